@@ -1,0 +1,98 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+Application::DisplayFactory& Factory() {
+    static Application::DisplayFactory f;
+    return f;
+}
+AppOptions& Opts() {
+    static AppOptions o;
+    return o;
+}
+}  // namespace
+
+void Application::SetDisplayFactory(DisplayFactory factory) { Factory() = std::move(factory); }
+const AppOptions& Application::Options() { return Opts(); }
+bool Application::isHeadless() { return Opts().headless; }
+void Application::Quit() { World::Current().Quit(); }
+
+void Application::Configure(const AppOptions& options) {
+    Opts() = options;
+    Debug::SetMinimumLevel(options.log ? LogLevel::Info : LogLevel::Warning);
+    if (!options.dataDir.empty()) FileSystem::SetDataFolder(options.dataDir);
+    PlayerPrefs::Reload();
+    Resources::SetRoot(options.resources.empty() ? Resources::DefaultRoot(options.executable)
+                                                 : std::filesystem::path(options.resources));
+    SceneManager::ReloadBuildList();
+    Random::InitState(options.seedGiven ? options.seed
+                                        : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+int Application::Run(const AppOptions& options) {
+    Configure(options);
+    World world;
+    std::unique_ptr<Display> display;
+    if (!options.headless) {
+        if (Factory()) display = Factory()(options);
+        if (!display) {
+            std::fprintf(stderr, "hellas: no window could be opened; use --headless to run without one\n");
+            return 1;
+        }
+    }
+
+    std::string first = options.scene;
+    if (first.empty()) {
+        const auto& list = SceneManager::BuildList();
+        if (list.empty()) {
+            std::fprintf(stderr, "hellas: the build list under %s names no scene\n", Resources::Root().string().c_str());
+            return 1;
+        }
+        first = list.front();
+    }
+    if (!SceneManager::LoadSceneNow(first)) {
+        std::fprintf(stderr, "hellas: %s\n", SceneManager::LastError().c_str());
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frame = 0;
+    while (!world.QuitRequested()) {
+        if (options.frames >= 0 && frame >= options.frames) break;
+        float dt = options.fixedDt;
+        if (display) {
+            if (!display->PumpEvents()) break;
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world.Step(dt);
+        if (display) display->Present();
+        ++frame;
+        if (display) {
+            // a light cap so an idle menu does not spin a core
+            auto spent = Clock::now() - last;
+            auto target = std::chrono::microseconds(1000000 / 120);
+            if (spent < target) std::this_thread::sleep_for(target - spent);
+        }
+    }
+    if (display && !options.screenshot.empty()) display->SaveScreenshot(options.screenshot);
+    world.Shutdown();
+    PlayerPrefs::Save();
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    const Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    const Transform* p = parent();
+    localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
+void Transform::SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+Vector3 Transform::localEulerAngles() const { return localRotation.eulerAngles(); }
+void Transform::SetLocalEulerAngles(const Vector3& euler) { localRotation = Quaternion::Euler(euler); }
+
+Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
+Vector3 Transform::right() const { return rotation() * Vector3::right; }
+Vector3 Transform::up() const { return rotation() * Vector3::up; }
+
+void Transform::SetForward(const Vector3& dir) { SetRotation(Quaternion::LookRotation(dir)); }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
+    const Transform* par = parent();
+    return par ? par->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    const Transform* par = parent();
+    Vector3 inParent = par ? par->InverseTransformPoint(world) : world;
+    Vector3 v = Quaternion::Inverse(localRotation) * (inParent - localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return Quaternion::Inverse(rotation()) * world;
+}
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    if (worldSpace) SetPosition(position() + delta);
+    else SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& euler, bool worldSpace) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (worldSpace) SetRotation(q * rotation());
+    else localRotation = localRotation * q;
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+// A service that lives as long as its world (physics, navigation, tweens, input, audio, UI):
+// it gets the frame phases it cares about, in the order the modules were created.
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual void EarlyUpdate() {}      // before Start and Update: input
+    virtual void PreUpdate() {}        // after Start, before Update
+    virtual void PostUpdate() {}       // after Update and timed calls, before routines
+    virtual void PostLateUpdate() {}   // after LateUpdate: tweens, crowd, animation
+    virtual void Render() {}
+    virtual void EndOfFrame() {}
+    virtual void OnSceneUnloading(class Scene&) {}
+    virtual void OnSceneLoaded(class Scene&) {}
+};
+
+struct TimeState {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double realtimeSinceStartup = 0.0;
+    std::uint64_t frameCount = 0;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+// Everything that runs: the scenes and their objects, the frame loop, routines, timed calls,
+// deferred destruction and the main-thread queue. One world is current at a time; tests make a
+// fresh one each.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // One frame with `realDelta` seconds of real time since the last.
+    void Step(float realDelta);
+
+    TimeState& time() { return time_; }
+
+    // Scenes.
+    Scene* ActiveScene() const { return active_; }
+    void SetActiveScene(Scene* scene) { active_ = scene; }
+    Scene* CreateScene(const std::string& name, int buildIndex = -1);
+    Scene* FindScene(const std::string& name) const;
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    Scene* PersistentScene();
+    // Done at the end of the frame; a load function builds the scene's objects.
+    void RequestLoadScene(const std::string& name, int buildIndex, LoadSceneMode mode,
+                          std::function<bool(Scene&)> build, std::function<void(bool)> done = {});
+    void RequestUnloadScene(Scene* scene, std::function<void()> done = {});
+    void UnloadSceneNow(Scene* scene);
+    // Runs the requested loads and unloads now (the end of frame does this too).
+    void FlushSceneRequests();
+    std::vector<Delegate<void(Scene*)>> sceneLoaded;
+    std::vector<Delegate<void(Scene*)>> sceneUnloaded;
+
+    // Every object in the loaded scenes, roots first then children, scene by scene.
+    template <class F>
+    void ForEachObject(F&& f, bool includeInactive) const {
+        for (const auto& s : scenes_)
+            for (const auto& r : s->roots_) Walk(r.get(), f, includeInactive);
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        for (const auto& s : scenes_) {
+            for (const auto& r : s->roots_) {
+                Walk(r.get(), [&](GameObject* g) {
+                    if (found) return;
+                    for (const auto& c : g->components())
+                        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
+                            found = t;
+                            return;
+                        }
+                }, includeInactive);
+                if (found) return found;
+            }
+        }
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject* g) {
+            for (const auto& c : g->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+        }, includeInactive);
+        return out;
+    }
+    GameObject* FindObjectByName(std::string_view name) const;
+
+    // Modules, created on first use.
+    template <class T>
+    T& Module() {
+        auto it = moduleIndex_.find(std::type_index(typeid(T)));
+        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
+        modules_.push_back(std::make_unique<T>());
+        moduleIndex_[std::type_index(typeid(T))] = modules_.size() - 1;
+        return static_cast<T&>(*modules_.back());
+    }
+    template <class T>
+    T* FindModule() const {
+        auto it = moduleIndex_.find(std::type_index(typeid(T)));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+    }
+
+    // Work posted from other threads, run on the main thread before the next Update.
+    void PostToMainThread(std::function<void()> work);
+
+    // Asks the loop to end after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Disables and destroys every object, scene by scene, as at the end of the game.
+    void Shutdown();
+    std::vector<std::function<void()>> onQuit;
+
+    // Deferred destruction.
+    void Destroy(Object* target, float delay);
+    void DestroyImmediate(Object* target);
+
+    // Runs `f` and logs anything it throws, naming `what`.
+    template <class F>
+    static void Guard(const char* what, const Object* who, F&& f);
+
+    std::size_t LiveRoutineCount() const { return routines_.size(); }
+
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneLoader;
+    friend class SceneLoaderImpl;
+    friend struct detail::WaitAwaiter;
+
+    template <class F>
+    static void Walk(GameObject* g, F& f, bool includeInactive) {
+        if (!includeInactive && !g->activeInHierarchy()) return;
+        f(g);
+        // children may change during f; walk a snapshot by index
+        for (std::size_t i = 0; i < g->children_.size(); ++i) Walk(g->children_[i].get(), f, includeInactive);
+    }
+
+    // Lifecycle.
+    void Activate(GameObject* root);
+    void Deactivate(GameObject* root, bool stopRoutines);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void WakeComponent(Component* c);
+    void AddToUpdate(Component* c);
+    void RemoveFromUpdate(Component* c);
+    void DestroyNow(Object* target);
+    void DestroyObjectTree(GameObject* g);
+    void DestroyComponent(Component* c);
+    void ProcessDestroyQueue();
+
+    // Routines and timed calls.
+    void StopRoutine(const std::shared_ptr<RoutineState>& s);
+    void StopRoutinesOf(Component* c);
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(const std::shared_ptr<RoutineState>& s);
+    struct TimedCall {
+        Delegate<void()> call;
+        Component* owner = nullptr;
+        Handle<Component> ownerHandle;
+        double due = 0.0;
+        float rate = -1.0f;
+        bool cancelled = false;
+    };
+    void RunTimedCalls();
+
+    // Detaching and attaching to a scene root list.
+    void RemoveFromRoots(GameObject* g);
+    void AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t index = SIZE_MAX);
+
+    TimeState time_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    Scene* persistent_ = nullptr;
+
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> update_;
+    bool updateHasHoles_ = false;
+    bool iteratingUpdate_ = false;
+
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<TimedCall> timed_;
+    struct DelayedDestroy {
+        Handle<Object> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Handle<Object>> destroyQueue_;
+
+    struct SceneRequest {
+        bool unload = false;
+        std::string name;
+        int buildIndex = -1;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        Scene* scene = nullptr;
+        std::function<bool(Scene&)> build;
+        std::function<void(bool)> done;
+        std::function<void()> unloaded;
+    };
+    std::vector<SceneRequest> sceneRequests_;
+
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::unordered_map<std::type_index, std::size_t> moduleIndex_;
+
+    std::mutex mainThreadMutex_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine
+
+#include "engine/core/Log.h"
+
+namespace engine {
+template <class F>
+void World::Guard(const char* what, const Object* who, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::string msg = what;
+        if (auto* c = dynamic_cast<const Component*>(who); c && c->gameObject()) msg += " of " + c->gameObject()->name();
+        else if (auto* g = dynamic_cast<const GameObject*>(who)) msg += " of " + g->name();
+        Debug::LogError(msg + " failed");
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogError(std::string(what) + " failed with an unknown exception");
+    }
+}
+}  // namespace engine

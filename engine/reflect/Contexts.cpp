@@ -1,0 +1,19 @@
+#include "engine/reflect/Contexts.h"
+
+namespace engine {
+
+std::string ReadContext::Where() const {
+    std::string out = file.empty() ? std::string("<data>") : file;
+    if (!path.empty()) {
+        out += ": ";
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            if (i && !path[i].starts_with("[")) out += '.';
+            out += path[i];
+        }
+    }
+    return out;
+}
+
+void ReadContext::Fail(const std::string& message) const { throw DataError(Where() + ": " + message); }
+
+}  // namespace engine
