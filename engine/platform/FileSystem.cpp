@@ -1,0 +1,239 @@
+#include "engine/platform/FileSystem.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct Folders {
+    std::mutex mutex;
+    std::string dataOverride;
+    std::string configOverride;
+    std::optional<size_t> failAfterBytes;
+};
+
+Folders& State() {
+    static Folders f;
+    return f;
+}
+
+void SetError(std::string* error, const std::string& text) {
+    if (error) *error = text;
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path, int err) {
+    return what + " \"" + path + "\": " + std::strerror(err);
+}
+
+std::string Home() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+
+// XDG variables count only when they hold an absolute path.
+std::string XdgBase(const char* variable, const char* fallbackUnderHome) {
+    if (const char* v = std::getenv(variable); v && v[0] == '/') return v;
+    return Home() + "/" + fallbackUnderHome;
+}
+
+std::string EnsureFolder(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return path;
+}
+
+bool WriteAll(int fd, const std::string& text, std::optional<size_t> failAfter) {
+    size_t done = 0;
+    while (done < text.size()) {
+        size_t chunk = text.size() - done;
+        if (failAfter) {
+            if (done >= *failAfter) {
+                errno = EIO;
+                return false;
+            }
+            chunk = std::min(chunk, *failAfter - done);
+        }
+        const ssize_t w = ::write(fd, text.data() + done, chunk);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (failAfter && *failAfter < text.size()) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FileSystem::DataFolder() {
+    std::string path;
+    {
+        std::lock_guard lock(State().mutex);
+        path = State().dataOverride;
+    }
+    if (path.empty()) path = XdgBase("XDG_DATA_HOME", ".local/share") + "/hellas";
+    return EnsureFolder(path);
+}
+
+void FileSystem::SetDataFolder(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    State().dataOverride = path;
+}
+
+std::string FileSystem::ConfigFolder() {
+    std::string path;
+    {
+        std::lock_guard lock(State().mutex);
+        path = State().configOverride;
+    }
+    if (path.empty()) path = XdgBase("XDG_CONFIG_HOME", ".config") + "/hellas";
+    return EnsureFolder(path);
+}
+
+void FileSystem::SetConfigFolder(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    State().configOverride = path;
+}
+
+std::string FileSystem::Combine(const std::string& a, const std::string& b) {
+    if (a.empty() || (!b.empty() && b.front() == '/')) return b;
+    if (b.empty()) return a;
+    return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+bool FileSystem::Exists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::string* error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        SetError(error, "cannot read \"" + path + "\": it is a folder");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, ErrnoText("cannot open", path, errno));
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        SetError(error, "cannot read \"" + path + "\"");
+        return false;
+    }
+    out = std::move(buffer).str();
+    return true;
+}
+
+bool FileSystem::WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error) {
+    // One writer at a time, so two threads never share the temporary name.
+    static std::mutex writeMutex;
+    std::lock_guard writeLock(writeMutex);
+    std::optional<size_t> failAfter;
+    {
+        std::lock_guard lock(State().mutex);
+        failAfter = State().failAfterBytes;
+    }
+    const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, ErrnoText("cannot create", tmp, errno));
+        return false;
+    }
+    auto abandon = [&](const std::string& what) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        SetError(error, ErrnoText(what, tmp, err));
+        return false;
+    };
+    if (struct stat old {}; ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon("cannot set permissions of");
+    }
+    if (!WriteAll(fd, text, failAfter)) return abandon("cannot write");
+    if (::fsync(fd) != 0) return abandon("cannot flush");
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        SetError(error, ErrnoText("cannot close", tmp, err));
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        SetError(error, ErrnoText("cannot replace", path, err));
+        return false;
+    }
+    // The rename is durable only once the folder entry is on disk; some file systems cannot
+    // sync a folder, and the new file is in place either way.
+    const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+    if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool FileSystem::Delete(const std::string& path, std::string* error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    SetError(error, ErrnoText("cannot delete", path, errno));
+    return false;
+}
+
+bool FileSystem::Move(const std::string& from, const std::string& to, std::string* error) {
+    if (!Exists(from)) {
+        SetError(error, "cannot move \"" + from + "\": it does not exist");
+        return false;
+    }
+    if (Exists(to)) {
+        SetError(error, "cannot move \"" + from + "\" to \"" + to + "\": the target exists");
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec == std::errc::cross_device_link) {
+        fs::copy(from, to, fs::copy_options::recursive, ec);
+        if (!ec) fs::remove_all(from, ec);
+    }
+    if (ec) {
+        SetError(error, "cannot move \"" + from + "\" to \"" + to + "\": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool FileSystem::CreateDirectories(const std::string& path, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) {
+        SetError(error, "cannot create folder \"" + path + "\"" + (ec ? ": " + ec.message() : std::string()));
+        return false;
+    }
+    return true;
+}
+
+void FileSystem::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {
+    std::lock_guard lock(State().mutex);
+    State().failAfterBytes = bytes;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Files of the game's data and config folders. Calls report failure through their result and an
+// optional error text instead of throwing.
+class FileSystem {
+public:
+    // "$XDG_DATA_HOME/hellas", else "~/.local/share/hellas", unless SetDataFolder chose another.
+    // Created on first use.
+    static std::string DataFolder();
+    // An empty path goes back to the default.
+    static void SetDataFolder(const std::string& path);
+    // "$XDG_CONFIG_HOME/hellas", else "~/.config/hellas"; same rules as the data folder.
+    static std::string ConfigFolder();
+    static void SetConfigFolder(const std::string& path);
+
+    // `b` alone when it is absolute.
+    static std::string Combine(const std::string& a, const std::string& b);
+    static bool Exists(const std::string& path);
+    static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
+    // Replaces the file as a whole or not at all: writes "<path>.tmp-<pid>" next to it, syncs it,
+    // renames it over the target and syncs the folder. On failure the old file is untouched and
+    // the temporary file is gone. A replaced file keeps its permission bits.
+    static bool WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+    // True when the file is gone afterwards, including when it never existed.
+    static bool Delete(const std::string& path, std::string* error = nullptr);
+    // Refuses to replace an existing target.
+    static bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
+    static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+
+    // Makes the next atomic writes fail once this many bytes of the temporary file are written;
+    // nullopt switches it off. Tests use it to fail a write part-way on any file system.
+    static void SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes);
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileSystem.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hellas-fs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        FileSystem::SetWriteFailureAfterBytesForTesting(std::nullopt);
+        FileSystem::SetDataFolder("");
+        FileSystem::SetConfigFolder("");
+        for (auto& [name, value] : savedEnv_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Read(const std::string& path) const {
+        std::string text;
+        EXPECT_TRUE(FileSystem::ReadAllText(path, text));
+        return text;
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void SetEnv(const std::string& name, const char* value) {
+        if (!savedEnv_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            savedEnv_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name.c_str(), value, 1);
+        else unsetenv(name.c_str());
+    }
+
+    std::string dir_;
+    std::map<std::string, std::optional<std::string>> savedEnv_;
+};
+
+}  // namespace
+
+TEST_F(FileSystemTest, Combine) {
+    EXPECT_EQ(FileSystem::Combine("a", "b"), "a/b");
+    EXPECT_EQ(FileSystem::Combine("a/", "b"), "a/b");
+    EXPECT_EQ(FileSystem::Combine("a", "/abs"), "/abs");
+    EXPECT_EQ(FileSystem::Combine("", "b"), "b");
+    EXPECT_EQ(FileSystem::Combine("a", ""), "a");
+}
+
+TEST_F(FileSystemTest, AtomicWriteReplacesWholeFile) {
+    const std::string file = Path("save.json");
+    const std::string text = "{\"PlayerName\":\"玩家\"}\n" + std::string(100000, 'x') + std::string(1, '\0') + "end";
+    std::string error;
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(file, "old", &error)) << error;
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(file, text, &error)) << error;
+    EXPECT_EQ(Read(file), text);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(file, ""));
+    EXPECT_EQ(Read(file), "");
+
+    // A replaced file keeps its permissions.
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(file, "again"));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileSystemTest, FailedWriteLeavesOldFileIntact) {
+    const std::string file = Path("save.json");
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(file, "precious"));
+
+    for (size_t failAt : {size_t{0}, size_t{3}, size_t{9}}) {
+        FileSystem::SetWriteFailureAfterBytesForTesting(failAt);
+        std::string error;
+        EXPECT_FALSE(FileSystem::WriteAllTextAtomic(file, "replacement text", &error)) << failAt;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(Read(file), "precious");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"}) << "temporary file left behind";
+    }
+    // A limit past the end of the text lets the write through.
+    FileSystem::SetWriteFailureAfterBytesForTesting(100);
+    EXPECT_TRUE(FileSystem::WriteAllTextAtomic(file, "short"));
+    FileSystem::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    EXPECT_EQ(Read(file), "short");
+
+    // Something else in the temporary file's place; root cannot write through it either.
+    const std::string blocker = file + ".tmp-" + std::to_string(getpid());
+    ASSERT_TRUE(fs::create_directory(blocker));
+    std::string error;
+    EXPECT_FALSE(FileSystem::WriteAllTextAtomic(file, "new", &error));
+    EXPECT_NE(error.find(blocker), std::string::npos) << error;
+    EXPECT_EQ(Read(file), "short");
+    EXPECT_TRUE(fs::is_directory(blocker));
+    fs::remove(blocker);
+
+    // A target that is a folder, and a parent that is a file.
+    ASSERT_TRUE(fs::create_directory(Path("folder")));
+    EXPECT_FALSE(FileSystem::WriteAllTextAtomic(Path("folder"), "x"));
+    EXPECT_TRUE(fs::is_directory(Path("folder")));
+    EXPECT_FALSE(FileSystem::WriteAllTextAtomic(file + "/child", "x", &error));
+    EXPECT_EQ(Read(file), "short");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"folder", "save.json"}));
+}
+
+TEST_F(FileSystemTest, ReadDeleteMoveAndFolders) {
+    std::string text = "untouched", error;
+    EXPECT_FALSE(FileSystem::ReadAllText(Path("missing"), text, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+    EXPECT_EQ(text, "untouched");
+    EXPECT_FALSE(FileSystem::ReadAllText(dir_, text, &error));
+    EXPECT_FALSE(FileSystem::Exists(Path("missing")));
+    EXPECT_FALSE(FileSystem::Exists(""));
+
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("a"), "A"));
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("b"), "B"));
+    EXPECT_FALSE(FileSystem::Move(Path("a"), Path("b"), &error));
+    EXPECT_EQ(Read(Path("a")), "A");
+    EXPECT_EQ(Read(Path("b")), "B");
+    EXPECT_TRUE(FileSystem::Move(Path("a"), Path("c")));
+    EXPECT_FALSE(FileSystem::Exists(Path("a")));
+    EXPECT_EQ(Read(Path("c")), "A");
+    EXPECT_FALSE(FileSystem::Move(Path("a"), Path("d")));
+
+    EXPECT_TRUE(FileSystem::Delete(Path("c")));
+    EXPECT_FALSE(FileSystem::Exists(Path("c")));
+    EXPECT_TRUE(FileSystem::Delete(Path("c")));
+    EXPECT_FALSE(FileSystem::Delete(Path("b/inside"), &error));
+
+    EXPECT_TRUE(FileSystem::CreateDirectories(Path("x/y/z")));
+    EXPECT_TRUE(fs::is_directory(Path("x/y/z")));
+    EXPECT_TRUE(FileSystem::CreateDirectories(Path("x/y/z")));
+    EXPECT_FALSE(FileSystem::CreateDirectories(Path("b/sub"), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FileSystemTest, DataAndConfigFolders) {
+    FileSystem::SetDataFolder(Path("chosen/data"));
+    EXPECT_EQ(FileSystem::DataFolder(), Path("chosen/data"));
+    EXPECT_TRUE(fs::is_directory(Path("chosen/data")));
+
+    FileSystem::SetDataFolder("");
+    FileSystem::SetConfigFolder("");
+    SetEnv("XDG_DATA_HOME", Path("xdg-data").c_str());
+    SetEnv("XDG_CONFIG_HOME", Path("xdg-config").c_str());
+    EXPECT_EQ(FileSystem::DataFolder(), Path("xdg-data/hellas"));
+    EXPECT_EQ(FileSystem::ConfigFolder(), Path("xdg-config/hellas"));
+    EXPECT_TRUE(fs::is_directory(Path("xdg-data/hellas")));
+
+    // Relative or empty XDG variables are not usable and fall back to the home folder.
+    SetEnv("HOME", Path("home").c_str());
+    SetEnv("XDG_DATA_HOME", "relative");
+    SetEnv("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(FileSystem::DataFolder(), Path("home/.local/share/hellas"));
+    EXPECT_EQ(FileSystem::ConfigFolder(), Path("home/.config/hellas"));
+    EXPECT_TRUE(fs::is_directory(Path("home/.config/hellas")));
+
+    FileSystem::SetConfigFolder(Path("cfg"));
+    EXPECT_EQ(FileSystem::ConfigFolder(), Path("cfg"));
+}
