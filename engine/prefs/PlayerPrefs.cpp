@@ -134,6 +134,7 @@ void LoadLocked(Store& s) {
     }
 }
 
+// Text that is not UTF-8 is written with replacement characters rather than failing the save.
 bool SaveLocked(Store& s) {
     LoadLocked(s);
     if (s.blocked) {
@@ -141,7 +142,7 @@ bool SaveLocked(Store& s) {
         return false;
     }
     std::string error;
-    if (!FileSystem::WriteAllTextAtomic(PlayerPrefs::FilePath(), ToJson(s.values).dump(), &error)) {
+    if (!FileSystem::WriteAllTextAtomic(PlayerPrefs::FilePath(), ToJson(s.values).dump(-1, ' ', false, Json::error_handler_t::replace), &error)) {
         Debug::LogError("[Prefs] " + error);
         return false;
     }

@@ -90,6 +90,7 @@ TEST_F(PlayerPrefsTest, EveryChangeIsWrittenThrough) {
     PlayerPrefs::SetFloat("nan", std::nanf(""));
     PlayerPrefs::SetFloat("inf", -INFINITY);
     PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetString("bytes", "\xff\xfe");
     PlayerPrefs::SetInt("gone", 1);
     PlayerPrefs::DeleteKey("gone");
 
@@ -106,6 +107,7 @@ TEST_F(PlayerPrefsTest, EveryChangeIsWrittenThrough) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
     EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+    EXPECT_EQ(PlayerPrefs::GetString("bytes"), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     EXPECT_TRUE(errors_.empty());
 
