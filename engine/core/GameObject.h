@@ -208,3 +208,4 @@ public:                                          \
     }                                                                                           \
     static ::engine::TypeRegistrar hellas_registrar_##Type(Type::StaticType());
 #include "engine/core/HandleCodec.h"
+#include "engine/reflect/TypeBuilder.h"

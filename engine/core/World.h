@@ -159,7 +159,7 @@ private:
     friend struct detail::WaitAwaiter;
 
     template <class F>
-    static void Walk(GameObject* g, F& f, bool includeInactive) {
+    static void Walk(GameObject* g, F&& f, bool includeInactive) {
         if (!includeInactive && !g->activeInHierarchy()) return;
         f(g);
         // children may change during f; walk a snapshot by index

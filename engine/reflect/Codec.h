@@ -121,7 +121,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!in.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonTypeName(in));
         double d = in.get<double>();
         if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) ctx.Fail("number out of range");
+            if (std::isfinite(d) && !std::isfinite(static_cast<float>(d))) ctx.Fail("number out of range");
         }
         v = static_cast<T>(d);
     }
