@@ -44,7 +44,7 @@ Vector3 ReadVector(const Json& j, ReadContext& ctx) {
     Vector3 v;
     float* f[3] = {&v.x, &v.y, &v.z};
     for (int i = 0; i < 3; ++i) {
-        ReadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+        ReadContext::Scope s(ctx, IndexSegment(i));
         Codec<float>::Read(*f[i], j[static_cast<std::size_t>(i)], ctx);
     }
     return v;
@@ -124,7 +124,7 @@ public:
             if (!comps->is_array()) ctx.Fail("expected a list");
             for (std::size_t i = 0; i < comps->size(); ++i) {
                 const Json& cs = (*comps)[i];
-                ReadContext::Scope ci(ctx, "[" + std::to_string(i) + "]");
+                ReadContext::Scope ci(ctx, IndexSegment(i));
                 if (!cs.is_object()) ctx.Fail("expected a component object");
                 auto tn = cs.find("$type");
                 if (tn == cs.end() || !tn->is_string()) ctx.Fail("missing \"$type\"");

@@ -182,7 +182,7 @@ struct Codec<std::vector<T>> {
         if (!in.is_array()) ctx.Fail(std::string("expected a list, found ") + JsonTypeName(in));
         std::vector<T> out(in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
-            ReadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+            ReadContext::Scope s(ctx, IndexSegment(i));
             Codec<T>::Read(out[i], in[i], ctx);
         }
         v = std::move(out);

@@ -28,6 +28,14 @@ struct ReadContext {
     };
 };
 
+// "[3]": a list index in a member path.
+inline std::string IndexSegment(std::size_t i) {
+    std::string s(1, '[');
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 struct WriteContext {
     // The text that stands for a referenced object; none writes null.
     std::function<std::string(const GameObject*)> pathOf;

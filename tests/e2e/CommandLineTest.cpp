@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "harness/EngineFixture.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the built game with `args`, stderr folded into the output.
+RunResult RunGame(const std::string& args) {
+    std::string cmd = std::string("'") + HELLAS_BINARY + "' " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(CommandLineTest, VersionAndHelp) {
+    auto v = RunGame("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.output.find("hellas "), std::string::npos);
+    auto h = RunGame("--help");
+    EXPECT_EQ(h.status, 0);
+    for (const char* opt : {"--data-dir", "--resources", "--headless", "--frames", "--fixed-dt", "--scene", "--seed", "--log"})
+        EXPECT_NE(h.output.find(opt), std::string::npos) << opt;
+}
+
+TEST(CommandLineTest, AFirstSceneThatCannotLoadExitsNonZeroWithTheReason) {
+    hellas::test::TempDir res, data;
+    res.Write("BuildSettings.json", R"({"scenes": ["Start"]})");
+    res.Write("Scenes/Start.scene", R"({"objects": [{"name": "Hud", "components": [{"$type": "NoSuchPanel"}]}]})");
+    auto r = RunGame("--headless --frames 5 --data-dir '" + data.path() + "' --resources '" + res.path() + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Start.scene"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Hud"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("unknown component type \"NoSuchPanel\""), std::string::npos) << r.output;
+
+    auto missing = RunGame("--headless --frames 5 --data-dir '" + data.path() + "' --resources '" + res.path() + "' --scene Nowhere");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("Nowhere"), std::string::npos);
+}
+
+TEST(CommandLineTest, HeadlessRunOfTheGameExitsCleanly) {
+    hellas::test::TempDir data;
+    auto r = RunGame("--headless --frames 60 --seed 3 --data-dir '" + data.path() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace
