@@ -1,0 +1,5 @@
+#pragma once
+
+struct ScriptableObjectConstants {
+    static constexpr const char* RewardConfigData = "RewardConfigData";
+};
