@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -22,6 +24,9 @@ AppOptions& Opts() {
     static AppOptions o;
     return o;
 }
+// Ctrl+C or a polite kill ends the loop, so the quit notice still saves what the game holds.
+std::atomic<bool> g_stopSignal{false};
+extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 }  // namespace
 
 void Application::SetDisplayFactory(DisplayFactory factory) { Factory() = std::move(factory); }
@@ -67,10 +72,14 @@ int Application::Run(const AppOptions& options) {
         return 1;
     }
 
+    g_stopSignal = false;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long frame = 0;
-    while (!world.QuitRequested()) {
+    while (!world.QuitRequested() && !g_stopSignal) {
         if (options.frames >= 0 && frame >= options.frames) break;
         float dt = options.fixedDt;
         if (display) {
