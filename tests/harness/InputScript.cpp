@@ -1,0 +1,86 @@
+#include "harness/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace hellas::test {
+namespace {
+InputScript::Locator& TheLocator() {
+    static InputScript::Locator l;
+    return l;
+}
+
+engine::GameObject* FindPath(const engine::World& world, const std::string& path) {
+    std::string_view p = path;
+    std::size_t slash = p.find('/');
+    std::string first(p.substr(0, slash));
+    for (const auto& s : world.Scenes())
+        for (const auto& r : s->roots())
+            if (r->name() == first && !r->IsDestroyed())
+                if (auto* g = slash == std::string_view::npos ? r.get() : r->Find(p.substr(slash + 1))) return g;
+    return nullptr;
+}
+}  // namespace
+
+void InputScript::SetLocator(Locator locator) { TheLocator() = std::move(locator); }
+
+void InputScript::Frames(int n) {
+    for (int i = 0; i < n; ++i) world_.Step(dt_);
+}
+
+void InputScript::KeyDown(engine::KeyCode key) { engine::Input::InjectKey(key, true); }
+void InputScript::KeyUp(engine::KeyCode key) { engine::Input::InjectKey(key, false); }
+
+void InputScript::PressKey(engine::KeyCode key, int holdFrames) {
+    KeyDown(key);
+    Frames(holdFrames < 1 ? 1 : holdFrames);
+    KeyUp(key);
+    Frames(1);
+}
+
+void InputScript::MoveMouse(engine::Vector2 screen) { engine::Input::InjectMousePosition(screen); }
+
+void InputScript::Tap(engine::Vector2 screen, int holdFrames) {
+    MoveMouse(screen);
+    engine::Input::InjectMouseButton(0, true);
+    Frames(holdFrames < 1 ? 1 : holdFrames);
+    engine::Input::InjectMouseButton(0, false);
+    Frames(1);
+}
+
+void InputScript::Drag(engine::Vector2 from, engine::Vector2 to, int moveFrames) {
+    if (moveFrames < 1) moveFrames = 1;
+    MoveMouse(from);
+    engine::Input::InjectMouseButton(0, true);
+    Frames(1);
+    for (int i = 1; i <= moveFrames; ++i) {
+        MoveMouse(engine::Vector2::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(moveFrames)));
+        Frames(1);
+    }
+    engine::Input::InjectMouseButton(0, false);
+    Frames(1);
+}
+
+bool InputScript::Click(const std::string& path, int holdFrames) {
+    engine::GameObject* g = FindPath(world_, path);
+    if (!g) {
+        ADD_FAILURE() << "no UI element at " << path;
+        return false;
+    }
+    if (!g->activeInHierarchy()) {
+        ADD_FAILURE() << "the UI element " << path << " is not shown";
+        return false;
+    }
+    if (!TheLocator()) {
+        ADD_FAILURE() << "no UI toolkit tells where " << path << " is on screen";
+        return false;
+    }
+    std::optional<engine::Vector2> at = TheLocator()(*g);
+    if (!at) {
+        ADD_FAILURE() << "the UI element " << path << " is not on screen";
+        return false;
+    }
+    Tap(*at, holdFrames);
+    return true;
+}
+
+}  // namespace hellas::test
