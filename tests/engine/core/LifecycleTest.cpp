@@ -211,3 +211,22 @@ TEST_F(LifecycleTest, ComponentsFoundByBaseAndInterfaceInOrder) {
 }
 
 }  // namespace
+
+#include "engine/core/PooledHandle.h"
+
+namespace {
+TEST_F(LifecycleTest, PooledReferencesForgetAReusedInstance) {
+    GameObject* g = GameObject::Create("Troop");
+    auto* r = g->AddComponent<Recorder>();
+    PooledHandle<Recorder> target(r);
+    PooledHandle<GameObject> victim(g);
+    EXPECT_EQ(target.Get(), r);
+    ++g->spawnGeneration;  // back to the pool and taken again
+    EXPECT_FALSE(target);
+    EXPECT_FALSE(victim);
+    target.Reset(r);
+    EXPECT_EQ(target.Get(), r);
+    GameObject::DestroyImmediate(g);
+    EXPECT_FALSE(target);
+}
+}  // namespace
