@@ -1,0 +1,3 @@
+#include "game/abilities/HUDHealthBarBehaviour.h"
+
+HELLAS_REGISTER_COMPONENT(HUDHealthBarBehaviour, engine::Component)

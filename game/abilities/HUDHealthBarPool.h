@@ -1,0 +1,7 @@
+#pragma once
+#include "game/abilities/HUDHealthBarBehaviour.h"
+#include "game/frame/ObjectPool.h"
+
+class HUDHealthBarPool : public ObjectPool<HUDHealthBarBehaviour> {
+    HELLAS_COMPONENT(HUDHealthBarPool)
+};

@@ -1,0 +1,3 @@
+#include "game/abilities/HUDTextBehaviour.h"
+
+HELLAS_REGISTER_COMPONENT(HUDTextBehaviour, engine::Component)

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "game/frame/IPoolable.h"
+
+// A pooled floating battle text.
+class HUDTextBehaviour : public engine::Component, public IPoolable {
+    HELLAS_COMPONENT(HUDTextBehaviour)
+public:
+    engine::GameObject* Instance() const override { return instance_.Get(); }
+    void SetInstance(engine::GameObject* instance) override { instance_.Reset(instance); }
+    void DoUpdate(float) override {}
+
+private:
+    engine::Handle<engine::GameObject> instance_;
+};

@@ -1,0 +1,3 @@
+#include "game/abilities/HUDTextPool.h"
+
+HELLAS_REGISTER_COMPONENT(HUDTextPool, engine::Component)

@@ -1,0 +1,226 @@
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+#include "game/frame/IPoolable.h"
+#include "game/frame/Log.h"
+
+// Pool of template copies keyed by template name, and the per-frame driver of everything it
+// holds: each frame it steps every busy instance (with 0 while paused) and takes back those whose
+// object was deactivated. Instances are prepared while still inactive and only then activated, so
+// their own wake and enable steps see the set-up.
+template <class T>
+class ObjectPool : public engine::Component {
+    static_assert(std::is_base_of_v<IPoolable, T>, "pooled objects implement IPoolable");
+
+public:
+    using Condition = std::function<bool(T*)>;
+    using Present = std::function<void(T*)>;
+
+    struct PoolSet {
+        std::vector<engine::Handle<T>> freeInstances;
+        std::vector<engine::Handle<T>> busyInstances;
+    };
+
+    // Scene setting: a resource folder whose templates join the pool's own child templates.
+    std::string resourcesPath;
+
+    template <class P>
+    static void Reflect(engine::TypeBuilder<P>& t) {
+        t.Field("resourcesPath", &ObjectPool::resourcesPath);
+    }
+
+    // Null, with a message, when no template has that name.
+    T* Pool(const std::string& templateName, const engine::Vector3& position, const engine::Quaternion& rotation,
+            const Condition& condition = {}, const Present& cbOnPresent = {}) {
+        PoolSet& set = SetFor(templateName);
+        T* taken = TakeFree(set, condition);
+        if (taken) {
+            engine::GameObject* go = taken->Instance();
+            go->spawnGeneration++;
+            go->transform().SetPositionAndRotation(position, rotation);
+            if (cbOnPresent) cbOnPresent(taken);
+            PoolOrRelease(set, taken, true);
+        } else {
+            taken = Create(set, templateName, position, rotation, cbOnPresent);
+            if (!taken) return nullptr;
+        }
+        // Copies never carry a suffix, so a returned instance always matches its set.
+        if (engine::GameObject* go = taken->Instance()) go->SetName(templateName);
+        return taken;
+    }
+
+    // The instances come back in the next per-frame step.
+    void ReleaseAll() {
+        for (std::size_t i = 0; i < poolSets.size(); ++i) {
+            PoolSet& set = *poolSets[i];
+            for (std::size_t j = 0; j < set.busyInstances.size(); ++j)
+                if (T* t = set.busyInstances[j].Get())
+                    if (engine::GameObject* go = t->Instance()) go->SetActive(false);
+        }
+    }
+
+    // Indexed live: instances taken or released by the callback are seen accordingly.
+    void ForEachAllActive(const std::function<void(T*)>& cbOnThrough) {
+        for (std::size_t i = 0; i < AllActiveObjects.size(); ++i) {
+            T* t = AllActiveObjects[i].Get();
+            if (!t) continue;
+            engine::GameObject* go = t->Instance();
+            if (go && go->activeSelf()) cbOnThrough(t);
+        }
+    }
+
+    bool IsPause() const { return pause; }
+    void SetIsPause(bool value) { pause = value; }
+
+    std::function<void(T*, bool)> OnPoolChanged;
+    std::function<void(T*)> OnCreateInstance;
+
+    // Every busy instance, in the order in which they became busy.
+    std::vector<engine::Handle<T>> AllActiveObjects;
+
+    const std::vector<engine::Handle<T>>& Templates() const { return templates; }
+
+protected:
+    void Awake() override {
+        templates.clear();
+        if (!resourcesPath.empty()) {
+            for (engine::GameObject* go : engine::Resources::LoadAllTemplates(resourcesPath)) {
+                T* t = go ? go->GetComponent<T>() : nullptr;
+                if (!t) continue;
+                if (t->Instance() != go) t->SetInstance(go);
+                templates.emplace_back(t);
+            }
+        }
+        engine::GameObject* self = gameObject();
+        for (std::size_t i = 0; i < self->childCount(); ++i) {
+            engine::GameObject* child = self->GetChild(i);
+            T* t = child->GetComponent<T>();
+            if (!t) continue;
+            if (t->Instance() != child) t->SetInstance(child);
+            child->SetActive(false);
+            templates.emplace_back(t);
+        }
+    }
+
+    void Update() override {
+        const float dt = pause ? 0.0f : engine::Time::deltaTime();
+        for (std::size_t i = 0; i < poolSets.size(); ++i) {
+            std::size_t j = 0;
+            while (j < poolSets[i]->busyInstances.size()) {
+                PoolSet& set = *poolSets[i];
+                T* t = set.busyInstances[j].Get();
+                engine::GameObject* go = t ? t->Instance() : nullptr;
+                if (!go) {
+                    // Destroyed behind the pool's back: forget it rather than step a dead object.
+                    Forget(set, j);
+                    continue;
+                }
+                if (!go->activeSelf()) {
+                    PoolOrRelease(set, t, false);
+                    continue;
+                }
+                t->DoUpdate(dt);
+                ++j;
+            }
+        }
+    }
+
+private:
+    PoolSet& SetFor(const std::string& templateName) {
+        for (std::size_t i = 0; i < setNames.size(); ++i)
+            if (setNames[i] == templateName) return *poolSets[i];
+        setNames.push_back(templateName);
+        poolSets.push_back(std::make_unique<PoolSet>());
+        return *poolSets.back();
+    }
+
+    T* TakeFree(PoolSet& set, const Condition& condition) {
+        for (std::size_t k = 0; k < set.freeInstances.size();) {
+            T* t = set.freeInstances[k].Get();
+            engine::GameObject* go = t ? t->Instance() : nullptr;
+            if (!go) {
+                set.freeInstances.erase(set.freeInstances.begin() + static_cast<std::ptrdiff_t>(k));
+                continue;
+            }
+            // Still active means it is being taken right now, by a callback further up the stack.
+            if (!go->activeSelf() && (!condition || condition(t))) return t;
+            ++k;
+        }
+        return nullptr;
+    }
+
+    T* Create(PoolSet& set, const std::string& templateName, const engine::Vector3& position,
+              const engine::Quaternion& rotation, const Present& cbOnPresent) {
+        T* source = nullptr;
+        for (const auto& h : templates) {
+            T* t = h.Get();
+            engine::GameObject* go = t ? t->Instance() : nullptr;
+            if (go && go->name() == templateName) {
+                source = t;
+                break;
+            }
+        }
+        if (!source) {
+            Log::Info("Not found prefab name " + templateName);
+            return nullptr;
+        }
+        engine::GameObject* original = source->Instance();
+        if (original->activeSelf()) original->SetActive(false);
+        engine::GameObject* copy = engine::GameObject::Instantiate(original, position, rotation, gameObject());
+        T* instance = copy ? copy->template GetComponent<T>() : nullptr;
+        if (!instance) {
+            if (copy) engine::GameObject::Destroy(copy);
+            if (!original->IsChildOf(gameObject())) original->SetActive(true);
+            return nullptr;
+        }
+        instance->SetInstance(copy);
+        copy->spawnGeneration++;
+        set.freeInstances.emplace_back(instance);
+        if (cbOnPresent) cbOnPresent(instance);
+        if (OnCreateInstance) OnCreateInstance(instance);
+        PoolOrRelease(set, instance, true);
+        if (!original->IsChildOf(gameObject())) original->SetActive(true);
+        return instance;
+    }
+
+    // The one place where an instance changes between free and busy.
+    void PoolOrRelease(PoolSet& poolSet, T* target, bool state) {
+        engine::Handle<T> keep(target);
+        if (engine::GameObject* go = target->Instance()) go->SetActive(state);
+        if (OnPoolChanged) OnPoolChanged(target, state);
+        if (!keep) return;
+        auto& from = state ? poolSet.freeInstances : poolSet.busyInstances;
+        auto& to = state ? poolSet.busyInstances : poolSet.freeInstances;
+        Erase(from, target);
+        to.push_back(keep);
+        if (state) AllActiveObjects.push_back(keep);
+        else Erase(AllActiveObjects, target);
+    }
+
+    void Forget(PoolSet& set, std::size_t busyIndex) {
+        const T* raw = set.busyInstances[busyIndex].Raw();
+        set.busyInstances.erase(set.busyInstances.begin() + static_cast<std::ptrdiff_t>(busyIndex));
+        auto it = std::find_if(AllActiveObjects.begin(), AllActiveObjects.end(),
+                               [&](const engine::Handle<T>& h) { return h.Raw() == raw; });
+        if (it != AllActiveObjects.end()) AllActiveObjects.erase(it);
+    }
+
+    static void Erase(std::vector<engine::Handle<T>>& list, const T* target) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const engine::Handle<T>& h) { return h.Raw() == target; });
+        if (it != list.end()) list.erase(it);
+    }
+
+    std::vector<engine::Handle<T>> templates;
+    bool pause = false;
+    std::vector<std::unique_ptr<PoolSet>> poolSets;
+    std::vector<std::string> setNames;
+};

@@ -1,0 +1,3 @@
+#include "game/units/Castle.h"
+
+HELLAS_REGISTER_COMPONENT(Castle, engine::Component)

@@ -1,0 +1,3 @@
+#include "game/units/DeadDeer.h"
+
+HELLAS_REGISTER_COMPONENT(DeadDeer, engine::Component)

@@ -1,0 +1,3 @@
+#include "game/units/Troop.h"
+
+HELLAS_REGISTER_COMPONENT(Troop, engine::Component)

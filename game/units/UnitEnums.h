@@ -1,0 +1,190 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The unit kinds shared by the battlefield, the saved record and the configuration assets.
+// Their numbers are stored, so they never change.
+
+// Player unit kinds: the index of a unit save record and of a troop's skill levels.
+enum class UnitType : std::int32_t {
+    None = -1,
+    OstrelHorse = 0,
+    Hunter = 1,
+    SwordMan = 2,
+    Bowman = 3,
+    Hoplite = 4,
+    Priest = 5,
+    Cyclops = 6,
+    Hermes = 7,
+    Achilles = 8,
+    Zeus = 9,
+};
+
+inline std::string ToString(UnitType v) {
+    switch (v) {
+    case UnitType::None: return "None";
+    case UnitType::OstrelHorse: return "OstrelHorse";
+    case UnitType::Hunter: return "Hunter";
+    case UnitType::SwordMan: return "SwordMan";
+    case UnitType::Bowman: return "Bowman";
+    case UnitType::Hoplite: return "Hoplite";
+    case UnitType::Priest: return "Priest";
+    case UnitType::Cyclops: return "Cyclops";
+    case UnitType::Hermes: return "Hermes";
+    case UnitType::Achilles: return "Achilles";
+    case UnitType::Zeus: return "Zeus";
+    }
+    return std::to_string(static_cast<std::int32_t>(v));
+}
+
+// The kind of enemy a troop prefers as its target.
+enum class PriorityUnitType : std::int32_t {
+    Default = 0,
+    OstrelHorse = 1,
+    Hunter = 2,
+    SwordMan = 3,
+    Bowman = 4,
+    Hoplite = 5,
+    Priest = 6,
+    Cyclops = 7,
+};
+
+// Template names of every troop, monster, hero and god; the member name is the template name.
+enum class AllTroopName : std::int32_t {
+    Hunter = 0,
+    SwordMan = 1,
+    Bowman = 2,
+    Hoplite = 3,
+    Priest = 4,
+    Cyclops = 5,
+    Clubman = 6,
+    DemonWolf = 7,
+    CyclopsPolyphemus = 8,
+    ArmyOfCirce = 9,
+    Circe = 10,
+    Helios = 11,
+    Poseidon = 12,
+    Laestrygonians = 13,
+    Chimera = 14,
+    Dragonide = 15,
+    Ghoul = 16,
+    Golem = 17,
+    Harpy = 18,
+    Hydra = 19,
+    Orge = 20,
+    Skeleton = 21,
+    Werewolf = 22,
+    HarpyFly = 23,
+    Chimera4Leg = 24,
+    Werewolf4Leg = 25,
+    Persia_Bowman = 26,
+    Persia_Cavalry = 27,
+    Persia_Clubman = 28,
+    Persia_Cyclops = 29,
+    Persia_Hoplite = 30,
+    Persia_Priest = 31,
+    Persia_Swordman = 32,
+    Persia_Woman_Bowman = 33,
+    Persia_Woman_Hoplite = 34,
+    Persia_Hunter = 35,
+    Chap4_Swordman = 36,
+    Chap4_Bowman = 37,
+    Chap4_Hoplite = 38,
+    Chap4_Monster = 39,
+    Chap4_Rhino = 40,
+    Chap4_Priest = 41,
+    Chap4_Xerxes = 42,
+    Chap4_Hunter = 43,
+    Hermes = 44,
+    China_Hunter = 45,
+    China_SwordMan = 46,
+    China_Bowman = 47,
+    China_Hoplite = 48,
+    China_Priest = 49,
+    China_Cyclops = 50,
+    China_Clubman = 51,
+    Germany_Hunter = 52,
+    Germany_Bowman = 53,
+    Germany_SwordMan = 54,
+    Germany_Hoplite = 55,
+    Germany_Priest = 56,
+    Germany_Cyclops = 57,
+    Germany_Clubman = 58,
+    Spain_Hunter = 59,
+    Spain_SwordMan = 60,
+    Spain_Bowman = 61,
+    Spain_Hoplite = 62,
+    Spain_Priest = 63,
+    Spain_Cyclops = 64,
+    Spain_Clubman = 65,
+    Roman_Hunter = 66,
+    Roman_SwordMan = 67,
+    Roman_Bowman = 68,
+    Roman_Hoplite = 69,
+    Roman_Priest = 70,
+    Roman_Cyclops = 71,
+    Roman_Clubman = 72,
+    Venus = 73,
+    Godhades = 74,
+    JoanofArc_SwordMan = 75,
+    JoanofArc_Bowman = 76,
+    JoanofArc_Hoplite = 77,
+    JoanofArc_Priest = 78,
+    JoanofArc_Cyclops = 79,
+    JoanofArc_Hunter = 80,
+    JoanofArc_Clubman = 81,
+};
+
+inline constexpr std::int32_t AllTroopNameCount = 82;
+
+// Indexed by the member's number.
+inline constexpr std::array<std::string_view, AllTroopNameCount> AllTroopNames = {
+    "Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops", "Clubman", "DemonWolf",
+    "CyclopsPolyphemus", "ArmyOfCirce", "Circe", "Helios", "Poseidon", "Laestrygonians", "Chimera",
+    "Dragonide", "Ghoul", "Golem", "Harpy", "Hydra", "Orge", "Skeleton", "Werewolf", "HarpyFly",
+    "Chimera4Leg", "Werewolf4Leg", "Persia_Bowman", "Persia_Cavalry", "Persia_Clubman", "Persia_Cyclops",
+    "Persia_Hoplite", "Persia_Priest", "Persia_Swordman", "Persia_Woman_Bowman", "Persia_Woman_Hoplite",
+    "Persia_Hunter", "Chap4_Swordman", "Chap4_Bowman", "Chap4_Hoplite", "Chap4_Monster", "Chap4_Rhino",
+    "Chap4_Priest", "Chap4_Xerxes", "Chap4_Hunter", "Hermes", "China_Hunter", "China_SwordMan",
+    "China_Bowman", "China_Hoplite", "China_Priest", "China_Cyclops", "China_Clubman", "Germany_Hunter",
+    "Germany_Bowman", "Germany_SwordMan", "Germany_Hoplite", "Germany_Priest", "Germany_Cyclops",
+    "Germany_Clubman", "Spain_Hunter", "Spain_SwordMan", "Spain_Bowman", "Spain_Hoplite", "Spain_Priest",
+    "Spain_Cyclops", "Spain_Clubman", "Roman_Hunter", "Roman_SwordMan", "Roman_Bowman", "Roman_Hoplite",
+    "Roman_Priest", "Roman_Cyclops", "Roman_Clubman", "Venus", "Godhades", "JoanofArc_SwordMan",
+    "JoanofArc_Bowman", "JoanofArc_Hoplite", "JoanofArc_Priest", "JoanofArc_Cyclops", "JoanofArc_Hunter",
+    "JoanofArc_Clubman",
+};
+
+// The member name, or the number for a value that has no member.
+inline std::string ToString(AllTroopName v) {
+    auto i = static_cast<std::int32_t>(v);
+    if (i < 0 || i >= AllTroopNameCount) return std::to_string(i);
+    return std::string(AllTroopNames[static_cast<std::size_t>(i)]);
+}
+
+// Exact, case-sensitive match of a template name.
+inline std::optional<AllTroopName> ParseAllTroopName(std::string_view name) {
+    for (std::size_t i = 0; i < AllTroopNames.size(); ++i)
+        if (AllTroopNames[i] == name) return static_cast<AllTroopName>(i);
+    return std::nullopt;
+}
+
+// The guardian god of a stage.
+enum class AllGodsName : std::int32_t { None = 0, Hermes = 1, Achiles = 2, Zeus = 3 };
+
+// Unit kinds of a stage's test talents: the fortress and the six troop kinds.
+enum class PlayerOwnedUnits : std::int32_t {
+    Castle = 0,
+    Hunter = 1,
+    SwordMan = 2,
+    Bowman = 3,
+    Hoplite = 4,
+    Priest = 5,
+    Cyclops = 6,
+};
+
+// The troop kinds a new player lacks and a campaign win may unlock.
+enum class DefaultLockedTroops : std::int32_t { Bowman = 3, Hoplite = 4, Priest = 5, Cyclops = 6 };
