@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+
+// What a talent element raises.
+enum class TalentElementBuffType : std::int32_t {
+    HitPoint = 0,
+    MovementSpeed = 1,
+    AttackDamage = 2,
+    AttackSpeed = 3,
+    CleaveDamage = 4,
+    DamageBlock = 5,
+    HorseArcherDamage = 6,
+    HuntingRate = 7,
+    SummonClubman = 8,
+    ChainsOfLight = 9,
+};
+
+// One effect of a talent, authored on the unit's template.
+class TalentElement {
+public:
+    HELLAS_RECORD(TalentElement)
+    static void Reflect(engine::TypeBuilder<TalentElement>& t);
+
+    TalentElementBuffType typeOfBuff = TalentElementBuffType::HitPoint;
+    float valuePerLevel = 0.0f;
+    bool valueIsPercent = false;
+};
+
+// A unit's talent: its component order on the template is the talent index of the saved levels.
+class Talent : public engine::Component {
+    HELLAS_COMPONENT(Talent)
+    static void Reflect(engine::TypeBuilder<Talent>& t);
+
+    const std::string& Caption() const { return caption; }
+    const std::string& Description() const { return description; }
+    std::int32_t Level() const { return level; }
+    // The level steps 0..cap that the unit view shows.
+    std::int32_t LevelUpgradeableCount() const { return limitedLevelUpgrade + 1; }
+    const std::vector<TalentElement>& Elements() const { return elements; }
+
+private:
+    std::string caption;
+    std::string description;
+    std::int32_t limitedLevelUpgrade = 3;
+    std::int32_t level = 0;
+    std::vector<TalentElement> elements;
+};

@@ -1,0 +1,6 @@
+#include "game/data/BaseItem.h"
+
+HELLAS_REGISTER_RECORD(BaseItem)
+HELLAS_REGISTER_RECORD(RandomItem)
+HELLAS_REGISTER_RECORD(ListBaseItem)
+HELLAS_REGISTER_RECORD(ListRandomItem)

@@ -1,0 +1,46 @@
+#include "game/data/GameDataUtility.h"
+
+#include "engine/reflect/Serializer.h"
+#include "engine/resources/TextAsset.h"
+#include "game/data/BaseData.h"
+#include "game/frame/Log.h"
+
+namespace {
+
+// A file that cannot be read counts as a missing one: the unit gets zero stats, and the error
+// names the file and the member.
+template <class Record>
+Record Parse(const std::string& templateName) {
+    Record record;
+    const std::string path = GameDataUtility::StatsPath(templateName);
+    std::shared_ptr<engine::TextAsset> text = BaseData::Instance().GetDataFromResources<engine::TextAsset>(path, true);
+    if (!text) return record;
+    try {
+        engine::JsonRecord::FromText(text->text, record, path);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("[Data] Unit stats file cannot be read, using zero stats: ") + e.what());
+        record = Record();
+    }
+    return record;
+}
+
+}  // namespace
+
+CharacterDataSet GameDataUtility::LoadCharactersConfig(const std::string& templateName) {
+    if (auto it = cachedDataSets.find(templateName); it != cachedDataSets.end()) return it->second;
+    CharacterDataSet record = Parse<CharacterDataSet>(templateName);
+    cachedDataSets.emplace(templateName, record);
+    return record;
+}
+
+MiscObjDataSet GameDataUtility::LoadMiscObjConfig(const std::string& templateName) {
+    return Parse<MiscObjDataSet>(templateName);
+}
+
+CharacterDataSet GameDataUtility::SaveCharacterConfig(const std::string&, const std::optional<CharacterDataSet>&) {
+    return CharacterDataSet();
+}
+
+MiscObjDataSet GameDataUtility::SaveMiscObjConfig(const std::string&, const std::optional<MiscObjDataSet>&) {
+    return MiscObjDataSet();
+}

@@ -1,0 +1,3 @@
+#include "game/data/StatValue.h"
+
+HELLAS_REGISTER_RECORD(StatValue)
