@@ -1,0 +1,124 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SpatialGrid.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// The physics state of one world: the colliders in a uniform grid, the rigid bodies, gravity and
+// which layers collide. Each frame before Update it steps the bodies on game time and then syncs
+// every collider's pose into the grid.
+class PhysicsWorld : public WorldModule {
+public:
+    static constexpr float kDefaultCellSize = 4.0f;
+
+    PhysicsWorld();
+
+    void PreUpdate() override;
+
+    // Re-reads every collider's pose.
+    void SyncTransforms();
+
+    struct Found {
+        float distance;
+        std::uint64_t id;
+        Collider* collider;
+    };
+    // Colliders overlapping the sphere on the mask's layers, nearest surface first, equal
+    // distances by stable id. The returned span lives until the next query.
+    std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
+
+    // Calls f(collider, shape) once for each collider whose synced box touches `box`.
+    template <class F>
+    void ForEachNear(const Bounds& box, F&& f) {
+        const std::uint32_t stamp = NextStamp();
+        grid_.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](int slot) {
+            Entry& e = entries_[slot];
+            if (e.stamp == stamp) return;
+            e.stamp = stamp;
+            const Bounds& b = e.shape.bounds;
+            if (b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y || b.min.y > box.max.y ||
+                b.max.z < box.min.z || b.min.z > box.max.z)
+                return;
+            f(e.collider, e.shape);
+        });
+    }
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    // Checks the grid against every registered collider's synced box.
+    bool Verify(std::string* error) const;
+    std::size_t colliderCount() const { return live_; }
+    const SpatialGrid& grid() const { return grid_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Entry {
+        Collider* collider = nullptr;
+        std::uint64_t id = 0;
+        WorldShape shape;
+        SpatialGrid::Range range;
+        std::uint32_t stamp = 0;
+    };
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Sync(int slot);
+    void Place(int slot);
+    void Refit();
+    std::uint32_t NextStamp();
+    void StepBodies(float dt);
+
+    SpatialGrid grid_;
+    std::vector<Entry> entries_;
+    std::vector<int> free_;
+    std::size_t live_ = 0;
+    std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
+    std::uint32_t stamp_ = 0;
+    std::vector<Found> found_;
+    std::array<std::uint32_t, 32> ignore_{};
+    std::vector<Rigidbody*> bodies_;
+    bool bodiesHaveHoles_ = false;
+};
+
+// The queries and settings of the current world's physics.
+struct Physics {
+    static constexpr int AllLayers = -1;
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+
+    // Every collider touching the sphere, nearest first (distance to its surface, then stable id).
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                                int layerMask = DefaultRaycastLayers);
+    // The same into the caller's buffer, without allocating: the nearest results.size() of them.
+    // Returns how many were written.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
+                                     int layerMask = DefaultRaycastLayers);
+    // The first collider the ray enters within maxDistance. Colliders containing the origin are
+    // not hit.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers);
+
+    static void SyncTransforms();
+
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& g);
+    // Character controllers do not collide with colliders on an ignored pair of layers.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+};
+
+}  // namespace engine

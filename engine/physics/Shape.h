@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// An axis-aligned box in world space.
+struct Bounds {
+    Vector3 min;
+    Vector3 max;
+
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+    Vector3 extents() const { return (max - min) * 0.5f; }
+    bool Contains(const Vector3& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+    }
+    float SqrDistance(const Vector3& p) const;
+};
+
+// A collider's volume in world space: everything the queries need, without its scene object.
+struct WorldShape {
+    enum class Kind : std::uint8_t { Sphere, Capsule, Box };
+    Kind kind = Kind::Sphere;
+    Vector3 a;        // sphere and box centre; capsule segment start
+    Vector3 b;        // capsule segment end
+    float radius = 0.0f;
+    Vector3 axis[3] = {Vector3::right, Vector3::up, Vector3::forward};  // box axes
+    Vector3 half;     // box half extents along its axes
+    Bounds bounds;
+
+    static WorldShape Sphere(const Vector3& c, float r);
+    static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float r);
+    static WorldShape Box(const Vector3& c, const Vector3 axes[3], const Vector3& halfExtents);
+
+    // The nearest point of the volume to p (p itself when inside).
+    Vector3 ClosestPoint(const Vector3& p) const;
+    // Distance from p to the volume's surface, 0 when p is inside.
+    float Distance(const Vector3& p) const;
+    // First entry of the ray into the volume within maxDistance; a ray starting inside misses.
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, float& t, Vector3& normal) const;
+};
+
+// Closest points of two segments; s and t are the parameters along each.
+void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
+                           Vector3& c2);
+Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+
+}  // namespace engine
