@@ -17,6 +17,7 @@ namespace {
 struct KindInfo {
     std::vector<std::string> extensions;
     Resources::KindLoader loader;
+    Resources::MissingLoader missing;
 };
 
 struct Store {
@@ -212,13 +213,16 @@ std::shared_ptr<void> Resources::LoadKind(std::type_index kind, std::string_view
         } catch (const std::exception& e) {
             Debug::LogError(file.string() + ": " + e.what());
         }
+    } else if (it->second.missing) {
+        loaded = it->second.missing(p);
     }
     cache[key] = loaded;
     return loaded;
 }
 
-void Resources::RegisterKindErased(std::type_index kind, std::vector<std::string> extensions, KindLoader loader) {
-    S().kinds[kind] = {std::move(extensions), std::move(loader)};
+void Resources::RegisterKindErased(std::type_index kind, std::vector<std::string> extensions, KindLoader loader,
+                                   MissingLoader missing) {
+    S().kinds[kind] = {std::move(extensions), std::move(loader), std::move(missing)};
 }
 
 void Resources::ClearCache() {

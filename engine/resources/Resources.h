@@ -56,14 +56,21 @@ public:
     }
 
     using KindLoader = std::function<std::shared_ptr<void>(const std::filesystem::path& file, const std::string& path)>;
+    using MissingLoader = std::function<std::shared_ptr<void>(const std::string& path)>;
     // Adds a kind loaded from files with one of `extensions` (".png").
+    // `missing`, when given, stands in for a path that has no file (a placeholder); its answer is
+    // cached like a load, so it runs once per path.
     template <class T>
     static void RegisterKind(std::vector<std::string> extensions,
-                             std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> loader) {
+                             std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> loader,
+                             std::function<std::shared_ptr<T>(const std::string&)> missing = {}) {
+        MissingLoader m;
+        if (missing) m = [missing](const std::string& p) { return std::static_pointer_cast<void>(missing(p)); };
         RegisterKindErased(std::type_index(typeid(T)), std::move(extensions),
                            [loader](const std::filesystem::path& f, const std::string& p) {
                                return std::static_pointer_cast<void>(loader(f, p));
-                           });
+                           },
+                           std::move(m));
     }
 
     // The file that holds `path` with one of `extensions`; empty when there is none.
@@ -79,7 +86,8 @@ private:
     }
     static std::vector<std::string> KindExtensions(std::type_index kind);
     static std::shared_ptr<void> LoadKind(std::type_index kind, std::string_view path);
-    static void RegisterKindErased(std::type_index kind, std::vector<std::string> extensions, KindLoader loader);
+    static void RegisterKindErased(std::type_index kind, std::vector<std::string> extensions, KindLoader loader,
+                                   MissingLoader missing = {});
 };
 
 }  // namespace engine

@@ -1,0 +1,358 @@
+#include "engine/render/PlaceholderArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+enum class Symbol { Circle, Ring, Star, Hexagon, Diamond, Triangle, Cross, Square, Chest, Book, Shield, Bow, Sword, Eye,
+                    Arrows, Heart, Bars, Count };
+
+struct Look {
+    Color back;
+    Color fore;
+    Symbol symbol;
+    int pips = 0;
+};
+
+struct Word {
+    const char* word;
+    Symbol symbol;
+    Color color;
+};
+
+// Unit kinds first: an ability or talent icon of a unit shows the unit's symbol.
+constexpr std::array<Word, 13> kUnitWords{{
+    {"swordman", Symbol::Sword, {0.85f, 0.85f, 0.9f}},
+    {"hoplite", Symbol::Shield, {0.95f, 0.75f, 0.3f}},
+    {"bowman", Symbol::Bow, {0.6f, 0.9f, 0.4f}},
+    {"hunter", Symbol::Triangle, {0.95f, 0.6f, 0.3f}},
+    {"priest", Symbol::Cross, {1.0f, 1.0f, 0.8f}},
+    {"cyclops", Symbol::Eye, {0.9f, 0.9f, 0.95f}},
+    {"clubman", Symbol::Diamond, {0.8f, 0.55f, 0.35f}},
+    {"hermes", Symbol::Arrows, {0.6f, 0.9f, 1.0f}},
+    {"horse", Symbol::Square, {0.75f, 0.55f, 0.35f}},
+    {"fortress", Symbol::Square, {0.75f, 0.55f, 0.35f}},
+    {"castle", Symbol::Hexagon, {0.7f, 0.7f, 0.7f}},
+    {"wolf", Symbol::Triangle, {0.6f, 0.6f, 0.65f}},
+    {"deer", Symbol::Heart, {0.8f, 0.6f, 0.4f}},
+}};
+
+constexpr std::array<Word, 17> kItemWords{{
+    {"coin", Symbol::Circle, {1.0f, 0.82f, 0.2f}},
+    {"gold", Symbol::Circle, {1.0f, 0.82f, 0.2f}},
+    {"exp", Symbol::Star, {0.4f, 0.85f, 1.0f}},
+    {"magic", Symbol::Book, {0.85f, 0.6f, 1.0f}},
+    {"book", Symbol::Book, {0.85f, 0.6f, 1.0f}},
+    {"chest", Symbol::Chest, {0.85f, 0.6f, 0.3f}},
+    {"reward", Symbol::Chest, {0.85f, 0.6f, 0.3f}},
+    {"star", Symbol::Star, {1.0f, 0.9f, 0.2f}},
+    {"talent", Symbol::Diamond, {0.75f, 0.5f, 1.0f}},
+    {"ability", Symbol::Triangle, {0.3f, 0.9f, 0.8f}},
+    {"speed", Symbol::Arrows, {1.0f, 1.0f, 1.0f}},
+    {"artifact", Symbol::Shield, {1.0f, 0.85f, 0.4f}},
+    {"heart", Symbol::Heart, {1.0f, 0.3f, 0.35f}},
+    {"health", Symbol::Heart, {1.0f, 0.3f, 0.35f}},
+    {"avatar", Symbol::Ring, {1.0f, 1.0f, 1.0f}},
+    {"stage", Symbol::Hexagon, {1.0f, 1.0f, 1.0f}},
+    {"lock", Symbol::Square, {0.7f, 0.7f, 0.75f}},
+}};
+
+struct Tint {
+    const char* word;
+    Color color;
+};
+
+constexpr std::array<Tint, 14> kSetColors{{
+    {"demeter", {0.45f, 0.65f, 0.2f}},
+    {"achlys", {0.35f, 0.18f, 0.45f}},
+    {"chronos", {0.2f, 0.45f, 0.65f}},
+    {"ares", {0.7f, 0.12f, 0.12f}},
+    {"hades", {0.12f, 0.12f, 0.28f}},
+    {"china", {0.85f, 0.3f, 0.08f}},
+    {"germany", {0.4f, 0.42f, 0.45f}},
+    {"spain", {0.88f, 0.58f, 0.08f}},
+    {"roman", {0.5f, 0.08f, 0.22f}},
+    {"joanofarc", {0.55f, 0.65f, 0.82f}},
+    {"golded", {0.9f, 0.72f, 0.15f}},
+    {"stone", {0.5f, 0.5f, 0.5f}},
+    {"full", {0.6f, 0.45f, 0.1f}},
+    {"small", {0.25f, 0.3f, 0.35f}},
+}};
+
+// Category backdrops when no set is named.
+constexpr std::array<Tint, 8> kCategoryColors{{
+    {"ability", {0.1f, 0.35f, 0.4f}},
+    {"talent", {0.3f, 0.18f, 0.45f}},
+    {"magic", {0.25f, 0.1f, 0.35f}},
+    {"coin", {0.45f, 0.3f, 0.05f}},
+    {"exp", {0.08f, 0.25f, 0.45f}},
+    {"chest", {0.35f, 0.2f, 0.08f}},
+    {"star", {0.35f, 0.3f, 0.05f}},
+    {"speed", {0.15f, 0.4f, 0.15f}},
+}};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::uint32_t Hash(std::string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+Color FromHue(float h, float s, float v) {
+    h = h - std::floor(h);
+    float i = std::floor(h * 6.0f), f = h * 6.0f - i;
+    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (static_cast<int>(i) % 6) {
+        case 0: return {v, t, p};
+        case 1: return {q, v, p};
+        case 2: return {p, v, t};
+        case 3: return {p, q, v};
+        case 4: return {t, p, v};
+        default: return {v, p, q};
+    }
+}
+
+int TrailingNumber(const std::string& s) {
+    std::size_t start = s.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(s[start - 1]))) --start;
+    if (start == s.size() || s.size() - start > 4) return -1;
+    return std::stoi(s.substr(start));
+}
+
+const Tint* FindTint(const std::string& low, const Tint* begin, const Tint* end) {
+    for (const Tint* t = begin; t != end; ++t)
+        if (low.find(t->word) != std::string::npos) return t;
+    return nullptr;
+}
+
+Look LookOf(std::string_view name) {
+    std::string low = Lower(name);
+    std::string leaf = low.substr(low.find_last_of('/') == std::string::npos ? 0 : low.find_last_of('/') + 1);
+    std::uint32_t h = Hash(low);
+    Look look;
+    look.back = FromHue((h & 0xffff) / 65536.0f, 0.55f, 0.45f);
+    look.fore = FromHue(((h >> 16) & 0xffff) / 65536.0f, 0.35f, 1.0f);
+    look.symbol = static_cast<Symbol>(h % static_cast<std::uint32_t>(Symbol::Count));
+    bool found = false;
+    for (const Word& w : kUnitWords)
+        if (leaf.find(w.word) != std::string::npos) {
+            look.symbol = w.symbol;
+            look.fore = w.color;
+            found = true;
+            break;
+        }
+    for (const Word& w : kItemWords)
+        if (leaf.find(w.word) != std::string::npos) {
+            if (!found) {
+                look.symbol = w.symbol;
+                look.fore = w.color;
+            }
+            found = true;
+            break;
+        }
+    if (const Tint* t = FindTint(leaf, kSetColors.data(), kSetColors.data() + kSetColors.size())) look.back = t->color;
+    else if (const Tint* c = FindTint(leaf, kCategoryColors.data(), kCategoryColors.data() + kCategoryColors.size()))
+        look.back = c->color;
+    int n = TrailingNumber(leaf);
+    look.pips = n < 0 ? 0 : std::min(n, 10);
+    return look;
+}
+
+using Point = std::array<float, 2>;
+
+bool InPolygon(float u, float v, const std::vector<Point>& poly) {
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point& a = poly[i];
+        const Point& b = poly[j];
+        if ((a[1] > v) != (b[1] > v) && u < (b[0] - a[0]) * (v - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+    }
+    return in;
+}
+
+std::vector<Point> Regular(int n, float r, float phase) {
+    std::vector<Point> p;
+    for (int i = 0; i < n; ++i) {
+        float a = phase + i * 2.0f * Mathf::PI / n;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+std::vector<Point> StarShape(float outer, float inner) {
+    std::vector<Point> p;
+    for (int i = 0; i < 10; ++i) {
+        float a = Mathf::PI / 2 + i * Mathf::PI / 5;
+        float r = i % 2 == 0 ? outer : inner;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+// Inside test of a symbol in [-1, 1] coordinates with y up; `grow` thickens it for the outline.
+bool InSymbol(Symbol s, float u, float v, float grow) {
+    static const std::vector<Point> star = StarShape(0.72f, 0.3f);
+    static const std::vector<Point> hexagon = Regular(6, 0.62f, 0.0f);
+    static const std::vector<Point> triangle = {{0.0f, 0.65f}, {-0.6f, -0.5f}, {0.6f, -0.5f}};
+    static const std::vector<Point> shield = {{-0.55f, 0.6f}, {0.55f, 0.6f}, {0.55f, 0.0f}, {0.0f, -0.7f}, {-0.55f, 0.0f}};
+    static const std::vector<Point> arrowA = {{-0.65f, 0.5f}, {-0.15f, 0.0f}, {-0.65f, -0.5f}};
+    static const std::vector<Point> arrowB = {{-0.05f, 0.5f}, {0.45f, 0.0f}, {-0.05f, -0.5f}};
+    const float k = 1.0f / (1.0f + grow);
+    u *= k;
+    v *= k;
+    auto box = [&](float x0, float y0, float x1, float y1) { return u >= x0 && u <= x1 && v >= y0 && v <= y1; };
+    float d2 = u * u + v * v;
+    switch (s) {
+        case Symbol::Circle: return d2 < 0.6f * 0.6f;
+        case Symbol::Ring: return d2 < 0.62f * 0.62f && d2 > 0.38f * 0.38f;
+        case Symbol::Star: return InPolygon(u, v, star);
+        case Symbol::Hexagon: return InPolygon(u, v, hexagon);
+        case Symbol::Diamond: return std::fabs(u) + std::fabs(v) < 0.65f;
+        case Symbol::Triangle: return InPolygon(u, v, triangle);
+        case Symbol::Cross: return box(-0.15f, -0.62f, 0.15f, 0.62f) || box(-0.5f, 0.05f, 0.5f, 0.35f);
+        case Symbol::Square: return box(-0.5f, -0.5f, 0.5f, 0.5f);
+        case Symbol::Chest:
+            return (box(-0.62f, -0.5f, 0.62f, 0.35f) && !box(-0.7f, 0.0f, 0.7f, 0.07f)) || box(-0.1f, -0.12f, 0.1f, 0.1f);
+        case Symbol::Book: return box(-0.5f, -0.62f, 0.55f, 0.62f) && !box(-0.36f, -0.7f, -0.3f, 0.7f);
+        case Symbol::Shield: return InPolygon(u, v, shield);
+        case Symbol::Bow: {
+            bool arc = d2 < 0.62f * 0.62f && d2 > 0.5f * 0.5f && u < 0.05f;
+            bool string = std::fabs(u - 0.02f) < 0.035f && std::fabs(v) < 0.6f;
+            bool arrow = std::fabs(v) < 0.035f && u > -0.5f && u < 0.6f;
+            return arc || string || arrow;
+        }
+        case Symbol::Sword:
+            return box(-0.08f, -0.3f, 0.08f, 0.72f) || box(-0.35f, -0.36f, 0.35f, -0.24f) || box(-0.06f, -0.68f, 0.06f, -0.3f);
+        case Symbol::Eye: {
+            float e = (u / 0.72f) * (u / 0.72f) + (v / 0.42f) * (v / 0.42f);
+            return e < 1.0f && d2 > 0.2f * 0.2f;
+        }
+        case Symbol::Arrows: return InPolygon(u, v, arrowA) || InPolygon(u, v, arrowB);
+        case Symbol::Heart: {
+            float x = u / 0.62f, y = v / 0.62f + 0.15f;
+            float a = x * x + y * y - 1.0f;
+            return a * a * a - x * x * y * y * y < 0.0f;
+        }
+        case Symbol::Bars:
+            return box(-0.6f, -0.55f, -0.3f, -0.05f) || box(-0.15f, -0.55f, 0.15f, 0.25f) || box(0.3f, -0.55f, 0.6f, 0.6f);
+        case Symbol::Count: break;
+    }
+    return false;
+}
+
+bool InPip(int pips, float u, float v) {
+    if (pips <= 0) return false;
+    int rows = pips > 5 ? 2 : 1;
+    for (int i = 0; i < pips; ++i) {
+        int row = i / 5, col = i % 5;
+        int inRow = std::min(5, pips - row * 5);
+        float x = (col - (inRow - 1) * 0.5f) * 0.2f;
+        float y = -0.78f + (rows - 1 - row) * 0.15f;
+        float dx = u - x, dy = v - y;
+        if (dx * dx + dy * dy < 0.06f * 0.06f) return true;
+    }
+    return false;
+}
+
+Color Darker(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+Color Over(const Color& dst, const Color& src, float coverage) {
+    float a = src.a * coverage;
+    float outA = a + dst.a * (1 - a);
+    if (outA <= 0.0f) return Color::clear;
+    auto mix = [&](float s, float d) { return (s * a + d * dst.a * (1 - a)) / outA; };
+    return {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
+}
+
+std::shared_ptr<Texture> Draw(std::string_view name, int size, bool missingFrame) {
+    size = std::clamp(size, 8, 1024);
+    Look look = LookOf(name);
+    auto tex = Texture::Create(size, size, std::string(name));
+    constexpr int kSub = 2;
+    const Color outline = Darker(look.back, 0.35f).WithAlpha(1.0f);
+    const Color magenta{1.0f, 0.0f, 1.0f, 1.0f};
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            float cover[5] = {0, 0, 0, 0, 0};  // backdrop, rim, outline, symbol, pips
+            float frame = 0;
+            for (int sy = 0; sy < kSub; ++sy)
+                for (int sx = 0; sx < kSub; ++sx) {
+                    float u = ((px + (sx + 0.5f) / kSub) / size) * 2.0f - 1.0f;
+                    float v = 1.0f - ((py + (sy + 0.5f) / kSub) / size) * 2.0f;
+                    // rounded square backdrop
+                    float qx = std::max(std::fabs(u) - 0.7f, 0.0f), qy = std::max(std::fabs(v) - 0.7f, 0.0f);
+                    float rd = std::sqrt(qx * qx + qy * qy);
+                    if (rd < 0.26f) cover[0] += 1;
+                    if (rd < 0.26f && rd > 0.19f) cover[1] += 1;
+                    if (missingFrame && rd < 0.26f && (std::fabs(u) > 0.84f || std::fabs(v) > 0.84f)) frame += 1;
+                    if (InSymbol(look.symbol, u, v, 0.12f)) cover[2] += 1;
+                    if (InSymbol(look.symbol, u, v, 0.0f)) cover[3] += 1;
+                    if (InPip(look.pips, u, v)) cover[4] += 1;
+                }
+            const float n = kSub * kSub;
+            float shade = 1.15f - 0.35f * (static_cast<float>(py) / size);
+            Color c = Color::clear;
+            c = Over(c, Darker(look.back, shade).WithAlpha(1.0f), cover[0] / n);
+            c = Over(c, Darker(look.back, 0.6f).WithAlpha(1.0f), cover[1] / n);
+            c = Over(c, outline, cover[2] / n);
+            c = Over(c, look.fore.WithAlpha(1.0f), cover[3] / n);
+            c = Over(c, Color::white, cover[4] / n);
+            if (frame > 0) c = Over(c, magenta, frame / n);
+            tex->SetPixel(px, py, c);
+        }
+    }
+    tex->Apply();
+    return tex;
+}
+
+}  // namespace
+
+Color PlaceholderArt::ColorOf(std::string_view name) {
+    std::string low = Lower(name);
+    if (low.find("_01") != std::string::npos || low.ends_with("01")) return {0.2f, 0.45f, 0.9f};
+    if (low.find("_02") != std::string::npos || low.ends_with("02")) return {0.85f, 0.2f, 0.2f};
+    if (const Tint* t = FindTint(low, kSetColors.data(), kSetColors.data() + kSetColors.size())) return t->color;
+    return FromHue((Hash(low) & 0xffff) / 65536.0f, 0.55f, 0.7f);
+}
+
+std::shared_ptr<Texture> PlaceholderArt::Icon(std::string_view name, int size) { return Draw(name, size, false); }
+
+std::shared_ptr<Texture> PlaceholderArt::Missing(std::string_view name, int size) {
+    auto t = Draw(name, size, true);
+    t->isPlaceholder = true;
+    return t;
+}
+
+std::shared_ptr<Texture> PlaceholderArt::Pattern(std::string_view name, int size) {
+    size = std::clamp(size, 4, 1024);
+    std::string low = Lower(name);
+    Color team = ColorOf(low);
+    Color set = team;
+    if (const Tint* t = FindTint(low, kSetColors.data(), kSetColors.data() + kSetColors.size())) set = t->color;
+    else set = FromHue((Hash(low) >> 8 & 0xffff) / 65536.0f, 0.4f, 0.8f);
+    auto tex = Texture::Create(size, size, std::string(name));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int band = (y * 4) / size;
+            bool stripe = ((x + y) / std::max(1, size / 8)) % 2 == 0;
+            Color c = band % 2 == 0 ? team : set;
+            if (stripe) c = Darker(c, 0.85f);
+            tex->SetPixel(x, y, c.WithAlpha(1.0f));
+        }
+    tex->Apply();
+    return tex;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/render/Sprite.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+std::string Leaf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::shared_ptr<Sprite> PlaceholderSprite(const std::string& path) {
+    auto s = Sprite::Create(PlaceholderArt::Missing(Leaf(path)), Leaf(path));
+    s->path = path;
+    return s;
+}
+
+std::shared_ptr<Texture> PlaceholderTexture(const std::string& path) {
+    auto t = PlaceholderArt::Pattern(Leaf(path));
+    t->isPlaceholder = true;
+    t->path = path;
+    return t;
+}
+
+const bool kRegistered = [] {
+    Resources::RegisterKind<Sprite>(
+        {".png", ".jpg"},
+        [](const std::filesystem::path& file, const std::string& path) {
+            std::string error;
+            auto tex = Texture::Load(file, &error);
+            if (!tex) {
+                Debug::LogError(file.string() + ": the image cannot be read (" + error + "); a placeholder stands in");
+                return PlaceholderSprite(path);
+            }
+            auto s = Sprite::Create(std::move(tex), Leaf(path));
+            s->path = path;
+            return s;
+        },
+        [](const std::string& path) {
+            Debug::LogError("Sprite \"" + path + "\" has no image under the resources; a placeholder stands in");
+            return PlaceholderSprite(path);
+        });
+    Resources::RegisterKind<Texture>(
+        {".png", ".jpg"},
+        [](const std::filesystem::path& file, const std::string& path) {
+            std::string error;
+            auto tex = Texture::Load(file, &error);
+            if (!tex) {
+                Debug::LogError(file.string() + ": the image cannot be read (" + error + "); a placeholder stands in");
+                return PlaceholderTexture(path);
+            }
+            tex->name = Leaf(path);
+            tex->path = path;
+            return tex;
+        },
+        [](const std::string& path) {
+            Debug::LogError("Texture \"" + path + "\" has no image under the resources; a placeholder stands in");
+            return PlaceholderTexture(path);
+        });
+    Resources::RegisterKind<RenderTexture>(
+        {".rendertexture"}, [](const std::filesystem::path& file, const std::string& path) {
+            std::ifstream in(file);
+            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) throw std::runtime_error("expected {\"width\": ..., \"height\": ...}");
+            int w = j.value("width", 0), h = j.value("height", 0);
+            if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
+                throw std::runtime_error("\"width\" and \"height\" must be between 1 and 8192");
+            auto rt = RenderTexture::Create(w, h, Leaf(path));
+            rt->path = path;
+            return rt;
+        });
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, std::string name) {
+    RectInt r{0, 0, texture ? texture->width() : 0, texture ? texture->height() : 0};
+    return Create(std::move(texture), r, {0.5f, 0.5f}, 100.0f, std::move(name));
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, RectInt region, Vector2 pivot, float ppu,
+                                       std::string name) {
+    auto s = std::make_shared<Sprite>();
+    if (name.empty() && texture) name = texture->name;
+    s->name = std::move(name);
+    s->texture = std::move(texture);
+    s->rect = region;
+    s->pivot = pivot;
+    s->pixelsPerUnit = ppu > 0.0f ? ppu : 100.0f;
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Vector3.h"
+#include "game/frame/DifficultyType.h"
+#include "game/frame/GameModeType.h"
+#include "game/frame/UnloadableSingleton.h"
+
+// The battle scene's flow controller. The selection of the next battle is process-wide: the menu
+// sets it before it loads the battle scene.
+class BattlefieldController : public UnloadableSingleton<BattlefieldController> {
+    HELLAS_COMPONENT(BattlefieldController)
+public:
+    static constexpr std::uint8_t PLAYER_TEAM = 1;
+    static constexpr std::uint8_t BOT_TEAM = 2;
+
+    // -1 while nothing is chosen.
+    static inline int ModeIndex = -1;
+    static inline int StageIndex = -1;
+    static inline int DifficultyIndex = -1;
+    static inline bool needSaveWhenPause = false;
+
+    static ::GameModeType GameModeType() { return static_cast<::GameModeType>(ModeIndex); }
+    static ::DifficultyType DifficultyType() { return static_cast<::DifficultyType>(DifficultyIndex); }
+    static int Stage() { return StageIndex; }
+
+    // World left for the enemy side, world right for every other number.
+    static engine::Vector3 TeamDirection(std::uint8_t team) {
+        return team == BOT_TEAM ? engine::Vector3(-1, 0, 0) : engine::Vector3(1, 0, 0);
+    }
+};

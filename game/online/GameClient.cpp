@@ -1,0 +1,50 @@
+#include "game/online/GameClient.h"
+
+#include "engine/core/World.h"
+#include "game/frame/Log.h"
+
+void GameClient::Setup(const std::string& authTokenSync, GameProviderType authProviderTypeSync,
+                       const std::string& clientKeySync) {
+    requestTimeOut_ = serverTimeOut;
+    requestConnectTimeOut_ = connectTimeOut;
+    SetHeaderSync(authTokenSync, authProviderTypeSync, clientKeySync);
+}
+
+void GameClient::SetHeaderSync(const std::string& authTokenSync, GameProviderType authProviderTypeSync,
+                               const std::string& clientKeySync) {
+    authToken = authTokenSync;
+    authProvider = authProviderTypeSync;
+    clientKey = clientKeySync;
+}
+
+std::string GameClient::NoResponseData() {
+    nlohmann::ordered_json envelope;
+    envelope["code"] = 28;
+    envelope["data"] = "";
+    return envelope.dump();
+}
+
+void GameClient::CreatePOST(const std::string& url, const nlohmann::json& header, const nlohmann::json& parameter,
+                            Callback callback, bool canShowLoading) {
+    if (canShowLoading) OnShowLoading.Raise();
+
+    std::string param;
+    if (parameter.is_string()) {
+        param = parameter.get<std::string>();
+    } else if (parameter.is_object()) {
+        nlohmann::json shown = parameter;
+        shown.erase("operator_auth_token");  // staff credentials never reach the log
+        param = shown.dump(2);
+    }
+    Log::Info("[Post] Url=" + url + " \nHeader=" + (header.is_null() ? std::string() : header.dump()) +
+              " \nparam=" + param);
+
+    // No HTTP transport is wired in yet, so every request ends as one that never reached a server.
+    auto complete = [this, url, callback = std::move(callback), canShowLoading] {
+        Log::Error("Request Finished with Error! no HTTP transport for " + url + "\nNo Exception");
+        if (canShowLoading) OnHideLoading.Raise();
+        if (callback) callback(GameClientStatusCode::INTERNAL_SERVER_ERROR, NoResponseData());
+    };
+    if (engine::World* world = engine::World::CurrentOrNull()) world->PostToMainThread(std::move(complete));
+    else complete();
+}

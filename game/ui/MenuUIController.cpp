@@ -1,0 +1,3 @@
+#include "game/ui/MenuUIController.h"
+
+HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)

@@ -1,0 +1,162 @@
+"""Writes the 159 campaign stage records (53 stages x 3 difficulties) from tables/campaign.json."""
+
+import random
+
+import datagen
+import gen_units
+
+DIFFICULTIES = [(0, "easy"), (1, "normal"), (2, "hard")]
+
+
+def lerp(curve, t):
+    return curve[0] + (curve[1] - curve[0]) * t
+
+
+def chapter_of(table, stage):
+    for c in table["chapters"]:
+        if c["first"] <= stage <= c["last"]:
+            return c
+    raise SystemExit("campaign.json: stage %d is in no chapter" % stage)
+
+
+def boss(units, name, scale, artifact, t, delay):
+    base = units[name]
+    stats = {k: base[k] for k in gen_units.BATTLE}
+    for k in ("hitPoint", "attackDamage", "damageBlock"):
+        stats[k] = round(stats[k] * scale, 1)
+    return {
+        "troopName": datagen.troop(name),
+        "battleStats": stats,
+        "artifact": datagen.CLOTH[artifact],
+        "applySkinArtifact": artifact != "None",
+        "priorityDetectEnemy": datagen.PRIORITY["Default"],
+        "autoSpeelChance": int(round(30 + 30 * t)),
+        "delayedSpawnTime": delay,
+        "mutationNotEvadeRate": round(0.3 + 0.4 * t, 2),
+        "vfxReveal": "",
+    }
+
+
+def stage_record(table, units, stage, difficulty):
+    curves = table["curves"]
+    f = table["difficulty"][difficulty]
+    over = table["overrides"].get(str(stage), {})
+    chapter = chapter_of(table, stage)
+    t = (stage - 1) / (table["stages"] - 1)
+    castle_less = stage in table["castleLess"]
+    hard = difficulty == "hard"
+    artifact = chapter["artifact"] if hard else "None"
+    rng = random.Random(stage * 10 + {"easy": 0, "normal": 1, "hard": 2}[difficulty])
+
+    available = [r for r in chapter["roster"] if r[1] <= stage]
+    span = max(1, chapter["last"] - chapter["first"])
+    mutation = lerp(curves["mutationRate"], t) * f["mutationRate"]
+    production = over.get("botTroopSet")
+    if production is None:
+        production = []
+        for name, first, rate, limit in available:
+            grown = 1 + (limit - 1) * (stage - first) / max(1, chapter["last"] - first)
+            production.append([name, rate, int(round(grown)) + (1 if hard else 0)])
+    bot_troop_set = [{
+        "troop": datagen.troop(name),
+        "spawnRate": round(min(1.0, rate * f["spawnRate"]), 3),
+        "spawnLimit": limit,
+        "mutationTalentRate": round(mutation, 3),
+        "mutationSpellRate": round(mutation * 0.5, 3),
+        "artifact": datagen.CLOTH[artifact],
+        "applySkinArtifact": artifact != "None",
+        "priorityDetectEnemy": datagen.PRIORITY["Bowman" if hard and "Bowman" in name else "Default"],
+    } for name, rate, limit in production]
+
+    wave_count = over.get("waves", int(round(lerp(curves["waveCount"], t))) + (3 if castle_less else 0))
+    wave_size = max(1, int(round(lerp(curves["waveSize"], t) * f["waveSize"])))
+    names = [r[0] for r in available] or [production[0][0]]
+    waves = []
+    for i in range(wave_count):
+        waves.append({
+            "delayedSpawnTime": (8 if castle_less else 50) if i == 0 else (35 if castle_less else 40),
+            "delayedPushTime": 4 + i,
+            "mutationRate100": round(mutation * 100, 1),
+            "troops": datagen.troops(rng.choice(names) for _ in range(wave_size)),
+        })
+
+    reinforcement = over.get("reinforcement")
+    if reinforcement is None:
+        n = 0 if stage < 3 else 2 + (stage - chapter["first"]) // 3 + {"easy": -1, "normal": 0, "hard": 1}[difficulty]
+        pool = chapter["reinforcement"]
+        reinforcement = [pool[i % len(pool)] for i in range(max(0, n))]
+    if castle_less:
+        reinforcement = []
+
+    boss_scale = lerp(curves["bossScale"], t) * f["bossScale"]
+    bosses, battle_bosses = [], []
+    if not castle_less:
+        late = chapter["lateBoss"]
+        if stage in late["stages"]:
+            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0))
+            if stage == table["stages"]:
+                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0))
+        fight = chapter["battleBoss"]
+        if stage in fight["stages"]:
+            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"]))
+
+    normal_gold = table["reward"]["normalGold"][0] + table["reward"]["normalGold"][1] * (stage - 1)
+    exp = table["reward"]["exp"][0] + table["reward"]["exp"][1] * (stage - 1)
+    intro = stage in table["intro"]
+    player_troops = over.get("playerDefaultTroops",
+                             ["Hunter"] if stage < 5 else ["Hunter", "Hunter"] if stage < 20 else ["Hunter", "Hunter", "SwordMan"])
+    bot_troops = over.get("botDefaultTroops", [names[0]] * (1 + stage // 15))
+
+    def curve(name, factor):
+        return over.get(name, lerp(curves[name], t) * factor)
+
+    return {
+        "introHeader": "STORYMODE_%d_INTRO_CAP" % stage if intro else "",
+        "introBody": "STORYMODE_%d_INTRO_DESC" % stage if intro else "",
+        "playerAlterCastle": "",
+        "playerDefaultGuardian": datagen.GODS[table["guardians"].get(str(stage), "None")],
+        "playerDefaultFoods": int(round(curve("playerDefaultFoods", f["playerDefaultFoods"]))),
+        "playerDefaultTroops": datagen.troops(player_troops),
+        "playerTroopTalentTest": [],
+        "castleTemplate": "" if castle_less else chapter["castle"],
+        "castleHitPoint": float(round(curve("castleHitPoint", f["castleHitPoint"]), -1)),
+        "botDefaultFoods": int(round(curve("botDefaultFoods", f["botDefaultFoods"]))),
+        "botDefaultTroops": datagen.troops(bot_troops),
+        "botReinforcementTroops": datagen.troops(reinforcement),
+        "attackFrequencyMinTime": round(curve("attackFrequencyMinTime", f["attackFrequency"]), 2),
+        "attackFrequencyMaxTime": round(curve("attackFrequencyMaxTime", f["attackFrequency"]), 2),
+        "powerDiffThresholdToDef": 0.2,
+        "powerDiffThresholdToAtk": 0.8,
+        "spawnFrequencyMinTime": round(curve("spawnFrequencyMinTime", f["spawnFrequency"]), 2),
+        "spawnFrequencyMaxTime": round(curve("spawnFrequencyMaxTime", f["spawnFrequency"]), 2),
+        "botTroopSet": bot_troop_set,
+        "waveScenarios": waves,
+        "unlockTroops": [datagen.LOCKED[n] for n in table["unlocks"].get(str(stage), [])],
+        "goldBonus": datagen.round_half_even(normal_gold * f["gold"]),
+        "expBonus": int(round(exp * f["exp"])),
+        "environmentStyle": chapter["env"],
+        "bosses": bosses,
+        "battleBosses": battle_bosses,
+        "meatPositionChange": 0.0,
+        "limitNumberTroop": 50,
+        "numberDefensePerUnit": 3,
+        "limitNumberDefenseEnemy": 3,
+        "numberDefenseAllyPerUnit": 3,
+        "limitNumberDefenseAlly": 3,
+        "lockTroops": [],
+        "limitTimeBattleSeconds": 0,
+        "limitMeatBattle": 0,
+    }
+
+
+def main():
+    table = datagen.load_table("campaign.json")
+    units = gen_units.read_rows()
+    for stage in range(1, table["stages"] + 1):
+        for number, difficulty in DIFFICULTIES:
+            datagen.write_asset(datagen.stage_path(number, stage), "StageScenarioScriptableObject",
+                                stage_record(table, units, stage, difficulty))
+
+
+if __name__ == "__main__":
+    main()
