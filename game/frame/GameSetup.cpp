@@ -93,7 +93,8 @@ bool GameSetup::IsPause() const { return TimeScale() <= 0.0f; }
 
 void GameSetup::SetIsPause(bool value) {
     if (value) {
-        timeScaleCache = TimeScale();
+        // Pausing twice keeps the scale from before the first pause, so the release restores it.
+        if (!IsPause()) timeScaleCache = TimeScale();
         SetTimeScale(0.0f);
     } else {
         SetTimeScale(timeScaleCache);
@@ -261,9 +262,10 @@ engine::Routine GameSetup::IEStartup() {
         analytics.LogUserProperty("exp", record->Exp());
         analytics.LogUserProperty("treasure_chest", record->TreasureChest());
         analytics.LogUserProperty("stage_current", record->MapUnlockedCurrent());
-        const double ahead =
-            std::max(0.0, static_cast<double>(record->TimeStartGameSeconds() - TimeLocal().NowInSeconds()));
-        const auto day = static_cast<std::int32_t>(std::nearbyint(ahead / 86400.0)) + 1;
+        // Days since the first start, counting the first day as 1.
+        const double since =
+            std::max(0.0, static_cast<double>(TimeLocal().NowInSeconds() - record->TimeStartGameSeconds()));
+        const auto day = static_cast<std::int32_t>(std::nearbyint(since / 86400.0)) + 1;
         analytics.LogUserProperty("day_current", day);
         analytics.LogUserProperty("number_show_reward_ad", record->NumberShowRewardAd());
         analytics.LogUserProperty("number_show_inter_ad", record->NumberShowInterAd());
