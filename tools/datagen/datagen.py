@@ -1,5 +1,7 @@
-"""Shared helpers of the data generators: enumerations read from the game's headers, item
-notation and deterministic JSON output."""
+"""Regenerates every game data file under resources/ from the tables in tools/datagen/tables:
+    python3 tools/datagen/datagen.py
+The helpers below (enumerations read from the game's headers, item notation, deterministic JSON
+output) are shared by the generators gen_units, gen_stages, gen_configs and gen_templates."""
 
 import json
 import os
@@ -108,3 +110,21 @@ def write_asset(rel_path, record_type, fields):
 def stage_path(difficulty, stage):
     folder = {0: ("Easy", "easy"), 1: ("Normal", "normal"), 2: ("Hard", "hard")}[difficulty]
     return "StageScenarios/%s/StageScenario_%02d_%s" % (folder[0], stage, folder[1])
+
+
+def main():
+    # The generators import this module by name; hand them this copy so the enumerations are read once.
+    import sys
+    sys.modules.setdefault("datagen", sys.modules[__name__])
+    import gen_configs
+    import gen_stages
+    import gen_templates
+    import gen_units
+    gen_units.main()
+    gen_stages.main()
+    gen_configs.main()
+    gen_templates.main()
+
+
+if __name__ == "__main__":
+    main()
