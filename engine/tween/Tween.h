@@ -10,6 +10,10 @@ namespace engine {
 enum class LoopType {
     Restart,  // every loop runs from the start value again
     Yoyo,     // odd loops run backwards
+    // Every loop starts where the last ended (a float from 0 to 1 in three loops: 0..1, 1..2,
+    // 2..3). Kinds that cannot carry on past their end (sequences, absolute rotations, punches
+    // and shakes) restart instead.
+    Incremental,
 };
 
 struct TweenCore;

@@ -140,12 +140,18 @@ void TweenRunner::GoTo(TweenCore& c, double t) {
         loopIndex = static_cast<long long>(std::floor(local / c.duration));
         pos = local - static_cast<double>(loopIndex) * c.duration;
     }
-    const bool forward = c.loopType == LoopType::Restart || loopIndex % 2 == 0;
-    float p = c.duration > 0.0f ? static_cast<float>(pos / c.duration) : 1.0f;
-    if (!forward) p = 1.0f - p;
+    const bool forward = c.loopType != LoopType::Yoyo || loopIndex % 2 == 0;
+    if (c.duration <= 0.0f) pos = c.duration;
+    if (!forward) pos = c.duration - pos;
 
-    if (c.isSequence) ApplySequence(static_cast<SequenceCore&>(c), p, static_cast<int>(loopIndex), forward);
-    else c.Apply(EvaluateEase(c.ease, p));
+    if (c.isSequence) {
+        ApplySequence(static_cast<SequenceCore&>(c), pos, static_cast<int>(loopIndex));
+    } else {
+        float e = EvaluateEase(c.ease, c.duration > 0.0f ? static_cast<float>(pos / c.duration) : 1.0f);
+        // each incremental loop carries on from where the last one ended
+        if (c.loopType == LoopType::Incremental && c.Extrapolates()) e += static_cast<float>(loopIndex);
+        c.Apply(e);
+    }
     if (c.killed) return;
 
     Call(c, c.onUpdate);
@@ -165,16 +171,20 @@ void TweenRunner::GoTo(TweenCore& c, double t) {
     }
 }
 
-void TweenRunner::ApplySequence(SequenceCore& s, float progress, int loopIndex, bool forward) {
-    (void)forward;
+void TweenRunner::ApplySequence(SequenceCore& s, double position, int loopIndex) {
     const double len = s.duration;
-    const double time = static_cast<double>(Mathf::Clamp01(EvaluateEase(s.ease, progress))) * len;
+    // A linear timeline keeps the exact position, so tweens and callbacks placed on a frame
+    // boundary are met on that frame and not one float rounding early or late.
+    double time = position;
+    if (s.ease != Ease::Linear && len > 0.0)
+        time = static_cast<double>(Mathf::Clamp01(EvaluateEase(s.ease, static_cast<float>(position / len)))) * len;
+    time = std::clamp(time, 0.0, len);
     if (s.lastLoop >= 0 && loopIndex != s.lastLoop) {
         // finish the last loop's pass before turning round or starting over
-        const bool lastForward = s.loopType == LoopType::Restart || s.lastLoop % 2 == 0;
+        const bool lastForward = s.loopType != LoopType::Yoyo || s.lastLoop % 2 == 0;
         SequenceTime(s, lastForward ? len : 0.0);
         if (s.killed) return;
-        if (s.loopType == LoopType::Restart) {
+        if (s.loopType != LoopType::Yoyo) {
             SequenceTime(s, 0.0);
             if (s.killed) return;
             s.lastTime = -1.0;

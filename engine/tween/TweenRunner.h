@@ -18,6 +18,8 @@ struct TweenCore {
     virtual void Apply(float e) { (void)e; }
     // Turns the end value into start + end.
     virtual void MakeRelative() {}
+    // Whether Apply goes on in a straight line past 1, which incremental loops need.
+    virtual bool Extrapolates() const { return false; }
 
     bool isSequence = false;
     Ease ease = Ease::OutQuad;
@@ -101,7 +103,7 @@ public:
 private:
     void Adopt(std::unique_ptr<TweenCore> core, Tween& handle);
     void GoTo(TweenCore& c, double t);
-    void ApplySequence(SequenceCore& s, float progress, int loopIndex, bool forward);
+    void ApplySequence(SequenceCore& s, double position, int loopIndex);
     void SequenceTime(SequenceCore& s, double time);
     void Call(TweenCore& c, const std::function<void()>& fn);
     void Drop(TweenCore& c);

@@ -39,6 +39,7 @@ struct ValueCore : TweenCore {
         if (getter) start = getter();
     }
     void MakeRelative() override { end = AddValue(start, end); }
+    bool Extrapolates() const override { return true; }
     void Apply(float e) override {
         if (setter) setter(LerpValue(start, end, e));
     }
@@ -52,6 +53,7 @@ struct RotationCore : TweenCore {
     Vector3 delta;
     enum class Mode { Absolute, AddLocal, AddWorld } mode = Mode::Absolute;
     void Capture() override { start = getter(); }
+    bool Extrapolates() const override { return mode != Mode::Absolute; }
     void Apply(float e) override {
         switch (mode) {
             case Mode::Absolute: setter(e == 1.0f ? end : Quaternion::Slerp(start, end, e)); break;

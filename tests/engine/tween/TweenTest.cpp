@@ -38,11 +38,16 @@ TEST(EaseCurves, EndsAreExactAndInOutMirror) {
         EXPECT_EQ(EvaluateEase(e, 0.0f), 0.0f) << static_cast<int>(e);
         EXPECT_EQ(EvaluateEase(e, 1.0f), 1.0f) << static_cast<int>(e);
     }
-    // each In curve is its Out curve turned round; each InOut is the In curve squeezed into the first half
+    // each In curve is its Out curve turned round; each InOut is point-symmetric about the middle
+    // and is the In curve squeezed into the first half, except the in-out back curve, which by
+    // convention swings 1.525 times further than the in and out ones
     for (std::size_t i = 1; i + 2 < std::size(all); i += 3) {
         for (float t : {0.1f, 0.3f, 0.5f, 0.8f}) {
             EXPECT_NEAR(EvaluateEase(all[i], t), 1.0f - EvaluateEase(all[i + 1], 1.0f - t), 1e-4f) << i << " at " << t;
-            EXPECT_NEAR(EvaluateEase(all[i + 2], t * 0.5f), 0.5f * EvaluateEase(all[i], t), 2e-3f) << i << " at " << t;
+            EXPECT_NEAR(EvaluateEase(all[i + 2], t), 1.0f - EvaluateEase(all[i + 2], 1.0f - t), 1e-4f) << i << " at " << t;
+            if (all[i + 2] != Ease::InOutBack) {
+                EXPECT_NEAR(EvaluateEase(all[i + 2], t * 0.5f), 0.5f * EvaluateEase(all[i], t), 2e-3f) << i << " at " << t;
+            }
         }
     }
     struct Case {
@@ -95,8 +100,11 @@ TEST_F(TweenTest, DelayedTweenReadsItsStartValueWhenItStarts) {
     EXPECT_FLOAT_EQ(v, 7.0f);
 }
 
-TEST_F(TweenTest, LoopsRestartAndYoyo) {
-    float restart = 0.0f, yoyo = 0.0f;
+TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
+    float restart = 0.0f, yoyo = 0.0f, step = 1.0f;
+    auto* box = GameObject::Create("Box");
+    FloatTween(step, 2.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    Tweens::PunchScale(box->transform(), {0.5f, 0.5f, 0.5f}, 0.5f, 1).SetLoops(2, LoopType::Incremental);
     int steps = 0, done = 0;
     FloatTween(restart, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnStepComplete([&] {
         ++steps;
@@ -105,12 +113,16 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
     Seconds(0.75f);
     EXPECT_FLOAT_EQ(restart, 0.5f);
     EXPECT_FLOAT_EQ(yoyo, 0.5f) << "on its way back";
+    EXPECT_FLOAT_EQ(step, 2.5f) << "the second loop carries on from 2";
+    EXPECT_GT(box->transform().localScale.x, 1.0f) << "a punch cannot carry on, so it plays again";
     EXPECT_EQ(steps, 1);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(yoyo, 0.0f) << "an even yoyo ends on its start";
     EXPECT_EQ(done, 1);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(restart, 1.0f);
+    EXPECT_FLOAT_EQ(step, 4.0f);
+    EXPECT_EQ(box->transform().localScale, Vector3::one);
     EXPECT_EQ(steps, 3);
 }
 
