@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -122,6 +123,9 @@ public:
         if (auto comps = spec.find("components"); comps != spec.end()) {
             ReadContext::Scope s(ctx, "components");
             if (!comps->is_array()) ctx.Fail("expected a list");
+            // The n-th entry of a type overrides the n-th component of that type copied from a
+            // template; entries past those add components, so an object may hold several of a type.
+            std::map<const TypeInfo*, std::size_t> entriesOfType;
             for (std::size_t i = 0; i < comps->size(); ++i) {
                 const Json& cs = (*comps)[i];
                 ReadContext::Scope ci(ctx, IndexSegment(i));
@@ -133,8 +137,9 @@ public:
                 if (!type || !type->isComponent || !type->createObject) ctx.Fail("unknown component type \"" + typeName + "\"");
                 ReadContext::Scope ts(ctx, typeName);
                 Component* target = nullptr;
+                std::size_t wanted = entriesOfType[type]++;
                 for (auto& existing : g->components_)
-                    if (existing->GetTypeInfo() == type) {
+                    if (existing->GetTypeInfo() == type && wanted-- == 0) {
                         target = existing.get();
                         break;
                     }

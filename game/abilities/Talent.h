@@ -29,6 +29,9 @@ public:
     TalentElementBuffType typeOfBuff = TalentElementBuffType::HitPoint;
     float valuePerLevel = 0.0f;
     bool valueIsPercent = false;
+
+    // The amount as the unit view shows it: "5", "2.5", "10%".
+    std::string ToString() const;
 };
 
 // A unit's talent: its component order on the template is the talent index of the saved levels.
@@ -39,9 +42,15 @@ class Talent : public engine::Component {
     const std::string& Caption() const { return caption; }
     const std::string& Description() const { return description; }
     std::int32_t Level() const { return level; }
+    // Capped at the talent's highest level; a negative level is kept as it is.
+    void SetLevel(std::int32_t value) { level = value < limitedLevelUpgrade ? value : limitedLevelUpgrade; }
     // The level steps 0..cap that the unit view shows.
     std::int32_t LevelUpgradeableCount() const { return limitedLevelUpgrade + 1; }
+    void SetLevelUpgradeableCount(std::int32_t value) { limitedLevelUpgrade = value - 1; }
     const std::vector<TalentElement>& Elements() const { return elements; }
+
+    // A unit back in its pool starts its next spawn without talent levels.
+    void OnDisable() override { level = 0; }
 
 private:
     std::string caption;

@@ -1,0 +1,652 @@
+#include "DataCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "game/abilities/Talent.h"
+#include "game/data/AchievementScriptableObject.h"
+#include "game/data/BaseData.h"
+#include "game/data/ChestConfigScriptableObject.h"
+#include "game/data/EventQuestsScriptableObject.h"
+#include "game/data/GameDataUtility.h"
+#include "game/data/GamePlayConfigScriptableObject.h"
+#include "game/data/GodEquipmentScriptableObject.h"
+#include "game/data/HellModeScriptableObject.h"
+#include "game/data/MagicBookScriptableObject.h"
+#include "game/data/OlympusScriptaleObject.h"
+#include "game/data/RewardConfigScriptableObject.h"
+#include "game/data/StageScenarioScriptableObject.h"
+#include "game/data/TutorialScriptableObject.h"
+#include "game/frame/ConfigConstants.h"
+#include "game/frame/EffectNameConstants.h"
+#include "game/frame/Log.h"
+#include "game/frame/ParseDataKeyConstants.h"
+#include "game/frame/PathObjectConstants.h"
+
+namespace {
+
+constexpr const char* kAsset = ".asset";
+const std::vector<std::string> kTextExtensions = {".json", ".txt", ".bytes"};
+
+constexpr int kCampaignStages = 53;
+constexpr std::size_t kOlympusStagesShown = 3;     // the mode choice sums the budgets of stages 0 to 2
+constexpr std::size_t kTutorialStepsNeeded = 21;   // the highest checkpoint other screens compare with
+constexpr int kQuestTargetTypes = 50;
+constexpr int kTalentBuffTypes = 10;
+constexpr int kMagicBookTypes = 19;
+constexpr int kCostumeSets = 10;
+
+// Effect templates that the game's code asks for by name.
+const char* const kCodeEffects[] = {
+    "BloodExplosion", "BloodBoneExplosionHuge", "SmokeOnKnockdownLand", "SurfaceImpactDirt", "DashGreen", "TorchRed",
+    "BeamupCylinderGreen", "DashRed", "SparkleRed", "SparkleBlue", "SparkleYellow", "LinearArrow", "SparklePurple",
+    "RegenerateRed", "GlowZoneYellow", "SpikeWaveIce", "IceTornado", "GroundSlamRed", "GroundSlamPink",
+    "SpikeMissileRed", "CollectableCoinObject_v2", "TalentLevelUp", "ReleaseStonnedTroop",
+};
+// Gods whose arrival asks for "{name}SummonMeteor" and "{name}SummonHit".
+const char* const kGods[] = {"Hermes", "Achiles", "Zeus", "Godhades", "Venus"};
+// Troop templates of the troop pool that are not members of AllTroopName.
+const char* const kExtraTroops[] = {"Achiles", "Zeus"};
+const char* const kPlayerUnits[] = {"OstrelHorse", "Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops"};
+
+const char* const kStatKeys[] = {
+    ParseDataKeyConstants::TIME, ParseDataKeyConstants::VALUE, ParseDataKeyConstants::DAMAGE,
+    ParseDataKeyConstants::COOLDOWN, ParseDataKeyConstants::MEAT_PERCENT, ParseDataKeyConstants::DAMAGE_PERCENT,
+    ParseDataKeyConstants::ATTACK_SPEED_PERCENT, ParseDataKeyConstants::CRIT_RATE_PERCENT,
+    ParseDataKeyConstants::CRIT_DAMAGE_PERCENT, ParseDataKeyConstants::SPEED_PERCENT,
+    ParseDataKeyConstants::RANDOM_RANGE, ParseDataKeyConstants::RANDOM_MELEE,
+    ParseDataKeyConstants::REDUCE_COST_PERCENT, ParseDataKeyConstants::MOVE_SPEED_PERCENT,
+    ParseDataKeyConstants::ATTACK_PERCENT, ParseDataKeyConstants::NumberBowman, ParseDataKeyConstants::NumberHoplite,
+    ParseDataKeyConstants::NumberCyclops, ParseDataKeyConstants::INCREASE_SPAWN_TIME_PERCENT,
+    ParseDataKeyConstants::REDUCE_ATTACK_SPEED_PERCENT, ParseDataKeyConstants::MIN_DAMAGE,
+    ParseDataKeyConstants::MAX_DAMAGE, ParseDataKeyConstants::INCREASE_CRITICAL_PERCENT,
+    ParseDataKeyConstants::REDUCE_SPAWN_TIME_PERCENT, ParseDataKeyConstants::INCREASE_ARMOR_PERCENT,
+    ParseDataKeyConstants::REDUCE_DAMAGE_PERCENT, ParseDataKeyConstants::INCREASE_HEALTH_PERCENT,
+    ParseDataKeyConstants::REDUCE_MOVE_SPEED_PERCENT, ParseDataKeyConstants::BURN_DAMAGE,
+    ParseDataKeyConstants::RANDOM_DAMAGE, ParseDataKeyConstants::STACK, ParseDataKeyConstants::KILL_PERCENT,
+    ParseDataKeyConstants::HEALTH_PERCENT, ParseDataKeyConstants::MIN_TIME, ParseDataKeyConstants::MAX_TIME,
+};
+
+// Stats that the books' and powers' effects read; a missing one or a 0 logs an error in battle.
+const std::map<int, std::vector<const char*>>& RequiredBookStats() {
+    using P = ParseDataKeyConstants;
+    static const std::map<int, std::vector<const char*>> m = {
+        {0, {P::MEAT_PERCENT, P::TIME}},
+        {1, {P::SPEED_PERCENT, P::TIME}},
+        {3, {P::DAMAGE_PERCENT, P::TIME}},
+        {4, {P::DAMAGE_PERCENT, P::TIME}},
+        {7, {P::NumberBowman, P::NumberHoplite, P::NumberCyclops}},
+        {9, {P::STACK, P::TIME, P::INCREASE_SPAWN_TIME_PERCENT}},
+        {10, {P::STACK, P::TIME, P::REDUCE_ATTACK_SPEED_PERCENT}},
+        {11, {P::STACK, P::TIME}},
+        {12, {P::STACK, P::TIME, P::MIN_DAMAGE, P::MAX_DAMAGE}},
+        {13, {P::STACK, P::TIME}},
+        {14, {P::STACK, P::TIME}},
+        {15, {P::STACK, P::TIME, P::MIN_DAMAGE, P::MAX_DAMAGE}},
+        {16, {P::STACK, P::TIME, P::KILL_PERCENT}},
+        {17, {P::STACK, P::TIME}},
+        {18, {P::STACK, P::TIME, P::HEALTH_PERCENT}},
+    };
+    return m;
+}
+
+// Read with the percent flag honoured, so a percent mark would turn 15 seconds into 0.15.
+bool MustNotBePercent(const std::string& key) {
+    using P = ParseDataKeyConstants;
+    return key == P::TIME || key == P::STACK || key == P::NumberBowman || key == P::NumberHoplite ||
+           key == P::NumberCyclops || key == P::MIN_DAMAGE || key == P::MAX_DAMAGE;
+}
+
+std::string At(const std::string& member, std::size_t i) { return member + "[" + std::to_string(i) + "]"; }
+template <class E>
+long long N(E e) {
+    return static_cast<long long>(e);
+}
+
+bool ValidItemType(std::int32_t t) {
+    switch (static_cast<ItemType>(t)) {
+    case ItemType::Coin:
+    case ItemType::Exp:
+    case ItemType::MagicBook:
+    case ItemType::TreaSureChest:
+    case ItemType::Artifact:
+    case ItemType::SpeedUpBattle:
+    case ItemType::CampaignStar:
+    case ItemType::UnlockTest:
+    case ItemType::UnlockLog:
+    case ItemType::GiftCode: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string DataCheck::Problem::Text() const {
+    std::string out = file;
+    if (!member.empty()) out += ": " + member;
+    return out + ": " + message;
+}
+
+void DataCheck::Add(const std::string& file, const std::string& member, const std::string& message) {
+    problems_.push_back({file, member, message});
+}
+
+std::string DataCheck::FileOf(const std::string& path, const std::vector<std::string>& extensions) {
+    std::filesystem::path f = engine::Resources::FindFile(path, extensions);
+    if (f.empty()) return path + extensions.front();
+    return std::filesystem::relative(f, engine::Resources::Root()).generic_string();
+}
+
+template <class T>
+std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path) {
+    std::size_t before = loaderErrors_.size();
+    std::shared_ptr<T> asset = BaseData::Instance().GetDataFromResources<T>(path, true);
+    if (asset) return asset;
+    std::string file = FileOf(path, {kAsset});
+    if (loaderErrors_.size() > before) {
+        for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+    } else if (engine::Resources::FindFile(path, {kAsset}).empty()) {
+        Add(file, "", "is missing");
+    } else {
+        Add(file, "$type", std::string("is not a ") + T::StaticType().name);
+    }
+    return nullptr;
+}
+
+bool DataCheck::StatsFileExists(const std::string& templateName) {
+    return BaseData::Instance().GetDataFromResources<engine::TextAsset>(GameDataUtility::StatsPath(templateName), true) !=
+           nullptr;
+}
+
+bool DataCheck::TemplateExists(const std::string& templateName) {
+    return StatsFileExists(templateName) ||
+           BaseData::Instance().GetDataFromResources<engine::GameObject>(PathObjectConstants::GetUnit(templateName), true);
+}
+
+template <class List>
+bool DataCheck::NotEmpty(const std::string& file, const std::string& member, const List& list) {
+    if (!list.empty()) return true;
+    Add(file, member, "must not be empty");
+    return false;
+}
+
+void DataCheck::Count(const std::string& file, const std::string& member, std::size_t actual, std::size_t expected) {
+    if (actual != expected)
+        Add(file, member, "holds " + std::to_string(actual) + " entries, expected " + std::to_string(expected));
+}
+
+void DataCheck::Range(const std::string& file, const std::string& member, long long value, long long lo, long long hi,
+                      const char* what) {
+    if (value < lo || value > hi)
+        Add(file, member,
+            std::to_string(value) + " is out of range for " + what + " (" + std::to_string(lo) + " to " +
+                std::to_string(hi) + ")");
+}
+
+void DataCheck::Effect(const std::string& file, const std::string& member, const std::string& name) {
+    if (!name.empty() && !effects_.count(name)) Add(file, member, "no effect template named \"" + name + "\"");
+}
+
+void DataCheck::Troops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops,
+                       bool playerKindsOnly) {
+    for (std::size_t i = 0; i < troops.size(); ++i) {
+        if (playerKindsOnly) Range(file, At(member, i), N(troops[i]), 0, 5, "the player's troop kinds");
+        else Range(file, At(member, i), N(troops[i]), 0, AllTroopNameCount - 1, "AllTroopName");
+    }
+}
+
+void DataCheck::Items(const std::string& file, const std::string& member, const std::vector<BaseItem>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BaseItem& item = items[i];
+        std::string m = At(member, i);
+        if (!ValidItemType(item.type)) Add(file, m + ".type", std::to_string(item.type) + " is no ItemType");
+        if (item.quantity <= 0) Add(file, m + ".quantity", "must be above 0");
+        if (item.ItemType() == ItemType::MagicBook) Range(file, m + ".id", item.id, 0, 8, "MagicBookItems");
+    }
+}
+
+void DataCheck::RandomItems(const std::string& file, const std::string& member, const std::vector<RandomItem>& items) {
+    if (!NotEmpty(file, member, items)) return;
+    Items(file, member, std::vector<BaseItem>(items.begin(), items.end()));
+    long long total = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].point < 0) Add(file, At(member, i) + ".point", "must not be below 0");
+        total += items[i].point;
+    }
+    if (total <= 0) Add(file, member, "the drawing weights add up to nothing");
+}
+
+void DataCheck::Waves(const std::string& file, const std::string& member, const std::vector<WaveScenario>& waves,
+                      bool playerKindsOnly) {
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        std::string m = At(member, i);
+        if (waves[i].delayedSpawnTime < 0) Add(file, m + ".delayedSpawnTime", "must not be below 0");
+        if (NotEmpty(file, m + ".troops", waves[i].troops)) Troops(file, m + ".troops", waves[i].troops, playerKindsOnly);
+    }
+}
+
+void DataCheck::Quest(const std::string& file, const std::string& member, const AchievementInfo& q) {
+    Range(file, member + ".questType", N(q.questType), 0, 6, "QuestType");
+    Range(file, member + ".questTargetType", N(q.questTargetType), 0, kQuestTargetTypes - 1, "QuestTargetType");
+    Range(file, member + ".sourceTargetType", N(q.sourceTargetType), 0, kQuestTargetTypes - 1, "QuestTargetType");
+    if (q.count <= 0) Add(file, member + ".count", "must be above 0");
+    if (NotEmpty(file, member + ".rewards", q.Rewards())) Items(file, member + ".rewards", q.Rewards());
+}
+
+void DataCheck::UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests) {
+    std::map<std::int32_t, std::size_t> seen;
+    for (std::size_t i = 0; i < quests.size(); ++i) {
+        auto [it, fresh] = seen.emplace(quests[i].id, i);
+        if (!fresh)
+            Add(file, At(member, i) + ".id",
+                std::to_string(quests[i].id) + " is also the id of " + At(member, it->second) +
+                    " (both would share one saved progress item)");
+    }
+}
+
+void DataCheck::CheckGamePlay() {
+    auto data = LoadAsset<GamePlayConfigScriptableObject>(PathObjectConstants::GetGamePlayData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetGamePlayData(), {kAsset});
+    if (!NotEmpty(file, "upgradeSkills", data->upgradeSkills)) return;
+    std::map<long long, std::size_t> seen;
+    for (std::size_t u = 0; u < data->upgradeSkills.size(); ++u) {
+        const UpgradeSkill& unit = data->upgradeSkills[u];
+        std::string m = At("upgradeSkills", u);
+        Range(file, m + ".unitType", N(unit.unitType), -1, 9, "UnitType");
+        if (!seen.emplace(N(unit.unitType), u).second)
+            Add(file, m + ".unitType", ToString(unit.unitType) + " also has the entry " + At("upgradeSkills", seen[N(unit.unitType)]));
+        for (std::size_t k = 0; k < unit.upgradeSkills.size(); ++k) {
+            const UpgradeSkillItem& slot = unit.upgradeSkills[k];
+            std::string sm = At(m + ".upgradeSkills", k);
+            Range(file, sm + ".limitEnhanceLevel", slot.limitEnhanceLevel, 0, ConfigConstants::LimitLevelSkill,
+                  "an enhance level");
+            // The unit view asks for the cost of every skill level below the highest enhance level.
+            std::size_t levels = static_cast<std::size_t>(
+                (std::max(0, slot.limitEnhanceLevel) + ConfigConstants::NumberUpgradeSkillPerLevel - 1) /
+                ConfigConstants::NumberUpgradeSkillPerLevel);
+            if (slot.canUpgradeSkill && slot.items.size() < levels)
+                Add(file, sm + ".items",
+                    "holds " + std::to_string(slot.items.size()) + " cost levels, the enhance limit " +
+                        std::to_string(slot.limitEnhanceLevel) + " needs " + std::to_string(levels));
+            for (std::size_t l = 0; l < slot.items.size(); ++l) {
+                std::string lm = At(sm + ".items", l);
+                if (NotEmpty(file, lm, slot.items[l].items)) Items(file, lm, slot.items[l].items);
+            }
+        }
+    }
+    for (UnitType kind : {UnitType::Hunter, UnitType::SwordMan, UnitType::Bowman, UnitType::Hoplite, UnitType::Priest,
+                          UnitType::Cyclops})
+        if (!seen.count(N(kind))) Add(file, "upgradeSkills", "has no entry for the troop kind " + ToString(kind));
+}
+
+void DataCheck::CheckGodEquipment() {
+    auto data = LoadAsset<GodEquipmentScriptableObject>(PathObjectConstants::GetGodEquipmentData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetGodEquipmentData(), {kAsset});
+    if (!NotEmpty(file, "equipmentSets", data->equipmentSets)) return;
+    std::set<long long> seen;
+    for (std::size_t i = 0; i < data->equipmentSets.size(); ++i) {
+        const GodEquipmentItemByType& e = data->equipmentSets[i];
+        std::string m = At("equipmentSets", i);
+        Range(file, m + ".equipment", N(e.equipment), 1, kCostumeSets, "a costume set");
+        if (!seen.insert(N(e.equipment)).second) Add(file, m + ".equipment", ToString(e.equipment) + " is listed twice");
+        if (e.price < 0) Add(file, m + ".price", "must not be below 0");
+        Effect(file, m + ".vfxEquips", e.vfxEquips);
+        std::set<std::string> keys;
+        const std::vector<StatValue> stats = e.stats.value_or(std::vector<StatValue>{});
+        for (std::size_t s = 0; s < stats.size(); ++s) {
+            std::string sm = At(m + ".stats", s) + ".key";
+            if (std::find(std::begin(kStatKeys), std::end(kStatKeys), stats[s].key) == std::end(kStatKeys))
+                Add(file, sm, "\"" + stats[s].key + "\" is no stat key");
+            else if (!keys.insert(stats[s].key).second)
+                Add(file, sm, "\"" + stats[s].key + "\" is listed twice; only the first is read");
+        }
+    }
+    for (int set = 1; set <= kCostumeSets; ++set)
+        if (!seen.count(set)) Add(file, "equipmentSets", "has no entry for the set " + ToString(static_cast<TroopClothSets>(set)));
+}
+
+void DataCheck::CheckMagicBooks() {
+    auto data = LoadAsset<MagicBookScriptableObject>(PathObjectConstants::GetMagicBookData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetMagicBookData(), {kAsset});
+    if (!NotEmpty(file, "bookItems", data->bookItems)) return;
+    std::set<long long> seen;
+    for (std::size_t i = 0; i < data->bookItems.size(); ++i) {
+        const MagicBookItem& b = data->bookItems[i];
+        std::string m = At("bookItems", i);
+        Range(file, m + ".MagicBookType", N(b.MagicBookType), 0, kMagicBookTypes - 1, "MagicBookType");
+        if (!seen.insert(N(b.MagicBookType)).second) Add(file, m + ".MagicBookType", ToString(b.MagicBookType) + " is listed twice");
+        if (b.price < 0) Add(file, m + ".price", "must not be below 0");
+        if (b.firstCooldown < 0 || b.cooldown < 0) Add(file, m + ".cooldown", "cooldowns must not be below 0");
+        const std::vector<StatValue> stats = b.stats.value_or(std::vector<StatValue>{});
+        for (std::size_t s = 0; s < stats.size(); ++s)
+            if (stats[s].isPercent && MustNotBePercent(stats[s].key))
+                Add(file, At(m + ".stats", s) + ".isPercent", "\"" + stats[s].key + "\" is a count or a time, never a percent");
+        auto required = RequiredBookStats().find(static_cast<int>(b.MagicBookType));
+        if (required == RequiredBookStats().end()) continue;
+        for (const char* key : required->second) {
+            auto it = std::find_if(stats.begin(), stats.end(), [&](const StatValue& s) { return s.key == key; });
+            if (it == stats.end()) Add(file, m + ".stats", std::string("lacks the stat \"") + key + "\"");
+            else if (it->value == 0.0f) Add(file, At(m + ".stats", static_cast<std::size_t>(it - stats.begin())) + ".value", std::string("\"") + key + "\" must not be 0");
+        }
+    }
+    for (int t = 0; t < kMagicBookTypes; ++t)
+        if (!seen.count(t)) Add(file, "bookItems", "has no entry for " + ToString(static_cast<MagicBookType>(t)));
+}
+
+void DataCheck::CheckOlympus() {
+    auto data = LoadAsset<OlympusScriptaleObject>(PathObjectConstants::GetOlympushData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetOlympushData(), {kAsset});
+    if (data->stages.size() < kOlympusStagesShown)
+        Add(file, "stages", "holds " + std::to_string(data->stages.size()) + " stages, the mode choice shows " +
+                                std::to_string(kOlympusStagesShown));
+    for (std::size_t i = 0; i < data->stages.size(); ++i) {
+        const OlympusStage& s = data->stages[i];
+        std::string m = At("stages", i);
+        if (std::find(std::begin(kGods), std::end(kGods), s.leader) == std::end(kGods))
+            Add(file, m + ".leader", "\"" + s.leader + "\" is no god template");
+        else if (!TemplateExists(s.leader))
+            Add(file, m + ".leader", "no template named \"" + s.leader + "\"");
+        if (s.coinPerDay <= 0) Add(file, m + ".coinPerDay", "must be above 0");
+        if (s.playerDefaultFood < 0) Add(file, m + ".playerDefaultFood", "must not be below 0");
+        Troops(file, m + ".playerDefaultTroops", s.playerDefaultTroops);
+        if (NotEmpty(file, m + ".waveScenarios", s.waveScenarios)) Waves(file, m + ".waveScenarios", s.waveScenarios, true);
+    }
+}
+
+void DataCheck::CheckHellMode() {
+    const std::string path = "HellModeSetting";
+    auto data = LoadAsset<HellModeScriptableObject>(path);
+    if (!data) return;
+    const std::string file = FileOf(path, {kAsset});
+    if (data->playertFoods < 0) Add(file, "playertFoods", "must not be below 0, or the mode has no fortress");
+    Troops(file, "playerTroops", data->playerTroops);
+    Range(file, "treasureRate", static_cast<long long>(data->treasureRate), 0, 100, "a percent");
+    if (NotEmpty(file, "nights", data->nights)) {
+        for (std::size_t i = 0; i < data->nights.size(); ++i) {
+            std::string m = At("nights", i) + ".waves";
+            if (NotEmpty(file, m, data->nights[i].waves)) Waves(file, m, data->nights[i].waves);
+        }
+    }
+    Waves(file, "nightmareNight.waves", data->nightmareNight.waves);
+}
+
+void DataCheck::CheckRewards() {
+    auto data = LoadAsset<RewardConfigScriptableObject>(PathObjectConstants::RewardConfigData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::RewardConfigData(), {kAsset});
+    for (auto [member, days] : {std::pair{"SevenDayCheckinRewards", &data->SevenDayCheckinRewards},
+                                std::pair{"NewSevenDayCheckinRewards", &data->NewSevenDayCheckinRewards}}) {
+        Count(file, member, days->size(), ConfigConstants::SevenDayRewardLimitDay);
+        for (std::size_t d = 0; d < days->size(); ++d)
+            if (NotEmpty(file, At(member, d), (*days)[d].items)) Items(file, At(member, d), (*days)[d].items);
+    }
+    RandomItems(file, "playAdsRewards", data->playAdsRewards.items);
+    Count(file, "dailyRewardsVideo", data->dailyRewardsVideo.size(), ConfigConstants::LimitNumberWatchAdDailyReward);
+    for (std::size_t i = 0; i < data->dailyRewardsVideo.size(); ++i)
+        RandomItems(file, At("dailyRewardsVideo", i), data->dailyRewardsVideo[i].items);
+}
+
+void DataCheck::CheckChests() {
+    const std::string path = "ChestConfiguration";
+    auto data = LoadAsset<ChestConfigScriptableObject>(path);
+    if (!data) return;
+    const std::string file = FileOf(path, {kAsset});
+    NotEmpty(file, "icons", data->icons);
+    if (!NotEmpty(file, "treasureChests", data->treasureChests)) return;
+    for (std::size_t i = 0; i < data->treasureChests.size(); ++i) {
+        const TreasureChestConfig& tier = data->treasureChests[i];
+        std::string m = At("treasureChests", i);
+        Range(file, m + ".baseChance", tier.baseChance, 0, 100, "a percent");
+        Range(file, m + ".luckyChance", tier.luckyChance, 0, 100, "a percent");
+        // A chest shows three different contents of its tier.
+        if (tier.items.size() < 3)
+            Add(file, m + ".items", "holds " + std::to_string(tier.items.size()) + " contents, a chest shows 3");
+        for (std::size_t k = 0; k < tier.items.size(); ++k) {
+            const TreasureItemConfig& item = tier.items[k];
+            std::string km = At(m + ".items", k);
+            Range(file, km + ".itemType", N(item.itemType), 0, TreasureItemsCount - 1, "TreasureItems");
+            if (item.minAmount < 1) Add(file, km + ".minAmount", "must be at least 1");
+            if (item.maxAmount < item.minAmount) Add(file, km + ".maxAmount", "must not be below minAmount");
+        }
+    }
+    // The draw walks the tiers until one is drawn, so every lucky point needs a tier with a chance.
+    std::set<std::int32_t> points = {0};
+    for (const TreasureChestConfig& tier : data->treasureChests) points.insert(tier.luckyThreshold);
+    for (std::int32_t point : points) {
+        bool any = std::any_of(data->treasureChests.begin(), data->treasureChests.end(), [&](const TreasureChestConfig& t) {
+            return (point >= t.luckyThreshold ? t.luckyChance : t.baseChance) > 0;
+        });
+        if (!any)
+            Add(file, "treasureChests", "no tier can be drawn at lucky point " + std::to_string(point) + " (every chance is 0)");
+    }
+}
+
+void DataCheck::CheckAchievements() {
+    auto data = LoadAsset<AchievementScriptableObject>(PathObjectConstants::GetAchievementData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetAchievementData(), {kAsset});
+    if (!NotEmpty(file, "achievements", data->achievements)) return;
+    UniqueIds(file, "achievements", data->achievements);
+    std::map<std::string, std::size_t> identifiers;
+    for (std::size_t i = 0; i < data->achievements.size(); ++i) {
+        const AchievementInfo& a = data->achievements[i];
+        std::string m = At("achievements", i);
+        if (!a.IsValid()) Add(file, m + ".identifier", "must not be empty");
+        else if (auto [it, fresh] = identifiers.emplace(a.identifier, i); !fresh)
+            Add(file, m + ".identifier", "\"" + a.identifier + "\" is also the identifier of " + At("achievements", it->second));
+        Range(file, m + ".requireMapUnlockedToShow", a.requireMapUnlockedToShow, 0, kCampaignStages, "a stage");
+        Quest(file, m, a);
+    }
+}
+
+void DataCheck::CheckEventQuests() {
+    auto data = LoadAsset<EventQuestsScriptableObject>(PathObjectConstants::GetEventQuestsData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetEventQuestsData(), {kAsset});
+    Count(file, "m_dayQuestsData", data->m_dayQuestsData.size(), ConfigConstants::SevenDayRewardLimitDay);
+    for (std::size_t d = 0; d < data->m_dayQuestsData.size(); ++d) {
+        const DayQuestData& day = data->m_dayQuestsData[d];
+        std::string m = At("m_dayQuestsData", d) + ".eventQuests";
+        if (!NotEmpty(file, m, day.eventQuests)) continue;
+        UniqueIds(file, m, day.eventQuests);
+        for (std::size_t i = 0; i < day.eventQuests.size(); ++i) Quest(file, At(m, i), day.eventQuests[i]);
+    }
+}
+
+void DataCheck::CheckTutorial() {
+    auto data = LoadAsset<TutorialScriptableObject>(PathObjectConstants::GetTutorialData());
+    if (!data) return;
+    const std::string file = FileOf(PathObjectConstants::GetTutorialData(), {kAsset});
+    if (data->steps.size() < kTutorialStepsNeeded)
+        Add(file, "steps", "holds " + std::to_string(data->steps.size()) + " steps, the menus expect checkpoints up to " +
+                               std::to_string(kTutorialStepsNeeded));
+    for (std::size_t i = 0; i < data->steps.size(); ++i) {
+        const TutorialStep& s = data->steps[i];
+        std::string m = At("steps", i);
+        Range(file, m + ".arrowStyle", N(s.arrowStyle), 0, 1, "TutorialArrowStyle");
+        if (s.requiredClickTarget < 1) Add(file, m + ".requiredClickTarget", "must be at least 1");
+        if (s.delayedAwake < 0 || s.delayedAppear < 0) Add(file, m, "delays must not be below 0");
+        if (s.targetButton.empty()) Add(file, m + ".targetButton", "must not be empty");
+    }
+}
+
+void DataCheck::CheckStages() {
+    for (DifficultyType difficulty : {DifficultyType::EASY, DifficultyType::NORMAL, DifficultyType::HARD}) {
+        for (int stage = 1; stage <= kCampaignStages; ++stage) {
+            const std::string path = PathObjectConstants::GetCampaignStage(difficulty, stage);
+            auto s = LoadAsset<StageScenarioScriptableObject>(path);
+            if (!s) continue;
+            const std::string file = FileOf(path, {kAsset});
+            Range(file, "playerDefaultGuardian", N(s->playerDefaultGuardian), 0, 3, "AllGodsName");
+            Troops(file, "playerDefaultTroops", s->playerDefaultTroops);
+            if (s->playerDefaultFoods < 0 && s->playerDefaultTroops.empty())
+                Add(file, "playerDefaultTroops", "must not be empty in a stage without the player's fortress");
+            if (!s->playerAlterCastle.empty() && !TemplateExists(s->playerAlterCastle))
+                Add(file, "playerAlterCastle", "no template named \"" + s->playerAlterCastle + "\"");
+            for (std::size_t i = 0; i < s->playerTroopTalentTest.size(); ++i)
+                Range(file, At("playerTroopTalentTest", i) + ".troop", N(s->playerTroopTalentTest[i].troop), 0, 6,
+                      "PlayerOwnedUnits");
+            if (s->castleTemplate.empty()) {
+                if (s->waveScenarios.empty()) Add(file, "waveScenarios", "must not be empty in a stage without an enemy castle");
+                if (!s->battleBosses.empty()) Add(file, "battleBosses", "need an enemy castle");
+            } else {
+                if (!TemplateExists(s->castleTemplate)) Add(file, "castleTemplate", "no template named \"" + s->castleTemplate + "\"");
+                if (s->botDefaultFoods < 0) Add(file, "botDefaultFoods", "must not be below 0, or no enemy castle is built");
+                if (s->castleHitPoint <= 0) Add(file, "castleHitPoint", "must be above 0");
+            }
+            Troops(file, "botDefaultTroops", s->botDefaultTroops);
+            Troops(file, "botReinforcementTroops", s->botReinforcementTroops);
+            if (s->attackFrequencyMinTime > s->attackFrequencyMaxTime)
+                Add(file, "attackFrequencyMinTime", "must not be above attackFrequencyMaxTime");
+            if (s->spawnFrequencyMinTime > s->spawnFrequencyMaxTime)
+                Add(file, "spawnFrequencyMinTime", "must not be above spawnFrequencyMaxTime");
+            if (s->powerDiffThresholdToDef > s->powerDiffThresholdToAtk)
+                Add(file, "powerDiffThresholdToDef", "must not be above powerDiffThresholdToAtk");
+            for (std::size_t i = 0; i < s->botTroopSet.size(); ++i) {
+                const BotTroopSet& b = s->botTroopSet[i];
+                std::string m = At("botTroopSet", i);
+                Range(file, m + ".troop", N(b.troop), 0, AllTroopNameCount - 1, "AllTroopName");
+                if (b.spawnRate < 0 || b.spawnRate > 1) Add(file, m + ".spawnRate", "must be a chance from 0 to 1");
+                if (b.spawnLimit < 0) Add(file, m + ".spawnLimit", "must not be below 0");
+                Range(file, m + ".artifact", N(b.artifact), 0, kCostumeSets, "TroopClothSets");
+                Range(file, m + ".priorityDetectEnemy", N(b.priorityDetectEnemy), 0, 7, "PriorityUnitType");
+            }
+            Waves(file, "waveScenarios", s->waveScenarios);
+            for (std::size_t i = 0; i < s->unlockTroops.size(); ++i)
+                Range(file, At("unlockTroops", i), N(s->unlockTroops[i]), 3, 6, "DefaultLockedTroops");
+            if (s->goldBonus < 0) Add(file, "goldBonus", "must not be below 0");
+            if (s->expBonus < 0) Add(file, "expBonus", "must not be below 0");
+            Range(file, "environmentStyle", N(s->environmentStyle), 0, 3, "EnvironmentStyle");
+            for (auto [member, list] : {std::pair{"bosses", &s->bosses}, std::pair{"battleBosses", &s->battleBosses}}) {
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    const LateGameBoss& b = (*list)[i];
+                    std::string m = At(member, i);
+                    Range(file, m + ".troopName", N(b.troopName), 0, AllTroopNameCount - 1, "AllTroopName");
+                    Range(file, m + ".artifact", N(b.artifact), 0, kCostumeSets, "TroopClothSets");
+                    Range(file, m + ".priorityDetectEnemy", N(b.priorityDetectEnemy), 0, 7, "PriorityUnitType");
+                    Range(file, m + ".autoSpeelChance", b.autoSpeelChance, 0, 100, "a percent");
+                    if (b.battleStats.hitPoint <= 0) Add(file, m + ".battleStats.hitPoint", "must be above 0");
+                    Effect(file, m + ".vfxReveal", b.vfxReveal);
+                }
+            }
+            if (s->limitNumberTroop <= 0) Add(file, "limitNumberTroop", "must be above 0");
+            if (s->numberDefensePerUnit <= 0) Add(file, "numberDefensePerUnit", "must be above 0");
+            if (s->numberDefenseAllyPerUnit <= 0) Add(file, "numberDefenseAllyPerUnit", "must be above 0");
+            for (std::size_t i = 0; i < s->lockTroops.size(); ++i)
+                Range(file, At("lockTroops", i), N(s->lockTroops[i]), -1, 9, "UnitType");
+            if (s->limitTimeBattleSeconds < 0) Add(file, "limitTimeBattleSeconds", "must not be below 0");
+        }
+    }
+}
+
+void DataCheck::CheckStatsFiles() {
+    // Every template the pools may spawn, the castle archers and the player's fortress.
+    std::vector<std::string> troops(AllTroopNames.begin(), AllTroopNames.end());
+    troops.insert(troops.end(), std::begin(kExtraTroops), std::end(kExtraTroops));
+    troops.push_back("Goalkeeper");
+    for (const std::string& name : troops)
+        if (!StatsFileExists(name)) Add(FileOf(GameDataUtility::StatsPath(name), kTextExtensions), "", "is missing");
+    if (!StatsFileExists("OstrelHorse")) Add(FileOf(GameDataUtility::StatsPath("OstrelHorse"), kTextExtensions), "", "is missing");
+
+    for (const std::string& path : engine::Resources::ListPaths("Units", kTextExtensions)) {
+        const std::string name = path.substr(path.find('/') + 1);
+        const std::string file = FileOf(path, kTextExtensions);
+        std::size_t before = loaderErrors_.size();
+        CharacterDataSet stats = GameDataUtility::LoadCharactersConfig(name);
+        if (loaderErrors_.size() > before) {
+            for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+            continue;
+        }
+        const UnitBattleStats& b = stats.battleStats;
+        if (b.hitPoint <= 0) Add(file, "battleStats.hitPoint", "must be above 0");
+        if (std::find(troops.begin(), troops.end(), name) == troops.end()) continue;  // castles need hit points only
+        if (b.baseAttackTime <= 0) Add(file, "battleStats.baseAttackTime", "must be above 0");
+        if (b.movementSpeed < 0) Add(file, "battleStats.movementSpeed", "must not be below 0");
+        Range(file, "battleStats.criticalChance", static_cast<long long>(b.criticalChance), 0, 100, "a percent");
+        if (b.reduceSpawnTimePercent < 0 || b.reduceSpawnTimePercent > 1)
+            Add(file, "battleStats.reduceSpawnTimePercent", "must be a fraction from 0 to 1");
+        if (b.attackKillPercent < 0 || b.attackKillPercent > 1)
+            Add(file, "battleStats.attackKillPercent", "must be a fraction from 0 to 1");
+        Effect(file, "constStats.projectileName", stats.constStats.projectileName);
+        if (stats.hudStats.foodCost < 0) Add(file, "hudStats.foodCost", "must not be below 0");
+        if (stats.hudStats.preparingDuration < 0) Add(file, "hudStats.preparingDuration", "must not be below 0");
+        if (stats.hudStats.populationSlots < 0) Add(file, "hudStats.populationSlots", "must not be below 0");
+        // The six kinds of the spawn bar.
+        if (ParseAllTroopName(name).value_or(AllTroopName::Hermes) <= AllTroopName::Cyclops) {
+            if (stats.hudStats.foodCost <= 0) Add(file, "hudStats.foodCost", "must be above 0 for a troop of the spawn bar");
+            if (stats.hudStats.populationSlots <= 0)
+                Add(file, "hudStats.populationSlots", "must be above 0 for a troop of the spawn bar");
+        }
+    }
+}
+
+void DataCheck::CheckTemplates() {
+    for (const char* unit : kPlayerUnits) {
+        const std::string path = PathObjectConstants::GetUnit(unit);
+        const std::string file = FileOf(path, {".prefab"});
+        std::size_t before = loaderErrors_.size();
+        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
+        if (!go) {
+            if (loaderErrors_.size() > before)
+                for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+            else Add(file, "", "is missing");
+            continue;
+        }
+        // The number of talents is the length of a new player's saved talent levels.
+        std::vector<Talent*> talents = go->GetComponents<Talent>();
+        if (talents.empty()) Add(file, "components", "holds no Talent, so the unit has no talent levels");
+        for (std::size_t i = 0; i < talents.size(); ++i) {
+            std::string m = At("Talent", i);
+            if (talents[i]->LevelUpgradeableCount() < 1) Add(file, m + ".limitedLevelUpgrade", "must not be below 0");
+            const std::vector<TalentElement>& elements = talents[i]->Elements();
+            for (std::size_t e = 0; e < elements.size(); ++e)
+                Range(file, At(m + ".elements", e) + ".typeOfBuff", N(elements[e].typeOfBuff), 0, kTalentBuffTypes - 1,
+                      "TalentElementBuffType");
+        }
+    }
+}
+
+std::vector<DataCheck::Problem> DataCheck::Run() {
+    problems_.clear();
+    loaderErrors_.clear();
+    effects_.clear();
+    for (const char* name : kCodeEffects) effects_.insert(name);
+    effects_.insert(EffectNameConstants::SelectionBuffAura);
+    effects_.insert(EffectNameConstants::SelectionBuffAuraEnemy);
+    for (const char* god : kGods) {
+        effects_.insert(std::string(god) + "SummonMeteor");
+        effects_.insert(std::string(god) + "SummonHit");
+    }
+    // Effect templates authored as files count by their names too.
+    for (const std::string& p : engine::Resources::ListPaths("", {".prefab"}))
+        effects_.insert(std::filesystem::path(p).filename().string());
+
+    const bool showLog = Log::isShowLog;
+    Log::isShowLog = true;
+    engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) loaderErrors_.emplace_back(message);
+    });
+    CheckGamePlay();
+    CheckGodEquipment();
+    CheckMagicBooks();
+    CheckOlympus();
+    CheckHellMode();
+    CheckRewards();
+    CheckChests();
+    CheckAchievements();
+    CheckEventQuests();
+    CheckTutorial();
+    CheckStages();
+    CheckStatsFiles();
+    CheckTemplates();
+    engine::Debug::SetSink({});
+    Log::isShowLog = showLog;
+    return problems_;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/AchievementInfo.h"
+#include "game/data/BaseItem.h"
+#include "game/data/WaveScenario.h"
+#include "game/units/UnitEnums.h"
+
+// Loads every configuration asset, stage record, unit stats file and player unit template
+// through the game's own loaders and lists what does not load or breaks a rule of the data.
+// Each problem names the file (under the resources root) and the member.
+class DataCheck {
+public:
+    struct Problem {
+        std::string file;
+        std::string member;
+        std::string message;
+        std::string Text() const;
+    };
+
+    // Checks the resources root that is current (engine::Resources::Root()).
+    std::vector<Problem> Run();
+
+private:
+    void Add(const std::string& file, const std::string& member, const std::string& message);
+    // The file that holds `path` with one of the extensions, relative to the resources root; the
+    // path with the first extension when there is none.
+    static std::string FileOf(const std::string& path, const std::vector<std::string>& extensions);
+
+    // The asset, or none after reporting why it did not load.
+    template <class T>
+    std::shared_ptr<T> LoadAsset(const std::string& path);
+    bool StatsFileExists(const std::string& templateName);
+    bool TemplateExists(const std::string& templateName);
+
+    template <class List>
+    bool NotEmpty(const std::string& file, const std::string& member, const List& list);
+    void Count(const std::string& file, const std::string& member, std::size_t actual, std::size_t expected);
+    void Range(const std::string& file, const std::string& member, long long value, long long lo, long long hi,
+               const char* what);
+    void Effect(const std::string& file, const std::string& member, const std::string& name);
+    void Troops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops,
+                bool playerKindsOnly = false);
+    void Items(const std::string& file, const std::string& member, const std::vector<BaseItem>& items);
+    void RandomItems(const std::string& file, const std::string& member, const std::vector<RandomItem>& items);
+    void Waves(const std::string& file, const std::string& member, const std::vector<WaveScenario>& waves,
+               bool playerKindsOnly = false);
+    void Quest(const std::string& file, const std::string& member, const AchievementInfo& quest);
+    void UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests);
+
+    void CheckGamePlay();
+    void CheckGodEquipment();
+    void CheckMagicBooks();
+    void CheckOlympus();
+    void CheckHellMode();
+    void CheckRewards();
+    void CheckChests();
+    void CheckAchievements();
+    void CheckEventQuests();
+    void CheckTutorial();
+    void CheckStages();
+    void CheckStatsFiles();
+    void CheckTemplates();
+
+    std::vector<Problem> problems_;
+    std::vector<std::string> loaderErrors_;
+    std::set<std::string> effects_;
+};
