@@ -19,7 +19,7 @@ def chapter_of(table, stage):
     raise SystemExit("campaign.json: stage %d is in no chapter" % stage)
 
 
-def boss(units, name, scale, artifact, t, delay):
+def boss(units, name, scale, artifact, t, delay, reveal):
     base = units[name]
     stats = {k: base[k] for k in gen_units.BATTLE}
     for k in ("hitPoint", "attackDamage", "damageBlock"):
@@ -33,7 +33,7 @@ def boss(units, name, scale, artifact, t, delay):
         "autoSpeelChance": int(round(30 + 30 * t)),
         "delayedSpawnTime": delay,
         "mutationNotEvadeRate": round(0.3 + 0.4 * t, 2),
-        "vfxReveal": "",
+        "vfxReveal": reveal,
     }
 
 
@@ -93,12 +93,12 @@ def stage_record(table, units, stage, difficulty):
     if not castle_less:
         late = chapter["lateBoss"]
         if stage in late["stages"]:
-            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0))
+            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0, table["bossReveal"]))
             if stage == table["stages"]:
-                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0))
+                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0, table["bossReveal"]))
         fight = chapter["battleBoss"]
         if stage in fight["stages"]:
-            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"]))
+            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"], table["bossReveal"]))
 
     normal_gold = table["reward"]["normalGold"][0] + table["reward"]["normalGold"][1] * (stage - 1)
     exp = table["reward"]["exp"][0] + table["reward"]["exp"][1] * (stage - 1)
