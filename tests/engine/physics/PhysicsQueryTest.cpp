@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/math/Random.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "harness/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PhysicsQueryTest : public hellas::test::EngineFixture {
+protected:
+    SphereCollider* Sphere(const std::string& name, const Vector3& at, float radius, int layer = 0) {
+        GameObject* g = GameObject::Create(name);
+        g->layer = layer;
+        g->transform().SetPosition(at);
+        auto* c = g->AddComponent<SphereCollider>();
+        c->radius = radius;
+        return c;
+    }
+    static std::vector<std::string> Names(const std::vector<Collider*>& found) {
+        std::vector<std::string> out;
+        for (Collider* c : found) out.push_back(c->gameObject()->name());
+        return out;
+    }
+    static std::vector<std::string> Overlap(const Vector3& c, float r, int mask = Physics::DefaultRaycastLayers) {
+        Physics::SyncTransforms();
+        return Names(Physics::OverlapSphere(c, r, mask));
+    }
+};
+
+TEST_F(PhysicsQueryTest, OverlapIsNearestSurfaceFirstAndFilteredByLayer) {
+    Sphere("far", {5, 0, 0}, 0.5f);                                 // surface at 4.5
+    Sphere("big", {6, 0, 0}, 3.0f);                                 // surface at 3
+    Sphere("near", {0, 0, 2}, 0.5f, LayerMask::Units);              // surface at 1.5
+    Sphere("hidden", {1, 0, 0}, 0.5f, LayerMask::IgnoreRaycast);    // surface at 0.5
+    Sphere("scenery", {0, 0, -4}, 0.5f, LayerMask::Environment);    // surface at 3.5
+    Sphere("outside", {9, 0, 0}, 0.5f);                             // surface at 8.5
+
+    struct Case {
+        const char* what;
+        int mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"default layers leave IgnoreRaycast out", Physics::DefaultRaycastLayers, {"near", "big", "scenery", "far"}},
+        {"every layer", Physics::AllLayers, {"hidden", "near", "big", "scenery", "far"}},
+        {"units only", 1 << LayerMask::Units, {"near"}},
+        {"default and environment", (1 << LayerMask::Default) | (1 << LayerMask::Environment),
+         {"big", "scenery", "far"}},
+        {"no layer", 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Overlap(Vector3::zero, 5.0f, c.mask), c.expected) << c.what;
+
+    // The capped form keeps the nearest ones.
+    Collider* buffer[2] = {};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3::zero, 5.0f, buffer), 2);
+    EXPECT_EQ(buffer[0]->gameObject()->name(), "near");
+    EXPECT_EQ(buffer[1]->gameObject()->name(), "big");
+}
+
+TEST_F(PhysicsQueryTest, EqualDistancesComeInCreationOrderWhateverTheGridCell) {
+    // Four colliders at the same distance on four sides of a cell corner (the grid's cells are 4 wide).
+    std::vector<std::string> expected;
+    const Vector3 spots[] = {{9, 0, 8}, {8, 0, 7}, {7, 0, 8}, {8, 0, 9}};
+    for (int i = 0; i < 4; ++i) {
+        expected.push_back("s" + std::to_string(i));
+        Sphere(expected.back(), spots[i], 0.25f);
+    }
+    EXPECT_EQ(Overlap({8, 0, 8}, 1.0f), expected);
+    // A triggering volume counts like a solid one.
+    Sphere("trigger", {8, 0, 8}, 0.1f)->isTrigger = true;
+    expected.insert(expected.begin(), "trigger");
+    EXPECT_EQ(Overlap({8, 0, 8}, 1.0f), expected);
+}
+
+TEST_F(PhysicsQueryTest, DisabledCollidersAreInvisibleToEveryQuery) {
+    SphereCollider* unit = Sphere("unit", {0, 1, 3}, 0.5f, LayerMask::Units);
+    auto* body = GameObject::Create("body");
+    body->transform().SetPosition({0, 1, 6});
+    auto* controller = body->AddComponent<CharacterController>();
+    Step();
+
+    const Ray ray({0, 1, -5}, Vector3::forward);
+    auto firstHit = [&]() -> std::string {
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        return Physics::Raycast(ray, hit) ? hit.gameObject()->name() : "none";
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> overlap;
+        std::string ray;
+    };
+    auto check = [&](const Case& c) {
+        EXPECT_EQ(Overlap({0, 0, 4}, 3.0f), c.overlap) << c.what;
+        EXPECT_EQ(firstHit(), c.ray) << c.what;
+    };
+    check({"both on", {"unit", "body"}, "unit"});
+    unit->SetEnabled(false);
+    check({"sphere component off", {"body"}, "body"});
+    controller->SetEnabled(false);
+    check({"controller off too", {}, "none"});
+    unit->SetEnabled(true);
+    controller->SetEnabled(true);
+    unit->gameObject()->SetActive(false);
+    check({"sphere's object inactive", {"body"}, "body"});
+    unit->gameObject()->SetActive(true);
+    check({"back on", {"unit", "body"}, "unit"});
+    GameObject::Destroy(unit->gameObject());
+    Step();
+    check({"sphere destroyed", {"body"}, "body"});
+}
+
+TEST_F(PhysicsQueryTest, RaycastReportsTheFirstColliderPointAndStaticFlag) {
+    auto* wall = GameObject::Create("wall");
+    wall->isStatic = true;
+    wall->transform().SetPosition({10, 0, 0});
+    wall->AddComponent<BoxCollider>()->size = {1, 4, 4};
+    Sphere("ball", {20, 0, 0}, 1.0f);
+    Sphere("behind", {-5, 0, 0}, 1.0f);
+    Physics::SyncTransforms();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, Vector3::right), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "wall");
+    EXPECT_TRUE(hit.isStatic());
+    EXPECT_NEAR(hit.point.x, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast(Ray({15, 0, 0}, Vector3::right), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "ball");
+    EXPECT_FALSE(hit.isStatic());
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vector3::right), hit, 5.0f)) << "beyond the length";
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 0}, Vector3::right), hit)) << "passes above everything";
+    // A ray from far outside the grid still walks into it.
+    ASSERT_TRUE(Physics::Raycast(Ray({-2000, 0, 0}, Vector3::right), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "behind");
+}
+
+// Every collider whose volume the sphere touches, worked out without the grid.
+std::vector<Collider*> BruteForce(const std::vector<Collider*>& all, const Vector3& c, float r) {
+    std::vector<std::pair<float, Collider*>> hits;
+    for (Collider* col : all) {
+        if (!col->isActiveAndEnabled()) continue;
+        const float d = col->ComputeWorldShape().Distance(c);
+        if (d <= r) hits.emplace_back(d, col);
+    }
+    std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second->stableId() < b.second->stableId());
+    });
+    std::vector<Collider*> out;
+    for (auto& h : hits) out.push_back(h.second);
+    return out;
+}
+
+TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
+    Random::InitState(1234);
+    const float cell = PhysicsWorld::kDefaultCellSize;
+    // Points on cell edges, a hair either side of them, and anywhere.
+    auto coordinate = [&](float span) {
+        const float edge = cell * static_cast<float>(Random::Range(-6, 7));
+        switch (Random::Range(0, 4)) {
+            case 0: return edge;
+            case 1: return edge + 1e-4f;
+            case 2: return edge - 1e-4f;
+            default: return Random::Range(-span, span);
+        }
+    };
+    std::vector<Collider*> all;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* g = GameObject::Create("c" + std::to_string(i));
+        switch (i % 3) {
+            case 0: g->AddComponent<SphereCollider>()->radius = Random::Range(0.0f, 2.0f); break;
+            case 1: g->AddComponent<BoxCollider>()->size = {Random::Range(0.1f, 5.0f), 1.0f, Random::Range(0.1f, 5.0f)}; break;
+            default: {
+                auto* cap = g->AddComponent<CapsuleCollider>();
+                cap->radius = Random::Range(0.1f, 1.0f);
+                cap->direction = Random::Range(0, 3);
+            }
+        }
+        all.push_back(g->GetComponent<Collider>());
+    }
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    for (int round = 0; round < 120; ++round) {
+        for (Collider* c : all) {
+            if (Random::Range(0, 3) == 0) continue;
+            Transform& t = c->transform();
+            if (Random::Range(0, 40) == 0) t.SetPosition({Random::Range(-900.0f, 900.0f), 0, Random::Range(-900.0f, 900.0f)});
+            else t.SetPosition({coordinate(24.0f), Random::Range(-1.0f, 1.0f), coordinate(24.0f)});
+            t.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+            if (Random::Range(0, 25) == 0) c->SetEnabled(!c->enabled());
+        }
+        physics.SyncTransforms();
+        std::string error;
+        ASSERT_TRUE(physics.Verify(&error)) << "round " << round << ": " << error;
+        for (int q = 0; q < 8; ++q) {
+            const Vector3 centre(coordinate(26.0f), 0, coordinate(26.0f));
+            const float r = q == 0 ? cell : Random::Range(0.0f, 7.0f);
+            EXPECT_EQ(Physics::OverlapSphere(centre, r, Physics::AllLayers), BruteForce(all, centre, r))
+                << "round " << round << " query at " << centre.x << ", " << centre.z << " radius " << r;
+        }
+    }
+}
+
+TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
+    auto* g = GameObject::Create("troop");
+    g->transform().SetPosition({0, 3, 0});
+    auto* cc = g->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    cc->skinWidth = 0.01f;
+    Step();
+
+    // Dropped from 3 with gravity only: it hits the ground in about 0.8 s and stays there.
+    int landedFrame = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        const bool grounded = cc->SimpleMove(Vector3::zero);
+        if (grounded && landedFrame < 0) landedFrame = frame;
+        Step();
+    }
+    ASSERT_GE(landedFrame, 40);
+    EXPECT_LE(landedFrame, 56);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(g->transform().position().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(cc->velocity().y, 0.0f, 1e-3f);
+
+    // A step down the slope of the fall: a static crate to stand on.
+    auto* crate = GameObject::Create("crate");
+    crate->isStatic = true;
+    crate->transform().SetPosition({3, 0.5f, 0});
+    crate->AddComponent<BoxCollider>()->size = {2, 1, 2};
+    g->transform().SetPosition({3, 2.5f, 0});
+    Physics::SyncTransforms();
+    for (int frame = 0; frame < 90; ++frame) {
+        cc->SimpleMove(Vector3::zero);
+        Step();
+    }
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(g->transform().position().y, 1.0f, 0.01f);
+
+    // Walking into the side of a tall wall stops at its face.
+    auto* wall = GameObject::Create("wall");
+    wall->isStatic = true;
+    wall->transform().SetPosition({0, 2, 5});
+    wall->AddComponent<BoxCollider>()->size = {6, 4, 1};
+    g->transform().SetPosition({0, 0, 0});
+    Physics::SyncTransforms();
+    const CollisionFlags flags = cc->Move({0, 0, 8});
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
+    EXPECT_NEAR(g->transform().position().z, 4.5f - cc->radius, 0.01f);
+}
+
+TEST_F(PhysicsQueryTest, DebrisFlungUpComesToRestOnTheGround) {
+    auto* g = GameObject::Create("debris");
+    g->transform().SetPosition({0, 1, 0});
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->AddForce({3, 6, 0}, ForceMode::Impulse);
+    rb->AddTorque({0, 0, 5}, ForceMode::Impulse);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        Step();
+        highest = std::max(highest, g->transform().position().y);
+        ASSERT_GE(g->transform().position().y, -1e-3f) << "sank through the ground at frame " << frame;
+    }
+    EXPECT_GT(highest, 2.5f);
+    EXPECT_TRUE(rb->isGroundContact());
+    EXPECT_LT(rb->velocity.magnitude(), 0.05f);
+    EXPECT_GT(g->transform().position().x, 1.0f);
+}
+
+}  // namespace
