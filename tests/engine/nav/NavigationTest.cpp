@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/time/Time.h"
+#include "harness/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Walks its object along the agent's steering velocity the way the game's units do: the agent
+// only plans, the walker moves and hands the position back.
+class Walker : public Component {
+    HELLAS_COMPONENT(Walker)
+public:
+    float speed = 3.0f;
+    Vector3 goal;
+    bool hasGoal = false;
+
+protected:
+    void Update() override {
+        auto* agent = GetComponent<NavMeshAgent>();
+        if (!agent || !hasGoal) return;
+        Vector3 p = transform().position();
+        const Vector3 to = goal - p;
+        if (Vector3(to.x, 0, to.z).magnitude() > 0.1f && agent->isOnNavMesh()) {
+            const Vector3 d = agent->desiredVelocity().normalized();
+            p += d * speed * Time::deltaTime();
+            p.y = 0.0f;
+            transform().SetPosition(p);
+        }
+        agent->speed = speed;
+        if ((agent->nextPosition() - p).magnitude() > 1e-5f) agent->SetNextPosition(p);
+        if ((agent->destination() - goal).magnitude() > 1e-5f) agent->SetDestination(goal);
+    }
+};
+HELLAS_REGISTER_COMPONENT(Walker, Component)
+
+class NavigationTest : public hellas::test::EngineFixture {
+protected:
+    // A lane 40 long and 12 deep at height 0, with a wall across its middle that leaves a gap
+    // at the far side (z from 3 to 6).
+    void Field(bool wall = true) {
+        auto* ground = GameObject::Create("Ground");
+        ground->isStatic = true;
+        auto* surface = ground->AddComponent<NavMeshSurface>();
+        surface->size = {40, 0, 12};
+        surface->agentRadius = 0.4f;
+        if (wall) {
+            auto* w = GameObject::Create("Wall");
+            w->isStatic = true;
+            w->layer = 9;
+            w->transform().SetPosition({0, 1, -1.5f});
+            w->AddComponent<BoxCollider>()->size = {1, 2, 9};
+        }
+    }
+    GameObject* Unit(const std::string& name, const Vector3& at, float radius = 0.4f) {
+        auto* g = GameObject::Create(name);
+        g->transform().SetPosition(at);
+        auto* cc = g->AddComponent<CharacterController>();
+        cc->radius = radius;
+        cc->height = 1.8f;
+        auto* agent = g->AddComponent<NavMeshAgent>();
+        agent->updatePosition = false;
+        agent->updateRotation = false;
+        return g;
+    }
+    NavMeshWorld& nav() { return world().Module<NavMeshWorld>(); }
+};
+
+TEST_F(NavigationTest, SamplingFindsTheMeshWithinReachOnly) {
+    Field();
+    NavMeshHit hit;
+    struct Case {
+        const char* what;
+        Vector3 point;
+        float reach;
+        bool found;
+    };
+    const Case cases[] = {
+        {"on the lane", {5, 0, 2}, 1.0f, true},
+        {"a little above it", {5, 0.6f, 2}, 1.0f, true},
+        {"just past the lane's edge", {5, 0, 6.2f}, 1.0f, true},
+        {"beside the lane beyond reach", {5, 0, 9}, 1.0f, false},
+        {"far off", {100, 0, 100}, 1.0f, false},
+        {"inside the wall, its side within reach", {0, 0, -1.5f}, 1.5f, true},
+        {"inside the wall, out of reach", {0, 0, -1.5f}, 0.5f, false},
+        {"negative reach", {5, 0, 2}, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        const bool found = NavMesh::SamplePosition(c.point, hit, c.reach);
+        EXPECT_EQ(found, c.found) << c.what;
+        EXPECT_EQ(hit.hit, c.found) << c.what;
+        if (!found) continue;
+        EXPECT_LE(hit.distance, c.reach + 1e-4f) << c.what;
+        EXPECT_LE(std::fabs(hit.position.y), 0.25f) << c.what << ": the lane is at height 0";
+        EXPECT_LE(std::fabs(hit.position.z), 6.0f) << c.what;
+        EXPECT_GE(std::fabs(hit.position.x), c.point.x == 0 ? 0.5f : 0.0f) << c.what << ": not inside the wall";
+    }
+}
+
+TEST_F(NavigationTest, NoSurfaceMeansNoMeshAndAgentsOffIt) {
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5.0f));
+    GameObject* u = Unit("u", {0, 0, 0});
+    Step();
+    auto* agent = u->GetComponent<NavMeshAgent>();
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({5, 0, 0}));
+    EXPECT_EQ(agent->desiredVelocity(), Vector3::zero);
+
+    // A surface switched on later builds the mesh before the next frame; the waiting agent joins.
+    Field(false);
+    Step();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->SetDestination({5, 0, 0}));
+    // Switched off again, the mesh goes and the agent is off it.
+    Find("Ground")->SetActive(false);
+    Step();
+    EXPECT_FALSE(nav().hasMesh());
+    EXPECT_FALSE(agent->isOnNavMesh());
+}
+
+TEST_F(NavigationTest, PlanningAgentsSteerButNeverMoveTheirObject) {
+    Field();
+    GameObject* planner = Unit("planner", {-10, 0, -3}, 0.6f);
+    GameObject* mover = Unit("mover", {-10, 0, 3});
+    mover->GetComponent<NavMeshAgent>()->updatePosition = true;
+    Step();
+    auto* a = planner->GetComponent<NavMeshAgent>();
+    EXPECT_FLOAT_EQ(a->effectiveRadius(), 0.6f) << "radius from the character controller";
+    EXPECT_FLOAT_EQ(a->effectiveHeight(), 1.8f);
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({10, 0, -3}));
+    ASSERT_TRUE(mover->GetComponent<NavMeshAgent>()->SetDestination({-4, 0, 3}));
+    EXPECT_EQ(a->destination(), Vector3(10, 0, -3));
+    StepSeconds(0.5);
+
+    EXPECT_EQ(planner->transform().position(), Vector3(-10, 0, -3)) << "a planning agent leaves its object alone";
+    const Vector3 v = a->desiredVelocity();
+    EXPECT_GT(v.magnitude(), 0.5f);
+    // The wall blocks the straight line, so the path bends toward the gap at positive z.
+    EXPECT_GT(v.z, 0.2f * v.magnitude());
+    EXPECT_GT(mover->transform().position().x, -9.0f) << "a moving agent walks on its own";
+
+    // Within the stopping distance of the end the steering stops.
+    a->stoppingDistance = 30.0f;
+    StepSeconds(0.1);
+    EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
+    a->ResetPath();
+    a->stoppingDistance = 0.0f;
+    StepSeconds(0.1);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
+}
+
+// Walkers on the given trips for `seconds`; the closest any two came, and where each ended.
+struct Outcome {
+    float closest = Mathf::Infinity;
+    float deepestInWall = 0.0f;
+    std::vector<float> missedBy;
+};
+
+class WalkingTest : public NavigationTest {
+protected:
+    struct Trip {
+        Vector3 from, to;
+    };
+    Outcome Walk(const std::vector<Trip>& trips, double seconds,
+                 ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::MedQualityObstacleAvoidance) {
+        std::vector<GameObject*> units;
+        for (std::size_t i = 0; i < trips.size(); ++i) {
+            GameObject* g = Unit("w" + std::to_string(i), trips[i].from);
+            g->GetComponent<NavMeshAgent>()->obstacleAvoidanceType = avoidance;
+            auto* w = g->AddComponent<Walker>();
+            w->goal = trips[i].to;
+            w->hasGoal = true;
+            units.push_back(g);
+        }
+        Outcome out;
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            Step();
+            for (std::size_t i = 0; i < units.size(); ++i) {
+                const Vector3 p = units[i]->transform().position();
+                if (std::fabs(p.x) < 0.5f && p.z < 3.0f)
+                    out.deepestInWall = std::max(out.deepestInWall, 0.5f - std::fabs(p.x));
+                for (std::size_t j = i + 1; j < units.size(); ++j)
+                    out.closest = std::min(out.closest, Vector3::Distance(p, units[j]->transform().position()));
+            }
+        }
+        for (std::size_t i = 0; i < units.size(); ++i)
+            out.missedBy.push_back(Vector3::Distance(units[i]->transform().position(), trips[i].to));
+        for (GameObject* g : units) GameObject::Destroy(g);
+        Step();
+        return out;
+    }
+};
+
+TEST_F(WalkingTest, WalkersGoRoundTheWallToTheirGoals) {
+    Field();
+    std::vector<Trip> trips;
+    for (int i = 0; i < 4; ++i) trips.push_back({{-12, 0, -5.0f + 2.5f * i}, {12, 0, -5.0f + 2.5f * i}});
+    const Outcome o = Walk(trips, 20.0);
+    for (std::size_t i = 0; i < trips.size(); ++i) EXPECT_LT(o.missedBy[i], 0.5f) << "walker " << i;
+    EXPECT_EQ(o.deepestInWall, 0.0f) << "nobody walked through the wall";
+}
+
+TEST_F(WalkingTest, AvoidanceKeepsCrossingWalkersApart) {
+    Field(false);
+    // Pairs walking head-on along the same lines.
+    std::vector<Trip> trips;
+    for (int i = 0; i < 3; ++i) {
+        const float z = -4.0f + 4.0f * i;
+        trips.push_back({{-10, 0, z}, {10, 0, z}});
+        trips.push_back({{10, 0, z + 0.2f}, {-10, 0, z + 0.2f}});
+    }
+    const Outcome avoiding = Walk(trips, 14.0);
+    for (std::size_t i = 0; i < trips.size(); ++i) EXPECT_LT(avoiding.missedBy[i], 0.5f) << "walker " << i;
+    const Outcome blind = Walk(trips, 14.0, ObstacleAvoidanceType::NoObstacleAvoidance);
+    // Two radii are 0.8.
+    EXPECT_GT(avoiding.closest, 0.6f);
+    EXPECT_LT(blind.closest, 0.3f) << "without avoidance they walk into each other";
+}
+
+TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromGroundAndObstacleColliders) {
+    hellas::test::TempDir res;
+    res.Write("BuildSettings.json", R"({"scenes": ["Field"]})");
+    // The ground is a static box whose top is the walkable surface; a pillar stands on it.
+    res.Write("Scenes/Field.scene", R"({"objects": [
+        {"name": "Ground", "static": true, "position": [0, -0.5, 0],
+         "components": [{"$type": "BoxCollider", "size": [30, 1, 10]}, {"$type": "NavMeshSurface", "size": [0, 0, 0]}]},
+        {"name": "Pillar", "static": true, "position": [0, 1, 0],
+         "components": [{"$type": "SphereCollider", "radius": 1.5}]},
+        {"name": "Runner", "position": [-8, 0, 0],
+         "components": [{"$type": "CharacterController", "radius": 0.4, "height": 1.8},
+                        {"$type": "NavMeshAgent", "updatePosition": true, "updateRotation": true, "speed": 4}]}
+    ]})");
+    UseResources(res.path());
+    ASSERT_TRUE(LoadScene("Field")) << SceneManager::LastError();
+    ASSERT_TRUE(nav().hasMesh());
+
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 4}, hit, 1.0f));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f)) << "the pillar's middle is no ground";
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 8}, hit, 1.0f)) << "off the ground box";
+
+    GameObject* runner = Find("Runner");
+    auto* agent = runner->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->isOnNavMesh());
+    agent->SetDestination({8, 0, 0});
+    float nearestToPillar = Mathf::Infinity;
+    float facingMidway = 0.0f;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        Step();
+        if (frame == 60) facingMidway = runner->transform().forward().x;
+        const Vector3 p = runner->transform().position();
+        nearestToPillar = std::min(nearestToPillar, Vector3(p.x, 0, p.z).magnitude());
+    }
+    EXPECT_LT(Vector3::Distance(runner->transform().position(), {8, 0, 0}), 0.5f);
+    EXPECT_GT(nearestToPillar, 1.5f) << "went round the pillar";
+    EXPECT_GT(facingMidway, 0.5f) << "turned to face its way";
+}
+
+TEST_F(NavigationTest, TeleportedAgentPlansFromItsNewPlace) {
+    Field();
+    GameObject* u = Unit("u", {-10, 0, -3});
+    Step();
+    auto* a = u->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(a->SetDestination({-10, 0, 5}));
+    StepSeconds(0.2);
+    EXPECT_GT(a->desiredVelocity().z, 0.5f);
+    // Put across the wall, the path is planned from there: now the goal lies back along -x.
+    a->SetNextPosition({10, 0, 5});
+    EXPECT_NEAR(a->nextPosition().x, 10.0f, 1e-3f);
+    StepSeconds(0.2);
+    EXPECT_LT(a->desiredVelocity().x, -0.5f);
+    // Put where there is no ground at all, it is off the mesh until it comes back.
+    a->SetNextPosition({100, 0, 100});
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
+    a->SetNextPosition({5, 0, 0});
+    EXPECT_TRUE(a->isOnNavMesh());
+}
+
+}  // namespace
