@@ -1,0 +1,70 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRenderPass.h"
+
+namespace engine {
+
+HELLAS_REGISTER_COMPONENT(Canvas, Component)
+
+namespace {
+Vector2 g_headlessScreen{1920.0f, 1080.0f};
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+    t.Field("renderMode", &Canvas::renderMode)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::Awake() {
+    // a canvas brings the UI services into its world: input events and the drawing pass
+    if (World* w = World::CurrentOrNull()) {
+        w->Module<EventSystem>();
+        w->Module<UIRenderPass>();
+    }
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+bool Canvas::isSortingRoot() const { return overrideSorting || isRootCanvas(); }
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+const Canvas* Canvas::sortingCanvas() const {
+    for (const GameObject* g = gameObject(); g; g = g->parent())
+        if (auto* c = g->GetComponent<Canvas>(); c && c->isSortingRoot()) return c;
+    return this;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    if (auto* s = root->GetComponent<CanvasScaler>()) return s->ScaleFor(ScreenSize());
+    return 1.0f;
+}
+
+Vector2 Canvas::ScreenSize() {
+    RenderDevice& d = RenderDevice::Current();
+    if (!d.isNull() && d.width() > 0 && d.height() > 0)
+        return {static_cast<float>(d.width()), static_cast<float>(d.height())};
+    return g_headlessScreen;
+}
+
+void Canvas::SetHeadlessScreenSize(Vector2 size) {
+    if (size.x > 0.0f && size.y > 0.0f) g_headlessScreen = size;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+HELLAS_REGISTER_COMPONENT(CanvasScaler, Component)
+
+void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+float CanvasScaler::ScaleFor(Vector2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
+    float w = std::log2(screen.x / referenceResolution.x);
+    float h = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));
+}
+
+}  // namespace engine

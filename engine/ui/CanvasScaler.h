@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/reflect/MathCodec.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+// How a root canvas maps its reference units onto the screen. With ScaleWithScreenSize the
+// reference resolution is scaled to the screen, matching the width (0), the height (1) or a
+// blend of both on a log scale; with ConstantPixelSize one unit is `scaleFactor` pixels.
+class CanvasScaler : public Component {
+    HELLAS_COMPONENT(CanvasScaler)
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1920.0f, 1080.0f};
+    float matchWidthOrHeight = 0.0f;
+    float scaleFactor = 1.0f;
+
+    float ScaleFor(Vector2 screen) const;
+
+    static void Reflect(TypeBuilder<CanvasScaler>& t);
+};
+
+}  // namespace engine

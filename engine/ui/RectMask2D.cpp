@@ -1,0 +1,19 @@
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+HELLAS_REGISTER_COMPONENT(RectMask2D, Component)
+HELLAS_REGISTER_COMPONENT(Mask, RectMask2D)
+
+void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
+void Mask::Reflect(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+
+Rect RectMask2D::ClipRect() {
+    RectTransform* rt = GetComponent<RectTransform>();
+    return rt ? rt->ScreenRect() : Rect{};
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+// Clips what its element's children draw, and where they can be hit, to its rectangle (the
+// screen rectangle around it when it is rotated).
+class RectMask2D : public Component {
+    HELLAS_COMPONENT(RectMask2D)
+public:
+    // The clip on screen.
+    Rect ClipRect();
+    // Whether the element itself is drawn (a Mask may hide its own graphic).
+    virtual bool ShowsOwnGraphic() const { return true; }
+    static void Reflect(TypeBuilder<RectMask2D>& t);
+};
+
+// A mask shaped by its element's graphic; clipped to the graphic's rectangle. The graphic itself
+// is drawn only with `showMaskGraphic`.
+class Mask : public RectMask2D {
+    HELLAS_COMPONENT(Mask)
+public:
+    bool showMaskGraphic = true;
+    bool ShowsOwnGraphic() const override { return showMaskGraphic; }
+    static void Reflect(TypeBuilder<Mask>& t);
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/MathCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+// The rectangle of a UI element, placed in its parent's rectangle: anchors (fractions of the
+// parent's size), a pivot (fraction of its own size), an anchored position (the pivot's offset
+// from the anchor point) and a size delta (the size beyond the anchors' span). It sits beside the
+// object's Transform and keeps the Transform's local position in step, so world positions of UI
+// elements are screen pixels (origin bottom-left) and moving the Transform moves the element.
+// Local scale and rotation (about the axis facing the viewer) are the Transform's.
+class RectTransform : public Component {
+    HELLAS_COMPONENT(RectTransform)
+public:
+    enum class Axis { Horizontal, Vertical };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 sizeDelta{100.0f, 100.0f};
+
+    Vector2 anchoredPosition();
+    void SetAnchoredPosition(Vector2 value);
+    // The corners relative to the anchor corners.
+    Vector2 offsetMin();
+    Vector2 offsetMax();
+    void SetOffsetMin(Vector2 value);
+    void SetOffsetMax(Vector2 value);
+
+    // The rectangle in its own space, around the pivot.
+    Rect rect() const;
+    float width() const { return rect().width; }
+    float height() const { return rect().height; }
+    // Keeps the anchors and changes the size along one axis.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one edge of the parent, `inset` from it, with `size` along that axis.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Bottom-left, top-left, top-right, bottom-right, in world space (screen pixels).
+    std::array<Vector3, 4> GetWorldCorners();
+    // The axis-aligned screen rectangle around the world corners.
+    Rect ScreenRect();
+    // Where a screen point lies in this rectangle's own space.
+    Vector2 ScreenPointToLocal(Vector2 screen);
+    bool ContainsScreenPoint(Vector2 screen);
+
+    // The parent's rect transform, if the parent has one.
+    RectTransform* parentRect() const;
+
+    // Writes the layout into the Transform of this element and of its parents; a Transform moved
+    // by other code since the last write moves the anchored position with it.
+    void Sync();
+
+    static void Reflect(TypeBuilder<RectTransform>& t);
+
+private:
+    Vector2 AnchorReference() const;
+    void WriteTransform(Vector2 reference);
+
+    Vector2 anchoredPosition_{};
+    Vector2 lastLocal_{};
+    bool synced_ = false;
+};
+
+}  // namespace engine
