@@ -191,6 +191,8 @@ void GameSetup::Awake() {
     if (IsRemovedDuplicate()) return;
 
     ReadLocalSettings();
+    // --log on the command line asks for the game's own messages too.
+    if (engine::Application::Options().log) showLog = true;
     SetShowLog(showLog);
     if (GameSetup* setup = Instance())
         setup->TimeLocal().Setup(TimeManager::DeviceLocalNow(), false, timeSecondsInDay);
@@ -215,7 +217,7 @@ void GameSetup::InitFirebase() {
                 Log::Info("<color=green>" + GameAnalytics::Instance().AppName() + "</color>");
                 GameRemoteConfig::Instance().Init(true);
             } else {
-                Log::Error("Could not resolve all Firebase dependencies: " + status);
+                Log::Error("[Analytics] Service not available: " + status);
                 GameRemoteConfig::Instance().Init(false);
             }
         });

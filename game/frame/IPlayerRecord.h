@@ -28,6 +28,8 @@ public:
     // The loaded record (loading it on first use), or null when no owner is installed.
     static IPlayerRecord* Current() { return Provider() ? Provider()() : nullptr; }
     static void SetProvider(std::function<IPlayerRecord*()> provider) { Provider() = std::move(provider); }
+    // The installed provider, so that a test can put it back after installing its own.
+    static std::function<IPlayerRecord*()> CurrentProvider() { return Provider(); }
 
 private:
     static std::function<IPlayerRecord*()>& Provider() {

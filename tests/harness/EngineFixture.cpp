@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/app/Application.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/resources/Resources.h"
 
 namespace hellas::test {
@@ -53,6 +54,8 @@ std::string EngineFixture::Fixtures() { return HELLAS_TEST_FIXTURES; }
 
 void EngineFixture::SetUp() {
     data_ = std::make_unique<TempDir>();
+    config_ = std::make_unique<TempDir>();
+    engine::FileSystem::SetConfigFolder(config_->path());
     engine::AppOptions o;
     o.headless = true;
     o.dataDir = data_->path();
@@ -68,6 +71,8 @@ void EngineFixture::TearDown() {
     world_.reset();
     engine::Resources::ClearCache();
     data_.reset();
+    engine::FileSystem::SetConfigFolder({});
+    config_.reset();
 }
 
 void EngineFixture::UseResources(const std::string& root) {

@@ -62,11 +62,13 @@ protected:
 
     engine::World& world() { return *world_; }
     const std::string& dataDir() const { return data_->path(); }
+    const std::string& configDir() const { return config_->path(); }
 
     float fixedDt = 1.0f / 60.0f;
 
 private:
     std::unique_ptr<TempDir> data_;
+    std::unique_ptr<TempDir> config_;  // so no test reads the developer's own settings file
     std::unique_ptr<engine::World> world_;
 };
 
