@@ -13,6 +13,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "engine/audio/RecordingBackend.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;
@@ -227,29 +228,9 @@ TEST_F(AudioTest, ARoutineWaitingForASoundEndsWithIt) {
     }
 }
 
-// Records what the sources ask the back-end for.
-struct RecordingBackend : AudioBackend {
-    struct Call {
-        std::string what;
-        std::uint64_t voice;
-        float gain, pan;
-    };
-    std::vector<Call>* calls;
-    std::uint64_t next = 1;
-    explicit RecordingBackend(std::vector<Call>* c) : calls(c) {}
-    const char* name() const override { return "recording"; }
-    std::uint64_t Start(const AudioClip&, bool, float gain, float pan) override {
-        calls->push_back({"start", next, gain, pan});
-        return next++;
-    }
-    void Stop(std::uint64_t v) override { calls->push_back({"stop", v, 0, 0}); }
-    void Set(std::uint64_t v, float gain, float pan) override { calls->push_back({"set", v, gain, pan}); }
-    bool IsSounding(std::uint64_t) const override { return false; }
-};
-
 TEST_F(AudioTest, SpatialSoundsFallOffAndPanAroundTheListener) {
-    std::vector<RecordingBackend::Call> calls;
-    AudioSystem::SetBackendFactory([&calls] { return std::make_unique<RecordingBackend>(&calls); });
+    std::vector<hellas::test::RecordingBackend::Call> calls;
+    AudioSystem::SetBackendFactory([&calls] { return std::make_unique<hellas::test::RecordingBackend>(&calls); });
     UseClips({{"hit.wav", Wav(8000, 1, 16, 8000)}});
     auto* ear = GameObject::Create("Camera");
     ear->AddComponent<AudioListener>();
