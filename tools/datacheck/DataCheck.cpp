@@ -32,8 +32,8 @@ constexpr const char* kAsset = ".asset";
 const std::vector<std::string> kTextExtensions = {".json", ".txt", ".bytes"};
 
 constexpr int kCampaignStages = 53;
-constexpr std::size_t kOlympusStagesShown = 3;     // the mode choice sums the budgets of stages 0 to 2
-constexpr std::size_t kTutorialStepsNeeded = 21;   // the highest checkpoint other screens compare with
+constexpr std::size_t kOlympusStagesShown = 3;    // the mode choice sums the budgets of stages 0 to 2
+constexpr std::size_t kTutorialStepsNeeded = 21;  // the highest checkpoint other screens compare with
 constexpr int kQuestTargetTypes = 50;
 constexpr int kTalentBuffTypes = 10;
 constexpr int kMagicBookTypes = 19;
@@ -41,10 +41,29 @@ constexpr int kCostumeSets = 10;
 
 // Effect templates that the game's code asks for by name.
 const char* const kCodeEffects[] = {
-    "BloodExplosion", "BloodBoneExplosionHuge", "SmokeOnKnockdownLand", "SurfaceImpactDirt", "DashGreen", "TorchRed",
-    "BeamupCylinderGreen", "DashRed", "SparkleRed", "SparkleBlue", "SparkleYellow", "LinearArrow", "SparklePurple",
-    "RegenerateRed", "GlowZoneYellow", "SpikeWaveIce", "IceTornado", "GroundSlamRed", "GroundSlamPink",
-    "SpikeMissileRed", "CollectableCoinObject_v2", "TalentLevelUp", "ReleaseStonnedTroop",
+    "BloodExplosion",
+    "BloodBoneExplosionHuge",
+    "SmokeOnKnockdownLand",
+    "SurfaceImpactDirt",
+    "DashGreen",
+    "TorchRed",
+    "BeamupCylinderGreen",
+    "DashRed",
+    "SparkleRed",
+    "SparkleBlue",
+    "SparkleYellow",
+    "LinearArrow",
+    "SparklePurple",
+    "RegenerateRed",
+    "GlowZoneYellow",
+    "SpikeWaveIce",
+    "IceTornado",
+    "GroundSlamRed",
+    "GroundSlamPink",
+    "SpikeMissileRed",
+    "CollectableCoinObject_v2",
+    "TalentLevelUp",
+    "ReleaseStonnedTroop",
 };
 // Gods whose arrival asks for "{name}SummonMeteor" and "{name}SummonHit".
 const char* const kGods[] = {"Hermes", "Achiles", "Zeus", "Godhades", "Venus"};
@@ -53,21 +72,41 @@ const char* const kExtraTroops[] = {"Achiles", "Zeus"};
 const char* const kPlayerUnits[] = {"OstrelHorse", "Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops"};
 
 const char* const kStatKeys[] = {
-    ParseDataKeyConstants::TIME, ParseDataKeyConstants::VALUE, ParseDataKeyConstants::DAMAGE,
-    ParseDataKeyConstants::COOLDOWN, ParseDataKeyConstants::MEAT_PERCENT, ParseDataKeyConstants::DAMAGE_PERCENT,
-    ParseDataKeyConstants::ATTACK_SPEED_PERCENT, ParseDataKeyConstants::CRIT_RATE_PERCENT,
-    ParseDataKeyConstants::CRIT_DAMAGE_PERCENT, ParseDataKeyConstants::SPEED_PERCENT,
-    ParseDataKeyConstants::RANDOM_RANGE, ParseDataKeyConstants::RANDOM_MELEE,
-    ParseDataKeyConstants::REDUCE_COST_PERCENT, ParseDataKeyConstants::MOVE_SPEED_PERCENT,
-    ParseDataKeyConstants::ATTACK_PERCENT, ParseDataKeyConstants::NumberBowman, ParseDataKeyConstants::NumberHoplite,
-    ParseDataKeyConstants::NumberCyclops, ParseDataKeyConstants::INCREASE_SPAWN_TIME_PERCENT,
-    ParseDataKeyConstants::REDUCE_ATTACK_SPEED_PERCENT, ParseDataKeyConstants::MIN_DAMAGE,
-    ParseDataKeyConstants::MAX_DAMAGE, ParseDataKeyConstants::INCREASE_CRITICAL_PERCENT,
-    ParseDataKeyConstants::REDUCE_SPAWN_TIME_PERCENT, ParseDataKeyConstants::INCREASE_ARMOR_PERCENT,
-    ParseDataKeyConstants::REDUCE_DAMAGE_PERCENT, ParseDataKeyConstants::INCREASE_HEALTH_PERCENT,
-    ParseDataKeyConstants::REDUCE_MOVE_SPEED_PERCENT, ParseDataKeyConstants::BURN_DAMAGE,
-    ParseDataKeyConstants::RANDOM_DAMAGE, ParseDataKeyConstants::STACK, ParseDataKeyConstants::KILL_PERCENT,
-    ParseDataKeyConstants::HEALTH_PERCENT, ParseDataKeyConstants::MIN_TIME, ParseDataKeyConstants::MAX_TIME,
+    ParseDataKeyConstants::TIME,
+    ParseDataKeyConstants::VALUE,
+    ParseDataKeyConstants::DAMAGE,
+    ParseDataKeyConstants::COOLDOWN,
+    ParseDataKeyConstants::MEAT_PERCENT,
+    ParseDataKeyConstants::DAMAGE_PERCENT,
+    ParseDataKeyConstants::ATTACK_SPEED_PERCENT,
+    ParseDataKeyConstants::CRIT_RATE_PERCENT,
+    ParseDataKeyConstants::CRIT_DAMAGE_PERCENT,
+    ParseDataKeyConstants::SPEED_PERCENT,
+    ParseDataKeyConstants::RANDOM_RANGE,
+    ParseDataKeyConstants::RANDOM_MELEE,
+    ParseDataKeyConstants::REDUCE_COST_PERCENT,
+    ParseDataKeyConstants::MOVE_SPEED_PERCENT,
+    ParseDataKeyConstants::ATTACK_PERCENT,
+    ParseDataKeyConstants::NumberBowman,
+    ParseDataKeyConstants::NumberHoplite,
+    ParseDataKeyConstants::NumberCyclops,
+    ParseDataKeyConstants::INCREASE_SPAWN_TIME_PERCENT,
+    ParseDataKeyConstants::REDUCE_ATTACK_SPEED_PERCENT,
+    ParseDataKeyConstants::MIN_DAMAGE,
+    ParseDataKeyConstants::MAX_DAMAGE,
+    ParseDataKeyConstants::INCREASE_CRITICAL_PERCENT,
+    ParseDataKeyConstants::REDUCE_SPAWN_TIME_PERCENT,
+    ParseDataKeyConstants::INCREASE_ARMOR_PERCENT,
+    ParseDataKeyConstants::REDUCE_DAMAGE_PERCENT,
+    ParseDataKeyConstants::INCREASE_HEALTH_PERCENT,
+    ParseDataKeyConstants::REDUCE_MOVE_SPEED_PERCENT,
+    ParseDataKeyConstants::BURN_DAMAGE,
+    ParseDataKeyConstants::RANDOM_DAMAGE,
+    ParseDataKeyConstants::STACK,
+    ParseDataKeyConstants::KILL_PERCENT,
+    ParseDataKeyConstants::HEALTH_PERCENT,
+    ParseDataKeyConstants::MIN_TIME,
+    ParseDataKeyConstants::MAX_TIME,
 };
 
 // Stats that the books' and powers' effects read; a missing one or a 0 logs an error in battle.
@@ -100,7 +139,9 @@ bool MustNotBePercent(const std::string& key) {
            key == P::NumberCyclops || key == P::MIN_DAMAGE || key == P::MAX_DAMAGE;
 }
 
-std::string At(const std::string& member, std::size_t i) { return member + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& member, std::size_t i) {
+    return member + "[" + std::to_string(i) + "]";
+}
 template <class E>
 long long N(E e) {
     return static_cast<long long>(e);
@@ -108,16 +149,17 @@ long long N(E e) {
 
 bool ValidItemType(std::int32_t t) {
     switch (static_cast<ItemType>(t)) {
-    case ItemType::Coin:
-    case ItemType::Exp:
-    case ItemType::MagicBook:
-    case ItemType::TreaSureChest:
-    case ItemType::Artifact:
-    case ItemType::SpeedUpBattle:
-    case ItemType::CampaignStar:
-    case ItemType::UnlockTest:
-    case ItemType::UnlockLog:
-    case ItemType::GiftCode: return true;
+        case ItemType::Coin:
+        case ItemType::Exp:
+        case ItemType::MagicBook:
+        case ItemType::TreaSureChest:
+        case ItemType::Artifact:
+        case ItemType::SpeedUpBattle:
+        case ItemType::CampaignStar:
+        case ItemType::UnlockTest:
+        case ItemType::UnlockLog:
+        case ItemType::GiftCode:
+            return true;
     }
     return false;
 }
@@ -141,11 +183,11 @@ std::string DataCheck::FileOf(const std::string& path, const std::vector<std::st
 }
 
 template <class T>
-std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path) {
+std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path, std::string& file) {
     std::size_t before = loaderErrors_.size();
     std::shared_ptr<T> asset = BaseData::Instance().GetDataFromResources<T>(path, true);
+    file = FileOf(path, {kAsset});
     if (asset) return asset;
-    std::string file = FileOf(path, {kAsset});
     if (loaderErrors_.size() > before) {
         for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
     } else if (engine::Resources::FindFile(path, {kAsset}).empty()) {
@@ -157,13 +199,13 @@ std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path) {
 }
 
 bool DataCheck::StatsFileExists(const std::string& templateName) {
-    return BaseData::Instance().GetDataFromResources<engine::TextAsset>(GameDataUtility::StatsPath(templateName), true) !=
-           nullptr;
+    return BaseData::Instance().GetDataFromResources<engine::TextAsset>(GameDataUtility::StatsPath(templateName),
+                                                                        true) != nullptr;
 }
 
 bool DataCheck::TemplateExists(const std::string& templateName) {
-    return StatsFileExists(templateName) ||
-           BaseData::Instance().GetDataFromResources<engine::GameObject>(PathObjectConstants::GetUnit(templateName), true);
+    return StatsFileExists(templateName) || BaseData::Instance().GetDataFromResources<engine::GameObject>(
+                                                PathObjectConstants::GetUnit(templateName), true);
 }
 
 template <class List>
@@ -176,6 +218,12 @@ bool DataCheck::NotEmpty(const std::string& file, const std::string& member, con
 void DataCheck::Count(const std::string& file, const std::string& member, std::size_t actual, std::size_t expected) {
     if (actual != expected)
         Add(file, member, "holds " + std::to_string(actual) + " entries, expected " + std::to_string(expected));
+}
+
+void DataCheck::AtLeast(const std::string& file, const std::string& member, std::size_t actual, std::size_t needed,
+                        const std::string& why) {
+    if (actual < needed)
+        Add(file, member, "holds " + std::to_string(actual) + " entries, " + why + " " + std::to_string(needed));
 }
 
 void DataCheck::Range(const std::string& file, const std::string& member, long long value, long long lo, long long hi,
@@ -193,8 +241,10 @@ void DataCheck::Effect(const std::string& file, const std::string& member, const
 void DataCheck::Troops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops,
                        bool playerKindsOnly) {
     for (std::size_t i = 0; i < troops.size(); ++i) {
-        if (playerKindsOnly) Range(file, At(member, i), N(troops[i]), 0, 5, "the player's troop kinds");
-        else Range(file, At(member, i), N(troops[i]), 0, AllTroopNameCount - 1, "AllTroopName");
+        if (playerKindsOnly)
+            Range(file, At(member, i), N(troops[i]), 0, 5, "the player's troop kinds");
+        else
+            Range(file, At(member, i), N(troops[i]), 0, AllTroopNameCount - 1, "AllTroopName");
     }
 }
 
@@ -224,7 +274,8 @@ void DataCheck::Waves(const std::string& file, const std::string& member, const 
     for (std::size_t i = 0; i < waves.size(); ++i) {
         std::string m = At(member, i);
         if (waves[i].delayedSpawnTime < 0) Add(file, m + ".delayedSpawnTime", "must not be below 0");
-        if (NotEmpty(file, m + ".troops", waves[i].troops)) Troops(file, m + ".troops", waves[i].troops, playerKindsOnly);
+        if (NotEmpty(file, m + ".troops", waves[i].troops))
+            Troops(file, m + ".troops", waves[i].troops, playerKindsOnly);
     }
 }
 
@@ -236,7 +287,8 @@ void DataCheck::Quest(const std::string& file, const std::string& member, const 
     if (NotEmpty(file, member + ".rewards", q.Rewards())) Items(file, member + ".rewards", q.Rewards());
 }
 
-void DataCheck::UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests) {
+void DataCheck::UniqueIds(const std::string& file, const std::string& member,
+                          const std::vector<AchievementInfo>& quests) {
     std::map<std::int32_t, std::size_t> seen;
     for (std::size_t i = 0; i < quests.size(); ++i) {
         auto [it, fresh] = seen.emplace(quests[i].id, i);
@@ -248,9 +300,9 @@ void DataCheck::UniqueIds(const std::string& file, const std::string& member, co
 }
 
 void DataCheck::CheckGamePlay() {
-    auto data = LoadAsset<GamePlayConfigScriptableObject>(PathObjectConstants::GetGamePlayData());
+    std::string file;
+    auto data = LoadAsset<GamePlayConfigScriptableObject>(PathObjectConstants::GetGamePlayData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetGamePlayData(), {kAsset});
     if (!NotEmpty(file, "upgradeSkills", data->upgradeSkills)) return;
     std::map<long long, std::size_t> seen;
     for (std::size_t u = 0; u < data->upgradeSkills.size(); ++u) {
@@ -258,7 +310,8 @@ void DataCheck::CheckGamePlay() {
         std::string m = At("upgradeSkills", u);
         Range(file, m + ".unitType", N(unit.unitType), -1, 9, "UnitType");
         if (!seen.emplace(N(unit.unitType), u).second)
-            Add(file, m + ".unitType", ToString(unit.unitType) + " also has the entry " + At("upgradeSkills", seen[N(unit.unitType)]));
+            Add(file, m + ".unitType",
+                ToString(unit.unitType) + " also has the entry " + At("upgradeSkills", seen[N(unit.unitType)]));
         for (std::size_t k = 0; k < unit.upgradeSkills.size(); ++k) {
             const UpgradeSkillItem& slot = unit.upgradeSkills[k];
             std::string sm = At(m + ".upgradeSkills", k);
@@ -284,16 +337,17 @@ void DataCheck::CheckGamePlay() {
 }
 
 void DataCheck::CheckGodEquipment() {
-    auto data = LoadAsset<GodEquipmentScriptableObject>(PathObjectConstants::GetGodEquipmentData());
+    std::string file;
+    auto data = LoadAsset<GodEquipmentScriptableObject>(PathObjectConstants::GetGodEquipmentData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetGodEquipmentData(), {kAsset});
     if (!NotEmpty(file, "equipmentSets", data->equipmentSets)) return;
     std::set<long long> seen;
     for (std::size_t i = 0; i < data->equipmentSets.size(); ++i) {
         const GodEquipmentItemByType& e = data->equipmentSets[i];
         std::string m = At("equipmentSets", i);
         Range(file, m + ".equipment", N(e.equipment), 1, kCostumeSets, "a costume set");
-        if (!seen.insert(N(e.equipment)).second) Add(file, m + ".equipment", ToString(e.equipment) + " is listed twice");
+        if (!seen.insert(N(e.equipment)).second)
+            Add(file, m + ".equipment", ToString(e.equipment) + " is listed twice");
         if (e.price < 0) Add(file, m + ".price", "must not be below 0");
         Effect(file, m + ".vfxEquips", e.vfxEquips);
         std::set<std::string> keys;
@@ -307,32 +361,38 @@ void DataCheck::CheckGodEquipment() {
         }
     }
     for (int set = 1; set <= kCostumeSets; ++set)
-        if (!seen.count(set)) Add(file, "equipmentSets", "has no entry for the set " + ToString(static_cast<TroopClothSets>(set)));
+        if (!seen.count(set))
+            Add(file, "equipmentSets", "has no entry for the set " + ToString(static_cast<TroopClothSets>(set)));
 }
 
 void DataCheck::CheckMagicBooks() {
-    auto data = LoadAsset<MagicBookScriptableObject>(PathObjectConstants::GetMagicBookData());
+    std::string file;
+    auto data = LoadAsset<MagicBookScriptableObject>(PathObjectConstants::GetMagicBookData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetMagicBookData(), {kAsset});
     if (!NotEmpty(file, "bookItems", data->bookItems)) return;
     std::set<long long> seen;
     for (std::size_t i = 0; i < data->bookItems.size(); ++i) {
         const MagicBookItem& b = data->bookItems[i];
         std::string m = At("bookItems", i);
         Range(file, m + ".MagicBookType", N(b.MagicBookType), 0, kMagicBookTypes - 1, "MagicBookType");
-        if (!seen.insert(N(b.MagicBookType)).second) Add(file, m + ".MagicBookType", ToString(b.MagicBookType) + " is listed twice");
+        if (!seen.insert(N(b.MagicBookType)).second)
+            Add(file, m + ".MagicBookType", ToString(b.MagicBookType) + " is listed twice");
         if (b.price < 0) Add(file, m + ".price", "must not be below 0");
         if (b.firstCooldown < 0 || b.cooldown < 0) Add(file, m + ".cooldown", "cooldowns must not be below 0");
         const std::vector<StatValue> stats = b.stats.value_or(std::vector<StatValue>{});
         for (std::size_t s = 0; s < stats.size(); ++s)
             if (stats[s].isPercent && MustNotBePercent(stats[s].key))
-                Add(file, At(m + ".stats", s) + ".isPercent", "\"" + stats[s].key + "\" is a count or a time, never a percent");
+                Add(file, At(m + ".stats", s) + ".isPercent",
+                    "\"" + stats[s].key + "\" is a count or a time, never a percent");
         auto required = RequiredBookStats().find(static_cast<int>(b.MagicBookType));
         if (required == RequiredBookStats().end()) continue;
         for (const char* key : required->second) {
             auto it = std::find_if(stats.begin(), stats.end(), [&](const StatValue& s) { return s.key == key; });
-            if (it == stats.end()) Add(file, m + ".stats", std::string("lacks the stat \"") + key + "\"");
-            else if (it->value == 0.0f) Add(file, At(m + ".stats", static_cast<std::size_t>(it - stats.begin())) + ".value", std::string("\"") + key + "\" must not be 0");
+            if (it == stats.end())
+                Add(file, m + ".stats", std::string("lacks the stat \"") + key + "\"");
+            else if (it->value == 0.0f)
+                Add(file, At(m + ".stats", static_cast<std::size_t>(it - stats.begin())) + ".value",
+                    std::string("\"") + key + "\" must not be 0");
         }
     }
     for (int t = 0; t < kMagicBookTypes; ++t)
@@ -340,12 +400,10 @@ void DataCheck::CheckMagicBooks() {
 }
 
 void DataCheck::CheckOlympus() {
-    auto data = LoadAsset<OlympusScriptaleObject>(PathObjectConstants::GetOlympushData());
+    std::string file;
+    auto data = LoadAsset<OlympusScriptaleObject>(PathObjectConstants::GetOlympushData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetOlympushData(), {kAsset});
-    if (data->stages.size() < kOlympusStagesShown)
-        Add(file, "stages", "holds " + std::to_string(data->stages.size()) + " stages, the mode choice shows " +
-                                std::to_string(kOlympusStagesShown));
+    AtLeast(file, "stages", data->stages.size(), kOlympusStagesShown, "the mode choice shows");
     for (std::size_t i = 0; i < data->stages.size(); ++i) {
         const OlympusStage& s = data->stages[i];
         std::string m = At("stages", i);
@@ -356,15 +414,16 @@ void DataCheck::CheckOlympus() {
         if (s.coinPerDay <= 0) Add(file, m + ".coinPerDay", "must be above 0");
         if (s.playerDefaultFood < 0) Add(file, m + ".playerDefaultFood", "must not be below 0");
         Troops(file, m + ".playerDefaultTroops", s.playerDefaultTroops);
-        if (NotEmpty(file, m + ".waveScenarios", s.waveScenarios)) Waves(file, m + ".waveScenarios", s.waveScenarios, true);
+        if (NotEmpty(file, m + ".waveScenarios", s.waveScenarios))
+            Waves(file, m + ".waveScenarios", s.waveScenarios, true);
     }
 }
 
 void DataCheck::CheckHellMode() {
     const std::string path = "HellModeSetting";
-    auto data = LoadAsset<HellModeScriptableObject>(path);
+    std::string file;
+    auto data = LoadAsset<HellModeScriptableObject>(path, file);
     if (!data) return;
-    const std::string file = FileOf(path, {kAsset});
     if (data->playertFoods < 0) Add(file, "playertFoods", "must not be below 0, or the mode has no fortress");
     Troops(file, "playerTroops", data->playerTroops);
     Range(file, "treasureRate", static_cast<long long>(data->treasureRate), 0, 100, "a percent");
@@ -378,9 +437,9 @@ void DataCheck::CheckHellMode() {
 }
 
 void DataCheck::CheckRewards() {
-    auto data = LoadAsset<RewardConfigScriptableObject>(PathObjectConstants::RewardConfigData());
+    std::string file;
+    auto data = LoadAsset<RewardConfigScriptableObject>(PathObjectConstants::RewardConfigData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::RewardConfigData(), {kAsset});
     for (auto [member, days] : {std::pair{"SevenDayCheckinRewards", &data->SevenDayCheckinRewards},
                                 std::pair{"NewSevenDayCheckinRewards", &data->NewSevenDayCheckinRewards}}) {
         Count(file, member, days->size(), ConfigConstants::SevenDayRewardLimitDay);
@@ -395,9 +454,9 @@ void DataCheck::CheckRewards() {
 
 void DataCheck::CheckChests() {
     const std::string path = "ChestConfiguration";
-    auto data = LoadAsset<ChestConfigScriptableObject>(path);
+    std::string file;
+    auto data = LoadAsset<ChestConfigScriptableObject>(path, file);
     if (!data) return;
-    const std::string file = FileOf(path, {kAsset});
     NotEmpty(file, "icons", data->icons);
     if (!NotEmpty(file, "treasureChests", data->treasureChests)) return;
     for (std::size_t i = 0; i < data->treasureChests.size(); ++i) {
@@ -406,8 +465,7 @@ void DataCheck::CheckChests() {
         Range(file, m + ".baseChance", tier.baseChance, 0, 100, "a percent");
         Range(file, m + ".luckyChance", tier.luckyChance, 0, 100, "a percent");
         // A chest shows three different contents of its tier.
-        if (tier.items.size() < 3)
-            Add(file, m + ".items", "holds " + std::to_string(tier.items.size()) + " contents, a chest shows 3");
+        AtLeast(file, m + ".items", tier.items.size(), 3, "a chest shows");
         for (std::size_t k = 0; k < tier.items.size(); ++k) {
             const TreasureItemConfig& item = tier.items[k];
             std::string km = At(m + ".items", k);
@@ -420,36 +478,40 @@ void DataCheck::CheckChests() {
     std::set<std::int32_t> points = {0};
     for (const TreasureChestConfig& tier : data->treasureChests) points.insert(tier.luckyThreshold);
     for (std::int32_t point : points) {
-        bool any = std::any_of(data->treasureChests.begin(), data->treasureChests.end(), [&](const TreasureChestConfig& t) {
-            return (point >= t.luckyThreshold ? t.luckyChance : t.baseChance) > 0;
-        });
+        bool any =
+            std::any_of(data->treasureChests.begin(), data->treasureChests.end(), [&](const TreasureChestConfig& t) {
+                return (point >= t.luckyThreshold ? t.luckyChance : t.baseChance) > 0;
+            });
         if (!any)
-            Add(file, "treasureChests", "no tier can be drawn at lucky point " + std::to_string(point) + " (every chance is 0)");
+            Add(file, "treasureChests",
+                "no tier can be drawn at lucky point " + std::to_string(point) + " (every chance is 0)");
     }
 }
 
 void DataCheck::CheckAchievements() {
-    auto data = LoadAsset<AchievementScriptableObject>(PathObjectConstants::GetAchievementData());
+    std::string file;
+    auto data = LoadAsset<AchievementScriptableObject>(PathObjectConstants::GetAchievementData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetAchievementData(), {kAsset});
     if (!NotEmpty(file, "achievements", data->achievements)) return;
     UniqueIds(file, "achievements", data->achievements);
     std::map<std::string, std::size_t> identifiers;
     for (std::size_t i = 0; i < data->achievements.size(); ++i) {
         const AchievementInfo& a = data->achievements[i];
         std::string m = At("achievements", i);
-        if (!a.IsValid()) Add(file, m + ".identifier", "must not be empty");
+        if (!a.IsValid())
+            Add(file, m + ".identifier", "must not be empty");
         else if (auto [it, fresh] = identifiers.emplace(a.identifier, i); !fresh)
-            Add(file, m + ".identifier", "\"" + a.identifier + "\" is also the identifier of " + At("achievements", it->second));
+            Add(file, m + ".identifier",
+                "\"" + a.identifier + "\" is also the identifier of " + At("achievements", it->second));
         Range(file, m + ".requireMapUnlockedToShow", a.requireMapUnlockedToShow, 0, kCampaignStages, "a stage");
         Quest(file, m, a);
     }
 }
 
 void DataCheck::CheckEventQuests() {
-    auto data = LoadAsset<EventQuestsScriptableObject>(PathObjectConstants::GetEventQuestsData());
+    std::string file;
+    auto data = LoadAsset<EventQuestsScriptableObject>(PathObjectConstants::GetEventQuestsData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetEventQuestsData(), {kAsset});
     Count(file, "m_dayQuestsData", data->m_dayQuestsData.size(), ConfigConstants::SevenDayRewardLimitDay);
     for (std::size_t d = 0; d < data->m_dayQuestsData.size(); ++d) {
         const DayQuestData& day = data->m_dayQuestsData[d];
@@ -461,12 +523,10 @@ void DataCheck::CheckEventQuests() {
 }
 
 void DataCheck::CheckTutorial() {
-    auto data = LoadAsset<TutorialScriptableObject>(PathObjectConstants::GetTutorialData());
+    std::string file;
+    auto data = LoadAsset<TutorialScriptableObject>(PathObjectConstants::GetTutorialData(), file);
     if (!data) return;
-    const std::string file = FileOf(PathObjectConstants::GetTutorialData(), {kAsset});
-    if (data->steps.size() < kTutorialStepsNeeded)
-        Add(file, "steps", "holds " + std::to_string(data->steps.size()) + " steps, the menus expect checkpoints up to " +
-                               std::to_string(kTutorialStepsNeeded));
+    AtLeast(file, "steps", data->steps.size(), kTutorialStepsNeeded, "the menus expect checkpoints up to");
     for (std::size_t i = 0; i < data->steps.size(); ++i) {
         const TutorialStep& s = data->steps[i];
         std::string m = At("steps", i);
@@ -481,9 +541,9 @@ void DataCheck::CheckStages() {
     for (DifficultyType difficulty : {DifficultyType::EASY, DifficultyType::NORMAL, DifficultyType::HARD}) {
         for (int stage = 1; stage <= kCampaignStages; ++stage) {
             const std::string path = PathObjectConstants::GetCampaignStage(difficulty, stage);
-            auto s = LoadAsset<StageScenarioScriptableObject>(path);
+            std::string file;
+            auto s = LoadAsset<StageScenarioScriptableObject>(path, file);
             if (!s) continue;
-            const std::string file = FileOf(path, {kAsset});
             Range(file, "playerDefaultGuardian", N(s->playerDefaultGuardian), 0, 3, "AllGodsName");
             Troops(file, "playerDefaultTroops", s->playerDefaultTroops);
             if (s->playerDefaultFoods < 0 && s->playerDefaultTroops.empty())
@@ -494,11 +554,14 @@ void DataCheck::CheckStages() {
                 Range(file, At("playerTroopTalentTest", i) + ".troop", N(s->playerTroopTalentTest[i].troop), 0, 6,
                       "PlayerOwnedUnits");
             if (s->castleTemplate.empty()) {
-                if (s->waveScenarios.empty()) Add(file, "waveScenarios", "must not be empty in a stage without an enemy castle");
+                if (s->waveScenarios.empty())
+                    Add(file, "waveScenarios", "must not be empty in a stage without an enemy castle");
                 if (!s->battleBosses.empty()) Add(file, "battleBosses", "need an enemy castle");
             } else {
-                if (!TemplateExists(s->castleTemplate)) Add(file, "castleTemplate", "no template named \"" + s->castleTemplate + "\"");
-                if (s->botDefaultFoods < 0) Add(file, "botDefaultFoods", "must not be below 0, or no enemy castle is built");
+                if (!TemplateExists(s->castleTemplate))
+                    Add(file, "castleTemplate", "no template named \"" + s->castleTemplate + "\"");
+                if (s->botDefaultFoods < 0)
+                    Add(file, "botDefaultFoods", "must not be below 0, or no enemy castle is built");
                 if (s->castleHitPoint <= 0) Add(file, "castleHitPoint", "must be above 0");
             }
             Troops(file, "botDefaultTroops", s->botDefaultTroops);
@@ -553,7 +616,8 @@ void DataCheck::CheckStatsFiles() {
     troops.push_back("Goalkeeper");
     for (const std::string& name : troops)
         if (!StatsFileExists(name)) Add(FileOf(GameDataUtility::StatsPath(name), kTextExtensions), "", "is missing");
-    if (!StatsFileExists("OstrelHorse")) Add(FileOf(GameDataUtility::StatsPath("OstrelHorse"), kTextExtensions), "", "is missing");
+    if (!StatsFileExists("OstrelHorse"))
+        Add(FileOf(GameDataUtility::StatsPath("OstrelHorse"), kTextExtensions), "", "is missing");
 
     for (const std::string& path : engine::Resources::ListPaths("Units", kTextExtensions)) {
         const std::string name = path.substr(path.find('/') + 1);
@@ -561,7 +625,8 @@ void DataCheck::CheckStatsFiles() {
         std::size_t before = loaderErrors_.size();
         CharacterDataSet stats = GameDataUtility::LoadCharactersConfig(name);
         if (loaderErrors_.size() > before) {
-            for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+            for (std::size_t i = before; i < loaderErrors_.size(); ++i)
+                Add(file, "", "does not load: " + loaderErrors_[i]);
             continue;
         }
         const UnitBattleStats& b = stats.battleStats;
@@ -580,7 +645,8 @@ void DataCheck::CheckStatsFiles() {
         if (stats.hudStats.populationSlots < 0) Add(file, "hudStats.populationSlots", "must not be below 0");
         // The six kinds of the spawn bar.
         if (ParseAllTroopName(name).value_or(AllTroopName::Hermes) <= AllTroopName::Cyclops) {
-            if (stats.hudStats.foodCost <= 0) Add(file, "hudStats.foodCost", "must be above 0 for a troop of the spawn bar");
+            if (stats.hudStats.foodCost <= 0)
+                Add(file, "hudStats.foodCost", "must be above 0 for a troop of the spawn bar");
             if (stats.hudStats.populationSlots <= 0)
                 Add(file, "hudStats.populationSlots", "must be above 0 for a troop of the spawn bar");
         }
@@ -595,8 +661,10 @@ void DataCheck::CheckTemplates() {
         engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
         if (!go) {
             if (loaderErrors_.size() > before)
-                for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
-            else Add(file, "", "is missing");
+                for (std::size_t i = before; i < loaderErrors_.size(); ++i)
+                    Add(file, "", "does not load: " + loaderErrors_[i]);
+            else
+                Add(file, "", "is missing");
             continue;
         }
         // The number of talents is the length of a new player's saved talent levels.
@@ -631,7 +699,8 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     const bool showLog = Log::isShowLog;
     Log::isShowLog = true;
     engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) {
-        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception) loaderErrors_.emplace_back(message);
+        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception)
+            loaderErrors_.emplace_back(message);
     });
     CheckGamePlay();
     CheckGodEquipment();

@@ -32,13 +32,15 @@ private:
 
     // The asset, or none after reporting why it did not load.
     template <class T>
-    std::shared_ptr<T> LoadAsset(const std::string& path);
+    std::shared_ptr<T> LoadAsset(const std::string& path, std::string& file);
     bool StatsFileExists(const std::string& templateName);
     bool TemplateExists(const std::string& templateName);
 
     template <class List>
     bool NotEmpty(const std::string& file, const std::string& member, const List& list);
     void Count(const std::string& file, const std::string& member, std::size_t actual, std::size_t expected);
+    void AtLeast(const std::string& file, const std::string& member, std::size_t actual, std::size_t needed,
+                 const std::string& why);
     void Range(const std::string& file, const std::string& member, long long value, long long lo, long long hi,
                const char* what);
     void Effect(const std::string& file, const std::string& member, const std::string& name);

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     const auto problems = check.Run();
     for (const auto& p : problems) std::cout << p.Text() << "\n";
     if (!problems.empty()) {
-        std::cout << "datacheck: " << problems.size() << " problem(s) in " << engine::Resources::Root().string() << "\n";
+        std::cout << "datacheck: " << problems.size() << " problem(s) in " << engine::Resources::Root().string()
+                  << "\n";
         return 1;
     }
     std::cout << "datacheck: the data under " << engine::Resources::Root().string() << " is sound\n";
