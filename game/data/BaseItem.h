@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/abilities/MagicBookType.h"
+#include "game/data/ArtifactType.h"
 #include "game/frame/ItemType.h"
 
 // One reward, cost, stock entry or chest content. The JSON form ("00" id, "01" quantity,
@@ -27,6 +29,9 @@ public:
         : quantity(quantity_), type(static_cast<std::int32_t>(itemType)) {}
     BaseItem(std::int32_t id_, std::int32_t quantity_, ::ItemType itemType)
         : id(id_), quantity(quantity_), type(static_cast<std::int32_t>(itemType)) {}
+    // An artifact: one piece.
+    explicit BaseItem(::ArtifactType artifactType)
+        : id(static_cast<std::int32_t>(artifactType)), quantity(1), type(static_cast<std::int32_t>(::ItemType::Artifact)) {}
     BaseItem(::MagicBookType magicBookType, std::int32_t quantity_)
         : id(static_cast<std::int32_t>(magicBookType)),
           quantity(quantity_),
@@ -84,7 +89,8 @@ public:
     const std::vector<BaseItem>& Items() const { return items; }
 };
 
-// A weighted reward list.
+// A weighted reward list. The drawing order (by points, highest first) and each item's share
+// are worked out at the first draw and kept for the life of the list.
 class ListRandomItem {
 public:
     HELLAS_RECORD(ListRandomItem)
@@ -94,4 +100,67 @@ public:
 
     std::vector<RandomItem>& Items() { return items; }
     const std::vector<RandomItem>& Items() const { return items; }
+
+    // One draw: the drawn item of this list itself, or none for an empty list.
+    RandomItem* RandomReward();
+    // min(count, items) independent draws, repeats possible.
+    std::vector<BaseItem> RandomRewards(int count);
+    // The draw for a given uniform value v in [0, 1].
+    RandomItem* DrawAt(float v);
+
+private:
+    void BuildCache();
+    // Indexes into `items` in drawing order; rebuilt only when the list changes size.
+    std::vector<std::size_t> itemsCache;
+};
+
+// A gift-code reward: an item that may name an artifact.
+class GiftItem : public BaseItem {
+public:
+    HELLAS_RECORD(GiftItem)
+    static void Reflect(engine::TypeBuilder<GiftItem>& t) {
+        BaseItem::Reflect(t);
+        t.Key("10", "artifactType", &GiftItem::artifactType);
+    }
+
+    std::int32_t artifactType = 0;  // an ArtifactType number
+
+    using BaseItem::BaseItem;
+    GiftItem() = default;
+
+    ::ArtifactType ArtifactType() const { return static_cast<::ArtifactType>(artifactType); }
+    void SetArtifactType(::ArtifactType value) { artifactType = static_cast<std::int32_t>(value); }
+};
+
+class ListGiftItem {
+public:
+    HELLAS_RECORD(ListGiftItem)
+    static void Reflect(engine::TypeBuilder<ListGiftItem>& t) { t.Key("00", "items", &ListGiftItem::items); }
+
+    std::vector<GiftItem> items;
+
+    std::vector<GiftItem>& Items() { return items; }
+    const std::vector<GiftItem>& Items() const { return items; }
+};
+
+// A list of any item kind, for JSON texts that hold one ("00": the items).
+template <class T>
+class ListItem {
+public:
+    static const engine::TypeInfo& StaticType() {
+        static engine::TypeInfo* info = [] {
+            auto* i = new engine::TypeInfo();
+            i->name = "ListItem";
+            i->createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<ListItem>()); };
+            engine::BuildFields<ListItem>(*i);
+            return i;
+        }();
+        return *info;
+    }
+    static void Reflect(engine::TypeBuilder<ListItem>& t) { t.Key("00", "items", &ListItem::items); }
+
+    std::vector<T> items;
+
+    std::vector<T>& Items() { return items; }
+    const std::vector<T>& Items() const { return items; }
 };

@@ -1,0 +1,83 @@
+#include "game/data/AnalyticsRoamingData.h"
+
+#include "game/data/DataUtility.h"
+#include "game/frame/GameSetup.h"
+#include "game/frame/Log.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/online/GameAnalytics.h"
+
+void BattleStaticsData::Reflect(engine::TypeBuilder<BattleStaticsData>& t) {
+    t.Key("00", "normalBattleStatics", &BattleStaticsData::normalBattleStatics)
+        .Key("01", "easyBattleStatics", &BattleStaticsData::easyBattleStatics)
+        .Key("02", "hardBattleStatics", &BattleStaticsData::hardBattleStatics);
+}
+
+void AnalyticsRoamingData::Reflect(engine::TypeBuilder<AnalyticsRoamingData>& t) {
+    t.Key("00", "campaignStatics", &AnalyticsRoamingData::campaignStatics)
+        .Key("01", "timeStartGameSeconds", &AnalyticsRoamingData::timeStartGameSeconds)
+        .Key("02", "numberShowRewardAdComplete", &AnalyticsRoamingData::numberShowRewardAdComplete)
+        .Key("03", "numberShowInterAdComplete", &AnalyticsRoamingData::numberShowInterAdComplete);
+}
+
+HELLAS_REGISTER_RECORD(BattleStaticsData)
+HELLAS_REGISTER_RECORD(AnalyticsRoamingData)
+
+namespace {
+BattleStaticsData::PlayMap& Made(std::optional<BattleStaticsData::PlayMap>& map) {
+    if (!map) map.emplace();
+    return *map;
+}
+}  // namespace
+
+BattleStaticsData::PlayMap& BattleStaticsData::NormalBattleStatics() { return Made(normalBattleStatics); }
+BattleStaticsData::PlayMap& BattleStaticsData::EasyBattleStatics() { return Made(easyBattleStatics); }
+BattleStaticsData::PlayMap& BattleStaticsData::HardBattleStatics() { return Made(hardBattleStatics); }
+
+BattleStaticsData::PlayMap* BattleStaticsData::GetMap(GameModeType gameModeType, DifficultyType difficultyType) {
+    if (gameModeType != GameModeType::Campaign) {
+        Log::Error(std::string("[Analytics] Battle not implement: ") + ToString(gameModeType));
+        return nullptr;
+    }
+    switch (difficultyType) {
+    case DifficultyType::EASY: return &EasyBattleStatics();
+    case DifficultyType::NORMAL: return &NormalBattleStatics();
+    case DifficultyType::HARD: return &HardBattleStatics();
+    default: return nullptr;
+    }
+}
+
+std::int32_t BattleStaticsData::GetNumberPlay(GameModeType gameModeType, DifficultyType difficultyType, std::int32_t mapId) {
+    PlayMap* map = GetMap(gameModeType, difficultyType);
+    if (!map) return 0;
+    auto it = map->find(mapId);
+    return it == map->end() ? 0 : it->second;
+}
+
+void BattleStaticsData::AddNumberPlay(GameModeType gameModeType, DifficultyType difficultyType, std::int32_t mapId) {
+    const std::int32_t plays = GetNumberPlay(gameModeType, difficultyType, mapId);
+    PlayMap* map = GetMap(gameModeType, difficultyType);
+    if (!map) return;
+    (*map)[mapId] = plays + 1;
+}
+
+BattleStaticsData& AnalyticsRoamingData::CampaignStatics() {
+    if (!campaignStatics) campaignStatics = std::make_shared<BattleStaticsData>();
+    return *campaignStatics;
+}
+
+void AnalyticsRoamingData::SetNumberShowRewardAdComplete(std::int64_t value) {
+    numberShowRewardAdComplete = value;
+    GameAnalytics::Instance().LogUserProperty(AnalyticsConstants::number_show_reward_ad,
+                                              DataUtility::RoammingData().Analytics().numberShowRewardAdComplete);
+}
+
+void AnalyticsRoamingData::SetNumberShowInterAdComplete(std::int64_t value) {
+    numberShowInterAdComplete = value;
+    GameAnalytics::Instance().LogUserProperty(AnalyticsConstants::number_show_inter_ad,
+                                              DataUtility::RoammingData().Analytics().numberShowInterAdComplete);
+}
+
+void AnalyticsRoamingData::RefreshData() {
+    if (timeStartGameSeconds != 0) return;
+    if (GameSetup* setup = GameSetup::Instance()) timeStartGameSeconds = setup->TimeLocal().NowInSeconds();
+}

@@ -1,0 +1,43 @@
+#include "game/data/AutoSaveData.h"
+
+#include <vector>
+
+#include "engine/time/Time.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/Log.h"
+
+HELLAS_REGISTER_COMPONENT(AutoSaveData, engine::Component)
+
+void AutoSaveData::AddStack(const std::string& key, std::shared_ptr<ISaveRoamingData> data, bool) {
+    if (key.empty()) {
+        Log::Error("[SaveData] key null");
+        return;
+    }
+    mapData[key] = std::move(data);
+}
+
+void AutoSaveData::Update() {
+    timeCurrent -= engine::Time::deltaTime();
+    if (timeCurrent > 0.0f) return;
+    Flush();
+    timeCurrent = TIME_DELTA;
+}
+
+void AutoSaveData::OnDisable() { Flush(); }
+
+void AutoSaveData::Flush() {
+    if (mapData.empty()) return;
+    std::vector<std::string> keys;
+    keys.reserve(mapData.size());
+    for (const auto& entry : mapData) keys.push_back(entry.first);
+    for (const std::string& key : keys) {
+        auto it = mapData.find(key);
+        if (it == mapData.end()) continue;
+        // Taken off first, so that a request made while it is written queues it again.
+        std::shared_ptr<ISaveRoamingData> data = std::move(it->second);
+        mapData.erase(it);
+        if (!data) continue;
+        data->SaveRoamingData(true);
+        if (DataUtility::LastSaveFailed()) mapData.try_emplace(key, std::move(data));
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/Serializer.h"
+#include "game/data/BaseItem.h"
+#include "game/data/PlayerRoammingData.h"
+#include "game/frame/Log.h"
+
+// Owner of the one loaded player record: loads it on first use (or makes a new player), writes
+// it to "PlayerRoammingData.json" and the cloud copy, grants and spends items, and asks the
+// scene's save queue for writes.
+//
+// The file is written atomically, and the file it replaces is kept as
+// "PlayerRoammingData.json.bak". A file that cannot be read is never overwritten: the backup is
+// tried, the bad file is moved aside, and the menu is told through SaveFileProblem().
+class DataUtility {
+public:
+    static inline const std::array<const char*, 7> DEFAULT_PLAYER_UNITS = {
+        "OstrelHorse", "Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops"};
+    static inline const std::array<const char*, 3> DEFAULT_UNLOCKED_UNITS = {"OstrelHorse", "Hunter", "SwordMan"};
+    static constexpr const char* FileName = "PlayerRoammingData.json";
+
+    // The analytics source of the next money, experience or chest change; cleared by it.
+    static inline std::optional<std::string> Source;
+    // Money at the first load or the last save, for the coin effect.
+    static inline std::int32_t lastMoneyAvailable = 0;
+    // Game time of the last save, for the play-time counter.
+    static inline double lastTimeSavedLocal = 0.0;
+
+    // The loaded record, loading it first.
+    static PlayerRoammingData& RoammingData();
+    // The loaded record, or none when nothing is loaded yet.
+    static PlayerRoammingData* LoadedRoammingData() { return playerRoammingData.get(); }
+    static std::string RoammingDataPath();
+    static std::string BackupPath() { return RoammingDataPath() + ".bak"; }
+
+    // What happened to an unreadable save file at this run's load.
+    enum class LoadProblem { None, RestoredBackup, StartedNewPlayer };
+    static LoadProblem SaveFileProblem() { return loadProblem; }
+    // Where the unreadable file was moved; empty when there was none.
+    static const std::string& DamagedFilePath() { return damagedFilePath; }
+
+    // Queues the whole record under "user_data" in the scene's save queue; nothing without one.
+    static void RequestSaveRoamingData(bool canSaveCloud);
+    // The same for any record of the graph (it is what the queue keeps).
+    static void RequestSaveRecord(ISaveRoamingData* record, bool canSaveCloud);
+    // Writes now; false when there is no record or the file could not be written (logged once
+    // until a write succeeds again).
+    static bool SaveRoammingData(bool canSaveCloud);
+    static bool LastSaveFailed() { return saveFailing; }
+
+    template <engine::Reflected T>
+    static std::vector<std::uint8_t> ObjectToByteArray(const T* data) {
+        return engine::ByteSerializer::ToBytes(data);
+    }
+    // None for no bytes; throws engine::DataError for bytes that fail the checks or hold another
+    // record type.
+    template <engine::Reflected T>
+    static std::shared_ptr<T> ByteArrayToObject(const std::vector<std::uint8_t>& bytes) {
+        return engine::ByteSerializer::FromBytes<T>(bytes);
+    }
+
+    // Makes `data` the loaded record, refreshes it and asks for a save with the cloud copy.
+    static void SyncRoammingData(std::shared_ptr<PlayerRoammingData> data);
+    // The cloud copy's bytes: taken over when they pass every check; refused with an error (and
+    // false) otherwise, keeping the local record.
+    static bool SyncRoammingDataFromBytes(const std::vector<std::uint8_t>& bytes);
+    // Deletes the save file (and its backup) and starts a new player when it existed; deletes
+    // every preference in any case.
+    static void ClearData();
+    // Forgets the loaded record and this run's counters, so that the next use loads again.
+    static void Unload();
+
+    // Grants. `saveData` queues one save of the whole record after the change.
+    static void AddData(std::int32_t id, std::int32_t quantity, ItemType itemType,
+                        const std::optional<std::string>& source, bool saveData);
+    static void AddData(const BaseItem* reward, const std::optional<std::string>& source, bool saveData);
+    static void AddData(const BaseItem& reward, const std::optional<std::string>& source, bool saveData) {
+        AddData(&reward, source, saveData);
+    }
+    template <class T>
+    static void AddData(const std::vector<T>* rewards, const std::optional<std::string>& source, bool saveData) {
+        if (!rewards) {
+            Log::Error("[Data] Add data list item null");
+            return;
+        }
+        for (const T& reward : *rewards) AddData(&reward, source, false);
+        if (saveData) RequestSaveRoamingData(true);
+    }
+    template <class T>
+    static void AddData(const std::vector<T>& rewards, const std::optional<std::string>& source, bool saveData) {
+        AddData(&rewards, source, saveData);
+    }
+
+    // Spends by granting negated copies; the given items are not changed. Nothing checks that a
+    // balance stays positive: callers ask CanSpentData first.
+    template <class T>
+    static void AddSpentData(const std::vector<T>* items, const std::optional<std::string>& source, bool saveData) {
+        if (!items) {
+            Log::Error("[Data] Data null");
+            return;
+        }
+        std::vector<BaseItem> spent;
+        spent.reserve(items->size());
+        for (const T& item : *items) spent.push_back(Negated(item));
+        AddData(&spent, source, saveData);
+    }
+    static void AddSpentData(const BaseItem* data, const std::optional<std::string>& source, bool saveData);
+
+    static bool CanSpentData(const BaseItem& reward);
+    template <class T>
+    static bool CanSpentData(const std::vector<T>& cost) {
+        for (const T& item : cost)
+            if (!CanSpentData(item)) return false;
+        return true;
+    }
+    template <class T>
+    static std::vector<T> GetNotEnoughtItems(const std::vector<T>& items) {
+        std::vector<T> out;
+        for (const T& item : items)
+            if (!CanSpentData(item)) out.push_back(item);
+        return out;
+    }
+    static bool CanPurchase(const BaseItem& item);
+    static bool CanPurchase(const std::vector<BaseItem>* rewards);
+
+private:
+    static BaseItem Negated(const BaseItem& item) { return BaseItem(item.id, -item.quantity, item.type); }
+    static std::shared_ptr<PlayerRoammingData> CreateNewPlayer();
+    static std::shared_ptr<PlayerRoammingData> LoadFromDisk();
+    static bool WriteFile(const std::string& json);
+
+    static inline std::shared_ptr<PlayerRoammingData> playerRoammingData;
+    static inline LoadProblem loadProblem = LoadProblem::None;
+    static inline std::string damagedFilePath;
+    static inline bool saveFailing = false;
+};

@@ -1,0 +1,160 @@
+#include "game/data/MapUserRomaingData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/data/BaseData.h"
+#include "game/data/DataUtility.h"
+#include "game/data/OlympusScriptaleObject.h"
+#include "game/data/StageScenarioScriptableObject.h"
+#include "game/frame/Log.h"
+#include "game/frame/PathObjectConstants.h"
+
+void MapUserRomaingData::Reflect(engine::TypeBuilder<MapUserRomaingData>& t) {
+    t.Key("00", "isConvertData", &MapUserRomaingData::isConvertData)
+        .Key("01", "easyMaps", &MapUserRomaingData::easyMaps)
+        .Key("02", "normalMaps", &MapUserRomaingData::normalMaps)
+        .Key("03", "hardMaps", &MapUserRomaingData::hardMaps)
+        .Key("04", "bestScoreOlumpusMode", &MapUserRomaingData::bestScoreOlumpusMode)
+        .Key("05", "bestScoreHellMode", &MapUserRomaingData::bestScoreHellMode)
+        .Key("06", "coinRemainOlympusMode", &MapUserRomaingData::coinRemainOlympusMode)
+        .Memory("mapUnlockedCurrent", &MapUserRomaingData::mapUnlockedCurrent)
+        .Memory("isRefreshMapUnlockedCache", &MapUserRomaingData::isRefreshMapUnlockedCache);
+}
+
+HELLAS_REGISTER_RECORD(MapUserRomaingData)
+
+namespace {
+template <class T>
+T& Made(std::optional<T>& member) {
+    if (!member) member.emplace();
+    return *member;
+}
+}  // namespace
+
+MapUserRomaingData::MapList& MapUserRomaingData::EasyMaps() { return Made(easyMaps); }
+MapUserRomaingData::MapList& MapUserRomaingData::NormalMaps() { return Made(normalMaps); }
+MapUserRomaingData::MapList& MapUserRomaingData::HardMaps() { return Made(hardMaps); }
+std::map<std::int32_t, std::int32_t>& MapUserRomaingData::CoinRemainOlympusMode() { return Made(coinRemainOlympusMode); }
+
+MapUserRomaingData::MapList& MapUserRomaingData::GetMap(DifficultyType difficultyType) {
+    switch (difficultyType) {
+    case DifficultyType::NONE:
+    case DifficultyType::EASY: return EasyMaps();
+    case DifficultyType::NORMAL: return NormalMaps();
+    case DifficultyType::HARD: return HardMaps();
+    }
+    Log::Error("[Map] Map not implement: " + std::to_string(static_cast<std::int32_t>(difficultyType)));
+    scratch_.clear();
+    return scratch_;
+}
+
+void MapUserRomaingData::UnlockedMap(MapList* maps, std::int32_t mapId) {
+    if (maps && maps != &scratch_ && std::find(maps->begin(), maps->end(), mapId) == maps->end()) maps->push_back(mapId);
+    isRefreshMapUnlockedCache = false;
+}
+
+void MapUserRomaingData::UnlockMap(DifficultyType type, std::int32_t mapId) { UnlockedMap(&GetMap(type), mapId); }
+
+void MapUserRomaingData::UnlockMapTo(DifficultyType type, std::int32_t mapId) {
+    for (std::int32_t id = 0; id <= mapId; ++id) UnlockMap(type, id);
+}
+
+bool MapUserRomaingData::IsUnlocked(DifficultyType difficultyType, std::int32_t mapId) {
+    const MapList& maps = GetMap(difficultyType);
+    return std::find(maps.begin(), maps.end(), mapId) != maps.end();
+}
+
+bool MapUserRomaingData::HasMap(DifficultyType difficultyType, std::int32_t mapId) {
+    return IsUnlocked(difficultyType, mapId);
+}
+
+DifficultyType MapUserRomaingData::GetDifficultyCurrent(std::int32_t mapId) {
+    for (DifficultyType d : {DifficultyType::HARD, DifficultyType::NORMAL, DifficultyType::EASY})
+        if (HasMap(d, mapId)) return d;
+    return DifficultyType::NONE;
+}
+
+std::int32_t MapUserRomaingData::MapUnlockedCurrent() {
+    if (isRefreshMapUnlockedCache) return mapUnlockedCurrent;
+    std::int32_t highest = 0;
+    for (const MapList* maps : {&EasyMaps(), &NormalMaps(), &HardMaps()})
+        if (!maps->empty()) highest = std::max(highest, *std::max_element(maps->begin(), maps->end()));
+    mapUnlockedCurrent = highest;
+    isRefreshMapUnlockedCache = true;
+    return mapUnlockedCurrent;
+}
+
+std::int32_t MapUserRomaingData::GetNumberMapUnlocked(DifficultyType difficultyType) {
+    const MapList& maps = GetMap(difficultyType);
+    auto count = static_cast<std::int32_t>(maps.size());
+    if (std::find(maps.begin(), maps.end(), 0) != maps.end()) --count;
+    return std::max(0, count);
+}
+
+void MapUserRomaingData::SetCoinRemainOlympus(std::int32_t index, std::int32_t goldRemain) {
+    CoinRemainOlympusMode()[index] = goldRemain;
+}
+
+std::int32_t MapUserRomaingData::GetCoinRemainOlympus(std::int32_t index, std::int32_t coinDefault) {
+    const auto& coins = CoinRemainOlympusMode();
+    auto it = coins.find(index);
+    return it == coins.end() ? coinDefault : it->second;
+}
+
+std::int32_t MapUserRomaingData::CalculateStarReward(GameModeType, DifficultyType difficultyType, std::int32_t stageIndex) {
+    if (difficultyType < DifficultyType::EASY || difficultyType > DifficultyType::HARD) return 0;
+    std::int32_t stars = 0;
+    for (auto d = static_cast<std::int32_t>(difficultyType); d >= 0; --d) {
+        if (HasMap(static_cast<DifficultyType>(d), stageIndex)) break;
+        ++stars;
+    }
+    return stars;
+}
+
+CampaignRewardData MapUserRomaingData::GetCampaignReward(GameModeType gameMode, DifficultyType difficultyType,
+                                                         std::int32_t stageIndex) {
+    CampaignRewardData reward;
+    const std::int32_t plays = gameMode == GameModeType::Campaign
+                                   ? DataUtility::RoammingData().Analytics().CampaignStatics().GetNumberPlay(
+                                         gameMode, difficultyType, stageIndex)
+                                   : 0;
+    const std::string path = PathObjectConstants::GetCampaignStage(difficultyType, stageIndex);
+    if (path.empty()) return reward;
+    auto stage = BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true);
+    if (!stage) return reward;
+    // Single precision, halves to the even neighbour, as the reward screens show it.
+    reward.Gold = static_cast<std::int32_t>(
+        std::nearbyint(static_cast<float>(stage->goldBonus) / static_cast<float>(plays + 1)));
+    if (HasMap(difficultyType, stageIndex)) return reward;
+    reward.Exp = stage->expBonus;
+    reward.Star = CalculateStarReward(gameMode, difficultyType, stageIndex);
+    return reward;
+}
+
+void MapUserRomaingData::RefreshData() { Migrate(DataUtility::RoammingData()); }
+
+void MapUserRomaingData::Migrate(const PlayerRoammingData& owner) {
+    if (isConvertData) return;
+    for (std::int32_t id = 0; id <= owner.unlockedMap; ++id) {
+        UnlockedMap(&EasyMaps(), id);
+        UnlockedMap(&NormalMaps(), id);
+    }
+    bestScoreHellMode = engine::PlayerPrefs::GetInt("BESTSCORE_HELLMODE", 0);
+    bestScoreOlumpusMode = engine::PlayerPrefs::GetInt("BESTSCORE_GODMODE", 0);
+    const std::string olympusPath = PathObjectConstants::GetOlympushData();
+    auto olympus = BaseData::Instance().GetDataFromResources<OlympusScriptaleObject>(olympusPath, true);
+    if (!olympus) {
+        Log::Error("[Map] Missing \"" + olympusPath + "\": no Olympus coins to carry over");
+    } else {
+        for (std::size_t k = 0; k < olympus->stages.size(); ++k) {
+            const std::string key = "OLYMPUS_MAXCOINDROP_" + std::to_string(k);
+            CoinRemainOlympusMode()[static_cast<std::int32_t>(k)] =
+                engine::PlayerPrefs::GetInt(key, olympus->stages[k].coinPerDay);
+        }
+    }
+    isRefreshMapUnlockedCache = false;
+    // Only now: a migration cut short runs again at the next load.
+    isConvertData = true;
+}

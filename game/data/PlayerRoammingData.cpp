@@ -1,0 +1,194 @@
+#include "game/data/PlayerRoammingData.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/Serializer.h"
+#include "game/data/ConvertData.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/ConfigConstants.h"
+#include "game/frame/EventDispatcher.h"
+#include "game/frame/Log.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/online/GameAnalytics.h"
+#include "game/ui/Tutorial.h"
+
+void PlayerRoammingData::Reflect(engine::TypeBuilder<PlayerRoammingData>& t) {
+    using P = PlayerRoammingData;
+    t.Key("playerName", "playerName", &P::playerName)
+        .Key("playerId", "playerId", &P::playerId)
+        .Key("money", "money", &P::money)
+        .Key("exp", "exp", &P::exp)
+        .Key("talentPoint", "talentPoint", &P::talentPoint)
+        .Key("treasureChest", "treasureChest", &P::treasureChest)
+        .Key("units", "units", &P::units)
+        .Key("lastUnitsReleased", "lastUnitsReleased", &P::lastUnitsReleased)
+        .Key("magicBookQtt", "magicBookQtt", &P::magicBookQtt)
+        .Key("unlockedMap", "unlockedMap", &P::unlockedMap)
+        .Key("isMuteMusic", "isMuteMusic", &P::isMuteMusic)
+        .Key("tutorialCheckpoint", "tutorialCheckpoint", &P::tutorialCheckpoint)
+        .Key("claimedAchievementRewards", "claimedAchievementRewards", &P::claimedAchievementRewards)
+        .Key("unlockedAchievements", "unlockedAchievements", &P::unlockedAchievements)
+        .Key("totalTimePlayed", "totalTimePlayed", &P::totalTimePlayed)
+        .Key("isFirstTimeRewarded", "isFirstTimeRewarded", &P::isFirstTimeRewarded)
+        .Key("00", "sevenDayReward", &P::sevenDayReward)
+        .Key("02", "analytics", &P::analytics)
+        .Key("03", "setting", &P::setting)
+        .Key("04", "treasureChestStarPoint", &P::treasureChestStarPoint)
+        .Key("05", "isConvertTreasureChestStarPoint", &P::isConvertTreasureChestStarPoint)
+        .Key("06", "mapUserRomaingData", &P::mapUserRomaingData)
+        .Key("07", "questUserRoamingData", &P::questUserRoamingData)
+        .Key("08", "adUserRoammingData", &P::adUserRoammingData)
+        .Key("09", "eventQuestUserRoamingData", &P::eventQuestUserRoamingData)
+        .Memory("CanShowRating", &P::CanShowRating);
+}
+
+HELLAS_REGISTER_RECORD(PlayerRoammingData)
+
+namespace {
+template <class T>
+T& Made(std::shared_ptr<T>& member) {
+    if (!member) member = std::make_shared<T>();
+    return *member;
+}
+
+// Reports the change with the pending source, which it then clears; posts the new value when
+// the scene has an event bus.
+void ChangeCurrency(std::int32_t& member, std::int32_t value, const char* currency, EventID eventID) {
+    GameAnalytics& analytics = GameAnalytics::Instance();
+    analytics.LogCurrencyChange(currency, DataUtility::Source, static_cast<float>(member), static_cast<float>(value));
+    DataUtility::Source.reset();
+    member = value;
+    analytics.LogUserProperty(currency, value);
+    if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, eventID, value);
+}
+}  // namespace
+
+SevenDayRewardRoamingData& PlayerRoammingData::SevenDayReward() { return Made(sevenDayReward); }
+AnalyticsRoamingData& PlayerRoammingData::Analytics() { return Made(analytics); }
+SettingUserRoammingData& PlayerRoammingData::Setting() { return Made(setting); }
+MapUserRomaingData& PlayerRoammingData::MapUserRomaingData() { return Made(mapUserRomaingData); }
+QuestUserRoamingData& PlayerRoammingData::QuestUserRoamingData() { return Made(questUserRoamingData); }
+EventQuestUserRoamingData& PlayerRoammingData::EventQuestUserRoamingData() { return Made(eventQuestUserRoamingData); }
+AdUserRoammingData& PlayerRoammingData::AdUserRoammingData() { return Made(adUserRoammingData); }
+
+void PlayerRoammingData::SetMoney(std::int32_t value) {
+    ChangeCurrency(money, value, AnalyticsConstants::coin, EventID::UpdateMoney);
+}
+
+void PlayerRoammingData::SetExp(std::int32_t value) {
+    ChangeCurrency(exp, value, AnalyticsConstants::exp, EventID::UpdateExp);
+}
+
+void PlayerRoammingData::SetTreasureChest(std::int32_t value) {
+    ChangeCurrency(treasureChest, value, AnalyticsConstants::treasure_chest, EventID::UpdateTreasureChest);
+}
+
+void PlayerRoammingData::SetPlayerName(const std::string& value) {
+    playerName = value;
+    if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, EventID::UpdatePlayerName, value);
+}
+
+void PlayerRoammingData::AddMagicBook(MagicBookType magicBookType, std::int32_t quantity) {
+    const auto index = static_cast<std::int32_t>(magicBookType);
+    if (index < 0) return;
+    if (!magicBookQtt) magicBookQtt.emplace();
+    if (magicBookQtt->size() <= static_cast<std::size_t>(index)) magicBookQtt->resize(static_cast<std::size_t>(index) + 1, 0);
+    (*magicBookQtt)[static_cast<std::size_t>(index)] += quantity;
+}
+
+std::int32_t PlayerRoammingData::GetMagicBookQuantity(MagicBookType magicBookType) const {
+    const auto index = static_cast<std::int32_t>(magicBookType);
+    if (index < 0 || !magicBookQtt || static_cast<std::size_t>(index) >= magicBookQtt->size()) return 0;
+    return (*magicBookQtt)[static_cast<std::size_t>(index)];
+}
+
+bool PlayerRoammingData::CanShowRatingPopup() {
+    if (Tutorial::Instance() && Tutorial::IsDoing()) return false;
+    return MapUserRomaingData().MapUnlockedCurrent() >= ConfigConstants::RequireMapIndexShowRating &&
+           tutorialCheckpoint >= ConfigConstants::FirstTutorialCheckPoint;
+}
+
+bool PlayerRoammingData::CanReceiveAchievement() { return QuestUserRoamingData().CanReceive(); }
+
+std::shared_ptr<PlayerRoammingData> PlayerRoammingData::DeepCopy() const { return engine::ByteSerializer::DeepCopy(*this); }
+
+void PlayerRoammingData::RefreshData() {
+    SevenDayReward();
+    Analytics().RefreshData();
+    Setting();
+    MapUserRomaingData().Migrate(*this);
+    QuestUserRoamingData().Migrate(*this);
+    EventQuestUserRoamingData();
+    AdUserRoammingData().RefreshData();
+    if (!isConvertTreasureChestStarPoint) {
+        isConvertTreasureChestStarPoint = true;
+        treasureChestStarPoint = engine::PlayerPrefs::GetInt("CURRENT_STAR_POINT", 0);
+    }
+    if (units)
+        for (const auto& unit : *units)
+            if (unit) unit->RefreshData();
+}
+
+void PlayerRoammingData::SaveRoamingData(bool canSaveCloud) { DataUtility::SaveRoammingData(canSaveCloud); }
+
+void PlayerRoammingData::RequestSaveRoamingData(bool canSaveCloud) { DataUtility::RequestSaveRoamingData(canSaveCloud); }
+
+UnitRoammingData* PlayerRoammingData::UnitAt(UnitType unitType) const {
+    const auto index = static_cast<std::int32_t>(unitType);
+    if (!units || index < 0 || static_cast<std::size_t>(index) >= units->size()) return nullptr;
+    return (*units)[static_cast<std::size_t>(index)].get();
+}
+
+UnitRoammingData* PlayerRoammingData::GetUnitData(UnitType type) {
+    if (!units) return nullptr;
+    for (const auto& unit : *units)
+        if (unit && unit->GetUnitType() == type) return unit.get();
+    return nullptr;
+}
+
+bool PlayerRoammingData::IsUnitUnlocked(UnitType unitType) const {
+    const UnitRoammingData* unit = UnitAt(unitType);
+    return unit && unit->isUnlocked;
+}
+
+bool PlayerRoammingData::IsArtifactUnlocked(ArtifactType artifactType) {
+    UnitRoammingData* unit = GetUnitData(ConvertData::GetUnitTypeArtifact(artifactType));
+    return unit && unit->IsUnclockedCloth(ConvertData::GetTroopsClothSetsArtifact(artifactType));
+}
+
+void PlayerRoammingData::UnlockArtifact(ArtifactType artifactType, bool setEquip) {
+    const UnitType kind = ConvertData::GetUnitTypeArtifact(artifactType);
+    const TroopClothSets set = ConvertData::GetTroopsClothSetsArtifact(artifactType);
+    UnitRoammingData* unit = UnitAt(kind);
+    if (!unit) {
+        Log::Error("[Data] Unlock artifact fail: " + ToString(artifactType));
+        return;
+    }
+    unit->GotCloth(set);
+    if (setEquip) unit->SetEquipedCostumeType(set);
+}
+
+std::vector<UnitRoammingData*> PlayerRoammingData::GetUnitClothUnlocked(TroopClothSets troopCloth) const {
+    std::vector<UnitRoammingData*> out;
+    if (!units) return out;
+    for (const auto& unit : *units)
+        if (unit && unit->IsUnclockedCloth(troopCloth)) out.push_back(unit.get());
+    return out;
+}
+
+std::vector<UnitRoammingData*> PlayerRoammingData::GetUnitClothEquiped(TroopClothSets troopCloth) const {
+    std::vector<UnitRoammingData*> out;
+    if (!units) return out;
+    for (const auto& unit : *units)
+        if (unit && unit->IsEquipedCloth(troopCloth)) out.push_back(unit.get());
+    return out;
+}
+
+bool PlayerRoammingData::IsFullClothEquiped(TroopClothSets troopCloth) const {
+    if (!units || units->empty() || troopCloth == TroopClothSets::None) return false;
+    return static_cast<std::int32_t>(GetUnitClothEquiped(troopCloth).size()) >= ConfigConstants::LimitNumberTroopUsage;
+}
+
+std::int32_t PlayerRoammingData::GetNumberSkillLevelReached(UnitType unitType, std::int32_t requireLevel) {
+    UnitRoammingData* unit = GetUnitData(unitType);
+    return unit ? unit->GetNumberSkillLevelReached(requireLevel) : 0;
+}
