@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -105,6 +106,16 @@ void EventSystem::Release(PointerEventData& data, GameObject* hit) {
     data.pointerPress.Reset();
     data.rawPointerPress.Reset();
     data.pointerDrag.Reset();
+}
+
+std::optional<Vector2> EventSystem::ScreenPointOf(GameObject& target) {
+    auto* rt = target.GetComponent<RectTransform>();
+    if (!rt || target.IsDestroyed() || !target.activeInHierarchy()) return std::nullopt;
+    auto c = rt->GetWorldCorners();
+    Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    Vector2 screen = Canvas::ScreenSize();
+    if (!(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < screen.x && centre.y < screen.y)) return std::nullopt;
+    return centre;
 }
 
 void EventSystem::Click(GameObject* target) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // A click on `target` exactly as a real one: pointer down, up and click through the same
     // handler lookup, at the element's centre, whatever lies over it.
     void Click(GameObject* target);
+    // The centre of a shown UI element on screen; none when it is hidden, has no rectangle or
+    // lies off the screen. Test scripts tap there.
+    static std::optional<Vector2> ScreenPointOf(GameObject& target);
 
     // Finds the object that handles H: `start` or its nearest ancestor with an enabled, shown
     // component implementing H.

@@ -157,8 +157,11 @@ Vector2 RectTransform::ScreenPointToLocal(Vector2 screen) {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) {
+    Sync();
+    Vector3 scale = transform().lossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
     Vector2 local = ScreenPointToLocal(screen);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;  // scaled to nothing
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
     return rect().Contains(local);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/EventSystem.h"
+
 namespace hellas::test {
 namespace {
 InputScript::Locator& TheLocator() {
-    static InputScript::Locator l;
+    // the UI toolkit's answer unless a test puts in its own
+    static InputScript::Locator l = [](engine::GameObject& g) { return engine::EventSystem::ScreenPointOf(g); };
     return l;
 }
 

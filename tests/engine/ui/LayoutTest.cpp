@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/Quaternion.h"
+#include "UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public hellas::test::UiFixture {};
+
+#define EXPECT_VEC2_NEAR(a, b) \
+    do {                        \
+        EXPECT_NEAR((a).x, (b).x, 0.01f); \
+        EXPECT_NEAR((a).y, (b).y, 0.01f); \
+    } while (0)
+
+TEST_F(LayoutTest, ReferenceResolutionScalesToTheScreen) {
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 0.0f, 1.0f},  {{960, 540}, 0.0f, 0.5f},   {{3840, 2160}, 1.0f, 2.0f},
+        {{1280, 1080}, 0.0f, 2.0f / 3.0f}, {{1280, 1080}, 1.0f, 1.0f}, {{1920, 540}, 0.5f, std::sqrt(0.5f)},
+    };
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", {0, 0}, {333, 333});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        Canvas::SetHeadlessScreenSize(c.screen);
+        canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+        // the canvas covers the screen in reference units; world positions are screen pixels
+        Rect canvasRect = canvas->GetComponent<RectTransform>()->rect();
+        EXPECT_NEAR(canvasRect.width * c.scale, c.screen.x, 0.05f);
+        EXPECT_NEAR(canvasRect.height * c.scale, c.screen.y, 0.05f);
+        Rect onScreen = panel->ScreenRect();
+        EXPECT_VEC2_NEAR(onScreen.center(), c.screen * 0.5f);
+        EXPECT_NEAR(onScreen.width, 333.0f * c.scale, 0.05f);
+        EXPECT_NEAR(panel->width(), 333.0f, 1e-4f);  // its own width stays in reference units
+    }
+}
+
+TEST_F(LayoutTest, AnchorsPivotAndStretchPlaceTheRectangle) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", {0, 0}, {800, 400});
+
+    // stretched over the parent with a 20-unit margin on every side
+    RectTransform* fill = MakeRect(panel->gameObject(), "Fill", {0, 0}, {-40, -40});
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {1, 1};
+    EXPECT_VEC2_NEAR(fill->rect().size(), Vector2(760, 360));
+    Rect fr = fill->ScreenRect();
+    EXPECT_VEC2_NEAR(fr.min(), Vector2(960 - 400 + 20, 540 - 200 + 20));
+
+    // pinned to the parent's top-right corner by its own top-right corner
+    RectTransform* badge = MakeRect(panel->gameObject(), "Badge", {-10, -10}, {50, 30});
+    badge->anchorMin = badge->anchorMax = {1, 1};
+    badge->pivot = {1, 1};
+    Rect br = badge->ScreenRect();
+    EXPECT_VEC2_NEAR(br.max(), Vector2(960 + 400 - 10, 540 + 200 - 10));
+    EXPECT_VEC2_NEAR(br.size(), Vector2(50, 30));
+
+    // growing the parent moves and stretches the children with it
+    panel->sizeDelta = {1000, 400};
+    EXPECT_NEAR(fill->width(), 960.0f, 1e-3f);
+    EXPECT_NEAR(badge->ScreenRect().xMax(), 960 + 500 - 10, 0.01f);
+
+    // a guide strip paged by its anchored position
+    RectTransform* strip = MakeRect(panel->gameObject(), "Strip", {0, 0}, {1338 * 3, 100});
+    strip->anchorMin = strip->anchorMax = {0, 0.5f};
+    strip->pivot = {0, 0.5f};
+    strip->SetAnchoredPosition({-1338.0f * 2, 0});
+    EXPECT_NEAR(strip->ScreenRect().xMin(), 960 - 500 - 1338 * 2, 0.01f);
+}
+
+TEST_F(LayoutTest, RotationAndScaleTurnTheCorners) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* arrow = MakeRect(canvas->gameObject(), "Arrow", {100, 0}, {200, 50});
+    arrow->transform().localRotation = Quaternion::Euler(0, 0, 90);
+    Rect r = arrow->ScreenRect();
+    EXPECT_VEC2_NEAR(r.size(), Vector2(50, 200));
+    EXPECT_VEC2_NEAR(r.center(), Vector2(1060, 540));
+    // a point along the arrow's own x axis lies above its centre on screen
+    EXPECT_TRUE(arrow->ContainsScreenPoint({1060, 630}));
+    EXPECT_FALSE(arrow->ContainsScreenPoint({1150, 540}));
+
+    arrow->transform().localRotation = Quaternion::identity;
+    arrow->transform().localScale = {0.6f, 0.6f, 1.0f};
+    EXPECT_VEC2_NEAR(arrow->ScreenRect().size(), Vector2(120, 30));
+    arrow->transform().localScale = {0.0f, 0.0f, 1.0f};
+    EXPECT_FALSE(arrow->ContainsScreenPoint({1060, 540}));  // scaled to nothing catches nothing
+}
+
+TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
+    Canvas::SetHeadlessScreenSize({960, 540});
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* frame = MakeRect(canvas->gameObject(), "Frame", {0, 0}, {333, 333});
+    // placed at a screen point, as the tutorial frame is put on its target
+    frame->transform().SetPosition({100, 50, 0});
+    EXPECT_VEC2_NEAR(frame->anchoredPosition(), Vector2((100 - 480) / 0.5f, (50 - 270) / 0.5f));
+    EXPECT_VEC2_NEAR(frame->ScreenRect().center(), Vector2(100, 50));
+    // and the other way round
+    frame->SetAnchoredPosition({200, 0});
+    EXPECT_NEAR(frame->transform().position().x, 480 + 100, 0.01f);
+}
+
+TEST_F(LayoutTest, SizeHelpersKeepTheOtherAxis) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* bar = MakeRect(canvas->gameObject(), "Mask", {0, 0}, {300, 40});
+    bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 120);
+    EXPECT_VEC2_NEAR(bar->rect().size(), Vector2(120, 40));
+
+    RectTransform* stretched = MakeRect(canvas->gameObject(), "Stretched", {0, 0}, {0, 0});
+    stretched->anchorMin = {0, 0};
+    stretched->anchorMax = {1, 1};
+    stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 1000);
+    EXPECT_VEC2_NEAR(stretched->rect().size(), Vector2(1000, 1080));
+
+    RectTransform* left = MakeRect(canvas->gameObject(), "Left", {0, 0}, {10, 10});
+    left->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, 30, 200);
+    EXPECT_NEAR(left->ScreenRect().xMin(), 30.0f, 0.01f);
+    EXPECT_NEAR(left->ScreenRect().width, 200.0f, 0.01f);
+
+    bar->SetOffsetMin({-100, -20});
+    bar->SetOffsetMax({100, 20});
+    EXPECT_VEC2_NEAR(bar->rect().size(), Vector2(200, 40));
+    EXPECT_VEC2_NEAR(bar->ScreenRect().center(), Vector2(960, 540));
+}
+
+}  // namespace
