@@ -1,6 +1,9 @@
 #include "game/ui/PanelController.h"
 
+#include <algorithm>
+
 #include "game/frame/InvokeUtility.h"
+#include "game/ui/Panel.h"
 
 HELLAS_REGISTER_COMPONENT(PanelController, engine::Component)
 
@@ -25,4 +28,40 @@ void PanelController::HideLoading() {
 void PanelController::AutoHideLoading() {
     miniLoading_ = false;
     loading_ = false;
+}
+
+bool PanelController::IsPanelLastStack(const engine::Component* panel) const {
+    return panelStack.empty() || panelStack.back().Get() == panel;
+}
+
+void PanelController::Start() {
+    panelStack.clear();
+    if (EventDispatcher* bus = EventDispatcher::Instance()) {
+        bus->RegisterListener(EventID::PanelOpen, EventCallback::Bind(this, &PanelController::HandlePanelOpen));
+        bus->RegisterListener(EventID::PanelClose, EventCallback::Bind(this, &PanelController::HandlePanelClose));
+        listening_ = true;
+    }
+}
+
+void PanelController::OnDestroy() {
+    if (!listening_) return;
+    if (EventDispatcher* bus = EventDispatcher::Instance()) {
+        bus->RemoveListener(EventID::PanelOpen, EventCallback::Bind(this, &PanelController::HandlePanelOpen));
+        bus->RemoveListener(EventID::PanelClose, EventCallback::Bind(this, &PanelController::HandlePanelClose));
+    }
+}
+
+void PanelController::HandlePanelOpen(engine::Component* sender, const EventParam&) {
+    std::erase_if(panelStack, [](const engine::Handle<engine::Component>& h) { return !h; });
+    if (!sender) return;
+    for (const auto& h : panelStack)
+        if (h.Get() == sender) return;
+    auto* panel = dynamic_cast<Panel*>(sender);
+    if (panel && panel->CanEscapeKeyClose()) panelStack.emplace_back(sender);
+}
+
+void PanelController::HandlePanelClose(engine::Component* sender, const EventParam&) {
+    auto it = std::find_if(panelStack.begin(), panelStack.end(),
+                           [&](const engine::Handle<engine::Component>& h) { return h.Get() == sender; });
+    if (it != panelStack.end()) panelStack.erase(it);
 }

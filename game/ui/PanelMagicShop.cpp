@@ -1,0 +1,3 @@
+#include "game/ui/PanelMagicShop.h"
+
+HELLAS_REGISTER_COMPONENT(PanelMagicShop, Panel)

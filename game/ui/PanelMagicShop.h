@@ -1,0 +1,7 @@
+#pragma once
+#include "game/ui/Panel.h"
+
+// The magic book shop; its object is inactive while it is closed.
+class PanelMagicShop : public Panel {
+    HELLAS_COMPONENT(PanelMagicShop)
+};
