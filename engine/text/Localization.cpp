@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
@@ -25,6 +26,7 @@ struct Language {
 struct State {
     bool loaded = false;
     std::filesystem::path root;
+    std::string prefsFile;
     std::vector<Language> languages;
     std::size_t current = 0;
     std::set<std::string, std::less<>> reported;
@@ -41,6 +43,7 @@ void Load() {
     s.languages.clear();
     s.reported.clear();
     s.root = Resources::Root();
+    s.prefsFile = PlayerPrefs::FilePath();
     s.loaded = true;
     for (const std::string& path : Resources::ListPaths("Localization", {".json"})) {
         auto file = Resources::FindFile(path, {".json"});
@@ -70,6 +73,10 @@ void Load() {
                 Codec<std::string>::Read(text, it.value(), ctx);
                 lang.terms.emplace(it.key(), std::move(text));
             }
+            auto same = std::find_if(s.languages.begin(), s.languages.end(),
+                                     [&](const Language& l) { return l.code == lang.code; });
+            if (same != s.languages.end())
+                ctx.Fail("the code \"" + lang.code + "\" is taken by " + same->name + " already");
             s.languages.push_back(std::move(lang));
         } catch (const std::exception& e) {
             Debug::LogError(e.what());
@@ -86,7 +93,7 @@ void Load() {
 
 State& Ready() {
     State& s = S();
-    if (!s.loaded || s.root != Resources::Root()) Load();
+    if (!s.loaded || s.root != Resources::Root() || s.prefsFile != PlayerPrefs::FilePath()) Load();
     return s;
 }
 }  // namespace
@@ -145,7 +152,8 @@ bool Localization::SetCurrentLanguage(const std::string& nameOrCode) {
         PlayerPrefs::SetString(kPrefKey, s.languages[i].name);
         if (changed) {
             auto listeners = s.listeners;
-            for (Listener l : listeners) l();
+            for (const Listener& l : listeners)
+                if (l && l.IsAlive()) World::Guard("language change listener", nullptr, l);
         }
         return true;
     }
@@ -154,8 +162,8 @@ bool Localization::SetCurrentLanguage(const std::string& nameOrCode) {
 
 void Localization::Reload() { Load(); }
 
-void Localization::AddLanguageChangedListener(Listener l) { S().listeners.push_back(l); }
-void Localization::RemoveLanguageChangedListener(Listener l) {
+void Localization::AddLanguageChangedListener(const Listener& l) { S().listeners.push_back(l); }
+void Localization::RemoveLanguageChangedListener(const Listener& l) {
     auto& v = S().listeners;
     if (auto it = std::find(v.begin(), v.end(), l); it != v.end()) v.erase(it);
 }

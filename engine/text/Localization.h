@@ -2,12 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Delegate.h"
+
 namespace engine {
 
 // Term tables, one file per language: "Localization/<code>.json" under the resources root,
 //   { "language": "English", "code": "en", "terms": { "Term": "Text", ... } }
-// The current language is remembered in the preferences. A missing term gives the empty text
-// and one logged error per term.
+// The current language is remembered in the preferences (and read again when the preferences
+// come from another data folder). A missing term gives the empty text and one logged error per
+// term. A second file with a language's code is left out with an error.
 class Localization {
 public:
     // The text of `term` in the current language; empty when the term is unknown.
@@ -24,9 +27,13 @@ public:
     // Reads the tables again from the resources root.
     static void Reload();
 
-    using Listener = void (*)();
-    static void AddLanguageChangedListener(Listener l);
-    static void RemoveLanguageChangedListener(Listener l);
+    // Heard after every switch to another language; a listener bound to a scene object falls
+    // silent once it is destroyed.
+    using Listener = Delegate<void()>;
+    static void AddLanguageChangedListener(const Listener& l);
+    static void RemoveLanguageChangedListener(const Listener& l);
+    static void AddLanguageChangedListener(void (*l)()) { AddLanguageChangedListener(Listener::Function(l)); }
+    static void RemoveLanguageChangedListener(void (*l)()) { RemoveLanguageChangedListener(Listener::Function(l)); }
 };
 
 }  // namespace engine
