@@ -18,6 +18,11 @@ protected:
         EngineFixture::SetUp();
         Log::isShowLog = true;
     }
+    // The current language outlives the test; later tests expect English.
+    void TearDown() override {
+        engine::Localization::SetCurrentLanguage("en");
+        EngineFixture::TearDown();
+    }
 };
 
 TEST_F(GameLocalizeTest, StageCountsNameTheCityThatEndsEachChapter) {
