@@ -98,10 +98,19 @@ int Application::Run(const AppOptions& options) {
             if (spent < target) std::this_thread::sleep_for(target - spent);
         }
     }
-    if (display && !options.screenshot.empty()) display->SaveScreenshot(options.screenshot);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        if (!display) {
+            std::fprintf(stderr, "hellas: --screenshot needs a window (SDL_VIDEODRIVER=dummy draws without a screen)\n");
+            status = 1;
+        } else if (!display->SaveScreenshot(options.screenshot)) {
+            std::fprintf(stderr, "hellas: the screenshot %s could not be written\n", options.screenshot.c_str());
+            status = 1;
+        }
+    }
     world.Shutdown();
     PlayerPrefs::Save();
-    return 0;
+    return status;
 }
 
 }  // namespace engine

@@ -32,9 +32,11 @@ struct FaceKey {
     bool operator<(const FaceKey& o) const { return std::tie(file, size, style) < std::tie(o.file, o.size, o.style); }
 };
 
+// Faces stay open for the whole run; the table itself is never destroyed, so no exit-time
+// teardown can close a face under a text still being drawn.
 std::map<FaceKey, TTF_Font*>& OpenFaces() {
-    static std::map<FaceKey, TTF_Font*> faces;
-    return faces;
+    static auto* faces = new std::map<FaceKey, TTF_Font*>();
+    return *faces;
 }
 
 TTF_Font* Open(const std::string& file, int size, int style) {

@@ -167,6 +167,16 @@ Look LookOf(std::string_view name) {
         look.back = c->color;
     int n = TrailingNumber(leaf);
     look.pips = n < 0 ? 0 : std::min(n, 10);
+    if (leaf.starts_with("fullartifacticons_") && n >= 1 && n <= 10) {
+        // the full-set icons are numbered by set: the set's colour, the artifact's shield, no pips
+        static constexpr const char* kSetsByNumber[] = {"demeter", "achlys", "chronos", "ares", "hades",
+                                                        "china", "germany", "spain", "roman", "joanofarc"};
+        if (const Tint* t = FindTint(kSetsByNumber[n - 1], kSetColors.data(), kSetColors.data() + kSetColors.size()))
+            look.back = t->color;
+        look.symbol = Symbol::Shield;
+        look.fore = {1.0f, 0.85f, 0.4f};
+        look.pips = 0;
+    }
     return look;
 }
 
@@ -261,7 +271,7 @@ bool InPip(int pips, float u, float v) {
         float x = (col - (inRow - 1) * 0.5f) * 0.2f;
         float y = -0.78f + (rows - 1 - row) * 0.15f;
         float dx = u - x, dy = v - y;
-        if (dx * dx + dy * dy < 0.06f * 0.06f) return true;
+        if (dx * dx + dy * dy < 0.075f * 0.075f) return true;
     }
     return false;
 }
@@ -325,6 +335,13 @@ Color PlaceholderArt::ColorOf(std::string_view name) {
     if (low.find("_02") != std::string::npos || low.ends_with("02")) return {0.85f, 0.2f, 0.2f};
     if (const Tint* t = FindTint(low, kSetColors.data(), kSetColors.data() + kSetColors.size())) return t->color;
     return FromHue((Hash(low) & 0xffff) / 65536.0f, 0.55f, 0.7f);
+}
+
+bool PlaceholderArt::IsGeneratedPath(std::string_view path) {
+    static constexpr std::string_view kFolders[] = {"Icons/", "SmallIcons/", "FullArtifactIcons/", "Sprites/", "UnitsPrefabs/"};
+    for (std::string_view f : kFolders)
+        if (path.starts_with(f) && path.size() > f.size()) return true;
+    return false;
 }
 
 std::shared_ptr<Texture> PlaceholderArt::Icon(std::string_view name, int size) { return Draw(name, size, false); }

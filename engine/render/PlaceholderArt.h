@@ -25,6 +25,11 @@ public:
 
     // The colour a name stands for (a set, a team, or a hash).
     static Color ColorOf(std::string_view name);
+
+    // Folders whose pictures are all generated: "Icons", "SmallIcons", "FullArtifactIcons",
+    // "Sprites" (icons) and "UnitsPrefabs" (model textures). A path there with no file is not
+    // missing art, so it logs nothing.
+    static bool IsGeneratedPath(std::string_view path);
 };
 
 }  // namespace engine

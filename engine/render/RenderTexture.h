@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Texture.h"
+#include "engine/resources/AssetPathCodec.h"
 
 namespace engine {
 
@@ -19,5 +20,9 @@ public:
     void MarkRendered() { ++version_; }
     void SetSize(int width, int height);
 };
+
+// Fields holding one are written as its resource path.
+template <>
+struct Codec<std::shared_ptr<RenderTexture>> : AssetPathCodec<RenderTexture> {};
 
 }  // namespace engine

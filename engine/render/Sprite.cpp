@@ -1,6 +1,8 @@
 #include "engine/render/Sprite.h"
 
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,20 @@ std::shared_ptr<Sprite> PlaceholderSprite(const std::string& path) {
     auto s = Sprite::Create(PlaceholderArt::Missing(Leaf(path)), Leaf(path));
     s->path = path;
     return s;
+}
+
+std::shared_ptr<Sprite> GeneratedSprite(const std::string& path) {
+    auto s = Sprite::Create(PlaceholderArt::Icon(Leaf(path)), Leaf(path));
+    s->path = path;
+    return s;
+}
+
+// One error per path for the whole run, even when the resource cache is emptied.
+bool FirstReport(const std::string& path) {
+    static std::mutex m;
+    static std::set<std::string> reported;
+    std::lock_guard lock(m);
+    return reported.insert(path).second;
 }
 
 std::shared_ptr<Texture> PlaceholderTexture(const std::string& path) {
@@ -45,7 +61,9 @@ const bool kRegistered = [] {
             return s;
         },
         [](const std::string& path) {
-            Debug::LogError("Sprite \"" + path + "\" has no image under the resources; a placeholder stands in");
+            if (PlaceholderArt::IsGeneratedPath(path)) return GeneratedSprite(path);
+            if (FirstReport(path))
+                Debug::LogError("Sprite \"" + path + "\" has no image under the resources; a placeholder stands in");
             return PlaceholderSprite(path);
         });
     Resources::RegisterKind<Texture>(
@@ -61,9 +79,13 @@ const bool kRegistered = [] {
             tex->path = path;
             return tex;
         },
-        [](const std::string& path) {
-            Debug::LogError("Texture \"" + path + "\" has no image under the resources; a placeholder stands in");
-            return PlaceholderTexture(path);
+        [](const std::string& path) -> std::shared_ptr<Texture> {
+            // outside the generated folders a missing texture is simply absent: callers test
+            // for it ("use the side's texture when there is one")
+            if (!PlaceholderArt::IsGeneratedPath(path)) return nullptr;
+            auto t = PlaceholderArt::Pattern(Leaf(path));
+            t->path = path;
+            return t;
         });
     Resources::RegisterKind<RenderTexture>(
         {".rendertexture"}, [](const std::filesystem::path& file, const std::string& path) {

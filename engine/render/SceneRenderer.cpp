@@ -1,0 +1,164 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+template <class T>
+void Erase(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+bool OnLayer(int mask, const Component& c) {
+    int layer = c.gameObject() ? c.gameObject()->layer : 0;
+    return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u;
+}
+}  // namespace
+
+bool RenderContext::ToPixel(const Vector3& world, Vector2& pixel) const {
+    float depth;
+    pixel = ToPixel(world, depth);
+    return depth > 0.0f;
+}
+
+Vector2 RenderContext::ToPixel(const Vector3& world, float& depth) const {
+    Vector3 v = camera.WorldToViewportPoint(world);
+    depth = v.z;
+    return {v.x * width, (1.0f - v.y) * height};
+}
+
+Color RenderContext::LightAt(const Vector3& world, int layer) const { return Light::LightAt(lights, world, layer); }
+
+void RenderContext::DrawQuad(const Texture* texture, const RectInt& region, const Vector3 (&corners)[4],
+                             const Color& color, bool flipX, bool flipY) const {
+    Vector2 p[4];
+    for (int i = 0; i < 4; ++i) {
+        float depth;
+        p[i] = ToPixel(corners[i], depth);
+        if (depth <= 0.0f) return;  // crosses the camera plane: nothing sensible to draw
+    }
+    const float eps = 0.01f;
+    bool upright = std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[2].y - p[3].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
+                   std::fabs(p[1].x - p[2].x) < eps;
+    if (upright) {
+        // the common case of a side view: one straight copy
+        float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
+        float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
+        if (p[1].x < p[0].x) flipX = !flipX;
+        if (p[3].y > p[0].y) flipY = !flipY;
+        Rect dest = Rect::MinMax(x0, y0, x1, y1);
+        if (!texture) {
+            device.FillRect(dest, color);
+            return;
+        }
+        Rect src(static_cast<float>(region.x), static_cast<float>(region.y), static_cast<float>(region.width),
+                 static_cast<float>(region.height));
+        device.DrawTexture(*texture, src, dest, color, 0.0f, flipX, flipY);
+        return;
+    }
+    float tw = texture ? static_cast<float>(std::max(1, texture->width())) : 1.0f;
+    float th = texture ? static_cast<float>(std::max(1, texture->height())) : 1.0f;
+    float u0 = region.x / tw, u1 = (region.x + region.width) / tw;
+    float v0 = region.y / th, v1 = (region.y + region.height) / th;  // v0 is the top row
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    Vertex v[4] = {{p[0], color, {u0, v1}}, {p[1], color, {u1, v1}}, {p[2], color, {u1, v0}}, {p[3], color, {u0, v0}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    device.DrawGeometry(texture, v, 4, kIndices, 6);
+}
+
+void RenderContext::DrawFan(const Texture* texture, const Vector3& center, Vector2 centerUv, const Vector3* outline,
+                            const Vector2* uvs, int count, const Color& color) const {
+    constexpr int kMax = 64;
+    if (count < 3 || count > kMax) return;
+    Vertex v[kMax + 1];
+    int idx[kMax * 3];
+    float depth;
+    v[0] = {ToPixel(center, depth), color, centerUv};
+    if (depth <= 0.0f) return;
+    for (int i = 0; i < count; ++i) {
+        v[i + 1] = {ToPixel(outline[i], depth), color, uvs[i]};
+        if (depth <= 0.0f) return;
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = i + 1 < count ? i + 2 : 1;
+    }
+    device.DrawGeometry(texture, v, count + 1, idx, count * 3);
+}
+
+void SceneRenderer::Add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+    c->sequence_ = nextSequence_++;
+    cameras_.push_back(c);
+}
+void SceneRenderer::Remove(Camera* c) { Erase(cameras_, c); }
+
+void SceneRenderer::Add(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+    r->sequence_ = nextSequence_++;
+    renderers_.push_back(r);
+}
+void SceneRenderer::Remove(Renderer* r) { Erase(renderers_, r); }
+
+void SceneRenderer::Add(Light* l) {
+    if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
+}
+void SceneRenderer::Remove(Light* l) { Erase(lights_, l); }
+
+void SceneRenderer::Render() {
+    RenderDevice& device = RenderDevice::Current();
+    for (Renderer* r : renderers_) r->visible_ = false;
+    drawnLastFrame = 0;
+    if (device.isNull()) return;
+    ordered_.assign(cameras_.begin(), cameras_.end());
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Camera* a, const Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+    for (Camera* c : ordered_)
+        if (c->isActiveAndEnabled()) RenderCamera(*c, device);
+    device.SetTarget(nullptr);
+    device.SetClip(nullptr);
+}
+
+void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
+    device.SetTarget(camera.targetTexture.get());
+    device.SetClip(nullptr);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        Color bg = camera.backgroundColor;
+        if (!camera.targetTexture) bg.a = 1.0f;  // the screen has nothing behind it
+        device.Clear(bg);
+    }
+    const Vector3 eye = camera.transform().position();
+    const Vector3 forward = camera.transform().forward();
+    items_.clear();
+    for (Renderer* r : renderers_) {
+        if (!r->isActiveAndEnabled() || !OnLayer(camera.cullingMask, *r)) continue;
+        float distance = Vector3::Dot(r->SortPosition() - eye, forward);
+        if (distance < camera.nearClipPlane || distance > camera.farClipPlane) continue;
+        items_.push_back({r, r->sortingOrder, distance, r->sequence_});
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
+    });
+    RenderContext ctx{device, camera, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
+                      lights_};
+    for (const Item& it : items_) {
+        it.renderer->Draw(ctx);
+        it.renderer->visible_ = true;
+        ++drawnLastFrame;
+    }
+    if (camera.targetTexture) camera.targetTexture->MarkRendered();
+}
+
+}  // namespace engine

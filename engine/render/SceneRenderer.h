@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Renderer;
+
+// What a renderer needs to draw itself for one camera.
+struct RenderContext {
+    RenderDevice& device;
+    const Camera& camera;
+    float width = 0.0f;   // the camera's output in pixels
+    float height = 0.0f;
+    const std::vector<Light*>& lights;
+
+    // Device pixel (top-left origin) of a world point; false when it is not in front of the camera.
+    bool ToPixel(const Vector3& world, Vector2& pixel) const;
+    // Device pixel of a world point without the in-front test (z is returned separately).
+    Vector2 ToPixel(const Vector3& world, float& depth) const;
+    // Light reaching a point of `layer`.
+    Color LightAt(const Vector3& world, int layer) const;
+
+    // A picture on a flat quad in the world, corners bottom-left, bottom-right, top-right,
+    // top-left; `region` is in texture pixels from the top-left; null `texture` fills with colour.
+    void DrawQuad(const Texture* texture, const RectInt& region, const Vector3 (&corners)[4], const Color& color,
+                  bool flipX, bool flipY) const;
+    // A flat shape: a fan from `center` through the outline points, texture coordinates 0..1.
+    void DrawFan(const Texture* texture, const Vector3& center, Vector2 centerUv, const Vector3* outline,
+                 const Vector2* uvs, int count, const Color& color) const;
+};
+
+// Draws the world each frame through the current render device: every camera with a target
+// texture, then every screen camera, each in rising depth (the UI draws over it at the end of
+// the frame). Headless (null device) it draws nothing, but cameras, renderers and lights still
+// register here, so Camera::main and Light::GetLights work the same.
+class SceneRenderer : public WorldModule {
+public:
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(Light* l);
+    void Remove(Light* l);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    void Render() override;
+    void RenderCamera(Camera& camera, RenderDevice& device);
+
+    // Renderers drawn in the last frame, over all cameras.
+    std::size_t drawnLastFrame = 0;
+
+private:
+    struct Item {
+        Renderer* renderer;
+        int order;
+        float distance;
+        std::uint64_t sequence;
+    };
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    std::vector<Item> items_;        // reused every frame
+    std::vector<Camera*> ordered_;   // reused every frame
+    std::uint64_t nextSequence_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#include "engine/render/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Device pixels come in as a rectangle with its top-left corner in (x, y).
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+std::vector<SDL_Vertex>& Scratch() {
+    static std::vector<SDL_Vertex> v;
+    return v;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Debug::LogError(std::string("An offscreen image could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        Debug::LogError(std::string("The software renderer could not start: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
+    d->renderer_ = r;
+    d->surface_ = surface;
+    d->software_ = true;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return d;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    if (&RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
+    DropCache();
+    if (surface_) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+}
+
+void SdlRenderDevice::DropCache() {
+    for (auto& [id, c] : cache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    cache_.clear();
+    for (SDL_Texture* t : transient_) SDL_DestroyTexture(t);
+    transient_.clear();
+}
+
+const char* SdlRenderDevice::name() const {
+    if (surface_) return "sdl-offscreen";
+    return software_ ? "sdl-software" : "sdl";
+}
+
+int SdlRenderDevice::width() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderDevice::height() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+bool SdlRenderDevice::fullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool SdlRenderDevice::Resize(int width, int height, bool full) {
+    if (width <= 0 || height <= 0) return false;
+    if (surface_) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+        if (!r) {
+            if (s) SDL_FreeSurface(s);
+            Debug::LogError(std::string("The offscreen image could not be resized: ") + SDL_GetError());
+            return false;
+        }
+        DropCache();  // textures belong to the old renderer
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+        renderer_ = r;
+        surface_ = s;
+        target_ = nullptr;
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+    if (!window_) return false;
+    if (!full) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr}, got{};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
+        return true;
+    // No mode close to it: cover the desktop instead of failing the player's choice.
+    SDL_SetWindowSize(window_, width, height);
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Debug::LogError(std::string("Full screen is not available: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Texture* SdlRenderDevice::TargetFor(RenderTexture& target) {
+    Cached& c = cache_[target.id()];
+    if (c.texture && (c.width != target.width() || c.height != target.height())) {
+        SDL_DestroyTexture(c.texture);
+        c.texture = nullptr;
+    }
+    if (!c.texture) {
+        c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, target.width(),
+                                      target.height());
+        if (!c.texture) {
+            Debug::LogError(std::string("A render texture could not be made: ") + SDL_GetError());
+            cache_.erase(target.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        c.width = target.width();
+        c.height = target.height();
+        c.target = true;
+        c.owner = target.weak_from_this();
+        // a fresh target shows nothing until a camera draws into it
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, c.texture);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    return c.texture;
+}
+
+SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
+    if (texture.isRenderTarget()) return TargetFor(const_cast<RenderTexture&>(static_cast<const RenderTexture&>(texture)));
+    if (texture.width() <= 0 || texture.height() <= 0) return nullptr;
+    std::weak_ptr<const Texture> owner = texture.weak_from_this();
+    const bool shared = !owner.expired();
+    Cached* c = nullptr;
+    if (shared) {
+        c = &cache_[texture.id()];
+        if (c->texture && c->version == texture.version() && c->width == texture.width() && c->height == texture.height())
+            return c->texture;
+        if (c->texture && (c->width != texture.width() || c->height != texture.height())) {
+            SDL_DestroyTexture(c->texture);
+            c->texture = nullptr;
+        }
+    }
+    SDL_Texture* t = c ? c->texture : nullptr;
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+        if (!t) {
+            Debug::LogError(std::string("An image could not be uploaded: ") + SDL_GetError());
+            if (shared) cache_.erase(texture.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureScaleMode(t, texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_UpdateTexture(t, nullptr, texture.data(), static_cast<int>(texture.pitch()));
+    if (shared) {
+        c->texture = t;
+        c->version = texture.version();
+        c->width = texture.width();
+        c->height = texture.height();
+        c->owner = owner;
+    } else {
+        transient_.push_back(t);
+    }
+    return t;
+}
+
+void SdlRenderDevice::SetTarget(RenderTexture* target) {
+    SDL_Texture* t = target ? TargetFor(*target) : nullptr;
+    if (target && !t) return;
+    SDL_SetRenderTarget(renderer_, t);
+    target_ = t ? target : nullptr;
+}
+
+void SdlRenderDevice::Clear(const Color& color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    CountDraw();
+}
+
+void SdlRenderDevice::SetClip(const Rect* clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+    // SDL reads an empty clip as "no clip"; one that is empty must still hide everything
+    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (x1 <= x0 || y1 <= y0) r = {-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
+    if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect r = ToSdl(rect);
+    SDL_RenderFillRectF(renderer_, &r);
+    CountDraw();
+}
+
+void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
+                                  float angle, bool flipX, bool flipY) {
+    if (dest.width == 0.0f || dest.height == 0.0f || tint.a <= 0.0f) return;
+    SDL_Texture* t = Upload(texture);
+    if (!t) return;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+    SDL_FRect dst = ToSdl(dest);
+    // a negative size is a mirrored picture
+    if (dst.w < 0) {
+        dst.x += dst.w;
+        dst.w = -dst.w;
+        flipX = !flipX;
+    }
+    if (dst.h < 0) {
+        dst.y += dst.h;
+        dst.h = -dst.h;
+        flipY = !flipY;
+    }
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    CountDraw();
+}
+
+void SdlRenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+    if (!vertices || vertexCount < 3) return;
+    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+    if (texture && !t) return;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    auto& v = Scratch();
+    v.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i)
+        v[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+    if (indices) {
+        for (int i = 0; i < indexCount; ++i)
+            if (indices[i] < 0 || indices[i] >= vertexCount) return;
+    }
+    SDL_RenderGeometry(renderer_, t, v.data(), vertexCount, indices, indices ? indexCount : 0);
+    CountDraw();
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (previous) SDL_SetRenderTarget(renderer_, nullptr);
+    w = width();
+    h = height();
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    bool ok = w > 0 && h > 0 && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) == 0;
+    if (previous) SDL_SetRenderTarget(renderer_, previous);
+    if (!ok) rgba.clear();
+    return ok;
+}
+
+bool SdlRenderDevice::ReadTargetPixels(RenderTexture& target, std::vector<std::uint8_t>& rgba) {
+    auto it = cache_.find(target.id());
+    if (it == cache_.end() || !it->second.target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, it->second.texture);
+    rgba.resize(static_cast<std::size_t>(it->second.width) * it->second.height * 4);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), it->second.width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    return ok;
+}
+
+void SdlRenderDevice::Present() {
+    if (target_) SetTarget(nullptr);  // a frame always ends on the screen
+    if (!surface_) SDL_RenderPresent(renderer_);
+    drawCalls = frameDraws_;
+    frameDraws_ = 0;
+    for (SDL_Texture* t : transient_) SDL_DestroyTexture(t);
+    transient_.clear();
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

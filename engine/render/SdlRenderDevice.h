@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// Draws through an SDL renderer: a window's (hardware or software) or a software renderer into
+// an image in memory, which needs no video driver at all, so tests and tools can draw a frame
+// and read its pixels back. Images are uploaded on first draw and again when their version
+// changes; images nobody holds any more are dropped at the next Present.
+class SdlRenderDevice final : public RenderDevice {
+public:
+    // Draws into `window` through `renderer` (neither owned).
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window);
+    // A software renderer into a `width` x `height` image; none (with a logged error) when SDL
+    // cannot make one.
+    static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
+    ~SdlRenderDevice() override;
+
+    const char* name() const override;
+    int width() const override;
+    int height() const override;
+    bool Resize(int width, int height, bool fullScreen) override;
+    bool fullScreen() const override;
+
+    void SetTarget(RenderTexture* target) override;
+    void Clear(const Color& color) override;
+    void SetClip(const Rect* clip) override;
+    void FillRect(const Rect& rect, const Color& color) override;
+    void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint, float angle,
+                     bool flipX, bool flipY) override;
+    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) override;
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    void Present() override;
+
+    // The pixels a camera drew into `target`, RGBA rows from the top; false when it was never
+    // drawn into.
+    bool ReadTargetPixels(RenderTexture& target, std::vector<std::uint8_t>& rgba);
+
+    bool isOffscreen() const { return surface_ != nullptr; }
+    bool isSoftware() const { return software_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+private:
+    SdlRenderDevice() = default;
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        int width = 0;
+        int height = 0;
+        std::weak_ptr<const Texture> owner;
+        bool target = false;
+    };
+    SDL_Texture* Upload(const Texture& texture);
+    SDL_Texture* TargetFor(RenderTexture& target);
+    void DropCache();
+    void CountDraw() { ++frameDraws_; }
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen only; owned with its renderer
+    bool software_ = false;
+    RenderTexture* target_ = nullptr;
+    std::unordered_map<std::uint64_t, Cached> cache_;
+    std::vector<SDL_Texture*> transient_;  // uploads of images no shared pointer holds
+    std::uint64_t frameDraws_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// Text standing in the world (floating damage numbers, names over units). A line of `fontSize`
+// at `characterSize` 1 is fontSize / 10 world units high, times the object's scale. `anchor`
+// is the point of the text block at the object's position and also aligns its lines. Rich-text
+// tags as in TextLayout. The picture is laid out again only when the text, its look or its size
+// on screen changes.
+class TextMesh : public Renderer {
+    HELLAS_COMPONENT(TextMesh)
+public:
+    static void Reflect(TypeBuilder<TextMesh>& t);
+
+    std::string text;
+    int fontSize = 13;
+    float characterSize = 1.0f;
+    Color color = Color::white;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    bool richText = true;
+    float lineSpacing = 1.0f;
+    std::shared_ptr<Font> font;  // none: the default font
+
+    void Draw(const RenderContext& context) override;
+
+    // The laid-out picture of the last draw, for tests and tools; none before the first.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+private:
+    std::shared_ptr<Texture> texture_;
+    std::string drawnText_;
+    int drawnPixels_ = 0;
+    Color drawnColor_;
+    bool drawnRich_ = true;
+    float drawnSpacing_ = 1.0f;
+    TextAnchor drawnAnchor_ = TextAnchor::MiddleCenter;
+    const Font* drawnFont_ = nullptr;
+};
+
+}  // namespace engine

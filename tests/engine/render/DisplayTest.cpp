@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/Application.h"
+#include "engine/app/SdlDisplay.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
+#include "harness/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class DisplayTest : public hellas::test::EngineFixture {
+protected:
+    void TearDown() override {
+        RenderDevice::SetCurrent(nullptr);
+        Screen::SetResolution(1920, 1080, false);
+        QualitySettings::SetQualityLevel(2);
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(DisplayTest, HeadlessScreenRemembersItsSizeAndRefusesNonsense) {
+    EXPECT_EQ(Screen::width(), 1920);
+    EXPECT_EQ(Screen::height(), 1080);
+    Screen::SetResolution(1632, 918, true);
+    EXPECT_EQ(Screen::width(), 1632);
+    EXPECT_EQ(Screen::height(), 918);
+    EXPECT_TRUE(Screen::fullScreen());
+    hellas::test::LogCapture log;
+    Screen::SetResolution(0, 900, false);
+    Screen::SetResolution(1200, -1, false);
+    EXPECT_EQ(Screen::width(), 1632);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(DisplayTest, TheScreenIsTheDeviceOutputOnceThereIsOne) {
+    auto device = SdlRenderDevice::CreateOffscreen(320, 200);
+    ASSERT_NE(device, nullptr);
+    RenderDevice::SetCurrent(device.get());
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::height(), 200);
+    Screen::SetResolution(640, 360, false);
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_EQ(device->width(), 640);
+    device->Clear(Color::red);
+    std::vector<std::uint8_t> rgba;
+    int w, h;
+    ASSERT_TRUE(device->ReadPixels(rgba, w, h));
+    EXPECT_EQ(w * h * 4, static_cast<int>(rgba.size()));
+    EXPECT_EQ(rgba[0], 255);
+    device.reset();
+    EXPECT_TRUE(RenderDevice::Current().isNull()) << "a closed device never stays current";
+}
+
+TEST_F(DisplayTest, QualityLevelsAreClamped) {
+    ASSERT_EQ(QualitySettings::names().size(), 6u);
+    for (auto [set, expect] : {std::pair{0, 0}, {2, 2}, {5, 5}, {9, 5}, {-3, 0}}) {
+        QualitySettings::SetQualityLevel(set);
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), expect) << set;
+    }
+}
+
+TEST_F(DisplayTest, AWindowScreenshotIsThePngOfTheLastFrame) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    hellas::test::TempDir dir;
+    AppOptions o;
+    o.screenshot = dir.File("shot.png");
+    auto display = SdlDisplay::Open(o);
+    if (!display) GTEST_SKIP() << "no SDL video driver here";
+    ASSERT_FALSE(RenderDevice::Current().isNull());
+    display->PumpEvents();
+    RenderDevice::Current().Clear(Color::blue);
+    RenderDevice::Current().FillRect(Rect(0, 0, 10, 10), Color::red);
+    display->Present();
+    ASSERT_TRUE(display->SaveScreenshot(o.screenshot));
+    auto png = Texture::Load(o.screenshot);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->width(), Screen::width());
+    EXPECT_EQ(png->GetPixel(2, 2), Color::red);
+    EXPECT_EQ(png->GetPixel(50, 50), Color::blue);
+    hellas::test::LogCapture log;
+    EXPECT_FALSE(display->SaveScreenshot(dir.File("no/such/folder/shot.png")));
+    EXPECT_TRUE(log.Contains("shot.png"));
+    display.reset();
+    EXPECT_TRUE(RenderDevice::Current().isNull());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneRenderTest : public hellas::test::RenderFixture {};
+
+bool IsColor(std::array<int, 4> p, int r, int g, int b, int tolerance = 8) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+
+TEST_F(SceneRenderTest, SortingOrderThenDistanceThenEnableOrderDecidesWhatIsOnTop) {
+    struct Case {
+        const char* what;
+        int redOrder, blueOrder;
+        float redZ, blueZ;
+        bool redFirst;  // enabled first
+        bool blueOnTop;
+    };
+    const Case cases[] = {
+        {"higher order on top", 0, 1, 0, 0, true, true},
+        {"higher order wins over nearness", 1, 0, 5, 0, true, false},
+        {"same order: nearer on top", 0, 0, 1, 0, true, true},
+        {"same order: nearer on top, other way", 0, 0, 0, 1, true, false},
+        {"same order and distance: later enabled on top", 0, 0, 0, 0, true, true},
+        {"same order and distance: later enabled on top, other way", 0, 0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* camera = MakeCamera();
+        SpriteRenderer* red = nullptr;
+        SpriteRenderer* blue = nullptr;
+        if (c.redFirst) {
+            red = MakeSprite(Color::red, {0, 0, c.redZ}, c.redOrder);
+            blue = MakeSprite(Color::blue, {0.5f, 0, c.blueZ}, c.blueOrder);
+        } else {
+            blue = MakeSprite(Color::blue, {0.5f, 0, c.blueZ}, c.blueOrder);
+            red = MakeSprite(Color::red, {0, 0, c.redZ}, c.redOrder);
+        }
+        Draw();
+        // x = 0.5 is device column 40; both sprites cover it
+        if (c.blueOnTop) EXPECT_TRUE(IsColor(Pixel(36, 32), 0, 0, 255)) << Pixel(36, 32)[0];
+        else EXPECT_TRUE(IsColor(Pixel(36, 32), 255, 0, 0)) << Pixel(36, 32)[2];
+        // only red reaches the far left, only blue the far right
+        EXPECT_TRUE(IsColor(Pixel(18, 32), 255, 0, 0));
+        EXPECT_TRUE(IsColor(Pixel(52, 32), 0, 0, 255));
+        // the background where neither is
+        EXPECT_TRUE(IsColor(Pixel(2, 2), 0, 0, 0));
+        GameObject::DestroyImmediate(camera->gameObject());
+        GameObject::DestroyImmediate(red->gameObject());
+        GameObject::DestroyImmediate(blue->gameObject());
+    }
+}
+
+TEST_F(SceneRenderTest, SpritesFlipColourAndHideWithTheirObject) {
+    MakeCamera();
+    auto tex = Texture::Create(2, 1);
+    tex->SetPixel(0, 0, Color::red);
+    tex->SetPixel(1, 0, Color::green);
+    tex->filterMode = FilterMode::Point;
+    tex->Apply();
+    auto* go = GameObject::Create("Banner");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = Sprite::Create(tex);
+    r->drawMode = SpriteDrawMode::Sliced;
+    r->size = {4, 4};
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(8, 32), 255, 0, 0));
+    EXPECT_TRUE(IsColor(Pixel(56, 32), 0, 255, 0));
+
+    r->flipX = true;
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(8, 32), 0, 255, 0));
+    EXPECT_TRUE(IsColor(Pixel(56, 32), 255, 0, 0));
+
+    r->color = Color(1, 1, 1, 0.5f);
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(8, 32), 0, 128, 0, 12));
+
+    go->SetActive(false);
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(8, 32), 0, 0, 0));
+    EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(SceneRenderTest, CullingMaskKeepsOtherLayersOut) {
+    auto* camera = MakeCamera();
+    auto* r = MakeSprite(Color::red, {0, 0, 0}, 0);
+    r->gameObject()->layer = 5;
+    camera->cullingMask = ~(1 << 5);
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(32, 32), 0, 0, 0));
+    camera->cullingMask = 1 << 5;
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(32, 32), 255, 0, 0));
+}
+
+TEST_F(SceneRenderTest, LightIntensityDimsModelPartsButNotSprites) {
+    MakeCamera();
+    auto* unit = GameObject::Create("Hunter");
+    auto* model = unit->AddComponent<ModelRenderer>();
+    auto* body = GameObject::Create("body_common", unit);
+    auto* part = body->AddComponent<MeshPart>();
+    part->size = {2, 2, 1};
+    part->transform().localPosition = {-1, 0, 0};
+    part->SetSharedMaterial(std::make_shared<Material>("white"));
+    auto* sprite = MakeSprite(Color::white, {1.2f, 0, 0}, 0, 1.0f);
+    auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();
+
+    lamp->intensity = 1.0f;
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(16, 32), 255, 255, 255));
+    lamp->intensity = 0.0f;
+    Draw();
+    const int ambient = static_cast<int>(Light::kAmbient * 255);
+    EXPECT_TRUE(IsColor(Pixel(16, 32), ambient, ambient, ambient));
+    EXPECT_TRUE(IsColor(Pixel(51, 32), 255, 255, 255)) << "sprites are not lit";
+    lamp->intensity = 0.5f;
+    Draw();
+    const int half = static_cast<int>((Light::kAmbient + (1 - Light::kAmbient) * 0.5f) * 255);
+    EXPECT_TRUE(IsColor(Pixel(16, 32), half, half, half));
+
+    // hiding a part by name hides what it drew
+    EXPECT_TRUE(model->SetPartVisible("body_common", false));
+    EXPECT_FALSE(model->SetPartVisible("cloak_demeter", false));
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(16, 32), 0, 0, 0));
+    ASSERT_EQ(model->Parts().size(), 1u) << "hidden parts are still listed";
+    EXPECT_EQ(model->FindPart("body_common"), part);
+}
+
+TEST_F(SceneRenderTest, MaterialCopiesAreTheRendererOwn) {
+    auto shared = std::make_shared<Material>("common");
+    auto* a = GameObject::Create("A")->AddComponent<MeshPart>();
+    auto* b = GameObject::Create("B")->AddComponent<MeshPart>();
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    auto tex = Texture::Create(2, 2, "skin");
+    a->material()->mainTexture = tex;
+    EXPECT_EQ(a->material()->mainTexture, tex);
+    EXPECT_EQ(a->material(), a->sharedMaterial()) << "the copy becomes what the renderer draws";
+    EXPECT_EQ(b->sharedMaterial()->mainTexture, nullptr);
+    EXPECT_EQ(shared->mainTexture, nullptr);
+    b->material()->SetTexture("_MainTex", tex);
+    EXPECT_EQ(b->material()->GetTexture("_MainTex"), tex);
+}
+
+TEST_F(SceneRenderTest, OffscreenCameraKeepsAlphaForARawImage) {
+    auto* screenCam = MakeCamera(Color::black);
+    auto target = RenderTexture::Create(16, 16, "chest");
+    auto* chestCam = MakeCamera(Color(0, 0, 0, 0));
+    chestCam->targetTexture = target;
+    chestCam->cullingMask = 1 << 8;
+    auto* sprite = MakeSprite(Color::green, {0, 0, 0}, 0, 2.0f);
+    sprite->gameObject()->layer = 8;
+    screenCam->cullingMask = 1;  // the default layer only
+
+    EXPECT_EQ(Camera::main(), screenCam) << "a camera drawing into a texture is never the main camera";
+    Draw();
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(device->ReadTargetPixels(*target, rgba));
+    auto at = [&](int x, int y) { return rgba[(y * 16 + x) * 4 + 3]; };
+    EXPECT_EQ(at(1, 1), 0) << "the background stays see-through";
+    EXPECT_EQ(at(8, 8), 255);
+    EXPECT_EQ(rgba[(8 * 16 + 8) * 4 + 1], 255);
+    // the screen camera did not draw the stage's sprite
+    EXPECT_TRUE(IsColor(Pixel(32, 32), 0, 0, 0));
+}
+
+TEST_F(SceneRenderTest, WorldTextDrawsLatinAndCjk) {
+    MakeCamera();
+    for (const char* text : {"123", "玩家"}) {
+        SCOPED_TRACE(text);
+        auto* go = GameObject::Create("Floating");
+        auto* t = go->AddComponent<TextMesh>();
+        t->text = text;
+        t->fontSize = 16;
+        t->characterSize = 1.0f;  // 1.6 units, about 26 pixels
+        t->color = Color::yellow;
+        t->sortingOrder = 15;
+        Draw();
+        int lit = 0;
+        for (int y = 20; y < 44; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Pixel(x, y)[0] > 128 && Pixel(x, y)[1] > 128) ++lit;
+        EXPECT_GT(lit, 10);
+        ASSERT_NE(t->texture(), nullptr);
+        auto first = t->texture();
+        Draw();
+        EXPECT_EQ(t->texture(), first) << "an unchanged text is not laid out again";
+        GameObject::DestroyImmediate(go);
+    }
+}
+
+TEST_F(SceneRenderTest, HeadlessDrawsNothingButKeepsCamerasAndLights) {
+    RenderDevice::SetCurrent(nullptr);
+    auto* cam = MakeCamera();
+    auto* sprite = MakeSprite(Color::red, {0, 0, 0}, 0);
+    auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();
+    Step(2);
+    EXPECT_EQ(Camera::main(), cam);
+    EXPECT_FALSE(sprite->isVisible());
+    ASSERT_EQ(Light::GetLights().size(), 1u);
+    EXPECT_EQ(Light::GetLights()[0], lamp);
+    lamp->gameObject()->SetActive(false);
+    EXPECT_TRUE(Light::GetLights().empty());
+}
+
+}  // namespace
