@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Vector3.h"
+#include "engine/reflect/DataError.h"
+
+namespace engine::animdata {
+
+// Reading the animation files: every failure is a DataError that names the file and the entry
+// ("Animations/Clips/Hit.clip: events[1].time: ...").
+class Reader {
+public:
+    explicit Reader(std::string file) : file_(std::move(file)) {}
+
+    nlohmann::json Parse(std::string_view text) const;
+    [[noreturn]] void Fail(const std::string& entry, const std::string& problem) const;
+
+    float Number(const nlohmann::json& obj, const char* key, const std::string& entry, float fallback) const;
+    float RequiredNumber(const nlohmann::json& obj, const char* key, const std::string& entry) const;
+    bool Bool(const nlohmann::json& obj, const char* key, const std::string& entry, bool fallback) const;
+    std::string Text(const nlohmann::json& obj, const char* key, const std::string& entry) const;
+    std::string RequiredText(const nlohmann::json& obj, const char* key, const std::string& entry) const;
+    Vector3 Vector(const nlohmann::json& obj, const char* key, const std::string& entry) const;
+    const nlohmann::json* List(const nlohmann::json& obj, const char* key, const std::string& entry) const;
+    // Members not in `known` are reported, so a misspelt key does not pass silently.
+    void OnlyKeys(const nlohmann::json& obj, std::initializer_list<const char*> known, const std::string& entry) const;
+
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
+
+std::string ReadFile(const std::filesystem::path& file);
+std::string Member(const std::string& entry, const char* key);
+std::string Index(const std::string& entry, std::size_t i);
+
+}  // namespace engine::animdata
