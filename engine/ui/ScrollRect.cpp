@@ -51,12 +51,18 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 void ScrollRect::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void ScrollRect::EnsureViewportMask() {
     // the viewport clips the content
     if (RectTransform* v = viewport.Get(); v && !v->GetComponent<RectMask2D>())
         v->gameObject()->AddComponent<RectMask2D>();
 }
 
-void ScrollRect::OnEnable() { havePrev_ = false; }
+void ScrollRect::OnEnable() {
+    havePrev_ = false;
+    EnsureViewportMask();
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -159,6 +165,16 @@ void ScrollRect::SetNormalizedPosition(float value, int axis) {
     }
 }
 
+void ScrollRect::ShiftContent(Vector2 delta) {
+    RectTransform* c = content.Get();
+    if (!c) return;
+    c->SetAnchoredPosition(c->anchoredPosition() + delta);
+    contentStartPosition_ += delta;
+    prevPosition_ += delta;
+    UpdateBounds();
+    prevContentBounds_ = contentBounds_;
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
@@ -200,6 +216,7 @@ void ScrollRect::OnScroll(PointerEventData&, Vector2 scrollDelta) {
 }
 
 void ScrollRect::LateUpdate() {
+    EnsureViewportMask();
     RectTransform* c = content.Get();
     if (!c) return;
     UpdateBounds();

@@ -43,6 +43,9 @@ public:
     void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
     void StopMovement() { velocity_ = {}; }
+    // Moves the content by `delta` without it counting as motion: a drag in progress and the
+    // velocity carry on as if the content had always been there (looping lists jump this way).
+    void ShiftContent(Vector2 delta);
 
     RectTransform* viewRect() const;
 
@@ -66,6 +69,7 @@ private:
         Vector2 size() const { return max - min; }
     };
     void UpdateBounds();
+    void EnsureViewportMask();
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentAnchoredPosition(Vector2 position);
     void SetNormalizedPosition(float value, int axis);
