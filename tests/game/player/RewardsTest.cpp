@@ -1,0 +1,193 @@
+#include "engine/math/Random.h"
+#include "game/player/PlayerDataFixture.h"
+
+namespace {
+
+using hellas::test::LogCapture;
+
+class RewardsTest : public hellas::test::PlayerDataFixture {
+protected:
+    void SetUp() override {
+        PlayerDataFixture::SetUp();
+        MakeScene();
+        record = &DataUtility::RoammingData();
+        queue->ClearStack();
+    }
+    PlayerRoammingData* record = nullptr;
+};
+
+struct GrantCase {
+    const char* name;
+    BaseItem item;
+    int money, exp, chests, starPoints, bookIndex, books;
+};
+
+class GrantTest : public RewardsTest, public ::testing::WithParamInterface<GrantCase> {};
+
+TEST_P(GrantTest, ChangesTheRecordByKind) {
+    const GrantCase& c = GetParam();
+    DataUtility::AddData(c.item, std::nullopt, false);
+    EXPECT_EQ(record->Money(), c.money);
+    EXPECT_EQ(record->Exp(), c.exp);
+    EXPECT_EQ(record->TreasureChest(), c.chests);
+    EXPECT_EQ(record->TreasureChestStarPoint(), c.starPoints);
+    EXPECT_EQ(record->GetMagicBookQuantity(static_cast<MagicBookType>(c.bookIndex)), c.books);
+    EXPECT_EQ(queue->PendingCount(), 0u) << "no save unless asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GrantTest,
+    ::testing::Values(GrantCase{"Coin", BaseItem(7, 50, ItemType::Coin), 150, 0, 0, 0, 0, 1},
+                      GrantCase{"CoinSpend", BaseItem(0, -130, ItemType::Coin), -30, 0, 0, 0, 0, 1},
+                      GrantCase{"Exp", BaseItem(0, 20, ItemType::Exp), 100, 20, 0, 0, 0, 1},
+                      GrantCase{"Book", BaseItem(MagicBookType::TheseussCourage, 4), 100, 0, 0, 0, 1, 5},
+                      GrantCase{"LastBook", BaseItem(MagicBookType::TheAuraOfZeus, 2), 100, 0, 0, 0, 8, 2},
+                      GrantCase{"Chest", BaseItem(0, 2, ItemType::TreaSureChest), 100, 0, 2, 0, 0, 1},
+                      GrantCase{"Stars", BaseItem(0, 6, ItemType::CampaignStar), 100, 0, 0, 6, 0, 1},
+                      GrantCase{"NegativeBookIsNoBook", BaseItem(-1, 3, ItemType::MagicBook), 100, 0, 0, 0, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RewardsTest, AListReportsEachItemWithItsSourceAndSavesOnce) {
+    struct Heard : engine::Component {
+        std::vector<std::pair<EventID, int>> events;
+        void Money(engine::Component*, const EventParam& p) { events.emplace_back(EventID::UpdateMoney, std::any_cast<std::int32_t>(p)); }
+        void Exp(engine::Component*, const EventParam& p) { events.emplace_back(EventID::UpdateExp, std::any_cast<std::int32_t>(p)); }
+    };
+    auto* heard = engine::GameObject::Create("Heard")->AddComponent<Heard>();
+    bus->RegisterListener(EventID::UpdateMoney, EventCallback::Bind(heard, &Heard::Money));
+    bus->RegisterListener(EventID::UpdateExp, EventCallback::Bind(heard, &Heard::Exp));
+    LogCapture log;
+    const std::vector<BaseItem> rewards = {BaseItem(0, 100, ItemType::Coin), BaseItem(0, 50, ItemType::Exp)};
+    DataUtility::AddData(rewards, "home", true);
+    EXPECT_TRUE(log.Contains("[Analytics] Event earn_currency source=home currency=金币 value=100"));
+    EXPECT_TRUE(log.Contains("[Analytics] Event earn_currency source=home currency=exp value=50"));
+    EXPECT_EQ(heard->events, (std::vector<std::pair<EventID, int>>{{EventID::UpdateMoney, 200}, {EventID::UpdateExp, 50}}));
+    EXPECT_EQ(queue->PendingCount(), 1u);
+    EXPECT_FALSE(DataUtility::Source.has_value());
+}
+
+TEST_F(RewardsTest, ASourceWaitsForTheNextCurrencyChange) {
+    LogCapture log;
+    DataUtility::AddData(BaseItem(MagicBookType::SpellOfHera, 1), "seven_reward", false);
+    EXPECT_EQ(DataUtility::Source, "seven_reward");
+    record->SetMoney(110);
+    EXPECT_TRUE(log.Contains("source=seven_reward currency=金币 value=10"));
+    record->SetMoney(110);
+    EXPECT_EQ(log.Count("currency=金币"), 1u) << "an unchanged value reports nothing";
+}
+
+TEST_F(RewardsTest, KindsThatCannotBeGrantedAreReported) {
+    LogCapture log;
+    DataUtility::AddData(BaseItem(0, 1, ItemType::GiftCode), std::nullopt, true);
+    DataUtility::AddData(nullptr, std::nullopt, true);
+    DataUtility::AddData(static_cast<const std::vector<BaseItem>*>(nullptr), std::nullopt, true);
+    DataUtility::AddSpentData(nullptr, std::nullopt, true);
+    EXPECT_TRUE(log.Contains("[Data] Reward not implement: GiftCode"));
+    EXPECT_TRUE(log.Contains("[Data] Add data item null"));
+    EXPECT_TRUE(log.Contains("[Data] Add data list item null"));
+    EXPECT_TRUE(log.Contains("[Data] Data null"));
+    EXPECT_EQ(record->Money(), 100);
+    EXPECT_EQ(queue->PendingCount(), 1u) << "only the kind without a case still asks for its save";
+}
+
+TEST_F(RewardsTest, SpendingChecksAndNegatesCopies) {
+    record->money = 20;
+    const std::vector<BaseItem> cost = {BaseItem(0, 10, ItemType::Exp), BaseItem(0, 30, ItemType::Coin)};
+    record->exp = 15;
+    EXPECT_FALSE(DataUtility::CanSpentData(cost));
+    const auto missing = DataUtility::GetNotEnoughtItems(cost);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].ItemType(), ItemType::Coin);
+    DataUtility::AddSpentData(&cost, std::nullopt, false);
+    EXPECT_EQ(record->Money(), -10);
+    EXPECT_EQ(record->Exp(), 5);
+    EXPECT_EQ(cost[1].quantity, 30) << "the caller's items stay as they were";
+    const BaseItem price(0, 5, ItemType::Coin);
+    DataUtility::AddSpentData(&price, std::nullopt, false);
+    EXPECT_EQ(record->Money(), -15);
+    EXPECT_EQ(price.quantity, 5);
+
+    LogCapture log;
+    EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(MagicBookType::SpellOfHera, 99)));
+    EXPECT_TRUE(log.Contains("[Data] Not implement: MagicBook"));
+}
+
+TEST_F(RewardsTest, RewardsThatWouldBeWastedCannotBePurchased) {
+    EXPECT_TRUE(DataUtility::CanPurchase(BaseItem(ItemType::SpeedUpBattle)));
+    DataUtility::AddData(BaseItem(ItemType::SpeedUpBattle), std::nullopt, false);
+    EXPECT_TRUE(record->Setting().CanSpeedUpBattle());
+    EXPECT_FALSE(DataUtility::CanPurchase(BaseItem(ItemType::SpeedUpBattle)));
+
+    const BaseItem hunterPiece(ArtifactType::AchlysHunter);
+    const BaseItem bowmanPiece(ArtifactType::AchlysBowman);
+    EXPECT_TRUE(DataUtility::CanPurchase(hunterPiece));
+    EXPECT_FALSE(DataUtility::CanPurchase(bowmanPiece)) << "the bowman is still locked";
+    DataUtility::AddData(hunterPiece, std::nullopt, false);
+    EXPECT_TRUE(record->IsArtifactUnlocked(ArtifactType::AchlysHunter));
+    EXPECT_EQ(record->GetUnitData(UnitType::Hunter)->EquipedCostume(), 0) << "granted, not worn";
+    EXPECT_FALSE(DataUtility::CanPurchase(hunterPiece));
+
+    EXPECT_TRUE(DataUtility::CanPurchase(static_cast<const std::vector<BaseItem>*>(nullptr)));
+    const std::vector<BaseItem> none;
+    EXPECT_TRUE(DataUtility::CanPurchase(&none));
+    const std::vector<BaseItem> mixed = {BaseItem(0, 5, ItemType::Coin), hunterPiece};
+    EXPECT_FALSE(DataUtility::CanPurchase(&mixed));
+}
+
+TEST_F(RewardsTest, GrantingTestModeSwitchesTheStartUpObject) {
+    setup = engine::GameObject::Create("GameSetup")->AddComponent<GameSetup>();
+    DataUtility::AddData(BaseItem(ItemType::UnlockTest), std::nullopt, false);
+    EXPECT_TRUE(setup->IsTest());
+    EXPECT_TRUE(setup->ShowLog());
+}
+
+ListRandomItem Weighted(std::initializer_list<int> points) {
+    ListRandomItem list;
+    int id = 0;
+    for (int p : points) {
+        RandomItem item(id++, 1, ItemType::Coin);
+        item.point = p;
+        list.items.push_back(item);
+    }
+    return list;
+}
+
+struct DrawCase {
+    float v;
+    int expectedId;
+};
+
+TEST(WeightedDrawTest, TheDrawingOrderIsByPointsHighestFirst) {
+    ListRandomItem list = Weighted({1, 3});
+    for (DrawCase c : {DrawCase{0.0f, 1}, DrawCase{0.74f, 1}, DrawCase{0.75f, 0}, DrawCase{1.0f, 0}})
+        EXPECT_EQ(list.DrawAt(c.v)->id, c.expectedId) << c.v;
+    EXPECT_FLOAT_EQ(list.items[1].RatePercent, 0.0f);
+    EXPECT_FLOAT_EQ(list.items[0].RatePercent, 0.75f);
+
+    ListRandomItem three = Weighted({2, 5, 3});
+    for (DrawCase c : {DrawCase{0.49f, 1}, DrawCase{0.5f, 2}, DrawCase{0.79f, 2}, DrawCase{0.8f, 0}})
+        EXPECT_EQ(three.DrawAt(c.v)->id, c.expectedId) << c.v;
+}
+
+TEST(WeightedDrawTest, ZeroPointsReportOnceAndDrawTheLastOfTheOrder) {
+    Log::isShowLog = true;
+    LogCapture log;
+    ListRandomItem list = Weighted({0, 0, 0});
+    RandomItem* first = list.DrawAt(0.3f);
+    EXPECT_EQ(list.DrawAt(0.0f), first);
+    EXPECT_EQ(list.RandomReward(), first);
+    EXPECT_EQ(log.Count("sum rate point error"), 1u);
+}
+
+TEST(WeightedDrawTest, DrawsFollowTheWeightsAndNeverExceedTheList) {
+    engine::Random::InitState(7);
+    ListRandomItem list = Weighted({1, 3});
+    int heavy = 0;
+    for (int i = 0; i < 4000; ++i) heavy += list.RandomReward()->id == 1 ? 1 : 0;
+    EXPECT_NEAR(heavy / 4000.0, 0.75, 0.03);
+    EXPECT_EQ(list.RandomRewards(5).size(), 2u);
+    EXPECT_TRUE(ListRandomItem().RandomRewards(5).empty());
+    EXPECT_EQ(ListRandomItem().RandomReward(), nullptr);
+}
+
+}  // namespace
