@@ -1,0 +1,110 @@
+// The player's record: one full save (the JSON file with its backup, and the cloud bytes) and one
+// load of a record with every unit, quest and stage filled.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/core/World.h"
+#include "engine/platform/FileSystem.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/Log.h"
+
+namespace {
+
+std::shared_ptr<PlayerRoammingData> FullRecord() {
+    auto record = std::make_shared<PlayerRoammingData>();
+    record->playerName = "玩家";
+    record->playerId = "0123456789abcdef0123456789abcdef";
+    record->money = 987654;
+    record->exp = 12345;
+    record->magicBookQtt = std::vector<std::int32_t>{9, 9, 9, 9, 9, 9, 9, 9, 9};
+    record->lastUnitsReleased = std::vector<std::int32_t>{3, 4, 5, 6};
+    record->claimedAchievementRewards.emplace();
+    record->unlockedAchievements.emplace();
+    PlayerRoammingData::UnitList units;
+    for (const char* name : DataUtility::DEFAULT_PLAYER_UNITS) {
+        auto unit = std::make_shared<UnitRoammingData>();
+        unit->prefabName = name;
+        unit->isUnlocked = true;
+        unit->talentLevels = std::vector<std::int32_t>{3, 3, 3};
+        unit->unlockedCostumes = std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        unit->SetEquipedCostume(6);
+        for (int slot = 0; slot < 6; ++slot) unit->SetEnhanceSkillLevel(slot, 60);
+        units.push_back(unit);
+    }
+    record->units = units;
+    record->SevenDayReward().dayReceived = 7;
+    BattleStaticsData& plays = record->Analytics().CampaignStatics();
+    MapUserRomaingData& map = record->MapUserRomaingData();
+    map.isConvertData = true;
+    for (DifficultyType d : {DifficultyType::EASY, DifficultyType::NORMAL, DifficultyType::HARD}) {
+        map.UnlockMapTo(d, 52);
+        for (int stage = 0; stage <= 52; ++stage) plays.AddNumberPlay(GameModeType::Campaign, d, stage);
+    }
+    for (int k = 0; k < 3; ++k) map.SetCoinRemainOlympus(k, 100);
+    QuestUserRoamingData& quests = record->QuestUserRoamingData();
+    quests.isConvertData = true;
+    for (int id = 0; id < 60; ++id) quests.GetOrCreateQuest(id).quantity = id * 10;
+    EventQuestUserRoamingData& events = record->EventQuestUserRoamingData();
+    events.id = 3;
+    for (int day = 0; day < 7; ++day) {
+        auto entry = std::make_shared<EventQuestDayUserData>();
+        entry->CalculateInitQuestData(6);
+        events.AddEventQuestDay(entry);
+    }
+    record->AdUserRoammingData();
+    record->Setting();
+    record->isConvertTreasureChestStarPoint = true;
+    return record;
+}
+
+struct Folder {
+    Folder() {
+        path = std::filesystem::temp_directory_path() / ("hellas-player-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        engine::FileSystem::SetDataFolder(path.string());
+        Log::isShowLog = false;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        engine::FileSystem::SetDataFolder({});
+    }
+    std::filesystem::path path;
+};
+
+// Goal: under 1 ms.
+void BM_SaveFullRecord(benchmark::State& state) {
+    engine::World world;
+    Folder folder;
+    DataUtility::SyncRoammingData(FullRecord());
+    DataUtility::SaveRoammingData(true);
+    for (auto _ : state) {
+        if (!DataUtility::SaveRoammingData(true)) state.SkipWithError("the save failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DataUtility::RoammingDataPath()));
+    state.counters["cloud_bytes"] =
+        static_cast<double>(DataUtility::ObjectToByteArray(DataUtility::LoadedRoammingData()).size());
+    DataUtility::Unload();
+}
+BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 2 ms.
+void BM_LoadFullRecord(benchmark::State& state) {
+    engine::World world;
+    Folder folder;
+    DataUtility::SyncRoammingData(FullRecord());
+    DataUtility::SaveRoammingData(true);
+    for (auto _ : state) {
+        DataUtility::Unload();
+        benchmark::DoNotOptimize(DataUtility::RoammingData().money);
+    }
+    DataUtility::Unload();
+}
+BENCHMARK(BM_LoadFullRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
