@@ -5,6 +5,7 @@
 #include "game/abilities/HUDTextPool.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/data/DataUtility.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
@@ -26,6 +27,7 @@ protected:
         Log::isShowLog = false;
     }
     void TearDown() override {
+        DataUtility::Unload();  // the menu's save queue loaded the record of this test's data folder
         Log::isShowLog = true;
         EngineFixture::TearDown();
     }

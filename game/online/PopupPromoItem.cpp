@@ -1,0 +1,3 @@
+#include "game/online/PopupPromoItem.h"
+
+HELLAS_REGISTER_RECORD(PopupPromoItem)
