@@ -1,11 +1,16 @@
 #include "game/ui/GraphicUtility.h"
 
+#include "engine/render/Screen.h"
+
 void GraphicUtility::SetGraphicResolution(GraphicSetingType type) {
-    // The window applies the scale and quality once it can resize; the choice is kept here.
+    int quality = 0;
     switch (type) {
-    case GraphicSetingType::HIGHT: resolutionScale_ = 1.0f; qualityLevel_ = 2; break;
-    case GraphicSetingType::NORMAL: resolutionScale_ = 0.85f; qualityLevel_ = 1; break;
-    case GraphicSetingType::LOW: resolutionScale_ = 0.7f; qualityLevel_ = 0; break;
-    default: break;
+    case GraphicSetingType::HIGHT: resolutionScale_ = 1.0f; quality = 2; break;
+    case GraphicSetingType::NORMAL: resolutionScale_ = 0.85f; quality = 1; break;
+    case GraphicSetingType::LOW: resolutionScale_ = 0.7f; quality = 0; break;
+    default: return;
     }
+    engine::QualitySettings::SetQualityLevel(quality);
 }
+
+int GraphicUtility::QualityLevel() { return engine::QualitySettings::GetQualityLevel(); }

@@ -2,12 +2,14 @@
 #include "game/ui/GraphicSetingType.h"
 
 struct GraphicUtility {
-    // Any value outside the three settings changes nothing.
+    // HIGHT: full resolution, quality 2; NORMAL: 0.85 of it, quality 1; LOW: 0.7 of it,
+    // quality 0. Any other value changes nothing. The quality level is applied; the window is
+    // the player's to size, so the resolution share is kept for the renderer to read and the
+    // window is neither resized nor made full screen.
     static void SetGraphicResolution(GraphicSetingType type);
-    static int QualityLevel() { return qualityLevel_; }
+    static int QualityLevel();
     static float ResolutionScale() { return resolutionScale_; }
 
 private:
-    static inline int qualityLevel_ = 2;
     static inline float resolutionScale_ = 1.0f;
 };

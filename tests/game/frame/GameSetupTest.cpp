@@ -81,6 +81,7 @@ protected:
         IPlayerRecord::SetProvider(previousProvider_);
         TimeManager::SetTimeSource({});
         engine::Time::SetTimeScale(1.0f);
+        GraphicUtility::SetGraphicResolution(GraphicSetingType::HIGHT);
         Log::isShowLog = true;
         EngineFixture::TearDown();
     }
@@ -156,6 +157,9 @@ TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     Step();
     EXPECT_EQ(GraphicUtility::QualityLevel(), 0);
     EXPECT_FLOAT_EQ(GraphicUtility::ResolutionScale(), 0.7f);
+    // A value outside the three settings changes nothing.
+    GraphicUtility::SetGraphicResolution(static_cast<GraphicSetingType>(7));
+    EXPECT_EQ(GraphicUtility::QualityLevel(), 0);
     EXPECT_EQ(IndexOf(log, "get-game-config"), -1);
 
     // Step 1, one frame later: the server time is asked for and fails honestly.
