@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -9,10 +9,6 @@
 namespace engine {
 
 HELLAS_REGISTER_COMPONENT(Canvas, Component)
-
-namespace {
-Vector2 g_headlessScreen{1920.0f, 1080.0f};
-}
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode)
@@ -56,15 +52,6 @@ float Canvas::scaleFactor() const {
     return 1.0f;
 }
 
-Vector2 Canvas::ScreenSize() {
-    RenderDevice& d = RenderDevice::Current();
-    if (!d.isNull() && d.width() > 0 && d.height() > 0)
-        return {static_cast<float>(d.width()), static_cast<float>(d.height())};
-    return g_headlessScreen;
-}
-
-void Canvas::SetHeadlessScreenSize(Vector2 size) {
-    if (size.x > 0.0f && size.y > 0.0f) g_headlessScreen = size;
-}
+Vector2 Canvas::ScreenSize() { return Screen::size(); }
 
 }  // namespace engine

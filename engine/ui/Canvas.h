@@ -30,10 +30,8 @@ public:
     // Reference units to screen pixels: the root canvas's scaler, 1 without one.
     float scaleFactor() const;
 
-    // Pixels of the screen the UI covers: the render device's output, or the headless size
-    // (1920x1080 unless set) when nothing is drawn.
+    // Pixels of the screen the UI covers (the render device's output, or the headless size).
     static Vector2 ScreenSize();
-    static void SetHeadlessScreenSize(Vector2 size);
 
     static void Reflect(TypeBuilder<Canvas>& t);
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
-class ToggleGroup;
 
 // An on/off control. Setting isOn from code or by a click runs onValueChanged only when the
 // value changes. In a group, switching a toggle on switches the others off first, so the old

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
+
 #include <cmath>
 
 #include "engine/math/Quaternion.h"
@@ -31,7 +33,7 @@ TEST_F(LayoutTest, ReferenceResolutionScalesToTheScreen) {
     RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", {0, 0}, {333, 333});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
-        Canvas::SetHeadlessScreenSize(c.screen);
+        Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y), false);
         canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
         // the canvas covers the screen in reference units; world positions are screen pixels
@@ -97,7 +99,7 @@ TEST_F(LayoutTest, RotationAndScaleTurnTheCorners) {
 }
 
 TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
-    Canvas::SetHeadlessScreenSize({960, 540});
+    Screen::SetResolution(960, 540, false);
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* frame = MakeRect(canvas->gameObject(), "Frame", {0, 0}, {333, 333});
     // placed at a screen point, as the tutorial frame is put on its target

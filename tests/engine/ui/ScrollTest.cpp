@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
+
 #include <set>
 
 #include "UiFixture.h"
@@ -94,9 +96,9 @@ TEST_F(ScrollTest, VelocityCarriesOnWithDecelerationEvenWhilePaused) {
 }
 
 TEST_F(ScrollTest, DraggingMovesTheContentWithThePointer) {
-    Canvas::SetHeadlessScreenSize({960, 540});  // half scale: 100 pixels are 200 units
+    Screen::SetResolution(960, 540, false);  // half scale: 100 pixels are 200 units
     TearDown();
-    Canvas::SetHeadlessScreenSize({960, 540});
+    Screen::SetResolution(960, 540, false);
     EngineFixture::SetUp();
     canvas = MakeCanvas("Canvas");
     view = MakeImage(canvas->gameObject(), "Scroll View", {0, 0}, {1000, 200})->rectTransform();

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraph.h"
+#include "engine/render/Screen.h"
 #include "harness/EngineFixture.h"
 
 namespace hellas::test {
@@ -18,10 +19,10 @@ class UiFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::Canvas::SetHeadlessScreenSize({1920.0f, 1080.0f});
+        engine::Screen::SetResolution(1920, 1080, false);
     }
     void TearDown() override {
-        engine::Canvas::SetHeadlessScreenSize({1920.0f, 1080.0f});
+        engine::Screen::SetResolution(1920, 1080, false);
         EngineFixture::TearDown();
     }
 
