@@ -1,30 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "e2e/RunGame.h"
 #include "harness/EngineFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the built game with `args`, stderr folded into the output.
-RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string("'") + HELLAS_BINARY + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using hellas::test::RunGame;
 
 TEST(CommandLineTest, VersionAndHelp) {
     auto v = RunGame("--version");

@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "e2e/RunGame.h"
 #include "harness/EngineFixture.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the built game with `args` and a configuration folder of the test's own.
-RunResult RunGame(const std::string& configHome, const std::string& args) {
-    std::string cmd = "XDG_CONFIG_HOME='" + configHome + "' '" + HELLAS_BINARY + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.output += buf.data();
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+// Runs the built game with a configuration folder of the test's own.
+hellas::test::RunResult RunGame(const std::string& configHome, const std::string& args) {
+    return hellas::test::RunGame(args, "XDG_CONFIG_HOME='" + configHome + "'");
 }
 
 // The position of `text` in `output` after `from`, or npos.
