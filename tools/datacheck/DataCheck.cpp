@@ -692,9 +692,10 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
         effects_.insert(std::string(god) + "SummonMeteor");
         effects_.insert(std::string(god) + "SummonHit");
     }
-    // Effect templates authored as files count by their names too.
+    // Effect templates authored as files count by their names too (unit templates are no effects).
     for (const std::string& p : engine::Resources::ListPaths("", {".prefab"}))
-        effects_.insert(std::filesystem::path(p).filename().string());
+        if (!p.starts_with(PathObjectConstants::GetUnit("")))
+            effects_.insert(std::filesystem::path(p).filename().string());
 
     const bool showLog = Log::isShowLog;
     Log::isShowLog = true;
