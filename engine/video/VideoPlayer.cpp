@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/AssetRefCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
@@ -50,6 +51,7 @@ void VideoPlayer::Reflect(TypeBuilder<VideoPlayer>& t) {
     t.Field("clip", &VideoPlayer::clip);
     t.Field("playOnAwake", &VideoPlayer::playOnAwake);
     t.Field("isLooping", &VideoPlayer::isLooping);
+    t.Field("targetTexture", &VideoPlayer::targetTexture);
 }
 
 void VideoPlayer::SetDecodeHeadless(bool decode) { g_decodeHeadless = decode; }
@@ -76,6 +78,12 @@ void VideoPlayer::Prepare() {
     error_.clear();
     if (!clip) {
         Fail("no video clip to prepare");
+        return;
+    }
+    if (targetTexture && targetTexture->isRenderTarget()) {
+        // a render target's pixels live on the window back-end, where frames written here never go
+        const std::string& which = targetTexture->path.empty() ? targetTexture->name : targetTexture->path;
+        Fail("the target \"" + which + "\" is a render texture; frames need a plain texture");
         return;
     }
     int w = 0, h = 0;

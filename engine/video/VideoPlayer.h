@@ -14,8 +14,9 @@ namespace engine {
 class AudioClip;
 class Texture;
 
-// Plays a VideoClip into `targetTexture` (made to the frames' size when none is given) for a UI
-// raw image to show, with the clip's sound track. Time runs on the real clock, so a paused game
+// Plays a VideoClip into `targetTexture` for a UI raw image to show, with the clip's sound track.
+// The target is a plain texture, resized to the frames; a scene can give the player and the raw
+// image the same texture path, or the player makes one when it is prepared. Time runs on the real clock, so a paused game
 // does not stop the intro.
 //
 // Prepare checks every frame file at once: a missing or broken clip, a missing frame or a frame

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the placeholder intro video: numbered PNG frames under resources/Video/Intro/, its
-sound track and the clip description resources/Video/Intro.video.
+sound track, the clip description resources/Video/Intro.video and the screen texture
+resources/Video/IntroScreen.png that the player draws into.
 
 Dawn over a hill temple: the sky brightens, the sun rises behind the columns and a bar along
 the bottom shows how far the clip has run. Everything is computed; running the script again
@@ -114,6 +115,8 @@ def main():
     count = FRAME_RATE * SECONDS
     for i in range(count):
         png(os.path.join(folder, "%04d.png" % (i + 1)), frame(i, count))
+    # the texture the intro screen's player draws into and its raw image shows, first frame on it
+    png(os.path.join(args.resources, "Video", "IntroScreen.png"), frame(0, count))
     sound(os.path.join(folder, "audio.wav"), SECONDS)
     with open(os.path.join(args.resources, "Video", "Intro.video"), "w") as f:
         f.write('{"frames": "Video/Intro", "frameRate": %d, "frameCount": %d, "audio": "Video/Intro/audio"}\n'

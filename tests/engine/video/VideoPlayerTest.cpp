@@ -6,7 +6,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingBackend.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "harness/EngineFixture.h"
@@ -134,6 +136,14 @@ TEST_F(VideoPlayerTest, ABadClipFailsAtOnce) {
     }
 }
 
+TEST_F(VideoPlayerTest, ARenderTextureCannotTakeTheFrames) {
+    VideoPlayer* p = MakePlayer("Video/Intro");
+    p->targetTexture = RenderTexture::Create(64, 64, "camera target");
+    p->Prepare();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("render texture"), std::string::npos);
+}
+
 TEST_F(VideoPlayerTest, AMissingOrBrokenDescriptionGivesNoClip) {
     TempDir dir;
     dir.Write("Video/Broken.video", R"({"frames": "Video/Broken", "frameRate": 0, "frameCount": 3})");
@@ -184,10 +194,15 @@ TEST_F(VideoPlayerTest, DecodedFramesReachTheTargetTexture) {
     TempDir dir;
     WriteClip(dir, 3);
     UseResources(dir.path());
+    Texture::Create(1, 1)->WritePng(dir.File("Video/Screen.png"));
     VideoPlayer::SetDecodeHeadless(true);
-    VideoPlayer* p = MakePlayer("Video/Test", true);
+    VideoPlayer* p = MakePlayer("Video/Test");
+    // the player and a raw image share the screen texture by its path, as a scene file gives it
+    p->targetTexture = Resources::Load<Texture>("Video/Screen");
+    p->Play();
     Step();
-    ASSERT_TRUE(p->targetTexture);
+    ASSERT_EQ(p->targetTexture, Resources::Load<Texture>("Video/Screen"));
+    EXPECT_EQ(p->targetTexture->width(), 4) << "resized to the frames";
     auto same = [](Color a, Color b) { return std::abs(a.r - b.r) < 0.01f && std::abs(a.b - b.b) < 0.01f; };
     EXPECT_TRUE(same(p->targetTexture->GetPixel(1, 1), Colour(0)));
     const auto version = p->targetTexture->version();
