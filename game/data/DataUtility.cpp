@@ -12,6 +12,7 @@
 #include "game/data/ConvertData.h"
 #include "game/data/DataSaveConstants.h"
 #include "game/devtools/CheatUI.h"
+#include "game/frame/GameAudioManager.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/PathObjectConstants.h"
@@ -224,8 +225,12 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     const std::int32_t difference = record.money - lastMoneyAvailable;
     if (difference != 0) {
         Log::Info("<color=#ff00ff>Money is changed</color> " + std::to_string(difference));
+        GameAudioManager* audio = GameAudioManager::Current();
         if (difference > 0) {
             if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->EmitCoinEarn(difference);
+            if (audio) audio->PlaySoundFx("Coins 02");
+        } else if (audio) {
+            audio->PlaySoundFx("Coin and Purse 05");
         }
     }
     lastMoneyAvailable = record.money;

@@ -1,0 +1,202 @@
+#include "game/frame/GameAudioManager.h"
+
+#include <functional>
+
+#include "engine/core/HandleCodec.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/ConfigConstants.h"
+
+HELLAS_REGISTER_COMPONENT(GameAudioManager, engine::Component)
+
+void GameAudioManager::Reflect(engine::TypeBuilder<GameAudioManager>& t) {
+    t.Field("musicAudioSource", &GameAudioManager::musicAudioSource)
+        .Field("soundFxSourceTemplate", &GameAudioManager::soundFxSourceTemplate)
+        .Field("maxSameFxAllow", &GameAudioManager::maxSameFxAllow)
+        .Field("minTimeBetweenSameFx", &GameAudioManager::minTimeBetweenSameFx);
+}
+
+namespace {
+constexpr float kMusicFade = 1.0f;
+constexpr float kSpatialBlend = 0.6f;
+}  // namespace
+
+void GameAudioManager::Awake() {
+    if (GameAudioManager* living = current_.Get(); living && living != this) {
+        engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    current_.Reset(this);
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void GameAudioManager::OnDestroy() {
+    if (current_.Get() == this) current_.Reset();
+}
+
+float GameAudioManager::SoundFxVolume() const { return DataUtility::RoammingData().Setting().SoundValue(); }
+
+float GameAudioManager::BgMusicVolume() const { return DataUtility::RoammingData().Setting().MusicValue(); }
+
+void GameAudioManager::SetSoundFxVolume(float value) {
+    SettingUserRoammingData& setting = DataUtility::RoammingData().Setting();
+    if (setting.SoundValue() == value) return;
+    setting.SetSoundValue(value);
+    for (const auto& source : sourceInstances)
+        if (source) source->volume = value;
+    setting.RequestSaveRoamingData(false);
+}
+
+void GameAudioManager::SetBgMusicVolume(float value) {
+    SettingUserRoammingData& setting = DataUtility::RoammingData().Setting();
+    if (setting.MusicValue() == value) return;
+    setting.SetMusicValue(value);
+    if (musicAudioSource) musicAudioSource->volume = value;
+    setting.RequestSaveRoamingData(false);
+}
+
+std::shared_ptr<engine::AudioClip> GameAudioManager::GetOrLoadClip(const std::string& clipName) {
+    if (auto it = clipsLib.find(clipName); it != clipsLib.end()) return it->second;
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(clipName);
+    clipsLib.emplace(clipName, clip);
+    return clip;
+}
+
+engine::AudioSource* GameAudioManager::GetOrCreateSource() {
+    for (const auto& source : sourceInstances)
+        if (source && !source->isPlaying()) return source.Get();
+    if (static_cast<int>(sourceInstances.size()) >= ConfigConstants::LimitSoundPlayingNumber) return nullptr;
+    engine::AudioSource* source = nullptr;
+    if (soundFxSourceTemplate) {
+        engine::GameObject* copy = engine::GameObject::Instantiate(soundFxSourceTemplate->gameObject(), gameObject());
+        source = copy->GetComponent<engine::AudioSource>();
+    } else {
+        source = engine::GameObject::Create("SoundFx", gameObject())->AddComponent<engine::AudioSource>();
+    }
+    source->playOnAwake = false;
+    source->volume = SoundFxVolume();
+    sourceInstances.emplace_back(source);
+    source->gameObject()->SetActive(false);
+    return source;
+}
+
+int GameAudioManager::PlayingFxCount(const std::string& clipName) const {
+    auto it = playingFxCount.find(clipName);
+    return it == playingFxCount.end() ? 0 : it->second;
+}
+
+std::uint64_t GameAudioManager::BeginPlay(engine::AudioSource* source) {
+    const std::uint64_t play = nextPlay_++;
+    currentPlay_[source] = play;
+    return play;
+}
+
+bool GameAudioManager::HoldsPlay(engine::AudioSource* source, std::uint64_t play) const {
+    auto it = currentPlay_.find(source);
+    return it != currentPlay_.end() && it->second == play;
+}
+
+void GameAudioManager::PlayBgMusic(const std::string& clipName) {
+    if (std::shared_ptr<engine::AudioClip> clip = GetOrLoadClip(clipName)) StartCoroutine(IEPlayBgMusic(std::move(clip)));
+}
+
+void GameAudioManager::PlaySoundFx(const std::string& clipName, const engine::Vector3& position) {
+    if (SoundFxVolume() <= 0.0f) return;
+    if (std::shared_ptr<engine::AudioClip> clip = GetOrLoadClip(clipName)) StartCoroutine(IEPlaySoundFx(std::move(clip), position));
+}
+
+void GameAudioManager::PlaySoundFx(const std::string& clipName) { PlaySoundFx(clipName, transform().position()); }
+
+void GameAudioManager::PlayRandomSFX(const std::vector<std::string>& clipNames, const engine::Vector3& position) {
+    if (clipNames.empty()) return;
+    const int index = engine::Random::Range(0, static_cast<int>(clipNames.size()));
+    PlaySoundFx(clipNames[static_cast<std::size_t>(index)], position);
+}
+
+void GameAudioManager::PlayRandomSFX(const std::vector<std::string>& clipNames) {
+    PlayRandomSFX(clipNames, transform().position());
+}
+
+engine::Routine GameAudioManager::IEPlaySoundFx(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position) {
+    const std::string name = clip->name;
+    const double now = engine::Time::time();
+    if (auto count = playingFxCount.find(name); count != playingFxCount.end()) {
+        if (count->second >= maxSameFxAllow) co_return;
+        if (now - lastTimePlayedFx[name] < static_cast<double>(minTimeBetweenSameFx)) co_return;
+        ++count->second;
+        lastTimePlayedFx[name] = now;
+    } else {
+        playingFxCount[name] = 1;
+        lastTimePlayedFx[name] = now;
+    }
+    engine::AudioSource* raw = GetOrCreateSource();
+    if (!raw) {
+        --playingFxCount[name];
+        co_return;
+    }
+    engine::Handle<engine::AudioSource> source(raw);
+    const std::uint64_t play = BeginPlay(raw);
+    raw->transform().SetPosition(position);
+    raw->clip = clip;
+    raw->loop = false;
+    raw->spatialBlend = position == transform().position() ? 0.0f : kSpatialBlend;
+    raw->volume = SoundFxVolume();
+    raw->gameObject()->SetActive(true);
+    raw->Play();
+
+    // Conditions are named: the compiler mishandles lambda temporaries inside co_await.
+    const std::function<bool()> started = [source, play, this] {
+        return !source || !HoldsPlay(source.Get(), play) || source->isPlaying();
+    };
+    const std::function<bool()> ended = [source, play, this] {
+        return !source || !HoldsPlay(source.Get(), play) || !source->isPlaying();
+    };
+    co_await engine::WaitUntil(started);
+    co_await engine::WaitUntil(ended);
+    --playingFxCount[name];
+    if (source && HoldsPlay(source.Get(), play)) {
+        source->clip.reset();
+        source->gameObject()->SetActive(false);
+    }
+}
+
+engine::Routine GameAudioManager::IEPlayBgMusic(std::shared_ptr<engine::AudioClip> clip) {
+    engine::Handle<engine::AudioSource> source = musicAudioSource;
+    if (!source) co_return;
+    const std::uint64_t play = BeginPlay(source.Get());
+    source->clip = clip;
+    source->loop = true;
+    source->volume = BgMusicVolume();
+    source->gameObject()->SetActive(true);
+    source->spatialBlend = 0.0f;
+    source->Play();
+
+    const std::function<bool()> started = [source] { return !source || source->isPlaying(); };
+    const std::function<bool()> taken = [source, clip] { return !source || source->clip != clip; };
+    const std::function<bool()> ended = [source] { return !source || !source->isPlaying(); };
+    co_await engine::WaitUntil(started);
+    if (source && source->clip == clip) {
+        // A newer fade-out of the same source gives way: the clip starting now is what is heard.
+        engine::Tweens::Kill(source.Get());
+        source->volume = 0.0f;
+        engine::AudioSource* target = source.Get();
+        engine::Tweens::To([target] { return target->volume; }, [target](float v) { target->volume = v; }, BgMusicVolume(),
+                           kMusicFade)
+            .SetTarget(target);
+        co_await engine::WaitUntil(taken);
+        if (source) {
+            engine::AudioSource* fading = source.Get();
+            engine::Tweens::To([fading] { return fading->volume; }, [fading](float v) { fading->volume = v; }, 0.0f,
+                               kMusicFade)
+                .SetTarget(fading);
+        }
+    }
+    co_await engine::WaitUntil(ended);
+    if (source && HoldsPlay(source.Get(), play)) {
+        source->clip.reset();
+        source->gameObject()->SetActive(false);
+    }
+}
