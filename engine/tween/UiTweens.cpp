@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Light.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -29,6 +30,13 @@ Tween UiTweens::FillAmount(Image& image, float end, float d) {
     // the fill cannot leave 0..1, even under an overshooting ease
     return Tweens::To([p] { return p->fillAmount; }, [p](float v) { p->fillAmount = std::clamp(v, 0.0f, 1.0f); },
                       std::clamp(end, 0.0f, 1.0f), d)
+        .SetTarget(p);
+}
+
+Tween UiTweens::Intensity(Light& light, float end, float d) {
+    Light* p = &light;
+    return Tweens::To([p] { return p->intensity; }, [p](float v) { p->intensity = std::max(0.0f, v); },
+                      std::max(0.0f, end), d)
         .SetTarget(p);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Light.h"
 #include "engine/time/Time.h"
 #include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
@@ -47,15 +48,18 @@ TEST_F(UiTweensTest, PanelOverlayFadesOnGameTimeWhileItsPopRunsOnRealTime) {
     EXPECT_EQ(overlay->color.r, 0.0f) << "a fade changes the alpha alone";
 }
 
-TEST_F(UiTweensTest, ColoursGroupsFillsAndVolumesReachTheirEnds) {
+TEST_F(UiTweensTest, ColoursGroupsFillsLightsAndVolumesReachTheirEnds) {
     auto* text = Make<Text>("Label");
     auto* group = Make<CanvasGroup>("Group");
     auto* fill = Make<Image>("Fill");
     auto* music = Make<AudioSource>("Music");
+    auto* sun = Make<Light>("Sun");
     fill->fillAmount = 0.0f;
     music->volume = 0.0f;
     int filled = 0;
     UiTweens::ToColor(*text, Color(1, 0, 0, 0.5f), 0.25f);
+    // a god's coming darkens the scene's lights
+    UiTweens::Intensity(*sun, 0.2f, 0.25f);
     UiTweens::Fade(*group, 0.0f, 0.25f);
     // an overshooting ease still keeps the fill in 0..1
     UiTweens::FillAmount(*fill, 1.5f, 0.25f).SetEase(Ease::OutBack).OnComplete([&] { ++filled; });
@@ -68,6 +72,7 @@ TEST_F(UiTweensTest, ColoursGroupsFillsAndVolumesReachTheirEnds) {
     }
     EXPECT_EQ(text->color, Color(1, 0, 0, 0.5f));
     EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(sun->intensity, 0.2f);
     EXPECT_EQ(fill->fillAmount, 1.0f);
     EXPECT_LE(widest, 1.0f);
     EXPECT_EQ(filled, 1);
