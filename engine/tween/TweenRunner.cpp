@@ -147,7 +147,9 @@ void TweenRunner::GoTo(TweenCore& c, double t) {
     if (c.isSequence) {
         ApplySequence(static_cast<SequenceCore&>(c), pos, static_cast<int>(loopIndex));
     } else {
-        float e = EvaluateEase(c.ease, c.duration > 0.0f ? static_cast<float>(pos / c.duration) : 1.0f);
+        // an instant tween sits at its end, or at its start on a yoyo's way back
+        const float p = c.duration > 0.0f ? static_cast<float>(pos / c.duration) : (forward ? 1.0f : 0.0f);
+        float e = EvaluateEase(c.ease, p);
         // each incremental loop carries on from where the last one ended
         if (c.loopType == LoopType::Incremental && c.Extrapolates()) e += static_cast<float>(loopIndex);
         c.Apply(e);

@@ -104,6 +104,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     float restart = 0.0f, yoyo = 0.0f, step = 1.0f;
     auto* box = GameObject::Create("Box");
     FloatTween(step, 2.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    float instant = 0.0f;
+    FloatTween(instant, 1.0f, 0.0f).SetLoops(2, LoopType::Yoyo);
     Tweens::PunchScale(box->transform(), {0.5f, 0.5f, 0.5f}, 0.5f, 1).SetLoops(2, LoopType::Incremental);
     int steps = 0, done = 0;
     FloatTween(restart, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnStepComplete([&] {
@@ -114,6 +116,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     EXPECT_FLOAT_EQ(restart, 0.5f);
     EXPECT_FLOAT_EQ(yoyo, 0.5f) << "on its way back";
     EXPECT_FLOAT_EQ(step, 2.5f) << "the second loop carries on from 2";
+    EXPECT_EQ(instant, 0.0f) << "an instant yoyo of two loops is back at its start";
     EXPECT_GT(box->transform().localScale.x, 1.0f) << "a punch cannot carry on, so it plays again";
     EXPECT_EQ(steps, 1);
     Seconds(0.25f);
