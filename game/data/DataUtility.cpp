@@ -17,6 +17,8 @@
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/PathObjectConstants.h"
 #include "game/online/GameServicesWrapper.h"
+#include "game/online/PopupPromoItem.h"
+#include "game/online/PopupPromoService.h"
 #include "game/ui/UIEffectContextRenderer.h"
 
 namespace {
@@ -363,4 +365,20 @@ bool DataUtility::CanPurchase(const std::vector<BaseItem>* rewards) {
     for (const BaseItem& item : *rewards)
         if (!CanPurchase(item)) return false;
     return true;
+}
+
+bool DataUtility::CanOpen(const PopupPromoItem& data) {
+    GameSetup* setup = GameSetup::Instance();
+    if (!setup) return false;
+    if (data.RequireVersionCode() > 0 && setup->GameVersion() < data.RequireVersionCode()) return false;
+    if (data.CanLimitTimeInDay()) {
+        const int hour = setup->TimeLocal().Now().Hour();
+        if (hour < data.HourStartInDay() || hour > data.HourEndInDay()) return false;
+    }
+    PopupPromoService& promos = PopupPromoService::Instance();
+    if (data.LimitNumberShowPerPlay() > 0 && promos.GetNumberShow(data.PopupKey) >= data.LimitNumberShowPerPlay())
+        return false;
+    if (!promos.CanShowPromo(data.PopupKey, nullptr)) return false;
+    if (!data.CanSpend()) return false;
+    return CanPurchase(data.Items());
 }

@@ -11,6 +11,8 @@
 #include "game/data/PlayerRoammingData.h"
 #include "game/frame/Log.h"
 
+class PopupPromoItem;
+
 // Owner of the one loaded player record: loads it on first use (or makes a new player), writes
 // it to "PlayerRoammingData.json" and the cloud copy, grants and spends items, and asks the
 // scene's save queue for writes.
@@ -128,6 +130,9 @@ public:
     }
     static bool CanPurchase(const BaseItem& item);
     static bool CanPurchase(const std::vector<BaseItem>* rewards);
+    // Whether a remote-configured offer may be shown now; never without a start-up object,
+    // whose version and local clock it needs.
+    static bool CanOpen(const PopupPromoItem& data);
 
 private:
     static BaseItem Negated(const BaseItem& item) { return BaseItem(item.id, -item.quantity, item.type); }

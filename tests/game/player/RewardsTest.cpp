@@ -1,4 +1,6 @@
 #include "engine/math/Random.h"
+#include "game/online/PopupPromoItem.h"
+#include "game/online/PopupPromoService.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {
@@ -188,6 +190,56 @@ TEST(WeightedDrawTest, DrawsFollowTheWeightsAndNeverExceedTheList) {
     EXPECT_EQ(list.RandomRewards(5).size(), 2u);
     EXPECT_TRUE(ListRandomItem().RandomRewards(5).empty());
     EXPECT_EQ(ListRandomItem().RandomReward(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class PromoGateTest : public hellas::test::PlayerDataFixture {
+protected:
+    // An offer that passes every step; each case spoils one.
+    static PopupPromoItem Offer(const std::string& key) {
+        PopupPromoItem offer;
+        offer.PopupKey = key;
+        offer.spendItem = std::make_shared<BaseItem>(0, 50, ItemType::Coin);
+        offer.items = std::vector<BaseItem>{BaseItem(0, 500, ItemType::Coin)};
+        return offer;
+    }
+};
+
+TEST_F(PromoGateTest, EachStepCanCloseTheOffer) {
+    MakeScene();
+    EXPECT_FALSE(DataUtility::CanOpen(Offer("promo_no_setup"))) << "no version or clock to check against";
+    setup = engine::GameObject::Create("GameSetup")->AddComponent<GameSetup>();
+    setup->TimeLocal().Setup(kLocalNow, false, 86400);
+    setup->SetGameVersion(20);
+    EXPECT_TRUE(DataUtility::CanOpen(Offer("promo_open")));
+
+    PopupPromoItem newer = Offer("promo_version");
+    newer.requireVersionCode = 21;
+    EXPECT_FALSE(DataUtility::CanOpen(newer));
+    PopupPromoItem evening = Offer("promo_hours");
+    evening.hourStartInDay = 18;
+    evening.hourEndInDay = 22;
+    EXPECT_FALSE(DataUtility::CanOpen(evening));
+    evening.hourStartInDay = 9;
+    evening.hourEndInDay = 10;
+    EXPECT_TRUE(DataUtility::CanOpen(evening)) << "both end hours are inside";
+    PopupPromoItem shown = Offer("promo_shown");
+    shown.limitNumberShowPerPlay = 1;
+    PopupPromoService::Instance().AddNumberShow("promo_shown");
+    EXPECT_FALSE(DataUtility::CanOpen(shown));
+    PopupPromoItem later = Offer("promo_later");
+    engine::PlayerPrefs::SetFloat("promo_later", static_cast<float>(setup->TimeLocal().NowInSeconds() + 3600));
+    EXPECT_FALSE(DataUtility::CanOpen(later));
+    PopupPromoItem free = Offer("promo_free");
+    free.spendItem->quantity = 0;
+    EXPECT_FALSE(DataUtility::CanOpen(free));
+    PopupPromoItem owned = Offer("promo_owned");
+    owned.items = std::vector<BaseItem>{BaseItem(ArtifactType::DemeterHunter)};
+    DataUtility::AddData(BaseItem(ArtifactType::DemeterHunter), std::nullopt, false);
+    EXPECT_FALSE(DataUtility::CanOpen(owned));
 }
 
 }  // namespace
