@@ -150,25 +150,23 @@ def generic(rng):
     return [0.6 * envelope(i, n, 30, 2) * math.sin(2 * math.pi * f * i / RATE) for i in range(n)]
 
 
+# Name prefix -> the kind of sound made for it; the first match wins.
+FAMILIES = [
+    ("BgMusic", music),
+    ("UI ", click),
+    ("Page", page),
+    ("Special Click", chime),
+    ("Coin", coins),
+    ("FOOTSTEP", footstep),
+    ("Metal Weapon Hit Metal", metal_hit),
+    ("Metal Weapon Hit Stone", stone_hit),
+]
+
+
 def synth(name):
     rng = random.Random(zlib.crc32(name.encode("utf-8")))
-    if name.startswith("BgMusic"):
-        return music(rng)
-    if name.startswith("UI "):
-        return click(rng)
-    if name.startswith("Page"):
-        return page(rng)
-    if name.startswith("Special Click"):
-        return chime(rng)
-    if name.startswith("Coin"):
-        return coins(rng)
-    if name.startswith("FOOTSTEP"):
-        return footstep(rng)
-    if name.startswith("Metal Weapon Hit Metal"):
-        return metal_hit(rng)
-    if name.startswith("Metal Weapon Hit Stone"):
-        return stone_hit(rng)
-    return generic(rng)
+    make = next((f for prefix, f in FAMILIES if name.startswith(prefix)), generic)
+    return make(rng)
 
 
 def write_wav(path, samples):
