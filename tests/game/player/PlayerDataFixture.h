@@ -14,6 +14,7 @@
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/frame/TimeManager.h"
+#include "game/online/GameAnalytics.h"
 #include "harness/EngineFixture.h"
 
 namespace hellas::test {
@@ -28,6 +29,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         Log::isShowLog = true;
+        // Other tests' start-up objects may have switched analytics off for the process.
+        GameAnalytics::Instance().canLogEvent = true;
         DataUtility::Unload();
         BaseData::Instance().objectDataCache.ClearCache();
         TimeManager::SetTimeSource({{}, [] { return engine::DateTime(2026, 3, 15, 9, 0, 0); }, [] { return kLocalNow; }});
