@@ -26,7 +26,8 @@ struct RaycastHit {
 
 // A volume that the physics queries see while it is enabled on an active object. Its layer is
 // its object's layer. Queries see the pose of the last sync (each frame before Update, on
-// Physics::SyncTransforms, and when a collider is enabled or a character controller moves).
+// Physics::SyncTransforms, and when a collider is enabled or a character controller moves); sphere
+// overlaps read the object's layer as of that sync too.
 class Collider : public Component {
     HELLAS_COMPONENT(Collider)
 public:

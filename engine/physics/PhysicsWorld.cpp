@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/Rigidbody.h"
@@ -42,6 +43,7 @@ void PhysicsWorld::Add(Collider* c) {
     } else {
         slot = static_cast<int>(entries_.size());
         entries_.emplace_back();
+        hot_.emplace_back();
     }
     Entry& e = entries_[slot];
     e.collider = c;
@@ -74,10 +76,14 @@ void PhysicsWorld::Place(int slot) {
     const Bounds& b = e.shape.bounds;
     const SpatialGrid::Range r = grid_.RangeOf(b.min.x, b.min.z, b.max.x, b.max.z);
     const bool wasInGrid = e.range.overflow || e.range.x1 >= e.range.x0;
+    hot_[slot].box = b;
+    hot_[slot].layer = e.collider->layer();
     if (wasInGrid && r == e.range) return;
     if (wasInGrid) grid_.Remove(slot, e.range);
     grid_.Insert(slot, r);
     e.range = r;
+    hot_[slot].x0 = r.x0;
+    hot_[slot].z0 = r.z0;
 }
 
 void PhysicsWorld::Sync(int slot) {
@@ -140,19 +146,45 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z))
         return found_;
     const float r2 = radius * radius;
-    const std::uint32_t stamp = NextStamp();
-    grid_.Visit(center.x - radius, center.z - radius, center.x + radius, center.z + radius, [&](int slot) {
-        Entry& e = entries_[slot];
-        if (e.stamp == stamp) return;
-        e.stamp = stamp;
-        if (e.shape.bounds.SqrDistance(center) > r2) return;
-        if (!LayerMask::Contains(layerMask, e.collider->gameObject()->layer)) return;
-        const float d = e.shape.Distance(center);
-        if (d <= radius) found_.push_back({d, e.id, e.collider});
-    });
-    std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
-        return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
-    });
+    auto consider = [&](int slot) {
+        const Hot& h = hot_[slot];
+        if (!LayerMask::Contains(layerMask, h.layer) || h.box.SqrDistance(center) > r2) return;
+        const Entry& e = entries_[slot];
+        const float d = e.shape.kind == WorldShape::Kind::Sphere
+                            ? std::max(0.0f, Vector3::Distance(center, e.shape.a) - e.shape.radius)
+                            : e.shape.Distance(center);
+        if (d <= radius) found_.push_back({d + 0.0f, e.id, e.collider});  // + 0 turns -0 into 0
+    };
+    const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
+    const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
+    const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
+    for (int z = qz0; z <= qz1; ++z)
+        for (int x = qx0; x <= qx1; ++x)
+            for (int slot : grid_.Cell(x, z)) {
+                // An entry spanning several of these cells is taken in the first of them only.
+                const Hot& h = hot_[slot];
+                if (std::max(h.x0, qx0) == x && std::max(h.z0, qz0) == z) consider(slot);
+            }
+    for (int slot : grid_.overflow()) consider(slot);
+
+    // Nearest first: distances are never negative, so their bits sort like them; ties are rare
+    // and go by id afterwards.
+    const std::size_t n = found_.size();
+    order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order_[i] = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
+    std::sort(order_.begin(), order_.end());
+    sorted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) sorted_[i] = found_[order_[i] & 0xffffffffu];
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && sorted_[j].distance == sorted_[i].distance) ++j;
+        if (j - i > 1)
+            std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(i), sorted_.begin() + static_cast<std::ptrdiff_t>(j),
+                      [](const Found& a, const Found& b) { return a.id < b.id; });
+        i = j;
+    }
+    found_.swap(sorted_);
     return found_;
 }
 

@@ -33,8 +33,9 @@ public:
         std::uint64_t id;
         Collider* collider;
     };
-    // Colliders overlapping the sphere on the mask's layers, nearest surface first, equal
-    // distances by stable id. The returned span lives until the next query.
+    // Colliders overlapping the sphere on the mask's layers (their objects' layers as of the last
+    // sync), nearest surface first, equal distances by stable id. The returned span lives until
+    // the next query.
     std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask);
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 
@@ -82,13 +83,23 @@ private:
     std::uint32_t NextStamp();
     void StepBodies(float dt);
 
+    // What the overlap scan reads of every entry, packed apart from the rest so that a scan
+    // touches few cache lines: the synced box, the object's layer and the first cell of its range.
+    struct Hot {
+        Bounds box;
+        int layer = 0;
+        int x0 = 0, z0 = 0;
+    };
+
     SpatialGrid grid_;
     std::vector<Entry> entries_;
+    std::vector<Hot> hot_;
     std::vector<int> free_;
     std::size_t live_ = 0;
     std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
     std::uint32_t stamp_ = 0;
-    std::vector<Found> found_;
+    std::vector<Found> found_, sorted_;
+    std::vector<std::uint64_t> order_;
     std::array<std::uint32_t, 32> ignore_{};
     std::vector<Rigidbody*> bodies_;
     bool bodiesHaveHoles_ = false;

@@ -5,18 +5,6 @@
 
 namespace engine {
 
-float Bounds::SqrDistance(const Vector3& p) const {
-    float d = 0.0f;
-    auto axis = [&d](float v, float lo, float hi) {
-        if (v < lo) d += (lo - v) * (lo - v);
-        else if (v > hi) d += (v - hi) * (v - hi);
-    };
-    axis(p.x, min.x, max.x);
-    axis(p.y, min.y, max.y);
-    axis(p.z, min.z, max.z);
-    return d;
-}
-
 WorldShape WorldShape::Sphere(const Vector3& c, float r) {
     WorldShape s;
     s.kind = Kind::Sphere;

@@ -16,7 +16,16 @@ struct Bounds {
     bool Contains(const Vector3& p) const {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
     }
-    float SqrDistance(const Vector3& p) const;
+    float SqrDistance(const Vector3& p) const {
+        float d = 0.0f;
+        if (p.x < min.x) d += (min.x - p.x) * (min.x - p.x);
+        else if (p.x > max.x) d += (p.x - max.x) * (p.x - max.x);
+        if (p.y < min.y) d += (min.y - p.y) * (min.y - p.y);
+        else if (p.y > max.y) d += (p.y - max.y) * (p.y - max.y);
+        if (p.z < min.z) d += (min.z - p.z) * (min.z - p.z);
+        else if (p.z > max.z) d += (p.z - max.z) * (p.z - max.z);
+        return d;
+    }
 };
 
 // A collider's volume in world space: everything the queries need, without its scene object.
