@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Vector3.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/DataError.h"
+#include "engine/resources/Resources.h"
 
 namespace engine::animdata {
 
@@ -38,5 +40,24 @@ private:
 std::string ReadFile(const std::filesystem::path& file);
 std::string Member(const std::string& entry, const char* key);
 std::string Index(const std::string& entry, std::size_t i);
+std::string LeafName(const std::string& path);
+
+// Makes `T` loadable by resource path from "<path><extension>" through T::Parse; a bad file is
+// logged (as `what` and the error) and loads as none.
+template <class T>
+void RegisterKind(const std::string& extension, const std::string& what) {
+    Resources::RegisterKind<T>(
+        {extension}, [extension, what](const std::filesystem::path& file, const std::string& path) -> std::shared_ptr<T> {
+            try {
+                auto asset = T::Parse(ReadFile(file), path + extension);
+                asset->path = path;
+                if constexpr (requires { asset->name; }) asset->name = LeafName(path);
+                return asset;
+            } catch (const DataError& e) {
+                Debug::LogError(what + " " + e.what());
+                return nullptr;
+            }
+        });
+}
 
 }  // namespace engine::animdata

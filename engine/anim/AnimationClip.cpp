@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/AnimData.h"
-#include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -13,24 +11,8 @@ using animdata::Index;
 using animdata::Member;
 
 namespace {
-std::string LeafName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 const bool kRegistered = [] {
-    Resources::RegisterKind<AnimationClip>(
-        {".clip"}, [](const std::filesystem::path& file, const std::string& path) -> std::shared_ptr<AnimationClip> {
-            try {
-                auto clip = AnimationClip::Parse(animdata::ReadFile(file), path + ".clip");
-                clip->path = path;
-                clip->name = LeafName(path);
-                return clip;
-            } catch (const DataError& e) {
-                Debug::LogError(std::string("Animation clip ") + e.what());
-                return nullptr;
-            }
-        });
+    animdata::RegisterKind<AnimationClip>(".clip", "Animation clip");
     return true;
 }();
 }  // namespace

@@ -16,18 +16,7 @@ namespace {
 const std::shared_ptr<AnimationClip> kNoClip;
 
 const bool kRegistered = [] {
-    Resources::RegisterKind<AnimatorController>(
-        {".controller"},
-        [](const std::filesystem::path& file, const std::string& path) -> std::shared_ptr<AnimatorController> {
-            try {
-                auto c = AnimatorController::Parse(animdata::ReadFile(file), path + ".controller");
-                c->path = path;
-                return c;
-            } catch (const DataError& e) {
-                Debug::LogError(std::string("Animation controller ") + e.what());
-                return nullptr;
-            }
-        });
+    animdata::RegisterKind<AnimatorController>(".controller", "Animation controller");
     return true;
 }();
 

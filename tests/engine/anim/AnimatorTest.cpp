@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimCodec.h"
 #include "engine/anim/AnimationReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -45,6 +46,16 @@ public:
     }
 };
 HELLAS_REGISTER_COMPONENT(Listener, Component)
+
+// A component of a unit template that names clips, as troop templates do.
+class ClipHolder : public Component {
+    HELLAS_COMPONENT(ClipHolder)
+public:
+    std::shared_ptr<AnimationClip> clip;
+    std::shared_ptr<AnimationClip> spare;
+    static void Reflect(TypeBuilder<ClipHolder>& t) { t.Field("clip", &ClipHolder::clip).Field("spare", &ClipHolder::spare); }
+};
+HELLAS_REGISTER_COMPONENT(ClipHolder, Component)
 
 const char* kController = R"({
   "parameters": [{"name": "MovingBlendWeight", "type": "float"}, {"name": "Dead", "type": "bool"},
@@ -424,9 +435,18 @@ TEST_F(AnimationFilesTest, SceneAnimatorLoadsItsControllerWhenItWakes) {
               R"({"clips": {"Idle": "Animations/Clips/Idle"}, "states": [{"name": "Idle", "motion": "Idle"}]})");
     res.Write("BuildSettings.json", R"({"scenes": ["Stage"]})");
     res.Write("Scenes/Stage.scene", R"({"objects": [{"name": "Model", "components": [
-        {"$type": "Animator", "controller": "Animations/Simple", "speed": 2}, {"$type": "Listener"}]}]})");
+        {"$type": "Animator", "controller": "Animations/Simple", "speed": 2}, {"$type": "Listener"},
+        {"$type": "ClipHolder", "clip": "Animations/Clips/Idle", "spare": "Animations/Clips/Gone"}]}]})");
     UseResources(res.path());
+    hellas::test::LogCapture logs;
     ASSERT_TRUE(LoadScene("Stage")) << SceneManager::LastError();
+    auto* holder = Find("Model")->GetComponent<ClipHolder>();
+    ASSERT_TRUE(holder->clip);
+    EXPECT_EQ(holder->clip->length, 2.0f);
+    EXPECT_EQ(holder->clip->name, "Idle");
+    EXPECT_EQ(holder->spare, nullptr);
+    EXPECT_TRUE(logs.Contains("spare")) << "a clip path that loads nothing is reported";
+    EXPECT_TRUE(logs.Contains("Animations/Clips/Gone"));
     auto* a = Find("Model")->GetComponent<Animator>();
     ASSERT_TRUE(a->runtimeAnimatorController());
     EXPECT_FLOAT_EQ(a->GetClipLength("Idle"), 2.0f);
