@@ -91,6 +91,17 @@ void BM_SaveFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The save without the disk: the JSON text and the cloud bytes (the file write syncs to disk,
+// whose time depends on the machine).
+void BM_SerializeFullRecord(benchmark::State& state) {
+    auto record = FullRecord();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::JsonRecord::ToText(*record));
+        benchmark::DoNotOptimize(DataUtility::ObjectToByteArray(record.get()));
+    }
+}
+BENCHMARK(BM_SerializeFullRecord)->Unit(benchmark::kMicrosecond);
+
 // Goal: under 2 ms.
 void BM_LoadFullRecord(benchmark::State& state) {
     engine::World world;
