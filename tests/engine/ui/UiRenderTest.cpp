@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,32 @@ TEST_F(UiRenderTest, GalleryControlsWorkFromTheSceneFile) {
     EXPECT_TRUE(b->isOn());
     EXPECT_FALSE(a->isOn());
     EXPECT_EQ(Find("Canvas/Panel/Button - OK")->GetComponent<Button>()->caption()->text, "OK");
+}
+
+TEST_F(UiRenderTest, RawImageShowsItsTextureRegionAndNewFrames) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    // a two-pixel picture, red then blue; the raw image shows only its right half
+    auto frame = Texture::Create(2, 1, "frame");
+    frame->filterMode = FilterMode::Point;
+    frame->SetPixel(0, 0, Color::red);
+    frame->SetPixel(1, 0, Color::blue);
+    frame->Apply();
+    auto* raw = MakeRect(canvas->gameObject(), "Video", {0, 0}, {400, 200})->gameObject()->AddComponent<RawImage>();
+    raw->SetTexture(frame);
+    raw->uvRect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    DrawFrame();
+    EXPECT_TRUE(Near(At(440, 270), {0, 0, 255})) << At(440, 270).r;
+    EXPECT_TRUE(Near(At(520, 270), {0, 0, 255}));
+    // the next video frame lands in the same texture
+    frame->SetPixel(1, 0, Color::green);
+    frame->Apply();
+    DrawFrame();
+    EXPECT_TRUE(Near(At(480, 270), {0, 255, 0}));
+    // none shows nothing but its colour
+    raw->SetTexture(nullptr);
+    raw->color = Color(1, 1, 1, 0);
+    DrawFrame();
+    EXPECT_TRUE(Near(At(480, 270), {0, 0, 0}));
 }
 
 TEST_F(UiRenderTest, GalleryScreenshot) {
