@@ -97,7 +97,10 @@ void PlayerRoammingData::AddMagicBook(MagicBookType magicBookType, std::int32_t 
 
 std::int32_t PlayerRoammingData::GetMagicBookQuantity(MagicBookType magicBookType) const {
     const auto index = static_cast<std::int32_t>(magicBookType);
-    if (index < 0 || !magicBookQtt || static_cast<std::size_t>(index) >= magicBookQtt->size()) return 0;
+    if (index < 0 || !magicBookQtt || static_cast<std::size_t>(index) >= magicBookQtt->size()) {
+        Log::Error("[Data] No stock of magic book " + ToString(magicBookType));
+        return 0;
+    }
     return (*magicBookQtt)[static_cast<std::size_t>(index)];
 }
 

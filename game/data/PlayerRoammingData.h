@@ -90,7 +90,7 @@ public:
 
     // A negative book is no book.
     void AddMagicBook(MagicBookType magicBookType, std::int32_t quantity);
-    // The stock of a book; 0 for a book the stock does not reach.
+    // The stock of a book; 0 with an error for a book the stock does not reach (an older file).
     std::int32_t GetMagicBookQuantity(MagicBookType magicBookType) const;
     void AddTreasureChest(std::int32_t quantity) { SetTreasureChest(TreasureChest() + quantity); }
     bool IsCompleteTutorial(std::int32_t checkPoint) const { return tutorialCheckpoint >= checkPoint; }

@@ -330,6 +330,17 @@ TEST_F(SaveFileTest, MoneyChangesBetweenSavesAreShown) {
     EXPECT_EQ(effects->TotalEmitted(), emitted);
 }
 
+TEST_F(SaveFileTest, ClearingWithoutAFileKeepsTheRecordButNotThePreferences) {
+    MakeScene();
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.SetMoney(321);
+    engine::PlayerPrefs::SetInt("CURRENT_STAR_POINT", 4);
+    DataUtility::ClearData();
+    EXPECT_EQ(&DataUtility::RoammingData(), &record);
+    EXPECT_EQ(record.Money(), 321);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("CURRENT_STAR_POINT"));
+}
+
 TEST_F(SaveFileTest, ClearingStartsANewPlayerAndDeletesThePreferences) {
     MakeScene();
     PlayerRoammingData& record = LoadAndSave();

@@ -154,6 +154,10 @@ TEST_F(PlayerUnitsTest, TheBookStockGrowsToTheBook) {
     record->magicBookQtt.reset();
     record->AddMagicBook(MagicBookType::DeerhornsArtemis, 3);
     EXPECT_EQ(*record->magicBookQtt, std::vector<std::int32_t>{3});
+    LogCapture log;
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::TheAuraOfZeus), 0) << "a stock from an older file is short";
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::None), 0);
+    EXPECT_EQ(log.Count("[Data] No stock of magic book"), 2u);
 }
 
 TEST_F(PlayerUnitsTest, SettingTheSameMoneyStillPosts) {
