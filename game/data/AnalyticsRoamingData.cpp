@@ -22,16 +22,9 @@ void AnalyticsRoamingData::Reflect(engine::TypeBuilder<AnalyticsRoamingData>& t)
 HELLAS_REGISTER_RECORD(BattleStaticsData)
 HELLAS_REGISTER_RECORD(AnalyticsRoamingData)
 
-namespace {
-BattleStaticsData::PlayMap& Made(std::optional<BattleStaticsData::PlayMap>& map) {
-    if (!map) map.emplace();
-    return *map;
-}
-}  // namespace
-
-BattleStaticsData::PlayMap& BattleStaticsData::NormalBattleStatics() { return Made(normalBattleStatics); }
-BattleStaticsData::PlayMap& BattleStaticsData::EasyBattleStatics() { return Made(easyBattleStatics); }
-BattleStaticsData::PlayMap& BattleStaticsData::HardBattleStatics() { return Made(hardBattleStatics); }
+BattleStaticsData::PlayMap& BattleStaticsData::NormalBattleStatics() { return Created(normalBattleStatics); }
+BattleStaticsData::PlayMap& BattleStaticsData::EasyBattleStatics() { return Created(easyBattleStatics); }
+BattleStaticsData::PlayMap& BattleStaticsData::HardBattleStatics() { return Created(hardBattleStatics); }
 
 BattleStaticsData::PlayMap* BattleStaticsData::GetMap(GameModeType gameModeType, DifficultyType difficultyType) {
     if (gameModeType != GameModeType::Campaign) {
@@ -61,8 +54,7 @@ void BattleStaticsData::AddNumberPlay(GameModeType gameModeType, DifficultyType 
 }
 
 BattleStaticsData& AnalyticsRoamingData::CampaignStatics() {
-    if (!campaignStatics) campaignStatics = std::make_shared<BattleStaticsData>();
-    return *campaignStatics;
+    return Created(campaignStatics);
 }
 
 void AnalyticsRoamingData::SetNumberShowRewardAdComplete(std::int64_t value) {

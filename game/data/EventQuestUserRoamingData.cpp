@@ -22,8 +22,7 @@ HELLAS_REGISTER_RECORD(EventQuestDayUserData)
 HELLAS_REGISTER_RECORD(EventQuestUserRoamingData)
 
 EventQuestDayUserData::QuestList& EventQuestDayUserData::Quests() {
-    if (!quests) quests.emplace();
-    return *quests;
+    return Created(quests);
 }
 
 void EventQuestDayUserData::CalculateInitQuestData(std::int32_t count) {
@@ -32,8 +31,7 @@ void EventQuestDayUserData::CalculateInitQuestData(std::int32_t count) {
 }
 
 EventQuestUserRoamingData::DayList& EventQuestUserRoamingData::EventQuestDay() {
-    if (!eventQuestDay) eventQuestDay.emplace();
-    return *eventQuestDay;
+    return Created(eventQuestDay);
 }
 
 void EventQuestUserRoamingData::AddEventQuestDay(std::shared_ptr<EventQuestDayUserData> day) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 // What every saved record offers: write now, ask the save queue for a write, and bring itself up
 // to date after a load. Whatever record is asked, the whole player record is written.
@@ -18,3 +19,16 @@ public:
     void RequestSaveRoamingData(bool canSaveCloud) override;
     void RefreshData() override {}
 };
+
+// Sub-records and lists are made when first read, so no caller sees a missing one; the file
+// keeps null until then.
+template <class T>
+T& Created(std::optional<T>& member) {
+    if (!member) member.emplace();
+    return *member;
+}
+template <class T>
+T& Created(std::shared_ptr<T>& member) {
+    if (!member) member = std::make_shared<T>();
+    return *member;
+}

@@ -25,18 +25,10 @@ void MapUserRomaingData::Reflect(engine::TypeBuilder<MapUserRomaingData>& t) {
 
 HELLAS_REGISTER_RECORD(MapUserRomaingData)
 
-namespace {
-template <class T>
-T& Made(std::optional<T>& member) {
-    if (!member) member.emplace();
-    return *member;
-}
-}  // namespace
-
-MapUserRomaingData::MapList& MapUserRomaingData::EasyMaps() { return Made(easyMaps); }
-MapUserRomaingData::MapList& MapUserRomaingData::NormalMaps() { return Made(normalMaps); }
-MapUserRomaingData::MapList& MapUserRomaingData::HardMaps() { return Made(hardMaps); }
-std::map<std::int32_t, std::int32_t>& MapUserRomaingData::CoinRemainOlympusMode() { return Made(coinRemainOlympusMode); }
+MapUserRomaingData::MapList& MapUserRomaingData::EasyMaps() { return Created(easyMaps); }
+MapUserRomaingData::MapList& MapUserRomaingData::NormalMaps() { return Created(normalMaps); }
+MapUserRomaingData::MapList& MapUserRomaingData::HardMaps() { return Created(hardMaps); }
+std::map<std::int32_t, std::int32_t>& MapUserRomaingData::CoinRemainOlympusMode() { return Created(coinRemainOlympusMode); }
 
 MapUserRomaingData::MapList& MapUserRomaingData::GetMap(DifficultyType difficultyType) {
     switch (difficultyType) {

@@ -44,12 +44,6 @@ void PlayerRoammingData::Reflect(engine::TypeBuilder<PlayerRoammingData>& t) {
 HELLAS_REGISTER_RECORD(PlayerRoammingData)
 
 namespace {
-template <class T>
-T& Made(std::shared_ptr<T>& member) {
-    if (!member) member = std::make_shared<T>();
-    return *member;
-}
-
 // Reports the change with the pending source, which it then clears; posts the new value when
 // the scene has an event bus.
 void ChangeCurrency(std::int32_t& member, std::int32_t value, const char* currency, EventID eventID) {
@@ -62,13 +56,13 @@ void ChangeCurrency(std::int32_t& member, std::int32_t value, const char* curren
 }
 }  // namespace
 
-SevenDayRewardRoamingData& PlayerRoammingData::SevenDayReward() { return Made(sevenDayReward); }
-AnalyticsRoamingData& PlayerRoammingData::Analytics() { return Made(analytics); }
-SettingUserRoammingData& PlayerRoammingData::Setting() { return Made(setting); }
-MapUserRomaingData& PlayerRoammingData::MapUserRomaingData() { return Made(mapUserRomaingData); }
-QuestUserRoamingData& PlayerRoammingData::QuestUserRoamingData() { return Made(questUserRoamingData); }
-EventQuestUserRoamingData& PlayerRoammingData::EventQuestUserRoamingData() { return Made(eventQuestUserRoamingData); }
-AdUserRoammingData& PlayerRoammingData::AdUserRoammingData() { return Made(adUserRoammingData); }
+SevenDayRewardRoamingData& PlayerRoammingData::SevenDayReward() { return Created(sevenDayReward); }
+AnalyticsRoamingData& PlayerRoammingData::Analytics() { return Created(analytics); }
+SettingUserRoammingData& PlayerRoammingData::Setting() { return Created(setting); }
+MapUserRomaingData& PlayerRoammingData::MapUserRomaingData() { return Created(mapUserRomaingData); }
+QuestUserRoamingData& PlayerRoammingData::QuestUserRoamingData() { return Created(questUserRoamingData); }
+EventQuestUserRoamingData& PlayerRoammingData::EventQuestUserRoamingData() { return Created(eventQuestUserRoamingData); }
+AdUserRoammingData& PlayerRoammingData::AdUserRoammingData() { return Created(adUserRoammingData); }
 
 void PlayerRoammingData::SetMoney(std::int32_t value) {
     ChangeCurrency(money, value, AnalyticsConstants::coin, EventID::UpdateMoney);

@@ -14,8 +14,7 @@ HELLAS_REGISTER_RECORD(QuestUserItem)
 HELLAS_REGISTER_RECORD(QuestUserRoamingData)
 
 QuestUserRoamingData::QuestList& QuestUserRoamingData::Quests() {
-    if (!quests) quests.emplace();
-    return *quests;
+    return Created(quests);
 }
 
 QuestUserItem& QuestUserRoamingData::GetOrCreateQuest(std::int32_t questId) {

@@ -5,6 +5,7 @@
 
 #include "engine/reflect/Serializer.h"
 #include "game/data/ConvertData.h"
+#include "game/data/ISaveRoamingData.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/Log.h"
@@ -86,8 +87,7 @@ UnitType UnitRoammingData::GetUnitType() {
 }
 
 std::vector<std::int32_t>& UnitRoammingData::EnhanceSkillLevels() {
-    if (!enhanceSkillLevels) enhanceSkillLevels.emplace();
-    return *enhanceSkillLevels;
+    return Created(enhanceSkillLevels);
 }
 
 bool UnitRoammingData::CheckSlot(int index) const {
