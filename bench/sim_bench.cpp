@@ -31,7 +31,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kAgents = 500;
 // Both crowds run the same frames of the same march, through the files meeting in the middle.
-constexpr int kFrames = 1500;
+constexpr int kFrames = 900;
 
 // The lane: 240 long, 12 deep, two files of units marching at each other.
 void BuildLane() {
@@ -43,8 +43,12 @@ void BuildLane() {
     surface->cellSize = 0.3f;
 }
 
-Vector3 Start(int i) { return {(i % 2 ? 60.0f : -60.0f) + static_cast<float>(i / 50) * 1.5f, 0.0f, -5.0f + static_cast<float>(i % 50) * 0.2f}; }
-Vector3 Goal(int i) { return {i % 2 ? -60.0f : 60.0f, 0.0f, -5.0f + static_cast<float>(i % 50) * 0.2f}; }
+// Ten ranks of 50 a side, 60 apart: they meet after about ten seconds.
+Vector3 Start(int i) {
+    const float rank = static_cast<float>(i / 100) * 1.5f;
+    return {i % 2 ? 30.0f + rank : -30.0f - rank, 0.0f, -5.0f + static_cast<float>((i / 2) % 50) * 0.2f};
+}
+Vector3 Goal(int i) { return {i % 2 ? -60.0f : 60.0f, 0.0f, -5.0f + static_cast<float>((i / 2) % 50) * 0.2f}; }
 
 // What a unit does with its planning agent each frame, as the game's units do.
 struct Unit {

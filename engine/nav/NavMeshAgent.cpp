@@ -16,6 +16,7 @@ HELLAS_REGISTER_COMPONENT(NavMeshAgent, engine::Component)
 namespace {
 // How far from its simulated position an agent may be put before it counts as a teleport.
 constexpr float kSlideReach = 1.0f;
+constexpr float kGoalReach = 10.0f;
 
 bool Pending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -58,8 +59,10 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     hasDestination_ = true;
     if (!world_ || index_ < 0) return false;
     dtCrowd* crowd = world_->crowd();
-    // Far enough around the target to snap a point just outside the walkable area back onto it.
-    const float ext[3] = {std::max(2.0f, effectiveRadius() * 2.0f), 4.0f, std::max(2.0f, effectiveRadius() * 2.0f)};
+    // Far enough around the target to find the walkable ground next to a goal that lies off it,
+    // such as the middle of a castle standing on the field.
+    const float reach = std::max(kGoalReach, effectiveRadius() * 4.0f);
+    const float ext[3] = {reach, 4.0f, reach};
     const float pos[3] = {target.x, target.y, target.z};
     dtPolyRef ref = 0;
     float nearest[3];

@@ -49,8 +49,8 @@ public:
             .Field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType);
     }
 
-    // Asks for a path to the nearest walkable point of `target`; false when the agent is off
-    // the mesh or no walkable point is near the target.
+    // Asks for a path to the walkable point nearest `target` (within 10 across); false when the
+    // agent is off the mesh or nothing walkable is that near.
     bool SetDestination(const Vector3& target);
     // The point last asked for (not snapped to the mesh).
     Vector3 destination() const { return destination_; }

@@ -152,6 +152,13 @@ TEST_F(NavigationTest, PlanningAgentsSteerButNeverMoveTheirObject) {
     EXPECT_GT(v.z, 0.2f * v.magnitude());
     EXPECT_GT(mover->transform().position().x, -9.0f) << "a moving agent walks on its own";
 
+    // A goal inside the wall plans to the ground beside it; one far off the field plans nothing.
+    EXPECT_TRUE(a->SetDestination({0, 0, -4}));
+    EXPECT_FALSE(a->SetDestination({0, 0, 40}));
+    EXPECT_FALSE(a->hasPath());
+    ASSERT_TRUE(a->SetDestination({10, 0, -3}));
+    StepSeconds(0.1);
+
     // Within the stopping distance of the end the steering stops.
     a->stoppingDistance = 30.0f;
     StepSeconds(0.1);
@@ -268,6 +275,31 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromGroundAndObstacleColliders) {
     EXPECT_LT(Vector3::Distance(runner->transform().position(), {8, 0, 0}), 0.5f);
     EXPECT_GT(nearestToPillar, 1.5f) << "went round the pillar";
     EXPECT_GT(facingMidway, 0.5f) << "turned to face its way";
+}
+
+TEST_F(NavigationTest, SwitchedOffAgentLeavesTheCrowdAndComesBackToItsDestination) {
+    Field(false);
+    GameObject* u = Unit("u", {-10, 0, 0});
+    GameObject* other = Unit("other", {-8, 0, 0});
+    Step();
+    auto* a = u->GetComponent<NavMeshAgent>();
+    ASSERT_TRUE(a->SetDestination({10, 0, 0}));
+    StepSeconds(0.2);
+    EXPECT_GT(a->desiredVelocity().x, 0.5f);
+    const std::size_t before = nav().agentCount();
+    a->SetEnabled(false);
+    EXPECT_EQ(nav().agentCount(), before - 1);
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
+    // Back on where its object now stands, it plans for the destination it had.
+    u->transform().SetPosition({0, 0, 3});
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_NEAR(a->nextPosition().x, 0.0f, 0.3f);
+    EXPECT_EQ(a->destination(), Vector3(10, 0, 0));
+    StepSeconds(0.2);
+    EXPECT_GT(a->desiredVelocity().x, 0.5f);
+    EXPECT_TRUE(other->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
 
 TEST_F(NavigationTest, TeleportedAgentPlansFromItsNewPlace) {
