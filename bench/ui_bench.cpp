@@ -1,6 +1,6 @@
 // A whole 1920x1080 frame on the software renderer: 300 world sprites, 100 floating texts and a
-// full-screen UI panel (backdrop, a row of buttons with icons and captions, a top bar, a
-// slider, a masked scroll strip). Goal: under 8 ms a frame. Also the UI pass on its own and a
+// full-screen UI panel (backdrop, a row of buttons with icons, fills and captions, a top bar,
+// a slider, a masked scroll strip). Goal: under 8 ms a frame. Also the UI pass on its own and a
 // UI raycast over the same panel.
 #include <benchmark/benchmark.h>
 
@@ -137,13 +137,15 @@ void RunFrames(benchmark::State& state, Build build) {
     RenderDevice::SetCurrent(nullptr);
 }
 
+// Sprites, texts, and the panel backdrop's alpha in percent: an opaque screen panel, or the
+// see-through dimming behind a popup, which the software renderer has to blend pixel by pixel.
 void BM_FullFrame(benchmark::State& state) {
     RunFrames(state, [&] {
         BuildWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        BuildHud();
+        BuildHud(static_cast<float>(state.range(2)) / 100.0f);
     });
 }
-BENCHMARK(BM_FullFrame)->Args({300, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->Args({300, 100, 100})->Args({300, 100, 35})->Unit(benchmark::kMillisecond);
 
 // The argument is the backdrop's alpha in percent: blending a full screen is the dearest part.
 void BM_UiPanelOnly(benchmark::State& state) {

@@ -69,9 +69,9 @@ void Text::Draw(const UIDrawContext& ctx) {
     if (c.a <= 0.0f) return;
     rt->Sync();
     Rect r = rt->rect();
-    // the element's own scale enlarges the text like everything else
-    Vector3 lossy = transform().lossyScale();
-    float pixelsPerUnit = std::fabs(lossy.x) > 0.0f ? std::fabs(lossy.x) : ctx.scale;
+    // laid out at the canvas's scale; the element's own scale (a panel popping in) stretches the
+    // image instead, so an animation does not lay the text out again every frame
+    float pixelsPerUnit = ctx.scale > 0.0f ? ctx.scale : 1.0f;
     TextSettings s = Settings(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit);
     s.color = c.WithAlpha(1.0f);
     if (!cacheValid_ || cachedText_ != text || !SameSettings(s, cachedSettings_)) {
