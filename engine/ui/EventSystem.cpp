@@ -32,6 +32,10 @@ void EventSystem::PreUpdate() {
     pointer_.position = pos;
     havePosition_ = true;
 
+    if (Vector2 wheel = Input::mouseScrollDelta(); wheel.x != 0.0f || wheel.y != 0.0f) {
+        if (GameObject* over = Top(pos).gameObject)
+            ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(pointer_, wheel); });
+    }
     if (Input::GetMouseButtonDown(0)) {
         if (pressed_) Release(pointer_, Top(pos).gameObject);
         pointer_.pointerCurrentRaycast = Top(pos);

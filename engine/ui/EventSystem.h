@@ -18,6 +18,7 @@ namespace engine {
 //            target is let go and will not click), then each move is a drag step.
 //   release: pointer up to the pressed object; a click when the release lands on the same
 //            click handler and no other object took the drag; the drag ends.
+//   wheel:   a scroll step to the nearest scroll handler under the pointer.
 // Handlers are found on the hit object or its nearest ancestor that has one, among components
 // that are enabled and shown.
 class EventSystem : public WorldModule {

@@ -13,6 +13,7 @@ void UIRenderPass::EndOfFrame() {
 
 void UIRenderPass::Draw(const World& world, RenderDevice& device) {
     UIGraph::Collect(world, elements_);
+    device.SetTarget(nullptr);  // over the screen, whatever a camera drew into last
     UIDrawContext ctx{device, static_cast<float>(device.height())};
     bool clipping = false;
     Rect current;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -116,6 +117,26 @@ TEST_F(ScrollTest, DraggingMovesTheContentWithThePointer) {
     // the drag begins 20 pixels in, past the threshold; the last 80 pixels move the content
     EXPECT_NEAR(content->anchoredPosition().x, -660.0f, 0.01f);
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 0.66f, 1e-4f);
+}
+
+TEST_F(ScrollTest, TheWheelScrollsTheViewUnderThePointer) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    hellas::test::InputScript input(world());
+    input.MoveMouse({960, 540});
+    Input::InjectScroll({0, -3});  // down the wheel: further along a horizontal strip
+    input.Frames(1);
+    float moved = -content->anchoredPosition().x;
+    EXPECT_GT(moved, 0.0f);
+    input.MoveMouse({100, 100});  // not over the view
+    Input::InjectScroll({0, -3});
+    input.Frames(1);
+    EXPECT_FLOAT_EQ(-content->anchoredPosition().x, moved);
+    for (int i = 0; i < 50; ++i) {
+        input.MoveMouse({960, 540});
+        Input::InjectScroll({0, -3});
+        input.Frames(1);
+    }
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-4f);  // clamped at the end
 }
 
 // Cells of 87 units, even and odd ones from two templates.
