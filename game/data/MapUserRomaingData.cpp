@@ -53,35 +53,43 @@ void MapUserRomaingData::UnlockMapTo(DifficultyType type, std::int32_t mapId) {
     for (std::int32_t id = 0; id <= mapId; ++id) UnlockMap(type, id);
 }
 
-bool MapUserRomaingData::IsUnlocked(DifficultyType difficultyType, std::int32_t mapId) {
-    const MapList& maps = GetMap(difficultyType);
-    return std::find(maps.begin(), maps.end(), mapId) != maps.end();
+const MapUserRomaingData::MapList* MapUserRomaingData::Peek(DifficultyType difficultyType) const {
+    switch (difficultyType) {
+    case DifficultyType::NONE:
+    case DifficultyType::EASY: return easyMaps ? &*easyMaps : nullptr;
+    case DifficultyType::NORMAL: return normalMaps ? &*normalMaps : nullptr;
+    case DifficultyType::HARD: return hardMaps ? &*hardMaps : nullptr;
+    }
+    Log::Error("[Map] Map not implement: " + std::to_string(static_cast<std::int32_t>(difficultyType)));
+    return nullptr;
 }
 
-bool MapUserRomaingData::HasMap(DifficultyType difficultyType, std::int32_t mapId) {
-    return IsUnlocked(difficultyType, mapId);
+bool MapUserRomaingData::IsUnlocked(DifficultyType difficultyType, std::int32_t mapId) const {
+    const MapList* maps = Peek(difficultyType);
+    return maps && std::find(maps->begin(), maps->end(), mapId) != maps->end();
 }
 
 DifficultyType MapUserRomaingData::GetDifficultyCurrent(std::int32_t mapId) {
     for (DifficultyType d : {DifficultyType::HARD, DifficultyType::NORMAL, DifficultyType::EASY})
-        if (HasMap(d, mapId)) return d;
+        if (IsUnlocked(d, mapId)) return d;
     return DifficultyType::NONE;
 }
 
 std::int32_t MapUserRomaingData::MapUnlockedCurrent() {
     if (isRefreshMapUnlockedCache) return mapUnlockedCurrent;
     std::int32_t highest = 0;
-    for (const MapList* maps : {&EasyMaps(), &NormalMaps(), &HardMaps()})
-        if (!maps->empty()) highest = std::max(highest, *std::max_element(maps->begin(), maps->end()));
+    for (const auto* maps : {&easyMaps, &normalMaps, &hardMaps})
+        if (*maps && !(*maps)->empty()) highest = std::max(highest, *std::max_element((*maps)->begin(), (*maps)->end()));
     mapUnlockedCurrent = highest;
     isRefreshMapUnlockedCache = true;
     return mapUnlockedCurrent;
 }
 
-std::int32_t MapUserRomaingData::GetNumberMapUnlocked(DifficultyType difficultyType) {
-    const MapList& maps = GetMap(difficultyType);
-    auto count = static_cast<std::int32_t>(maps.size());
-    if (std::find(maps.begin(), maps.end(), 0) != maps.end()) --count;
+std::int32_t MapUserRomaingData::GetNumberMapUnlocked(DifficultyType difficultyType) const {
+    const MapList* maps = Peek(difficultyType);
+    if (!maps) return 0;
+    auto count = static_cast<std::int32_t>(maps->size());
+    if (std::find(maps->begin(), maps->end(), 0) != maps->end()) --count;
     return std::max(0, count);
 }
 
@@ -89,17 +97,17 @@ void MapUserRomaingData::SetCoinRemainOlympus(std::int32_t index, std::int32_t g
     CoinRemainOlympusMode()[index] = goldRemain;
 }
 
-std::int32_t MapUserRomaingData::GetCoinRemainOlympus(std::int32_t index, std::int32_t coinDefault) {
-    const auto& coins = CoinRemainOlympusMode();
-    auto it = coins.find(index);
-    return it == coins.end() ? coinDefault : it->second;
+std::int32_t MapUserRomaingData::GetCoinRemainOlympus(std::int32_t index, std::int32_t coinDefault) const {
+    if (!coinRemainOlympusMode) return coinDefault;
+    auto it = coinRemainOlympusMode->find(index);
+    return it == coinRemainOlympusMode->end() ? coinDefault : it->second;
 }
 
 std::int32_t MapUserRomaingData::CalculateStarReward(GameModeType, DifficultyType difficultyType, std::int32_t stageIndex) {
     if (difficultyType < DifficultyType::EASY || difficultyType > DifficultyType::HARD) return 0;
     std::int32_t stars = 0;
     for (auto d = static_cast<std::int32_t>(difficultyType); d >= 0; --d) {
-        if (HasMap(static_cast<DifficultyType>(d), stageIndex)) break;
+        if (IsUnlocked(static_cast<DifficultyType>(d), stageIndex)) break;
         ++stars;
     }
     return stars;
@@ -119,7 +127,7 @@ CampaignRewardData MapUserRomaingData::GetCampaignReward(GameModeType gameMode, 
     // Single precision, halves to the even neighbour, as the reward screens show it.
     reward.Gold = static_cast<std::int32_t>(
         std::nearbyint(static_cast<float>(stage->goldBonus) / static_cast<float>(plays + 1)));
-    if (HasMap(difficultyType, stageIndex)) return reward;
+    if (IsUnlocked(difficultyType, stageIndex)) return reward;
     reward.Exp = stage->expBonus;
     reward.Star = CalculateStarReward(gameMode, difficultyType, stageIndex);
     return reward;

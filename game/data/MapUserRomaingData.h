@@ -43,15 +43,15 @@ public:
     void UnlockedMap(MapList* maps, std::int32_t mapId);
     void UnlockMap(DifficultyType type, std::int32_t mapId);
     void UnlockMapTo(DifficultyType type, std::int32_t mapId);
-    bool IsUnlocked(DifficultyType difficultyType, std::int32_t mapId);
+    bool IsUnlocked(DifficultyType difficultyType, std::int32_t mapId) const;
     DifficultyType GetDifficultyCurrent(std::int32_t mapId);
     // The highest stage on any list.
     std::int32_t MapUnlockedCurrent();
     // Stages won at that difficulty, the first stage not counted.
-    std::int32_t GetNumberMapUnlocked(DifficultyType difficultyType);
+    std::int32_t GetNumberMapUnlocked(DifficultyType difficultyType) const;
 
     void SetCoinRemainOlympus(std::int32_t index, std::int32_t goldRemain);
-    std::int32_t GetCoinRemainOlympus(std::int32_t index, std::int32_t coinDefault);
+    std::int32_t GetCoinRemainOlympus(std::int32_t index, std::int32_t coinDefault) const;
 
     CampaignRewardData GetCampaignReward(GameModeType gameMode, DifficultyType difficultyType, std::int32_t stageIndex);
     CampaignRewardData CalculateCampaignReward(GameModeType gameMode, DifficultyType difficultyType, std::int32_t stageIndex) {
@@ -65,7 +65,9 @@ public:
     void Migrate(const PlayerRoammingData& owner);
 
 private:
-    bool HasMap(DifficultyType difficultyType, std::int32_t mapId);
+    // The list of a difficulty as it stands (none while it was never made); reads make nothing,
+    // so the file keeps its nulls.
+    const MapList* Peek(DifficultyType difficultyType) const;
 
     std::int32_t mapUnlockedCurrent = 0;
     bool isRefreshMapUnlockedCache = false;

@@ -82,6 +82,7 @@ TEST_F(StageRecordTest, ANewPlayersProgressAndItsLists) {
     EXPECT_EQ(map->GetCoinRemainOlympus(1, 0), 90);
     EXPECT_EQ(map->GetCoinRemainOlympus(7, 40), 40);
     EXPECT_EQ(map->CoinRemainOlympusMode().count(7), 0u);
+    EXPECT_FALSE(map->hardMaps.has_value()) << "reading makes no list, so the file keeps its null";
 
     map->UnlockMap(DifficultyType::HARD, 12);
     map->UnlockMap(DifficultyType::HARD, 12);
