@@ -38,11 +38,6 @@ Rect SpriteUv(const Sprite* s) {
     float w = static_cast<float>(s->texture->width()), h = static_cast<float>(s->texture->height());
     return {s->rect.x / w, s->rect.y / h, s->rect.width / w, s->rect.height / h};
 }
-
-std::array<Vector3, 4> Corners(const Transform& tr, const Rect& r) {
-    return {tr.TransformPoint(Vector3(r.xMin(), r.yMin(), 0.0f)), tr.TransformPoint(Vector3(r.xMin(), r.yMax(), 0.0f)),
-            tr.TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)), tr.TransformPoint(Vector3(r.xMax(), r.yMin(), 0.0f))};
-}
 }  // namespace
 
 void Image::Draw(const UIDrawContext& ctx) {
@@ -91,7 +86,7 @@ void Image::Draw(const UIDrawContext& ctx) {
             return;
         }
     }
-    ctx.Quad(Corners(transform(), r), tex, uv, c);
+    ctx.Quad(rt->WorldCornersOf(r), tex, uv, c);
 }
 
 void Image::DrawRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, const Texture* tex, const Color& c) {

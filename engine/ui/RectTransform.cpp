@@ -130,9 +130,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     SetAnchoredPosition(pos);
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() {
+std::array<Vector3, 4> RectTransform::GetWorldCorners() { return WorldCornersOf(rect()); }
+
+std::array<Vector3, 4> RectTransform::WorldCornersOf(const Rect& r) {
     Sync();
-    Rect r = rect();
     const Transform& tr = transform();
     return {tr.TransformPoint(Vector3(r.xMin(), r.yMin(), 0.0f)), tr.TransformPoint(Vector3(r.xMin(), r.yMax(), 0.0f)),
             tr.TransformPoint(Vector3(r.xMax(), r.yMax(), 0.0f)), tr.TransformPoint(Vector3(r.xMax(), r.yMin(), 0.0f))};

@@ -46,6 +46,8 @@ public:
 
     // Bottom-left, top-left, top-right, bottom-right, in world space (screen pixels).
     std::array<Vector3, 4> GetWorldCorners();
+    // The same corners of any rectangle in this element's own space (part of it, or more).
+    std::array<Vector3, 4> WorldCornersOf(const Rect& local);
     // The axis-aligned screen rectangle around the world corners.
     Rect ScreenRect();
     // Where a screen point lies in this rectangle's own space.

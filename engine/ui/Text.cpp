@@ -88,10 +88,7 @@ void Text::Draw(const UIDrawContext& ctx) {
     float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - tw * 0.5f : r.xMax() - tw;
     float y = row == 0 ? r.yMax() - th : row == 1 ? r.center().y - th * 0.5f : r.yMin();
     Rect block(x, y, tw, th);
-    const Transform& tr = transform();
-    std::array<Vector3, 4> corners = {
-        tr.TransformPoint(Vector3(block.xMin(), block.yMin(), 0.0f)), tr.TransformPoint(Vector3(block.xMin(), block.yMax(), 0.0f)),
-        tr.TransformPoint(Vector3(block.xMax(), block.yMax(), 0.0f)), tr.TransformPoint(Vector3(block.xMax(), block.yMin(), 0.0f))};
+    std::array<Vector3, 4> corners = rt->WorldCornersOf(block);
     // round the corners to whole pixels so the glyphs stay sharp
     if (std::fabs(corners[0].x - corners[1].x) < 0.01f) {
         float dx = std::round(corners[0].x) - corners[0].x, dy = std::round(corners[0].y) - corners[0].y;
