@@ -46,7 +46,9 @@ void BuildBattle(int sprites, int texts) {
     }
 }
 
-void BM_WorldFrame(benchmark::State& state) {
+// Steps a world built by `build` one frame per iteration, drawing into a 1920x1080 image.
+template <class Build>
+void RunFrames(benchmark::State& state, Build build) {
     auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
     if (!device) {
         state.SkipWithError("no software renderer");
@@ -55,7 +57,7 @@ void BM_WorldFrame(benchmark::State& state) {
     RenderDevice::SetCurrent(device.get());
     {
         World w;
-        BuildBattle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        build();
         w.Step(1.0f / 60.0f);  // uploads and text layouts happen once
         for (auto _ : state) {
             w.Step(1.0f / 60.0f);
@@ -65,18 +67,15 @@ void BM_WorldFrame(benchmark::State& state) {
     }
     RenderDevice::SetCurrent(nullptr);
 }
-BENCHMARK(BM_WorldFrame)->Args({300, 100})->Unit(benchmark::kMillisecond);
+
+void BM_WorldFrame(benchmark::State& state) {
+    RunFrames(state, [&] { BuildBattle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))); });
+}
+BENCHMARK(BM_WorldFrame)->Args({300, 100})->Args({300, 0})->Args({0, 100})->Args({0, 0})->Unit(benchmark::kMillisecond);
 
 // A thousand-particle effect, simulated and drawn.
 void BM_ParticleFrame(benchmark::State& state) {
-    auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
-    if (!device) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    RenderDevice::SetCurrent(device.get());
-    {
-        World w;
+    RunFrames(state, [] {
         auto* cam = GameObject::Create("Main Camera");
         cam->transform().localPosition = {0, 0, -10};
         cam->AddComponent<Camera>();
@@ -84,15 +83,28 @@ void BM_ParticleFrame(benchmark::State& state) {
         ps->main.startLifetime = 100.0f;
         ps->main.startSize = 0.1f;
         ps->Emit(ParticleSystem::kMaxParticles);
-        w.Step(1.0f / 60.0f);
-        for (auto _ : state) {
-            w.Step(1.0f / 60.0f);
-            device->Present();
-        }
-    }
-    RenderDevice::SetCurrent(nullptr);
+    });
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
+
+// The device alone: 300 blended, scaled icons, half of them mirrored, and a clear.
+void BM_DeviceOnly(benchmark::State& state) {
+    auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    auto icon = PlaceholderArt::Icon("hunter_01", 64);
+    for (auto _ : state) {
+        device->Clear(Color::black);
+        for (int i = 0; i < 300; ++i) {
+            Rect dest(static_cast<float>((i * 37) % 1800), static_cast<float>((i * 53) % 1000), 50.0f + i % 3, 50.0f);
+            device->DrawTexture(*icon, Rect(0, 0, 64, 64), dest, Color::white, 0.0f, i % 2 == 0, false);
+        }
+        device->Present();
+    }
+}
+BENCHMARK(BM_DeviceOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,15 +44,19 @@ void RenderContext::DrawQuad(const Texture* texture, const RectInt& region, cons
         p[i] = ToPixel(corners[i], depth);
         if (depth <= 0.0f) return;  // crosses the camera plane: nothing sensible to draw
     }
-    const float eps = 0.01f;
-    bool upright = std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[2].y - p[3].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
-                   std::fabs(p[1].x - p[2].x) < eps;
-    if (upright) {
-        // the common case of a side view: one straight copy
-        float x0 = std::min(p[0].x, p[1].x), x1 = std::max(p[0].x, p[1].x);
-        float y0 = std::min(p[0].y, p[3].y), y1 = std::max(p[0].y, p[3].y);
-        if (p[1].x < p[0].x) flipX = !flipX;
-        if (p[3].y > p[0].y) flipY = !flipY;
+    // A quad that is nearly upright on screen (a sprite seen by a slightly pitched side camera,
+    // leaning a few pixels at the edges of the view) is drawn as a straight copy: far cheaper
+    // than triangles and the same to the eye.
+    const float left = (p[0].x + p[3].x) * 0.5f, right = (p[1].x + p[2].x) * 0.5f;
+    const float bottom = (p[0].y + p[1].y) * 0.5f, top = (p[2].y + p[3].y) * 0.5f;
+    const float skew = std::max({std::fabs(p[0].x - p[3].x), std::fabs(p[1].x - p[2].x), std::fabs(p[0].y - p[1].y),
+                                 std::fabs(p[2].y - p[3].y)});
+    const float tolerance = std::max(1.5f, 0.12f * std::min(std::fabs(right - left), std::fabs(top - bottom)));
+    if (skew <= tolerance) {
+        float x0 = std::min(left, right), x1 = std::max(left, right);
+        float y0 = std::min(bottom, top), y1 = std::max(bottom, top);
+        if (right < left) flipX = !flipX;
+        if (top > bottom) flipY = !flipY;
         Rect dest = Rect::MinMax(x0, y0, x1, y1);
         if (!texture) {
             device.FillRect(dest, color);

@@ -20,6 +20,13 @@ SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(
 // Device pixels come in as a rectangle with its top-left corner in (x, y).
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// The software renderer's fast blending path wants 0xAARRGGBB pixels on both sides.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+void StoreArgb(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const Uint32 v = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
+    std::memcpy(out, &v, 4);
+}
+
 std::vector<SDL_Vertex>& Scratch() {
     static std::vector<SDL_Vertex> v;
     return v;
@@ -36,7 +43,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window) : r
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScreenFormat);
     if (!surface) {
         Debug::LogError(std::string("An offscreen image could not be made: ") + SDL_GetError());
         return nullptr;
@@ -65,6 +72,9 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 void SdlRenderDevice::DropCache() {
+    for (auto& [key, v] : variants_)
+        if (v.texture) SDL_DestroyTexture(v.texture);
+    variants_.clear();
     for (auto& [id, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     cache_.clear();
@@ -98,7 +108,7 @@ bool SdlRenderDevice::fullScreen() const {
 bool SdlRenderDevice::Resize(int width, int height, bool full) {
     if (width <= 0 || height <= 0) return false;
     if (surface_) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kScreenFormat);
         SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
         if (!r) {
             if (s) SDL_FreeSurface(s);
@@ -238,13 +248,19 @@ void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r = ToSdl(rect);
+    // an opaque fill replaces what is there; the software renderer does that some thirty times
+    // faster than blending it
+    const bool opaque = c.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     CountDraw();
 }
 
 void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
                                   float angle, bool flipX, bool flipY) {
     if (dest.width == 0.0f || dest.height == 0.0f || tint.a <= 0.0f) return;
+    if (software_ && angle == 0.0f && DrawPrescaled(texture, source, dest, tint, flipX, flipY)) return;
     SDL_Texture* t = Upload(texture);
     if (!t) return;
     SDL_Color c = ToSdl(tint);
@@ -267,6 +283,107 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, co
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     CountDraw();
+}
+
+std::size_t SdlRenderDevice::VariantHash::operator()(const VariantKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.id);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0)})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
+                                    bool flipX, bool flipY) {
+    if (texture.isRenderTarget() || texture.weak_from_this().expired()) return false;
+    float fx = dest.x, fy = dest.y, fw = dest.width, fh = dest.height;
+    if (fw < 0) {
+        fx += fw;
+        fw = -fw;
+        flipX = !flipX;
+    }
+    if (fh < 0) {
+        fy += fh;
+        fh = -fh;
+        flipY = !flipY;
+    }
+    const int x = static_cast<int>(std::lround(fx)), y = static_cast<int>(std::lround(fy));
+    const int w = static_cast<int>(std::lround(fx + fw)) - x, h = static_cast<int>(std::lround(fy + fh)) - y;
+    if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
+    if (w > 2048 || h > 2048) return false;
+    const int sx = static_cast<int>(std::lround(source.x)), sy = static_cast<int>(std::lround(source.y));
+    const int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
+    if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > texture.width() || sy + sh > texture.height()) return false;
+
+    SDL_Texture* t = nullptr;
+    SDL_Rect src{0, 0, w, h};
+    if (w == sw && h == sh && !flipX && !flipY) {
+        t = Upload(texture);
+        src = {sx, sy, sw, sh};
+    } else {
+        VariantKey key{texture.id(), sx, sy, sw, sh, w, h, flipX, flipY};
+        Variant& v = variants_[key];
+        if (!v.texture || v.version != texture.version()) {
+            if (!v.texture) {
+                v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+                if (!v.texture) {
+                    variants_.erase(key);
+                    return false;
+                }
+                SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+            }
+            // sample the source at each shown pixel's centre; smooth unless the picture asks for
+            // hard pixels
+            const bool nearest = texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0;
+            scaleScratch_.resize(static_cast<std::size_t>(w) * h * 4);
+            const std::uint8_t* px = texture.data();
+            const int tw = texture.width();
+            for (int j = 0; j < h; ++j) {
+                float v0 = ((flipY ? h - 1 - j : j) + 0.5f) * sh / h - 0.5f;
+                for (int i = 0; i < w; ++i) {
+                    float u0 = ((flipX ? w - 1 - i : i) + 0.5f) * sw / w - 0.5f;
+                    std::uint8_t* out = &scaleScratch_[(static_cast<std::size_t>(j) * w + i) * 4];
+                    if (nearest) {
+                        int u = std::clamp(static_cast<int>(std::lround(u0)), 0, sw - 1) + sx;
+                        int vv = std::clamp(static_cast<int>(std::lround(v0)), 0, sh - 1) + sy;
+                        const std::uint8_t* p = px + (static_cast<std::size_t>(vv) * tw + u) * 4;
+                        StoreArgb(out, p[0], p[1], p[2], p[3]);
+                        continue;
+                    }
+                    float cu = std::clamp(u0, 0.0f, static_cast<float>(sw - 1)), cv = std::clamp(v0, 0.0f, static_cast<float>(sh - 1));
+                    int u1 = static_cast<int>(cu), v1 = static_cast<int>(cv);
+                    int u2 = std::min(u1 + 1, sw - 1), v2 = std::min(v1 + 1, sh - 1);
+                    float au = cu - u1, av = cv - v1;
+                    const std::uint8_t* p00 = px + (static_cast<std::size_t>(v1 + sy) * tw + u1 + sx) * 4;
+                    const std::uint8_t* p10 = px + (static_cast<std::size_t>(v1 + sy) * tw + u2 + sx) * 4;
+                    const std::uint8_t* p01 = px + (static_cast<std::size_t>(v2 + sy) * tw + u1 + sx) * 4;
+                    const std::uint8_t* p11 = px + (static_cast<std::size_t>(v2 + sy) * tw + u2 + sx) * 4;
+                    // weight colour by coverage so transparent edges do not darken
+                    float w00 = (1 - au) * (1 - av) * p00[3], w10 = au * (1 - av) * p10[3];
+                    float w01 = (1 - au) * av * p01[3], w11 = au * av * p11[3];
+                    float a = w00 + w10 + w01 + w11;
+                    std::uint8_t rgb[3];
+                    for (int c = 0; c < 3; ++c)
+                        rgb[c] = a > 0.0f ? static_cast<std::uint8_t>(
+                                                (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) / a + 0.5f)
+                                          : 0;
+                    StoreArgb(out, rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
+                }
+            }
+            SDL_UpdateTexture(v.texture, nullptr, scaleScratch_.data(), w * 4);
+            v.version = texture.version();
+            v.owner = texture.weak_from_this();
+        }
+        v.lastFrame = frame_;
+        t = v.texture;
+    }
+    if (!t) return false;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(renderer_, t, &src, &dst);
+    CountDraw();
+    return true;
 }
 
 void SdlRenderDevice::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -320,6 +437,16 @@ void SdlRenderDevice::Present() {
     frameDraws_ = 0;
     for (SDL_Texture* t : transient_) SDL_DestroyTexture(t);
     transient_.clear();
+    // sizes not drawn for a second go: a zooming camera would otherwise keep every step
+    ++frame_;
+    for (auto it = variants_.begin(); it != variants_.end();) {
+        if (it->second.owner.expired() || frame_ - it->second.lastFrame > 60) {
+            SDL_DestroyTexture(it->second.texture);
+            it = variants_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

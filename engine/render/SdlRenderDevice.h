@@ -62,9 +62,32 @@ private:
         bool target = false;
     };
     SDL_Texture* Upload(const Texture& texture);
+    // The software renderer blends unscaled, unflipped copies far faster than anything else, so
+    // it draws a scaled or mirrored picture from a copy made at the size it is shown.
+    bool DrawPrescaled(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint, bool flipX,
+                       bool flipY);
     SDL_Texture* TargetFor(RenderTexture& target);
     void DropCache();
     void CountDraw() { ++frameDraws_; }
+
+    struct VariantKey {
+        std::uint64_t id;
+        int sx, sy, sw, sh, w, h;
+        bool flipX, flipY;
+        bool operator==(const VariantKey&) const = default;
+    };
+    struct VariantHash {
+        std::size_t operator()(const VariantKey& k) const;
+    };
+    struct Variant {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t lastFrame = 0;
+        std::weak_ptr<const Texture> owner;
+    };
+    std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    std::vector<std::uint8_t> scaleScratch_;
+    std::uint64_t frame_ = 0;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

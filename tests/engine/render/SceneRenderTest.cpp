@@ -113,7 +113,7 @@ TEST_F(SceneRenderTest, LightIntensityDimsModelPartsButNotSprites) {
     part->size = {2, 2, 1};
     part->transform().localPosition = {-1, 0, 0};
     part->SetSharedMaterial(std::make_shared<Material>("white"));
-    auto* sprite = MakeSprite(Color::white, {1.2f, 0, 0}, 0, 1.0f);
+    MakeSprite(Color::white, {1.2f, 0, 0}, 0, 1.0f);
     auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();
 
     lamp->intensity = 1.0f;
@@ -136,6 +136,34 @@ TEST_F(SceneRenderTest, LightIntensityDimsModelPartsButNotSprites) {
     EXPECT_TRUE(IsColor(Pixel(16, 32), 0, 0, 0));
     ASSERT_EQ(model->Parts().size(), 1u) << "hidden parts are still listed";
     EXPECT_EQ(model->FindPart("body_common"), part);
+}
+
+TEST_F(SceneRenderTest, PartShapesFillTheirOutlineOnly) {
+    MakeCamera();
+    struct Case {
+        PartShape shape;
+        Vector3 size;
+        bool cornerFilled;  // the corner of its bounding box
+    };
+    const Case cases[] = {{PartShape::Box, {2, 2, 1}, true}, {PartShape::Sphere, {2, 2, 1}, false},
+                          {PartShape::Capsule, {1, 3, 1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        auto* go = GameObject::Create("part");
+        auto* part = go->AddComponent<MeshPart>();
+        part->shape = c.shape;
+        part->size = c.size;
+        auto m = std::make_shared<Material>("green");
+        m->color = Color::green;
+        part->SetSharedMaterial(m);
+        Draw();
+        EXPECT_TRUE(IsColor(Pixel(32, 32), 0, 255, 0));
+        // 16 pixels a unit: the box's top-left corner is just inside (-w/2, h/2)
+        int cx = 32 - static_cast<int>(c.size.x * 8) + 1, cy = 32 - static_cast<int>(c.size.y * 8) + 1;
+        EXPECT_EQ(IsColor(Pixel(cx, cy), 0, 255, 0), c.cornerFilled);
+        EXPECT_TRUE(IsColor(Pixel(32, 32 - static_cast<int>(c.size.y * 8) + 2), 0, 255, 0)) << "reaches its top";
+        GameObject::DestroyImmediate(go);
+    }
 }
 
 TEST_F(SceneRenderTest, MaterialCopiesAreTheRendererOwn) {
