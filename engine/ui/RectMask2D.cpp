@@ -6,10 +6,8 @@
 namespace engine {
 
 HELLAS_REGISTER_COMPONENT(RectMask2D, Component)
-HELLAS_REGISTER_COMPONENT(Mask, RectMask2D)
 
 void RectMask2D::Reflect(TypeBuilder<RectMask2D>&) {}
-void Mask::Reflect(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
 
 Rect RectMask2D::ClipRect() {
     RectTransform* rt = GetComponent<RectTransform>();

@@ -16,14 +16,4 @@ public:
     static void Reflect(TypeBuilder<RectMask2D>& t);
 };
 
-// A mask shaped by its element's graphic; clipped to the graphic's rectangle. The graphic itself
-// is drawn only with `showMaskGraphic`.
-class Mask : public RectMask2D {
-    HELLAS_COMPONENT(Mask)
-public:
-    bool showMaskGraphic = true;
-    bool ShowsOwnGraphic() const override { return showMaskGraphic; }
-    static void Reflect(TypeBuilder<Mask>& t);
-};
-
 }  // namespace engine
