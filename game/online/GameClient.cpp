@@ -36,7 +36,17 @@ void GameClient::CreatePOST(const std::string& url, const nlohmann::json& header
         shown.erase("operator_auth_token");  // staff credentials never reach the log
         param = shown.dump(2);
     }
-    Log::Info("[Post] Url=" + url + " \nHeader=" + (header.is_null() ? std::string() : header.dump()) +
+    std::string shownHeader;
+    if (header.is_object()) {
+        nlohmann::json shown = header;
+        // The auth token and the client key are credentials: never in the log.
+        for (const char* secret : {AUTH_TOKEN, CLIENT_KEY})
+            if (shown.contains(secret)) shown[secret] = "***";
+        shownHeader = shown.dump();
+    } else if (!header.is_null()) {
+        shownHeader = header.dump();
+    }
+    Log::Info("[Post] Url=" + url + " \nHeader=" + shownHeader +
               " \nparam=" + param);
 
     // No HTTP transport is wired in yet, so every request ends as one that never reached a server.
