@@ -96,6 +96,7 @@ void BM_NavOurAgents(benchmark::State& state) {
         StepUnits(units, 3.0f);
         nav.StepCrowd(kDt);
     }
+    state.counters["crowd_capacity"] = nav.crowd()->getAgentCount();
     state.counters["us_per_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -108,8 +109,9 @@ void BM_NavRawCrowd(benchmark::State& state) {
     BuildLane();
     NavMeshWorld& nav = w.Module<NavMeshWorld>();
     nav.Rebuild();
+    // Room for as many agents as our crowd grows to for 500 (its capacity sizes its grid).
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(kAgents, 2.0f, nav.mesh());
+    crowd->init(512, 2.0f, nav.mesh());
     for (int i = 0; i < 4; ++i) crowd->setObstacleAvoidanceParams(i, nav.crowd()->getObstacleAvoidanceParams(i));
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(nav.mesh(), 4096);
