@@ -153,6 +153,54 @@ TEST_F(UiRenderTest, GalleryControlsWorkFromTheSceneFile) {
     EXPECT_EQ(Find("Canvas/Panel/Button - OK")->GetComponent<Button>()->caption()->text, "OK");
 }
 
+TEST_F(UiRenderTest, FilledImagesShowTheirOwnPartOfTheSprite) {
+    // a 2x2 sprite: red on top, blue below for vertical fills; red left, blue right for horizontal
+    auto vertical = Texture::Create(2, 2, "bands");
+    vertical->SetPixel(0, 0, Color::red);
+    vertical->SetPixel(1, 0, Color::red);
+    vertical->SetPixel(0, 1, Color::blue);
+    vertical->SetPixel(1, 1, Color::blue);
+    auto horizontal = Texture::Create(2, 2, "columns");
+    horizontal->SetPixel(0, 0, Color::red);
+    horizontal->SetPixel(0, 1, Color::red);
+    horizontal->SetPixel(1, 0, Color::blue);
+    horizontal->SetPixel(1, 1, Color::blue);
+    for (auto* t : {vertical.get(), horizontal.get()}) {
+        t->filterMode = FilterMode::Point;
+        t->Apply();
+    }
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture> texture;
+        Image::FillMethod method;
+        int origin;
+        Vector2 shownAt, hiddenAt;  // offsets in pixels from the image's centre (it is 200 x 200)
+        Rgb shown;
+    };
+    const Case cases[] = {
+        {"vertical from the bottom", vertical, Image::FillMethod::Vertical, 0, {0, -50}, {0, 50}, {0, 0, 255}},
+        {"vertical from the top", vertical, Image::FillMethod::Vertical, 1, {0, 50}, {0, -50}, {255, 0, 0}},
+        {"horizontal from the left", horizontal, Image::FillMethod::Horizontal, 0, {-50, 0}, {50, 0}, {255, 0, 0}},
+        {"horizontal from the right", horizontal, Image::FillMethod::Horizontal, 1, {50, 0}, {-50, 0}, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Image* img = MakeImage(MakeCanvas("Canvas")->gameObject(), "Fill", {0, 0}, {400, 400});
+        img->sprite = Sprite::Create(c.texture, "fill");
+        img->type = Image::Type::Filled;
+        img->fillMethod = c.method;
+        img->fillOrigin = c.origin;
+        img->fillAmount = 0.5f;
+        DrawFrame();
+        Rgb shown = At(480 + static_cast<int>(c.shownAt.x), 270 + static_cast<int>(c.shownAt.y));
+        Rgb hidden = At(480 + static_cast<int>(c.hiddenAt.x), 270 + static_cast<int>(c.hiddenAt.y));
+        EXPECT_TRUE(Near(shown, c.shown)) << shown.r << "," << shown.g << "," << shown.b;
+        EXPECT_TRUE(Near(hidden, {0, 0, 0})) << hidden.r << "," << hidden.g << "," << hidden.b;
+    }
+}
+
 TEST_F(UiRenderTest, RawImageShowsItsTextureRegionAndNewFrames) {
     Canvas* canvas = MakeCanvas("Canvas");
     // a two-pixel picture, red then blue; the raw image shows only its right half
