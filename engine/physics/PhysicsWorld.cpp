@@ -173,7 +173,17 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     order_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         order_[i] = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
-    std::sort(order_.begin(), order_.end());
+    if (n <= 64) {
+        // The usual handful: straight insertion beats the general sort's set-up.
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint64_t k = order_[i];
+            std::size_t j = i;
+            for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
+            order_[j] = k;
+        }
+    } else {
+        std::sort(order_.begin(), order_.end());
+    }
     sorted_.resize(n);
     for (std::size_t i = 0; i < n; ++i) sorted_[i] = found_[order_[i] & 0xffffffffu];
     for (std::size_t i = 0; i < n;) {
