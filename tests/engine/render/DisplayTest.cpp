@@ -90,4 +90,34 @@ TEST_F(DisplayTest, AWindowScreenshotIsThePngOfTheLastFrame) {
     EXPECT_TRUE(RenderDevice::Current().isNull());
 }
 
+TEST_F(DisplayTest, ARunWithAWindowWritesTheLastFrameAsPng) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    hellas::test::TempDir res;
+    res.Write("BuildSettings.json", R"({"scenes": ["Shot"]})");
+    res.Write("Scenes/Shot.scene", R"({"objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": [{"$type": "Camera", "orthographic": true,
+            "orthographicSize": 1, "backgroundColor": [0, 0, 1, 1]}]},
+        {"name": "Icon", "components": [{"$type": "SpriteRenderer", "sprite": "Icons/icon_exp", "drawMode": 1,
+            "size": [1, 1], "color": [1, 0, 0, 1]}]}
+    ]})");
+    AppOptions o;
+    o.resources = res.path();
+    o.dataDir = dataDir();
+    o.frames = 3;
+    o.screenshot = res.File("shot.png");
+    Application::SetDisplayFactory([](const AppOptions& opts) -> std::unique_ptr<Display> { return SdlDisplay::Open(opts); });
+    int status = Application::Run(o);
+    Application::SetDisplayFactory({});
+    if (status != 0 && !std::filesystem::exists(o.screenshot)) GTEST_SKIP() << "no SDL video driver here";
+    ASSERT_EQ(status, 0);
+    auto png = Texture::Load(o.screenshot);
+    ASSERT_NE(png, nullptr);
+    // the camera's background around the icon, the red-tinted icon in the middle
+    EXPECT_EQ(png->GetPixel(2, 2), Color::blue);
+    Color mid = png->GetPixel(png->width() / 2, png->height() / 2);
+    EXPECT_GT(mid.r, 0.2f);
+    EXPECT_LT(mid.b, 0.1f);
+    EXPECT_TRUE(RenderDevice::Current().isNull()) << "the window's device goes with the window";
+}
+
 }  // namespace
