@@ -18,7 +18,7 @@ inline const std::string& AssetPathOf(const Sprite& s) { return s.path; }
 inline const std::string& AssetPathOf(const Texture& t) { return t.path; }
 inline const std::string& AssetPathOf(const Font& f) { return f.path; }
 
-// Rectangles, and sprites, textures and fonts in scene and template files: the resource path they load from
+// Sprites, textures and fonts in scene and template files: the resource path they load from
 // ("Icons/icon_exp"), or null. A copy shares the same asset; bytes carry the path.
 template <class T>
 struct AssetRefCodec {
