@@ -352,6 +352,10 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
     Laid l = Layout(text, settings);
     int w = static_cast<int>(std::ceil(l.width)) + 2, h = static_cast<int>(std::ceil(l.height));
     if (l.glyphs.empty() || l.width <= 0.0f || h <= 0) return nullptr;
+    // an underscore's ink reaches a row or so below the line's descent: keep room for it
+    int largest = 1;
+    for (const TextSpan& sp : l.spans) largest = std::max(largest, PixelSize(sp.size, settings.scale));
+    h += 1 + largest / 48;
     const Font& font = settings.font ? *settings.font : *Font::Default();
     auto tex = Texture::Create(w, h, "text");
     int col = static_cast<int>(settings.alignment) % 3;

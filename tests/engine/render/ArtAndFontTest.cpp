@@ -126,6 +126,28 @@ TEST_F(ArtAndFontTest, CjkFallsBackToTheSecondFace) {
     EXPECT_GT(inked, 40);
 }
 
+TEST_F(ArtAndFontTest, UnderscoresAreNotCutOff) {
+    auto lowestInk = [](const Texture& t) {
+        int lowest = -1;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                if (t.GetPixel(x, y).a > 0.15f) lowest = y;
+        return lowest;
+    };
+    for (float size : {11.0f, 24.0f, 40.0f}) {
+        SCOPED_TRACE(size);
+        TextSettings s;
+        s.fontSize = size;
+        // below a line followed by an empty one there is room to spare, so that picture shows
+        // the whole underscore; a last line must show just as much
+        auto last = TextLayout::Render("a_a", s);
+        auto roomy = TextLayout::Render("a_a\n ", s);
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(roomy, nullptr);
+        EXPECT_EQ(lowestInk(*last), lowestInk(*roomy));
+    }
+}
+
 TEST_F(ArtAndFontTest, AMissingFontLogsOnceAndStillDraws) {
     hellas::test::LogCapture log;
     auto f = Resources::Load<Font>("Fonts/NoSuchFont");
