@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/BattleBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -90,58 +91,11 @@ void BuildHud(float backdropAlpha = 0.35f) {
                  Sprite::Create(PlaceholderArt::Icon("chest_" + std::to_string(i % 4 + 1), 128), "chest"));
 }
 
-void BuildWorld(int sprites, int texts) {
-    auto* cam = GameObject::Create("Main Camera");
-    cam->transform().localPosition = {0, 6, -18};
-    cam->transform().SetEulerAngles({12, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 40;
-    const char* kinds[] = {"hunter_01", "swordman_02", "bowman_01", "hoplite_02", "priest_01", "cyclops_02"};
-    std::shared_ptr<Sprite> icons[6];
-    for (int k = 0; k < 6; ++k) icons[k] = Sprite::Create(PlaceholderArt::Icon(kinds[k], 64), kinds[k]);
-    for (int i = 0; i < sprites; ++i) {
-        auto* go = GameObject::Create("Unit");
-        go->transform().localPosition = {-14.0f + (i % 30) * 1.0f, (i / 30) * 0.3f, (i % 7) * 0.8f};
-        auto* r = go->AddComponent<SpriteRenderer>();
-        r->sprite = icons[i % 6];
-        r->sortingOrder = i % 3;
-    }
-    for (int i = 0; i < texts; ++i) {
-        auto* go = GameObject::Create("Damage");
-        go->transform().localPosition = {-14.0f + (i % 25) * 1.2f, 2.0f + (i / 25) * 0.8f, 0};
-        auto* t = go->AddComponent<TextMesh>();
-        t->text = "-" + std::to_string(10 + i * 7);
-        t->fontSize = 40;
-        t->characterSize = 0.1f;
-        t->color = i % 2 ? Color::red : Color::yellow;
-    }
-}
-
-template <class Build>
-void RunFrames(benchmark::State& state, Build build) {
-    auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
-    if (!device) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    RenderDevice::SetCurrent(device.get());
-    {
-        World w;
-        build();
-        w.Step(1.0f / 60.0f);  // uploads and text layouts happen once
-        for (auto _ : state) {
-            w.Step(1.0f / 60.0f);
-            device->Present();
-        }
-        state.counters["draws"] = static_cast<double>(device->drawCalls);
-    }
-    RenderDevice::SetCurrent(nullptr);
-}
-
 // Sprites, texts, and the panel backdrop's alpha in percent: an opaque screen panel, or the
 // see-through dimming behind a popup, which the software renderer has to blend pixel by pixel.
 void BM_FullFrame(benchmark::State& state) {
-    RunFrames(state, [&] {
-        BuildWorld(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bench::RunFrames(state, [&] {
+        bench::BuildBattle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         BuildHud(static_cast<float>(state.range(2)) / 100.0f);
     });
 }
@@ -149,7 +103,7 @@ BENCHMARK(BM_FullFrame)->Args({300, 100, 100})->Args({300, 100, 35})->Unit(bench
 
 // The argument is the backdrop's alpha in percent: blending a full screen is the dearest part.
 void BM_UiPanelOnly(benchmark::State& state) {
-    RunFrames(state, [&] { BuildHud(static_cast<float>(state.range(0)) / 100.0f); });
+    bench::RunFrames(state, [&] { BuildHud(static_cast<float>(state.range(0)) / 100.0f); });
 }
 BENCHMARK(BM_UiPanelOnly)->Arg(35)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -116,6 +116,11 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) { return detail::WaitA
 // Resumes after `seconds` of real time.
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return detail::WaitAwaiter(WaitKind::RealSeconds, seconds); }
 // Checked once per frame from the next frame on.
+// GCC 12 destroys a temporary written inside a co_await expression twice. A condition whose
+// captures own something (a shared_ptr, a string) must be a named variable, not a lambda written
+// in the call:
+//     std::function<bool()> done = [clip] { return !clip->playing; };
+//     co_await WaitUntil(done);
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return detail::WaitAwaiter(WaitKind::Until, 0.0, std::move(condition));
 }

@@ -302,6 +302,9 @@ void World::Resume(const std::shared_ptr<RoutineState>& s) {
     if (!s->handle || s->Finished()) return;
     s->running = true;
     s->wait = WaitKind::None;
+    // What the finished wait captured is let go now, not when the component goes.
+    s->condition = nullptr;
+    s->child.reset();
     s->handle.resume();
     s->running = false;
     if (s->handle.done() || s->stopped) {

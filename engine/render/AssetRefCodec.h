@@ -9,48 +9,25 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/AssetPathCodec.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 
 namespace detail {
-inline const std::string& AssetPathOf(const Sprite& s) { return s.path; }
-inline const std::string& AssetPathOf(const Texture& t) { return t.path; }
-inline const std::string& AssetPathOf(const Font& f) { return f.path; }
-
 // Sprites, textures and fonts in scene and template files: the resource path they load from
 // ("Icons/icon_exp"), or null. A copy shares the same asset; bytes carry the path.
 template <class T>
-struct AssetRefCodec {
-    static void Write(const std::shared_ptr<T>& v, Json& out, WriteContext&) {
-        if (!v || AssetPathOf(*v).empty()) out = nullptr;
-        else out = AssetPathOf(*v);
-    }
-    static void Read(std::shared_ptr<T>& v, const Json& in, ReadContext& ctx) {
-        if (in.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!in.is_string()) ctx.Fail(std::string("expected a resource path, found ") + JsonTypeName(in));
-        v = Load(in.get<std::string>());
-    }
-    static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CloneContext&) { d = s; }
-    static void WriteBytes(const std::shared_ptr<T>& v, ByteWriter& out) {
-        out.String(v ? AssetPathOf(*v) : std::string());
-    }
-    static void ReadBytes(std::shared_ptr<T>& v, ByteReader& in) {
-        std::string path = in.String();
-        if (path.empty()) v.reset();
-        else v = Load(path);
-    }
-    static std::shared_ptr<T> Load(const std::string& path) {
-        if (path.empty()) return nullptr;
-        // a texture path may name an image a camera draws into
-        if constexpr (std::is_same_v<T, Texture>)
-            if (!Resources::FindFile(path, {".rendertexture"}).empty()) return Resources::Load<RenderTexture>(path);
-        return Resources::Load<T>(path);
-    }
-};
+std::shared_ptr<T> LoadRenderAsset(const std::string& path) {
+    if (path.empty()) return nullptr;
+    // a texture path may name an image a camera draws into
+    if constexpr (std::is_same_v<T, Texture>)
+        if (!Resources::FindFile(path, {".rendertexture"}).empty()) return Resources::Load<RenderTexture>(path);
+    return Resources::Load<T>(path);
+}
+
+template <class T>
+using AssetRefCodec = AssetPathCodec<T, &LoadRenderAsset<T>>;
 }  // namespace detail
 
 // [x, y, width, height].

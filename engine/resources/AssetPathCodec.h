@@ -7,10 +7,15 @@
 
 namespace engine {
 
-// For fields holding a loaded asset that knows its resource `path`: written as that path (or
-// null), read back through Resources, shared by copies.
-//     template <> struct Codec<std::shared_ptr<AudioClip>> : AssetPathCodec<AudioClip> {};
 template <class T>
+std::shared_ptr<T> LoadAssetAtPath(const std::string& path) {
+    return Resources::Load<T>(path);
+}
+
+// For fields holding a loaded asset that knows its resource `path`: written as that path (or
+// null), read back through `LoadFn` (Resources by default), shared by copies.
+//     template <> struct Codec<std::shared_ptr<AudioClip>> : AssetPathCodec<AudioClip> {};
+template <class T, std::shared_ptr<T> (*LoadFn)(const std::string&) = &LoadAssetAtPath<T>>
 struct AssetPathCodec {
     static void Write(const std::shared_ptr<T>& v, Json& out, WriteContext&) {
         if (v && !v->path.empty()) out = v->path;
@@ -22,13 +27,13 @@ struct AssetPathCodec {
             return;
         }
         if (!in.is_string()) ctx.Fail(std::string("expected a resource path, found ") + JsonTypeName(in));
-        v = Resources::Load<T>(in.get<std::string>());
+        v = LoadFn(in.get<std::string>());
     }
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CloneContext&) { d = s; }
     static void WriteBytes(const std::shared_ptr<T>& v, ByteWriter& out) { out.String(v ? v->path : std::string()); }
     static void ReadBytes(std::shared_ptr<T>& v, ByteReader& in) {
         std::string p = in.String();
-        v = p.empty() ? nullptr : Resources::Load<T>(p);
+        v = p.empty() ? nullptr : LoadFn(p);
     }
 };
 

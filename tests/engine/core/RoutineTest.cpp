@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
@@ -55,6 +57,16 @@ public:
     Routine IEUntil(bool* flag) {
         co_await WaitUntil([flag] { return *flag; });
         steps.push_back("until");
+    }
+    // Conditions that own their captures, kept in named variables (see WaitUntil).
+    Routine IEUntilOwned(std::shared_ptr<bool> flag) {
+        std::function<bool()> set = [flag] { return *flag; };
+        co_await WaitUntil(set);
+        std::function<bool()> unset = [flag, name = std::string("a name long enough to live on the heap")] {
+            return !*flag;
+        };
+        co_await WaitWhile(unset);
+        steps.push_back("until owned");
     }
     Routine IEEndOfFrame() {
         co_await WaitForEndOfFrame();
@@ -143,6 +155,16 @@ TEST_F(RoutineTest, ConditionsCheckedEachFrameAndEndOfFrameAfterLateUpdate) {
     EXPECT_TRUE(r->steps.empty());
     Step();
     EXPECT_EQ(r->steps, (Steps{"update", "end of frame"}));
+
+    // Conditions that own their captures are released once, when the wait ends.
+    auto owned = std::make_shared<bool>(false);
+    r->steps.clear();
+    r->StartCoroutine(r->IEUntilOwned(owned));
+    Step(2);
+    *owned = true;
+    Step(3);
+    EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "until owned"), 1);
+    EXPECT_EQ(owned.use_count(), 1);
 }
 
 TEST_F(RoutineTest, NoRoutineOnAnInactiveObjectAndDestroyEndsThem) {

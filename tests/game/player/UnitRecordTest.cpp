@@ -12,6 +12,9 @@ struct DressCase {
     UnitType kind;
 };
 
+// Readable and stable case names in the test list.
+void PrintTo(const DressCase& c, std::ostream* os) { *os << c.prefab << " as " << c.dressed; }
+
 class UnitDressTest : public ::testing::TestWithParam<DressCase> {};
 
 TEST_P(UnitDressTest, TemplateNameAndKind) {
