@@ -65,12 +65,12 @@ Quaternion ReadRotation(const Json& j, ReadContext& ctx) {
 
 class SceneLoaderImpl {
 public:
-    static void ReadComponentFields(Component* c, const Json& spec, ReadContext& ctx, Build& b) {
+    static void ReadComponentFields(Component* c, const Json& entry, ReadContext& ctx, Build& b) {
         const TypeInfo* type = c->GetTypeInfo();
         ctx.resolveRef = [&b, &ctx](const std::string& ref, std::function<void(GameObject*)> assign) {
             b.fixups.push_back({ref, ctx.Where(), std::move(assign)});
         };
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             if (key == "$type") continue;
             if (key == "$enabled") {
@@ -87,10 +87,10 @@ public:
         }
     }
 
-    static std::shared_ptr<GameObject> BuildObject(const Json& spec, Build& b, ReadContext& ctx) {
-        if (!spec.is_object()) ctx.Fail("expected an object");
+    static std::shared_ptr<GameObject> BuildObject(const Json& entry, Build& b, ReadContext& ctx) {
+        if (!entry.is_object()) ctx.Fail("expected an object");
         std::shared_ptr<GameObject> g;
-        if (auto t = spec.find("template"); t != spec.end()) {
+        if (auto t = entry.find("template"); t != entry.end()) {
             if (!t->is_string()) ctx.Fail("template: expected a resource path");
             GameObject* source = Resources::LoadTemplate(t->get<std::string>());
             if (!source) ctx.Fail("template: no template \"" + t->get<std::string>() + "\"");
@@ -102,12 +102,12 @@ public:
         } else {
             g = std::make_shared<GameObject>("GameObject");
         }
-        if (auto n = spec.find("name"); n != spec.end()) {
+        if (auto n = entry.find("name"); n != entry.end()) {
             if (!n->is_string()) ctx.Fail("name: expected a text");
             g->name_ = n->get<std::string>();
         }
         ReadContext::Scope objScope(ctx, g->name_);
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             const Json& v = it.value();
             ReadContext::Scope s(ctx, key);
@@ -120,7 +120,7 @@ public:
             else if (key == "scale") g->transform_.localScale = ReadVector(v, ctx);
             else ctx.Fail("unknown object member");
         }
-        if (auto comps = spec.find("components"); comps != spec.end()) {
+        if (auto comps = entry.find("components"); comps != entry.end()) {
             ReadContext::Scope s(ctx, "components");
             if (!comps->is_array()) ctx.Fail("expected a list");
             // The n-th entry of a type overrides the n-th component of that type copied from a
@@ -151,7 +151,7 @@ public:
                 ReadComponentFields(target, cs, ctx, b);
             }
         }
-        if (auto ch = spec.find("children"); ch != spec.end()) {
+        if (auto ch = entry.find("children"); ch != entry.end()) {
             ReadContext::Scope s(ctx, "children");
             if (!ch->is_array()) ctx.Fail("expected a list");
             for (const Json& c : *ch) g->AdoptDormant(BuildObject(c, b, ctx));
