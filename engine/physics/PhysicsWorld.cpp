@@ -167,22 +167,29 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
             }
     for (int slot : grid_.overflow()) consider(slot);
 
-    // Nearest first: distances are never negative, so their bits sort like them; ties are rare
-    // and go by id afterwards.
+    // Nearest first. Distances lie in [0, radius], so a counting pass into n equal buckets puts
+    // them almost in order in linear time, and a straight insertion pass finishes the job within
+    // each bucket. Distances are never negative, so their bits compare like them; the low half
+    // of a key is the index, and exact ties go by id afterwards.
     const std::size_t n = found_.size();
     order_.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order_[i] = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
-    if (n <= 64) {
-        // The usual handful: straight insertion beats the general sort's set-up.
+    if (n > 1) {
+        buckets_.assign(n + 1, 0);
+        const float scale = radius > 0.0f ? static_cast<float>(n) / radius : 0.0f;
+        auto bucketOf = [&](float d) { return std::min(n - 1, static_cast<std::size_t>(d * scale)); };
+        for (std::size_t i = 0; i < n; ++i) ++buckets_[bucketOf(found_[i].distance) + 1];
+        for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
+        for (std::size_t i = 0; i < n; ++i)
+            order_[buckets_[bucketOf(found_[i].distance)]++] =
+                (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
         for (std::size_t i = 1; i < n; ++i) {
             const std::uint64_t k = order_[i];
             std::size_t j = i;
             for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
             order_[j] = k;
         }
-    } else {
-        std::sort(order_.begin(), order_.end());
+    } else if (n == 1) {
+        order_[0] = 0;
     }
     sorted_.resize(n);
     for (std::size_t i = 0; i < n; ++i) sorted_[i] = found_[order_[i] & 0xffffffffu];

@@ -100,6 +100,7 @@ private:
     std::uint32_t stamp_ = 0;
     std::vector<Found> found_, sorted_;
     std::vector<std::uint64_t> order_;
+    std::vector<std::size_t> buckets_;
     std::array<std::uint32_t, 32> ignore_{};
     std::vector<Rigidbody*> bodies_;
     bool bodiesHaveHoles_ = false;
