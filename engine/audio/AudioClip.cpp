@@ -100,19 +100,48 @@ std::string LeafName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::shared_ptr<AudioClip> ReadClip(const std::filesystem::path& file, const std::string& path) {
+    auto clip = AudioClip::ReadFile(file);
+    clip->path = path;
+    clip->name = LeafName(path);
+    return clip;
+}
+
+// The file a clip is kept under when it is not its own name: the folder's "ClipFiles" table
+// ({"<clip name>": "<file name without extension>"}). Empty when the clip is not listed.
+std::string StoredFileOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    auto table = Resources::LoadText(folder + "ClipFiles");
+    if (!table) return {};
+    const Json names = Json::parse(table->text, nullptr, false);
+    if (!names.is_object()) {
+        Debug::LogError(folder + "ClipFiles: not a JSON object of clip names and file names");
+        return {};
+    }
+    auto it = names.find(LeafName(path));
+    if (it == names.end()) return {};
+    if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().find('/') != std::string::npos) {
+        Debug::LogError(folder + "ClipFiles: \"" + LeafName(path) + "\" must name a file of the same folder");
+        return {};
+    }
+    return folder + it->get<std::string>();
+}
+
 const bool kRegistered = [] {
-    Resources::RegisterKind<AudioClip>(
-        {".wav", ".ogg"},
-        [](const std::filesystem::path& file, const std::string& path) {
-            auto clip = AudioClip::ReadFile(file);
-            clip->path = path;
-            clip->name = LeafName(path);
-            return clip;
-        },
-        [](const std::string& path) -> std::shared_ptr<AudioClip> {
-            Debug::LogError("Audio clip \"" + path + "\" has no .wav or .ogg file under the resources; it stays silent");
-            return nullptr;
-        });
+    Resources::RegisterKind<AudioClip>({".wav", ".ogg"}, ReadClip, [](const std::string& path) -> std::shared_ptr<AudioClip> {
+        if (const std::string stored = StoredFileOf(path); !stored.empty()) {
+            const auto file = Resources::FindFile(stored, {".wav", ".ogg"});
+            try {
+                if (!file.empty()) return ReadClip(file, path);
+            } catch (const std::exception& e) {
+                Debug::LogError(file.string() + ": " + e.what());
+                return nullptr;
+            }
+        }
+        Debug::LogError("Audio clip \"" + path + "\" has no .wav or .ogg file under the resources; it stays silent");
+        return nullptr;
+    });
     return true;
 }();
 

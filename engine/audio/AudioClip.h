@@ -16,7 +16,8 @@ public:
     // The folder clips are looked up in by name.
     static constexpr std::string_view kFolder = "AudioClips/";
 
-    // "AudioClips/" + name through Resources. A missing clip gives none and logs one error per
+    // "AudioClips/" + name through Resources. A clip may be kept in a file of another name that
+    // the folder's "ClipFiles.json" table gives. A missing clip gives none and logs one error per
     // name; a broken file gives none with an error naming the file.
     static std::shared_ptr<AudioClip> Load(std::string_view name);
 
@@ -24,7 +25,7 @@ public:
     // not one.
     static std::shared_ptr<AudioClip> ReadFile(const std::filesystem::path& file);
 
-    std::string name;  // the file name without its extension
+    std::string name;  // the name it is played by, the last part of `path`
     std::string path;  // resource path, "AudioClips/Coins 02"
     std::filesystem::path file;
     float length = 0.0f;  // seconds

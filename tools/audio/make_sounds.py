@@ -8,6 +8,7 @@ the pitch and timbre differ per name. Standard library only: wave, math, random,
     tools/audio/make_sounds.py [--out DIR] [extra clip names...]
 """
 import argparse
+import json
 import math
 import os
 import random
@@ -38,6 +39,11 @@ NAMES = [
     "Metal Weapon Hit Stone 2_3",
     "Metal Weapon Hit Stone 3_1",
 ]
+
+# Clips kept in a file of another name; the game finds them through AudioClips/ClipFiles.json.
+STORED_AS = {
+    "Special Click 05": "Bright Click 05",
+}
 
 
 def envelope(i, n, attack, release_power=2.0):
@@ -190,7 +196,10 @@ def main():
     for name in NAMES + args.names:
         if "/" in name or "\\" in name or name.startswith("."):
             sys.exit("make_sounds: %r is not a plain clip name" % name)
-        write_wav(os.path.join(args.out, name + ".wav"), synth(name))
+        write_wav(os.path.join(args.out, STORED_AS.get(name, name) + ".wav"), synth(name))
+    with open(os.path.join(args.out, "ClipFiles.json"), "w", encoding="utf-8") as table:
+        json.dump(STORED_AS, table, indent=2, ensure_ascii=False)
+        table.write("\n")
     print("wrote %d clips to %s" % (len(NAMES) + len(args.names), os.path.normpath(args.out)))
 
 

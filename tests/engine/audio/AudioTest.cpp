@@ -126,6 +126,23 @@ TEST_F(AudioTest, BrokenAndMissingClipsGiveNoneWithOneErrorPerName) {
     EXPECT_FALSE(AudioClip::Load("../outside"));
 }
 
+TEST_F(AudioTest, ClipsKeptUnderAnotherFileNameAreFoundThroughTheTable) {
+    UseClips({{"Stored 01.wav", Wav(8000, 1, 16, 4000)},
+              {"ClipFiles.json", R"({"Played 01": "Stored 01", "Gone 01": "Nowhere 01", "Bad 01": "../Stored 01"})"}});
+    LogCapture log;
+    auto clip = AudioClip::Load("Played 01");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "Played 01");
+    EXPECT_EQ(clip->path, "AudioClips/Played 01");
+    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    EXPECT_EQ(log.Count("\""), 0u) << "a listed clip loads without a word";
+    for (const char* bad : {"Gone 01", "Bad 01"}) {
+        EXPECT_FALSE(AudioClip::Load(bad)) << bad;
+        EXPECT_EQ(log.Count(std::string("\"AudioClips/") + bad + "\""), 1u) << bad;
+    }
+    EXPECT_EQ(log.Count("must name a file of the same folder"), 1u);
+}
+
 TEST_F(AudioTest, EveryClipTheGameNamesIsThere) {
     const char* names[] = {"BgMusic_Menu", "BgMusic_Battle", "UI Tight 03", "UI Tight 04", "Coins 02",
                            "Coin and Purse 05", "Page 01", "Page 02", "Page 03", "Special Click 05",
