@@ -1,7 +1,8 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "game/data/EnumNames.h"
 
 // The costume pieces, one per set and troop kind: 6 x block + (troop kind - 1), the blocks in
 // set order with "Default" (the plain look, set None) between Hades and China. Stored in saves,
@@ -80,7 +81,7 @@ inline constexpr std::int32_t ArtifactTypeCount = 66;
 
 // The member name, or the number for a value that has no member.
 inline std::string ToString(ArtifactType v) {
-    static const std::array<const char*, ArtifactTypeCount> names = {
+    static const char* const names[] = {
         "DemeterHunter", "DemeterSwordman", "DemeterBowman", "DemeterHoplite", "DemeterPriest", "DemeterCyclops",
         "AchlysHunter", "AchlysSwordman", "AchlysBowman", "AchlysHoplite", "AchlysPriest", "AchlysCyclops",
         "ChronosHunter", "ChronosSwordman", "ChronosBowman", "ChronosHoplite", "ChronosPriest", "ChronosCyclops",
@@ -93,8 +94,7 @@ inline std::string ToString(ArtifactType v) {
         "RomanHunter", "RomanSwordman", "RomanBowman", "RomanHoplite", "RomanPriest", "RomanCyclops",
         "JoanofArcHunter", "JoanofArcSwordman", "JoanofArcBowman", "JoanofArcHoplite", "JoanofArcPriest", "JoanofArcCyclops",
     };
-    const auto i = static_cast<std::int32_t>(v);
-    if (i == -1) return "None";
-    if (i < 0 || i >= ArtifactTypeCount) return std::to_string(i);
-    return names[static_cast<std::size_t>(i)];
+    static_assert(sizeof(names) / sizeof(names[0]) == ArtifactTypeCount);
+    if (v == ArtifactType::None) return "None";
+    return NameOrNumber(names, static_cast<std::int32_t>(v));
 }

@@ -50,14 +50,15 @@ public:
     }
 };
 
-namespace convert_detail {
-template <class T>
-std::vector<T> Range(int first, int last) {
-    std::vector<T> out;
-    for (int i = first; i <= last; ++i) out.push_back(static_cast<T>(i));
-    return out;
-}
-}  // namespace convert_detail
+// The values first..last of an enumeration numbered without gaps.
+template <class T, int First, int Last>
+struct EnumRange {
+    static std::vector<T> All() {
+        std::vector<T> out;
+        for (int i = First; i <= Last; ++i) out.push_back(static_cast<T>(i));
+        return out;
+    }
+};
 
 template <>
 struct EnumValues<ItemType> {
@@ -68,34 +69,18 @@ struct EnumValues<ItemType> {
     }
 };
 template <>
-struct EnumValues<ArtifactType> {
-    static std::vector<ArtifactType> All() { return convert_detail::Range<ArtifactType>(-1, ArtifactTypeCount - 1); }
-};
+struct EnumValues<ArtifactType> : EnumRange<ArtifactType, -1, ArtifactTypeCount - 1> {};
 template <>
-struct EnumValues<TreasureItems> {
-    static std::vector<TreasureItems> All() { return convert_detail::Range<TreasureItems>(0, TreasureItemsCount - 1); }
-};
+struct EnumValues<TreasureItems> : EnumRange<TreasureItems, 0, TreasureItemsCount - 1> {};
 template <>
-struct EnumValues<MagicBookType> {
-    static std::vector<MagicBookType> All() { return convert_detail::Range<MagicBookType>(-1, 18); }
-};
+struct EnumValues<MagicBookType> : EnumRange<MagicBookType, -1, 18> {};
 template <>
-struct EnumValues<TroopClothSets> {
-    static std::vector<TroopClothSets> All() { return convert_detail::Range<TroopClothSets>(0, 10); }
-};
+struct EnumValues<TroopClothSets> : EnumRange<TroopClothSets, 0, 10> {};
 template <>
-struct EnumValues<UnitType> {
-    static std::vector<UnitType> All() { return convert_detail::Range<UnitType>(-1, 9); }
-};
+struct EnumValues<UnitType> : EnumRange<UnitType, -1, 9> {};
 template <>
-struct EnumValues<QuestTargetType> {
-    static std::vector<QuestTargetType> All() { return convert_detail::Range<QuestTargetType>(0, 49); }
-};
+struct EnumValues<QuestTargetType> : EnumRange<QuestTargetType, 0, 49> {};
 template <>
-struct EnumValues<DifficultyType> {
-    static std::vector<DifficultyType> All() { return convert_detail::Range<DifficultyType>(-1, 2); }
-};
+struct EnumValues<DifficultyType> : EnumRange<DifficultyType, -1, 2> {};
 template <>
-struct EnumValues<GameModeType> {
-    static std::vector<GameModeType> All() { return convert_detail::Range<GameModeType>(0, 2); }
-};
+struct EnumValues<GameModeType> : EnumRange<GameModeType, 0, 2> {};

@@ -54,6 +54,16 @@ void ChangeCurrency(std::int32_t& member, std::int32_t value, const char* curren
     analytics.LogUserProperty(currency, value);
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, eventID, value);
 }
+
+// The units of the list that pass `test`, in list order.
+template <class Test>
+std::vector<UnitRoammingData*> UnitsWhere(const std::optional<PlayerRoammingData::UnitList>& units, Test test) {
+    std::vector<UnitRoammingData*> out;
+    if (!units) return out;
+    for (const auto& unit : *units)
+        if (unit && test(*unit)) out.push_back(unit.get());
+    return out;
+}
 }  // namespace
 
 SevenDayRewardRoamingData& PlayerRoammingData::SevenDayReward() { return Created(sevenDayReward); }
@@ -165,19 +175,11 @@ void PlayerRoammingData::UnlockArtifact(ArtifactType artifactType, bool setEquip
 }
 
 std::vector<UnitRoammingData*> PlayerRoammingData::GetUnitClothUnlocked(TroopClothSets troopCloth) const {
-    std::vector<UnitRoammingData*> out;
-    if (!units) return out;
-    for (const auto& unit : *units)
-        if (unit && unit->IsUnclockedCloth(troopCloth)) out.push_back(unit.get());
-    return out;
+    return UnitsWhere(units, [&](const UnitRoammingData& unit) { return unit.IsUnclockedCloth(troopCloth); });
 }
 
 std::vector<UnitRoammingData*> PlayerRoammingData::GetUnitClothEquiped(TroopClothSets troopCloth) const {
-    std::vector<UnitRoammingData*> out;
-    if (!units) return out;
-    for (const auto& unit : *units)
-        if (unit && unit->IsEquipedCloth(troopCloth)) out.push_back(unit.get());
-    return out;
+    return UnitsWhere(units, [&](const UnitRoammingData& unit) { return unit.IsEquipedCloth(troopCloth); });
 }
 
 bool PlayerRoammingData::IsFullClothEquiped(TroopClothSets troopCloth) const {

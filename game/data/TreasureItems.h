@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/data/EnumNames.h"
+
 // What a treasure chest can hold: coins, the 30 costume pieces of the first five sets (by set,
 // then troop kind) and the nine magic books. Stored in the chest configuration.
 enum class TreasureItems : std::int32_t {
@@ -63,7 +65,6 @@ inline std::string ToString(TreasureItems v) {
         "TheseussCourage", "ArrowOfPhiloctetes", "BestowOfAthena", "SpellOfHera", "HermesSummon",
         "AchillesSummon", "BattlecryOfHephaestus", "TheAuraOfZeus",
     };
-    auto i = static_cast<std::int32_t>(v);
-    if (i < 0 || i >= TreasureItemsCount) return std::to_string(i);
-    return names[i];
+    static_assert(sizeof(names) / sizeof(names[0]) == TreasureItemsCount);
+    return NameOrNumber(names, static_cast<std::int32_t>(v));
 }

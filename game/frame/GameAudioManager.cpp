@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
@@ -123,15 +124,13 @@ void GameAudioManager::PlayRandomSFX(const std::vector<std::string>& clipNames) 
 engine::Routine GameAudioManager::IEPlaySoundFx(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position) {
     const std::string name = clip->name;
     const double now = engine::Time::time();
-    if (auto count = playingFxCount.find(name); count != playingFxCount.end()) {
-        if (count->second >= maxSameFxAllow) co_return;
-        if (now - lastTimePlayedFx[name] < static_cast<double>(minTimeBetweenSameFx)) co_return;
-        ++count->second;
-        lastTimePlayedFx[name] = now;
-    } else {
-        playingFxCount[name] = 1;
-        lastTimePlayedFx[name] = now;
-    }
+    // The first play of a clip is never held back.
+    auto [count, first] = playingFxCount.try_emplace(name, 0);
+    if (!first && (count->second >= maxSameFxAllow ||
+                   now - lastTimePlayedFx[name] < static_cast<double>(minTimeBetweenSameFx)))
+        co_return;
+    ++count->second;
+    lastTimePlayedFx[name] = now;
     engine::AudioSource* raw = GetOrCreateSource();
     if (!raw) {
         --playingFxCount[name];
@@ -182,17 +181,9 @@ engine::Routine GameAudioManager::IEPlayBgMusic(std::shared_ptr<engine::AudioCli
         // A newer fade-out of the same source gives way: the clip starting now is what is heard.
         engine::Tweens::Kill(source.Get());
         source->volume = 0.0f;
-        engine::AudioSource* target = source.Get();
-        engine::Tweens::To([target] { return target->volume; }, [target](float v) { target->volume = v; }, BgMusicVolume(),
-                           kMusicFade)
-            .SetTarget(target);
+        engine::AudioTweens::Fade(*source, BgMusicVolume(), kMusicFade);
         co_await engine::WaitUntil(taken);
-        if (source) {
-            engine::AudioSource* fading = source.Get();
-            engine::Tweens::To([fading] { return fading->volume; }, [fading](float v) { fading->volume = v; }, 0.0f,
-                               kMusicFade)
-                .SetTarget(fading);
-        }
+        if (source) engine::AudioTweens::Fade(*source, 0.0f, kMusicFade);
     }
     co_await engine::WaitUntil(ended);
     if (source && HoldsPlay(source.Get(), play)) {

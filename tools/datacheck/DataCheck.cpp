@@ -10,6 +10,7 @@
 #include "game/data/AchievementScriptableObject.h"
 #include "game/data/BaseData.h"
 #include "game/data/ChestConfigScriptableObject.h"
+#include "game/data/ConvertData.h"
 #include "game/data/EventQuestsScriptableObject.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/GamePlayConfigScriptableObject.h"
@@ -148,20 +149,8 @@ long long N(E e) {
 }
 
 bool ValidItemType(std::int32_t t) {
-    switch (static_cast<ItemType>(t)) {
-        case ItemType::Coin:
-        case ItemType::Exp:
-        case ItemType::MagicBook:
-        case ItemType::TreaSureChest:
-        case ItemType::Artifact:
-        case ItemType::SpeedUpBattle:
-        case ItemType::CampaignStar:
-        case ItemType::UnlockTest:
-        case ItemType::UnlockLog:
-        case ItemType::GiftCode:
-            return true;
-    }
-    return false;
+    static const std::vector<ItemType> all = EnumValues<ItemType>::All();
+    return std::find(all.begin(), all.end(), static_cast<ItemType>(t)) != all.end();
 }
 
 }  // namespace
@@ -182,19 +171,21 @@ std::string DataCheck::FileOf(const std::string& path, const std::vector<std::st
     return std::filesystem::relative(f, engine::Resources::Root()).generic_string();
 }
 
+bool DataCheck::ReportLoadErrors(const std::string& file, std::size_t before) {
+    for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+    return loaderErrors_.size() > before;
+}
+
 template <class T>
 std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path, std::string& file) {
     std::size_t before = loaderErrors_.size();
     std::shared_ptr<T> asset = BaseData::Instance().GetDataFromResources<T>(path, true);
     file = FileOf(path, {kAsset});
-    if (asset) return asset;
-    if (loaderErrors_.size() > before) {
-        for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
-    } else if (engine::Resources::FindFile(path, {kAsset}).empty()) {
+    if (asset || ReportLoadErrors(file, before)) return asset;
+    if (engine::Resources::FindFile(path, {kAsset}).empty())
         Add(file, "", "is missing");
-    } else {
+    else
         Add(file, "$type", std::string("is not a ") + T::StaticType().name);
-    }
     return nullptr;
 }
 
@@ -232,6 +223,13 @@ void DataCheck::Range(const std::string& file, const std::string& member, long l
         Add(file, member,
             std::to_string(value) + " is out of range for " + what + " (" + std::to_string(lo) + " to " +
                 std::to_string(hi) + ")");
+}
+
+template <class E>
+void DataCheck::UniqueKey(const std::string& file, const std::string& member, E key, long long lo, long long hi,
+                          const char* what, std::set<long long>& seen) {
+    Range(file, member, N(key), lo, hi, what);
+    if (!seen.insert(N(key)).second) Add(file, member, ToString(key) + " is listed twice");
 }
 
 void DataCheck::Effect(const std::string& file, const std::string& member, const std::string& name) {
@@ -345,9 +343,7 @@ void DataCheck::CheckGodEquipment() {
     for (std::size_t i = 0; i < data->equipmentSets.size(); ++i) {
         const GodEquipmentItemByType& e = data->equipmentSets[i];
         std::string m = At("equipmentSets", i);
-        Range(file, m + ".equipment", N(e.equipment), 1, kCostumeSets, "a costume set");
-        if (!seen.insert(N(e.equipment)).second)
-            Add(file, m + ".equipment", ToString(e.equipment) + " is listed twice");
+        UniqueKey(file, m + ".equipment", e.equipment, 1, kCostumeSets, "a costume set", seen);
         if (e.price < 0) Add(file, m + ".price", "must not be below 0");
         Effect(file, m + ".vfxEquips", e.vfxEquips);
         std::set<std::string> keys;
@@ -374,9 +370,7 @@ void DataCheck::CheckMagicBooks() {
     for (std::size_t i = 0; i < data->bookItems.size(); ++i) {
         const MagicBookItem& b = data->bookItems[i];
         std::string m = At("bookItems", i);
-        Range(file, m + ".MagicBookType", N(b.MagicBookType), 0, kMagicBookTypes - 1, "MagicBookType");
-        if (!seen.insert(N(b.MagicBookType)).second)
-            Add(file, m + ".MagicBookType", ToString(b.MagicBookType) + " is listed twice");
+        UniqueKey(file, m + ".MagicBookType", b.MagicBookType, 0, kMagicBookTypes - 1, "MagicBookType", seen);
         if (b.price < 0) Add(file, m + ".price", "must not be below 0");
         if (b.firstCooldown < 0 || b.cooldown < 0) Add(file, m + ".cooldown", "cooldowns must not be below 0");
         const std::vector<StatValue> stats = b.stats.value_or(std::vector<StatValue>{});
@@ -624,11 +618,7 @@ void DataCheck::CheckStatsFiles() {
         const std::string file = FileOf(path, kTextExtensions);
         std::size_t before = loaderErrors_.size();
         CharacterDataSet stats = GameDataUtility::LoadCharactersConfig(name);
-        if (loaderErrors_.size() > before) {
-            for (std::size_t i = before; i < loaderErrors_.size(); ++i)
-                Add(file, "", "does not load: " + loaderErrors_[i]);
-            continue;
-        }
+        if (ReportLoadErrors(file, before)) continue;
         const UnitBattleStats& b = stats.battleStats;
         if (b.hitPoint <= 0) Add(file, "battleStats.hitPoint", "must be above 0");
         if (std::find(troops.begin(), troops.end(), name) == troops.end()) continue;  // castles need hit points only
@@ -660,11 +650,7 @@ void DataCheck::CheckTemplates() {
         std::size_t before = loaderErrors_.size();
         engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
         if (!go) {
-            if (loaderErrors_.size() > before)
-                for (std::size_t i = before; i < loaderErrors_.size(); ++i)
-                    Add(file, "", "does not load: " + loaderErrors_[i]);
-            else
-                Add(file, "", "is missing");
+            if (!ReportLoadErrors(file, before)) Add(file, "", "is missing");
             continue;
         }
         // The number of talents is the length of a new player's saved talent levels.

@@ -30,6 +30,9 @@ private:
     // path with the first extension when there is none.
     static std::string FileOf(const std::string& path, const std::vector<std::string>& extensions);
 
+    // Reports each loader error logged since there were `before` of them as the file's; true when
+    // there was one.
+    bool ReportLoadErrors(const std::string& file, std::size_t before);
     // The asset, or none after reporting why it did not load.
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& path, std::string& file);
@@ -43,6 +46,10 @@ private:
                  const std::string& why);
     void Range(const std::string& file, const std::string& member, long long value, long long lo, long long hi,
                const char* what);
+    // A key within lo..hi that no earlier entry has; `seen` gathers the keys.
+    template <class E>
+    void UniqueKey(const std::string& file, const std::string& member, E key, long long lo, long long hi,
+                   const char* what, std::set<long long>& seen);
     void Effect(const std::string& file, const std::string& member, const std::string& name);
     void Troops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops,
                 bool playerKindsOnly = false);
