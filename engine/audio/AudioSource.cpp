@@ -19,8 +19,6 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Field("spatialBlend", &AudioSource::spatialBlend);
 }
 
-void AudioSource::Awake() {}
-
 void AudioSource::OnEnable() {
     AudioSystem::Get().Add(this);
     if (playOnAwake && clip) Play();
@@ -59,7 +57,6 @@ void AudioSource::Play() {
     StopVoices();
     if (!clip) return;
     main_ = Begin(clip, loop, 1.0f);
-    mainPlaying_ = true;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -71,10 +68,9 @@ void AudioSource::StopVoices() {
     auto* w = World::CurrentOrNull();
     AudioSystem* sys = w ? w->FindModule<AudioSystem>() : nullptr;
     if (sys) {
-        if (mainPlaying_) sys->backend().Stop(main_.backendVoice);
+        if (main_.clip) sys->backend().Stop(main_.backendVoice);
         for (const Voice& v : oneShots_) sys->backend().Stop(v.backendVoice);
     }
-    mainPlaying_ = false;
     main_ = Voice{};
     oneShots_.clear();
 }
@@ -90,13 +86,15 @@ bool AudioSource::Alive(const Voice& v) const {
     return sys.Frame() <= v.frame + 1 || sys.Now() - v.start < static_cast<double>(v.clip->length);
 }
 
+bool AudioSource::MainAlive() const { return main_.clip == clip && Alive(main_); }
+
 bool AudioSource::isPlaying() const {
-    if (mainPlaying_ && main_.clip == clip && Alive(main_)) return true;
+    if (MainAlive()) return true;
     return std::any_of(oneShots_.begin(), oneShots_.end(), [this](const Voice& v) { return Alive(v); });
 }
 
 float AudioSource::time() const {
-    if (!mainPlaying_ || main_.clip != clip || !Alive(main_)) return 0.0f;
+    if (!MainAlive()) return 0.0f;
     const double elapsed = AudioSystem::Get().Now() - main_.start;
     const double len = main_.clip->length;
     if (len <= 0.0) return 0.0f;
@@ -105,14 +103,13 @@ float AudioSource::time() const {
 
 void AudioSource::Sync(float gainFactor, float pan) {
     AudioBackend& backend = AudioSystem::Get().backend();
-    if (mainPlaying_ && (main_.clip != clip || !Alive(main_))) {
+    if (main_.clip && !MainAlive()) {
         // ended, or the clip was swapped while it played
         backend.Stop(main_.backendVoice);
-        mainPlaying_ = false;
         main_ = Voice{};
     }
     const float base = std::clamp(volume, 0.0f, 1.0f) * gainFactor;
-    if (mainPlaying_) backend.Set(main_.backendVoice, base, pan);
+    if (main_.clip) backend.Set(main_.backendVoice, base, pan);
     for (auto it = oneShots_.begin(); it != oneShots_.end();) {
         if (!Alive(*it)) {
             backend.Stop(it->backendVoice);

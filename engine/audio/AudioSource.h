@@ -44,12 +44,12 @@ public:
     void Sync(float gainFactor, float pan);
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // A voice without a clip is none.
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         double start = 0.0;
@@ -59,11 +59,12 @@ private:
         bool loop = false;
     };
     bool Alive(const Voice& v) const;
+    // The main voice is still the source's clip and sounding.
+    bool MainAlive() const;
     bool CanPlay() const;
     Voice Begin(const std::shared_ptr<AudioClip>& c, bool looping, float scale);
     void StopVoices();
 
-    bool mainPlaying_ = false;
     Voice main_;
     std::vector<Voice> oneShots_;
 };

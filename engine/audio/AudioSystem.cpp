@@ -80,9 +80,9 @@ void AudioSystem::Placement(const AudioSource& s, float& gain, float& pan) {
 }
 
 void AudioSystem::PostLateUpdate() {
-    // a snapshot: a sync may switch a source off
-    std::vector<AudioSource*> now = sources_;
-    for (AudioSource* s : now) {
+    // by index, with no copy of the list each frame: a sync only talks to the back-end
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        AudioSource* s = sources_[i];
         float gain, pan;
         Placement(*s, gain, pan);
         s->Sync(gain, pan);

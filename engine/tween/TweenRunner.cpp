@@ -44,8 +44,7 @@ TweenCore* TweenRunner::Resolve(const Tween& h) const {
     return c && !c->killed ? c : nullptr;
 }
 
-void TweenRunner::Call(TweenCore& c, const std::function<void()>& fn) {
-    (void)c;
+void TweenRunner::Call(const std::function<void()>& fn) {
     if (!fn) return;
     // a copy, so a callback may replace itself
     std::function<void()> f = fn;
@@ -68,7 +67,6 @@ void TweenRunner::Free(std::uint32_t index) {
 
 void TweenRunner::PostLateUpdate() {
     const TimeState& time = World::Current().time();
-    stepping_ = true;
     for (std::size_t i = 0, n = active_.size(); i < n; ++i) {
         TweenCore* c = active_[i];
         if (c->killed || c->parent || c->paused || c->complete) continue;
@@ -82,13 +80,10 @@ void TweenRunner::PostLateUpdate() {
         GoTo(*c, c->elapsed);
         if (!c->killed && c->complete && c->autoKill) Kill(*c, false);
     }
-    stepping_ = false;
 
-    bool moved = std::any_of(active_.begin(), active_.end(), [](TweenCore* c) { return c->killed || c->parent; });
-    if (moved)
-        active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                     [](TweenCore* c) { return c->killed || c->parent; }),
-                      active_.end());
+    // killed tweens, and tweens that went into a sequence, leave the list
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [](TweenCore* c) { return c->killed || c->parent; }),
+                  active_.end());
     for (std::uint32_t idx : pendingFree_) Free(idx);
     pendingFree_.clear();
 }
@@ -119,7 +114,7 @@ void TweenRunner::GoTo(TweenCore& c, double t) {
         c.started = true;
         c.Capture();
         if (c.relative) c.MakeRelative();
-        Call(c, c.onStart);
+        Call(c.onStart);
         if (c.killed) return;
     }
 
@@ -156,20 +151,20 @@ void TweenRunner::GoTo(TweenCore& c, double t) {
     }
     if (c.killed) return;
 
-    Call(c, c.onUpdate);
+    Call(c.onUpdate);
     if (c.killed) return;
     const int done = atEnd ? (endless ? 1 : loops) : static_cast<int>(loopIndex);
     if (done < c.completedLoops) c.completedLoops = done;
     while (c.completedLoops < done) {
         ++c.completedLoops;
-        Call(c, c.onStepComplete);
+        Call(c.onStepComplete);
         if (c.killed) return;
     }
     if (!atEnd) {
         c.complete = false;
     } else if (!c.complete) {
         c.complete = true;
-        Call(c, c.onComplete);
+        Call(c.onComplete);
     }
 }
 
@@ -211,7 +206,7 @@ void TweenRunner::SequenceTime(SequenceCore& s, double time) {
         }
         for (std::size_t i = 0; i < s.callbacks.size(); ++i) {
             if (s.callbacks[i].at > prev && s.callbacks[i].at <= time) {
-                Call(s, s.callbacks[i].fn);
+                Call(s.callbacks[i].fn);
                 if (s.killed) return;
             }
         }
@@ -240,7 +235,7 @@ void TweenRunner::Kill(TweenCore& c, bool complete) {
     if (c.killed) return;
     const bool lost = c.TargetLost();
     Drop(c);
-    if (!lost) Call(c, c.onKill);
+    if (!lost) Call(c.onKill);
 }
 
 void TweenRunner::Complete(TweenCore& c) {

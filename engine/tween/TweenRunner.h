@@ -105,7 +105,7 @@ private:
     void GoTo(TweenCore& c, double t);
     void ApplySequence(SequenceCore& s, double position, int loopIndex);
     void SequenceTime(SequenceCore& s, double time);
-    void Call(TweenCore& c, const std::function<void()>& fn);
+    void Call(const std::function<void()>& fn);
     void Drop(TweenCore& c);
     void Free(std::uint32_t index);
 
@@ -115,7 +115,6 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> pendingFree_;
     std::vector<TweenCore*> active_;
-    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #include "engine/video/VideoClip.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/reflect/DataError.h"
 #include "engine/resources/Resources.h"
 
@@ -17,10 +16,9 @@ const bool kRegistered = [] {
     Resources::RegisterKind<VideoClip>(
         {".video"},
         [](const std::filesystem::path& file, const std::string& path) {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            auto clip = VideoClip::Parse(ss.str());
+            std::string text, error;
+            if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(error);
+            auto clip = VideoClip::Parse(text);
             clip->path = path;
             return clip;
         },

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,9 +59,19 @@ std::string Ogg(int rate, int channels, std::uint64_t samples) {
 class AudioTest : public hellas::test::EngineFixture {
 protected:
     TempDir res;
+    // What the recording back-end was asked to do, once RecordBackendCalls is called; kept by
+    // the fixture, so sources that the world tears down can still report their stops.
+    std::vector<hellas::test::RecordingBackend::Call> calls;
     void SetUp() override {
         EngineFixture::SetUp();
         fixedDt = 1.0f / 16.0f;
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        AudioSystem::SetBackendFactory({});
+    }
+    void RecordBackendCalls() {
+        AudioSystem::SetBackendFactory([this] { return std::make_unique<hellas::test::RecordingBackend>(&calls); });
     }
     void UseClips(const std::vector<std::pair<std::string, std::string>>& files) {
         for (const auto& [name, bytes] : files) res.Write("AudioClips/" + name, bytes);
@@ -246,8 +257,7 @@ TEST_F(AudioTest, ARoutineWaitingForASoundEndsWithIt) {
 }
 
 TEST_F(AudioTest, SpatialSoundsFallOffAndPanAroundTheListener) {
-    std::vector<hellas::test::RecordingBackend::Call> calls;
-    AudioSystem::SetBackendFactory([&calls] { return std::make_unique<hellas::test::RecordingBackend>(&calls); });
+    RecordBackendCalls();
     UseClips({{"hit.wav", Wav(8000, 1, 16, 8000)}});
     auto* ear = GameObject::Create("Camera");
     ear->AddComponent<AudioListener>();
@@ -282,7 +292,34 @@ TEST_F(AudioTest, SpatialSoundsFallOffAndPanAroundTheListener) {
         EXPECT_EQ(calls.back().what, "stop");
         EXPECT_EQ(calls.back().voice, calls[0].voice);
     }
-    AudioSystem::SetBackendFactory({});
+}
+
+TEST_F(AudioTest, EndedAndSwappedSoundsLetGoOfTheirVoices) {
+    // every voice a source started is stopped on the back-end once it is over, and only once
+    RecordBackendCalls();
+    UseClips({{"long.wav", Wav(8000, 1, 16, 8000)}, {"short.wav", Wav(8000, 1, 16, 2000)},
+              {"other.wav", Wav(8000, 1, 16, 8000)}});
+    auto count = [this](const char* what, std::uint64_t voice) {
+        return std::count_if(calls.begin(), calls.end(),
+                             [&](const auto& c) { return c.what == what && c.voice == voice; });
+    };
+    AudioSource* s = MakeSource("Fx", AudioClip::Load("long"));
+    s->Play();
+    s->PlayOneShot(AudioClip::Load("short"));
+    ASSERT_EQ(calls.size(), 2u);
+    const std::uint64_t music = calls[0].voice, shot = calls[1].voice;
+    EXPECT_EQ(calls[1].clip, "AudioClips/short");
+    Step(6);  // past the one-shot's quarter second
+    EXPECT_EQ(count("stop", shot), 1) << "an ended one-shot";
+    EXPECT_EQ(count("stop", music), 0) << "the clip still plays";
+    s->clip = AudioClip::Load("other");
+    Step();
+    EXPECT_EQ(count("stop", music), 1) << "a swapped clip";
+    const std::size_t afterStop = calls.size();
+    Step(3);
+    EXPECT_EQ(count("stop", music), 1);
+    EXPECT_EQ(count("stop", shot), 1);
+    EXPECT_EQ(calls.size(), afterStop) << "nothing more is sent for voices that are over";
 }
 
 TEST(SdlAudioBackendTest, PlaysAndStopsOnTheDummyDevice) {
@@ -303,10 +340,10 @@ TEST(SdlAudioBackendTest, PlaysAndStopsOnTheDummyDevice) {
     backend->Stop(first);  // a stale voice no longer reaches the channel it had
     EXPECT_TRUE(backend->IsSounding(second));
 
-    dir.Write("junk.wav", Wav(22050, 1, 16, 10).substr(0, 44) + "junk");
+    dir.Write("junk.wav", "RIFF and then no sound at all");
     hellas::test::LogCapture log;
     auto junk = std::make_shared<AudioClip>(*clip);
-    junk->file = dir.File("missing-on-disk.wav");
+    junk->file = dir.File("junk.wav");
     junk->id = clip->id + 1000000;
     EXPECT_EQ(backend->Start(*junk, false, 1.0f, 0.0f), 0u) << "what cannot be decoded stays silent";
     EXPECT_EQ(backend->Start(*junk, false, 1.0f, 0.0f), 0u);
