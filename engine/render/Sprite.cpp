@@ -19,16 +19,23 @@ std::string Leaf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<Sprite> PlaceholderSprite(const std::string& path) {
-    auto s = Sprite::Create(PlaceholderArt::Missing(Leaf(path)), Leaf(path));
+// A sprite over the whole of `texture`, named and found by `path`.
+std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture> texture, const std::string& path) {
+    auto s = Sprite::Create(std::move(texture), Leaf(path));
     s->path = path;
     return s;
 }
 
-std::shared_ptr<Sprite> GeneratedSprite(const std::string& path) {
-    auto s = Sprite::Create(PlaceholderArt::Icon(Leaf(path)), Leaf(path));
-    s->path = path;
-    return s;
+std::shared_ptr<Sprite> PlaceholderSprite(const std::string& path) {
+    return WholeSprite(PlaceholderArt::Missing(Leaf(path)), path);
+}
+
+// The image in `file`; none, after an error naming the file, when it cannot be read.
+std::shared_ptr<Texture> ReadImage(const std::filesystem::path& file) {
+    std::string error;
+    auto tex = Texture::Load(file, &error);
+    if (!tex) Debug::LogError(file.string() + ": the image cannot be read (" + error + "); a placeholder stands in");
+    return tex;
 }
 
 // One error per path for the whole run, even when the resource cache is emptied.
@@ -50,18 +57,11 @@ const bool kRegistered = [] {
     Resources::RegisterKind<Sprite>(
         {".png", ".jpg"},
         [](const std::filesystem::path& file, const std::string& path) {
-            std::string error;
-            auto tex = Texture::Load(file, &error);
-            if (!tex) {
-                Debug::LogError(file.string() + ": the image cannot be read (" + error + "); a placeholder stands in");
-                return PlaceholderSprite(path);
-            }
-            auto s = Sprite::Create(std::move(tex), Leaf(path));
-            s->path = path;
-            return s;
+            auto tex = ReadImage(file);
+            return tex ? WholeSprite(std::move(tex), path) : PlaceholderSprite(path);
         },
         [](const std::string& path) {
-            if (PlaceholderArt::IsGeneratedPath(path)) return GeneratedSprite(path);
+            if (PlaceholderArt::IsGeneratedPath(path)) return WholeSprite(PlaceholderArt::Icon(Leaf(path)), path);
             if (FirstReport(path))
                 Debug::LogError("Sprite \"" + path + "\" has no image under the resources; a placeholder stands in");
             return PlaceholderSprite(path);
@@ -69,12 +69,8 @@ const bool kRegistered = [] {
     Resources::RegisterKind<Texture>(
         {".png", ".jpg"},
         [](const std::filesystem::path& file, const std::string& path) {
-            std::string error;
-            auto tex = Texture::Load(file, &error);
-            if (!tex) {
-                Debug::LogError(file.string() + ": the image cannot be read (" + error + "); a placeholder stands in");
-                return PlaceholderTexture(path);
-            }
+            auto tex = ReadImage(file);
+            if (!tex) return PlaceholderTexture(path);
             tex->name = Leaf(path);
             tex->path = path;
             return tex;

@@ -130,11 +130,8 @@ Laid Layout(std::string_view text, const TextSettings& s) {
         int last = end;
         while (last > begin && IsSpace(gl[last - 1].cp)) --last;
         for (int i = begin; i < last; ++i) line.width += gl[i].advance;
-        if (begin == end) {
-            int span = begin < static_cast<int>(gl.size()) ? gl[begin].span : (out.spans.empty() ? -1 : 0);
-            if (span >= 0) metrics(span, 0, line.height, line.ascent);
-            else metrics(0, 0, line.height, line.ascent);
-        }
+        if (begin == end)  // an empty line is as tall as its line break's style (the first style at the end)
+            metrics(begin < static_cast<int>(gl.size()) ? gl[begin].span : 0, 0, line.height, line.ascent);
         for (int i = begin; i < end; ++i) {
             float skip, asc;
             metrics(gl[i].span, gl[i].face, skip, asc);

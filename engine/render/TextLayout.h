@@ -36,6 +36,8 @@ struct TextSettings {
     float maxHeight = 0.0f;      // pixels; with `truncate`, lines that do not fit whole are dropped
     bool truncate = false;
     float lineSpacing = 1.0f;
+
+    bool operator==(const TextSettings&) const = default;
 };
 
 // Rich text, line breaking and drawing into an image. Tags: <b>, <i>, <color=#RRGGBB>,

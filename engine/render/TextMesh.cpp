@@ -36,26 +36,18 @@ void TextMesh::Draw(const RenderContext& ctx) {
     int pixels = static_cast<int>(std::lround((a - b).magnitude() / 2.0f)) * 2;
     pixels = std::clamp(pixels, 4, 256);
 
-    Color opaque = color.WithAlpha(1.0f);
-    const Font* f = font.get();
-    if (!texture_ || drawnText_ != text || drawnPixels_ != pixels || !(drawnColor_ == opaque) || drawnRich_ != richText ||
-        drawnSpacing_ != lineSpacing || drawnAnchor_ != anchor || drawnFont_ != f) {
-        TextSettings s;
-        s.font = font;
-        s.fontSize = static_cast<float>(pixels);
-        s.color = opaque;
-        s.richText = richText;
-        s.alignment = anchor;
-        s.wrap = false;
-        s.lineSpacing = lineSpacing;
+    TextSettings s;
+    s.font = font;
+    s.fontSize = static_cast<float>(pixels);
+    s.color = color.WithAlpha(1.0f);
+    s.richText = richText;
+    s.alignment = anchor;
+    s.wrap = false;
+    s.lineSpacing = lineSpacing;
+    if (!texture_ || drawnText_ != text || drawnSettings_ != s) {
         texture_ = TextLayout::Render(text, s);
         drawnText_ = text;
-        drawnPixels_ = pixels;
-        drawnColor_ = opaque;
-        drawnRich_ = richText;
-        drawnSpacing_ = lineSpacing;
-        drawnAnchor_ = anchor;
-        drawnFont_ = f;
+        drawnSettings_ = std::move(s);
     }
     if (!texture_) return;
     // world units per picture pixel: a line of `pixels` is `lineUnits` high

@@ -37,12 +37,7 @@ public:
 private:
     std::shared_ptr<Texture> texture_;
     std::string drawnText_;
-    int drawnPixels_ = 0;
-    Color drawnColor_;
-    bool drawnRich_ = true;
-    float drawnSpacing_ = 1.0f;
-    TextAnchor drawnAnchor_ = TextAnchor::MiddleCenter;
-    const Font* drawnFont_ = nullptr;
+    TextSettings drawnSettings_;  // what texture_ was laid out with
 };
 
 }  // namespace engine

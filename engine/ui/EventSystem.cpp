@@ -6,6 +6,13 @@
 
 namespace engine {
 
+namespace {
+Vector2 ScreenCentre(RectTransform& rt) {
+    auto c = rt.GetWorldCorners();
+    return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+}  // namespace
+
 EventSystem& EventSystem::Current() { return World::Current().Module<EventSystem>(); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
@@ -115,8 +122,7 @@ void EventSystem::Release(PointerEventData& data, GameObject* hit) {
 std::optional<Vector2> EventSystem::ScreenPointOf(GameObject& target) {
     auto* rt = target.GetComponent<RectTransform>();
     if (!rt || target.IsDestroyed() || !target.activeInHierarchy()) return std::nullopt;
-    auto c = rt->GetWorldCorners();
-    Vector2 centre{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    Vector2 centre = ScreenCentre(*rt);
     Vector2 screen = Canvas::ScreenSize();
     if (!(centre.x >= 0.0f && centre.y >= 0.0f && centre.x < screen.x && centre.y < screen.y)) return std::nullopt;
     return centre;
@@ -125,10 +131,7 @@ std::optional<Vector2> EventSystem::ScreenPointOf(GameObject& target) {
 void EventSystem::Click(GameObject* target) {
     if (!target || target->IsDestroyed() || !target->activeInHierarchy()) return;
     PointerEventData data;
-    if (auto* rt = target->GetComponent<RectTransform>()) {
-        auto c = rt->GetWorldCorners();
-        data.position = {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-    }
+    if (auto* rt = target->GetComponent<RectTransform>()) data.position = ScreenCentre(*rt);
     data.pointerCurrentRaycast.gameObject = target;
     data.pointerCurrentRaycast.screenPosition = data.position;
     Press(data, target);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
@@ -111,30 +110,35 @@ void Image::DrawRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, 
         float offset;
         Vector2 p;
     };
-    std::vector<Corner> corners;
+    Corner corners[4];
+    int cornerCount = 0;
     for (Vector2 p : {Vector2{r.xMin(), r.yMin()}, Vector2{r.xMin(), r.yMax()}, Vector2{r.xMax(), r.yMax()},
                       Vector2{r.xMax(), r.yMin()}}) {
         float deg = std::atan2(p.y - centre.y, p.x - centre.x) / Mathf::Deg2Rad;
         float offset = std::fmod((deg - start) * sign + 720.0f, 360.0f);
-        if (offset > 0.0f && offset < sweep) corners.push_back({offset, p});
+        if (offset > 0.0f && offset < sweep) corners[cornerCount++] = {offset, p};
     }
-    std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.offset < b.offset; });
+    std::sort(corners, corners + cornerCount, [](const Corner& a, const Corner& b) { return a.offset < b.offset; });
 
-    std::vector<Vector2> local;
-    local.push_back(centre);
-    local.push_back(boundary(start));
-    for (const Corner& k : corners) local.push_back(k.p);
-    local.push_back(boundary(start + sign * sweep));
+    // the centre, the start edge, the corners swept past, the end edge
+    constexpr int kMaxPoints = 3 + 4;
+    Vector2 local[kMaxPoints];
+    int n = 0;
+    local[n++] = centre;
+    local[n++] = boundary(start);
+    for (int k = 0; k < cornerCount; ++k) local[n++] = corners[k].p;
+    local[n++] = boundary(start + sign * sweep);
 
     const Transform& tr = transform();
-    std::vector<Vector2> screen, uvs;
-    for (Vector2 p : local) {
+    Vector2 screen[kMaxPoints], uvs[kMaxPoints];
+    for (int i = 0; i < n; ++i) {
+        const Vector2 p = local[i];
         Vector3 w = tr.TransformPoint(Vector3(p.x, p.y, 0.0f));
-        screen.push_back({w.x, w.y});
+        screen[i] = {w.x, w.y};
         float fu = (p.x - r.x) / r.width, fv = (p.y - r.y) / r.height;
-        uvs.push_back({uv.x + fu * uv.width, uv.y + (1.0f - fv) * uv.height});
+        uvs[i] = {uv.x + fu * uv.width, uv.y + (1.0f - fv) * uv.height};
     }
-    ctx.Fan(screen.data(), uvs.data(), static_cast<int>(screen.size()), tex, c);
+    ctx.Fan(screen, uvs, n, tex, c);
 }
 
 }  // namespace engine

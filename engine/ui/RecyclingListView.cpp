@@ -52,6 +52,11 @@ IListViewDataSource* RecyclingListView::dataSource() const {
 
 ScrollRect* RecyclingListView::scrollRect() const { return GetComponent<ScrollRect>(); }
 
+RectTransform* RecyclingListView::contentRect() const {
+    ScrollRect* sr = scrollRect();
+    return sr ? sr->content.Get() : nullptr;
+}
+
 ListCellView* RecyclingListView::GetCellView(ListCellView* cellTemplate) {
     if (!cellTemplate) return nullptr;
     const GameObject* key = cellTemplate->gameObject();
@@ -63,8 +68,7 @@ ListCellView* RecyclingListView::GetCellView(ListCellView* cellTemplate) {
         cell->gameObject()->SetActive(true);
         return cell;
     }
-    ScrollRect* sr = scrollRect();
-    RectTransform* content = sr ? sr->content.Get() : nullptr;
+    RectTransform* content = contentRect();
     ListCellView* cell = GameObject::Instantiate(cellTemplate, content ? content->gameObject() : gameObject());
     if (!cell) return nullptr;
     cell->template_ = key;
@@ -145,16 +149,14 @@ void RecyclingListView::Layout() {
 }
 
 float RecyclingListView::ScrollPosition() {
-    ScrollRect* sr = scrollRect();
-    RectTransform* content = sr ? sr->content.Get() : nullptr;
+    RectTransform* content = contentRect();
     if (!content) return 0.0f;
     Vector2 p = content->anchoredPosition();
     return scrollDirection == Direction::Vertical ? p.y : -p.x;
 }
 
 float RecyclingListView::ScrollSize() {
-    ScrollRect* sr = scrollRect();
-    RectTransform* content = sr ? sr->content.Get() : nullptr;
+    RectTransform* content = contentRect();
     if (!content) return 0.0f;
     Rect r = content->rect();
     float length = scrollDirection == Direction::Vertical ? r.height : r.width;
@@ -162,8 +164,7 @@ float RecyclingListView::ScrollSize() {
 }
 
 void RecyclingListView::SetScrollPosition(float position) {
-    ScrollRect* sr = scrollRect();
-    RectTransform* content = sr ? sr->content.Get() : nullptr;
+    RectTransform* content = contentRect();
     if (!content) return;
     if (!loop) position = Mathf::Clamp(position, 0.0f, ScrollSize());
     Vector2 p = content->anchoredPosition();

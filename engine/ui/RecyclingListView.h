@@ -85,6 +85,7 @@ protected:
 
 private:
     void OnScrolled(Vector2 normalized);
+    RectTransform* contentRect() const;  // the scroll view's content, which holds the cells
     void Layout();
     void Recycle(ListCellView* cell);
     void RefreshVisible();

@@ -50,13 +50,11 @@ void Slider::SetNormalizedValue(float v) { SetValue(Mathf::LerpUnclamped(minValu
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
-    bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    int axis = horizontal ? 0 : 1;
+    int axis = horizontal() ? 0 : 1;
     auto set = [axis](Vector2& v, float f) { (axis == 0 ? v.x : v.y) = f; };
     if (RectTransform* fill = fillRect.Get()) {
         Vector2 mn = fill->anchorMin, mx = fill->anchorMax;
-        if (reversed) {
+        if (reversed()) {
             set(mn, 1.0f - n);
             set(mx, 1.0f);
         } else {
@@ -69,7 +67,7 @@ void Slider::UpdateVisuals() {
     }
     if (RectTransform* handle = handleRect.Get()) {
         Vector2 mn = handle->anchorMin, mx = handle->anchorMax;
-        float at = reversed ? 1.0f - n : n;
+        float at = reversed() ? 1.0f - n : n;
         set(mn, at);
         set(mx, at);
         handle->anchorMin = mn;
@@ -86,10 +84,8 @@ void Slider::UpdateFromPointer(const PointerEventData& data) {
     if (!track) return;
     Rect r = track->rect();
     Vector2 local = track->ScreenPointToLocal(data.position);
-    bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    float n = horizontal ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x) : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
-    SetNormalizedValue(reversed ? 1.0f - n : n);
+    float n = horizontal() ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x) : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
+    SetNormalizedValue(reversed() ? 1.0f - n : n);
 }
 
 void Slider::OnPointerDown(PointerEventData& data) {

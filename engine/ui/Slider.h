@@ -38,6 +38,8 @@ protected:
 
 private:
     float Clamp(float v) const;
+    bool horizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
+    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateFromPointer(const PointerEventData& data);

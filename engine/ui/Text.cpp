@@ -41,15 +41,6 @@ TextSettings Text::Settings(float scale, float widthPx, float heightPx) const {
     return s;
 }
 
-namespace {
-bool SameSettings(const TextSettings& a, const TextSettings& b) {
-    return a.font == b.font && a.fontSize == b.fontSize && a.scale == b.scale && a.bold == b.bold &&
-           a.italic == b.italic && a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
-           a.richText == b.richText && a.alignment == b.alignment && a.wrap == b.wrap && a.maxWidth == b.maxWidth &&
-           a.maxHeight == b.maxHeight && a.truncate == b.truncate && a.lineSpacing == b.lineSpacing;
-}
-}  // namespace
-
 float Text::preferredWidth() {
     RectTransform* rt = rectTransform();
     float w = rt ? rt->rect().width : 0.0f;
@@ -74,7 +65,7 @@ void Text::Draw(const UIDrawContext& ctx) {
     float pixelsPerUnit = ctx.scale > 0.0f ? ctx.scale : 1.0f;
     TextSettings s = Settings(pixelsPerUnit, r.width * pixelsPerUnit, r.height * pixelsPerUnit);
     s.color = c.WithAlpha(1.0f);
-    if (!cacheValid_ || cachedText_ != text || !SameSettings(s, cachedSettings_)) {
+    if (!cacheValid_ || cachedText_ != text || s != cachedSettings_) {
         cache_ = TextLayout::Render(text, s);
         cachedText_ = text;
         cachedSettings_ = s;

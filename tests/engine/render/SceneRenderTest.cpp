@@ -225,6 +225,23 @@ TEST_F(SceneRenderTest, WorldTextDrawsLatinAndCjk) {
         auto first = t->texture();
         Draw();
         EXPECT_EQ(t->texture(), first) << "an unchanged text is not laid out again";
+        // each change of look is laid out anew; a fade alone is not
+        t->color = Color::yellow.WithAlpha(0.5f);
+        Draw();
+        EXPECT_EQ(t->texture(), first) << "a fade does not lay the text out again";
+        auto previous = t->texture();
+        auto relaidBy = [&](const char* what, auto change) {
+            change();
+            Draw();
+            EXPECT_NE(t->texture(), previous) << what;
+            previous = t->texture();
+        };
+        relaidBy("colour", [&] { t->color = Color::green; });
+        relaidBy("anchor", [&] { t->anchor = TextAnchor::UpperLeft; });
+        relaidBy("line spacing", [&] { t->lineSpacing = 2.0f; });
+        relaidBy("rich text", [&] { t->richText = false; });
+        relaidBy("size on screen", [&] { t->characterSize = 2.0f; });
+        relaidBy("text", [&] { t->text += "9"; });
         GameObject::DestroyImmediate(go);
     }
 }

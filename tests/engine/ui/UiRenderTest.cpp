@@ -201,6 +201,46 @@ TEST_F(UiRenderTest, FilledImagesShowTheirOwnPartOfTheSprite) {
     }
 }
 
+TEST_F(UiRenderTest, RadialFillsSweepFromTheirOriginInTheirDirection) {
+    // quadrants of the 200 x 200 image, as offsets from its centre
+    constexpr int kBottomLeft = 0, kTopLeft = 1, kTopRight = 2, kBottomRight = 3;
+    const Vector2 quadrant[4] = {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}};
+    struct Case {
+        const char* what;
+        int origin;  // bottom, right, top, left
+        bool clockwise;
+        float amount;
+        bool shown[4];  // bottom-left, top-left, top-right, bottom-right
+    };
+    const Case cases[] = {
+        {"a quarter clockwise from the bottom", 0, true, 0.25f, {true, false, false, false}},
+        {"a quarter anticlockwise from the bottom", 0, false, 0.25f, {false, false, false, true}},
+        {"three quarters clockwise from the bottom", 0, true, 0.75f, {true, true, true, false}},
+        {"a half clockwise from the right", 1, true, 0.5f, {true, false, false, true}},
+        {"a quarter clockwise from the top", 2, true, 0.25f, {false, false, true, false}},
+        {"a quarter clockwise from the left", 3, true, 0.25f, {false, true, false, false}},
+        {"nothing", 0, true, 0.0f, {false, false, false, false}},
+        {"all", 0, true, 1.0f, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Image* img = MakeImage(MakeCanvas("Canvas")->gameObject(), "Fill", {0, 0}, {400, 400});
+        img->type = Image::Type::Filled;
+        img->fillMethod = Image::FillMethod::Radial360;
+        img->fillOrigin = c.origin;
+        img->fillClockwise = c.clockwise;
+        img->fillAmount = c.amount;
+        DrawFrame();
+        for (int q : {kBottomLeft, kTopLeft, kTopRight, kBottomRight}) {
+            Rgb p = At(480 + static_cast<int>(quadrant[q].x), 270 + static_cast<int>(quadrant[q].y));
+            EXPECT_TRUE(Near(p, c.shown[q] ? Rgb{255, 255, 255} : Rgb{0, 0, 0}))
+                << "quadrant " << q << ": " << p.r << "," << p.g << "," << p.b;
+        }
+    }
+}
+
 TEST_F(UiRenderTest, RawImageShowsItsTextureRegionAndNewFrames) {
     Canvas* canvas = MakeCanvas("Canvas");
     // a two-pixel picture, red then blue; the raw image shows only its right half
