@@ -14,6 +14,8 @@ using animdata::Member;
 
 namespace {
 const std::shared_ptr<AnimationClip> kNoClip;
+// How the messages name a controller.
+std::string Named(const AnimatorController& c) { return c.path.empty() ? "(controller made in code)" : c.path; }
 
 const bool kRegistered = [] {
     animdata::RegisterKind<AnimatorController>(".controller", "Animation controller");
@@ -123,15 +125,14 @@ int AnimatorController::FindParameter(int hash) const {
 
 void AnimatorController::ReportMissingState(std::string_view name, const std::string& who) const {
     if (!reportedMissing_.emplace("state " + std::string(name)).second) return;
-    Debug::LogError(who + " asked for the state \"" + std::string(name) + "\", which \"" +
-                    (path.empty() ? std::string("(controller made in code)") : path) +
+    Debug::LogError(who + " asked for the state \"" + std::string(name) + "\", which \"" + Named(*this) +
                     "\" does not have; it stays in its current state");
 }
 
 void AnimatorController::ReportMissingParameter(std::string_view name, const std::string& who) const {
     if (!reportedMissing_.emplace("parameter " + std::string(name)).second) return;
-    Debug::LogError(who + " set the parameter \"" + std::string(name) + "\", which \"" +
-                    (path.empty() ? std::string("(controller made in code)") : path) + "\" does not have");
+    Debug::LogError(who + " set the parameter \"" + std::string(name) + "\", which \"" + Named(*this) +
+                    "\" does not have");
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& file) {
@@ -269,8 +270,7 @@ bool AnimatorOverrideController::SetClip(std::string_view slot, std::shared_ptr<
     const int i = base_->FindSlot(slot);
     if (i < 0) {
         if (reportedUnknown_.emplace(slot).second)
-            Debug::LogError("Clip override: \"" + (base_->path.empty() ? std::string("(controller made in code)") : base_->path) +
-                            "\" has no slot \"" + std::string(slot) + "\"");
+            Debug::LogError("Clip override: \"" + Named(*base_) + "\" has no slot \"" + std::string(slot) + "\"");
         return false;
     }
     overrides_[i] = std::move(clip);

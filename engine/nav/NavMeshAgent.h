@@ -90,7 +90,6 @@ private:
     bool hasDestination_ = false;
     Vector3 previousSet_;  // simulated position at the last step, after the object's own move
     bool moved_ = false;   // SetNextPosition since the last step
-    float resolvedRadius_ = 0.5f, resolvedHeight_ = 2.0f;
     // The parameters last handed to the crowd, to update it only on change.
     float sentRadius_ = -1.0f, sentHeight_ = -1.0f, sentSpeed_ = -1.0f, sentAccel_ = -1.0f;
     ObstacleAvoidanceType sentAvoidance_ = ObstacleAvoidanceType::NoObstacleAvoidance;

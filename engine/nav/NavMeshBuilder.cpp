@@ -9,13 +9,13 @@
 
 namespace engine {
 
+namespace {
+void PushVertex(std::vector<float>& verts, float x, float y, float z) { verts.insert(verts.end(), {x, y, z}); }
+}  // namespace
+
 void NavMeshInput::AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, bool isWalkable) {
     const int base = static_cast<int>(verts.size() / 3);
-    for (const Vector3* v : {&a, &b, &c, &d}) {
-        verts.push_back(v->x);
-        verts.push_back(v->y);
-        verts.push_back(v->z);
-    }
+    for (const Vector3* v : {&a, &b, &c, &d}) PushVertex(verts, v->x, v->y, v->z);
     tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     walkable.push_back(isWalkable ? 1 : 0);
     walkable.push_back(isWalkable ? 1 : 0);
@@ -26,11 +26,7 @@ void NavMeshInput::AddPrism(const std::vector<Vector3>& base, float bottom, floa
     if (n < 3) return;
     const int first = static_cast<int>(verts.size() / 3);
     for (float y : {bottom, top})
-        for (const Vector3& p : base) {
-            verts.push_back(p.x);
-            verts.push_back(y);
-            verts.push_back(p.z);
-        }
+        for (const Vector3& p : base) PushVertex(verts, p.x, y, p.z);
     const int N = static_cast<int>(n);
     auto tri = [&](int i, int j, int k) {
         tris.insert(tris.end(), {first + i, first + j, first + k});
@@ -49,11 +45,7 @@ void NavMeshInput::AddPrism(const std::vector<Vector3>& base, float bottom, floa
 
 void NavMeshInput::AddBox(const Vector3 c[8]) {
     const int first = static_cast<int>(verts.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-        verts.push_back(c[i].x);
-        verts.push_back(c[i].y);
-        verts.push_back(c[i].z);
-    }
+    for (int i = 0; i < 8; ++i) PushVertex(verts, c[i].x, c[i].y, c[i].z);
     static constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
     for (const auto& f : kFaces) {
         tris.insert(tris.end(), {first + f[0], first + f[1], first + f[2], first + f[0], first + f[2], first + f[3]});

@@ -89,7 +89,6 @@ NavMeshWorld::~NavMeshWorld() {
 
 void NavMeshWorld::FreeAll() {
     for (NavMeshAgent* a : agents_) a->index_ = -1;
-    byIndex_.clear();
     inCrowd_ = 0;
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
@@ -223,7 +222,6 @@ void NavMeshWorld::ResetCrowd(int capacity) {
     }
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
-    byIndex_.clear();
     inCrowd_ = 0;
     capacity_ = 0;
     if (!mesh_) return;
@@ -235,7 +233,6 @@ void NavMeshWorld::ResetCrowd(int capacity) {
         return;
     }
     capacity_ = capacity;
-    byIndex_.assign(capacity, nullptr);
     SetAvoidanceLevels(*crowd_);
     for (auto& [a, p] : rejoin)
         if (a->isActiveAndEnabled()) Join(a, p);
@@ -282,7 +279,6 @@ bool NavMeshWorld::Join(NavMeshAgent* a, const Vector3& position) {
         return a->index_ >= 0;
     }
     a->index_ = idx;
-    byIndex_[idx] = a;
     ++inCrowd_;
     a->previousSet_ = a->nextPosition();
     a->moved_ = false;
@@ -325,7 +321,6 @@ void NavMeshWorld::Leave(NavMeshAgent* a) {
         return;
     }
     crowd_->removeAgent(a->index_);
-    byIndex_[a->index_] = nullptr;
     a->index_ = -1;
     --inCrowd_;
 }

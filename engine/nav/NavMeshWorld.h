@@ -71,7 +71,6 @@ private:
     bool building_ = false;
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;
-    std::vector<NavMeshAgent*> byIndex_;  // crowd index -> agent
 };
 
 }  // namespace engine

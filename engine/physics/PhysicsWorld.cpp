@@ -150,9 +150,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         const Hot& h = hot_[slot];
         if (!LayerMask::Contains(layerMask, h.layer) || h.box.SqrDistance(center) > r2) return;
         const Entry& e = entries_[slot];
-        const float d = e.shape.kind == WorldShape::Kind::Sphere
-                            ? std::max(0.0f, Vector3::Distance(center, e.shape.a) - e.shape.radius)
-                            : e.shape.Distance(center);
+        const float d = e.shape.Distance(center);
         if (d <= radius) found_.push_back({d + 0.0f, e.id, e.collider});  // + 0 turns -0 into 0
     };
     const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);

@@ -110,15 +110,6 @@ Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
     return p;
 }
 
-float WorldShape::Distance(const Vector3& p) const {
-    switch (kind) {
-        case Kind::Sphere: return std::max(0.0f, Vector3::Distance(p, a) - radius);
-        case Kind::Capsule: return std::max(0.0f, Vector3::Distance(p, ClosestPointOnSegment(a, b, p)) - radius);
-        case Kind::Box: return Vector3::Distance(p, ClosestPoint(p));
-    }
-    return 0.0f;
-}
-
 namespace {
 
 bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, float& t) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -45,7 +46,8 @@ struct WorldShape {
 
     // The nearest point of the volume to p (p itself when inside).
     Vector3 ClosestPoint(const Vector3& p) const;
-    // Distance from p to the volume's surface, 0 when p is inside.
+    // Distance from p to the volume's surface, 0 when p is inside. Inline: the overlap scan calls
+    // it for every candidate.
     float Distance(const Vector3& p) const;
     // First entry of the ray into the volume within maxDistance; a ray starting inside misses.
     bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, float& t, Vector3& normal) const;
@@ -55,5 +57,14 @@ struct WorldShape {
 void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
                            Vector3& c2);
 Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+
+inline float WorldShape::Distance(const Vector3& p) const {
+    switch (kind) {
+        case Kind::Sphere: return std::max(0.0f, Vector3::Distance(p, a) - radius);
+        case Kind::Capsule: return std::max(0.0f, Vector3::Distance(p, ClosestPointOnSegment(a, b, p)) - radius);
+        case Kind::Box: return Vector3::Distance(p, ClosestPoint(p));
+    }
+    return 0.0f;
+}
 
 }  // namespace engine

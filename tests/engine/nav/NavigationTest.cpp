@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <DetourCrowd.h>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -321,6 +323,33 @@ TEST_F(NavigationTest, TeleportedAgentPlansFromItsNewPlace) {
     EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
     a->SetNextPosition({5, 0, 0});
     EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST_F(NavigationTest, CrowdGrowsPastItsFirstSizeAndKeepsEveryAgentOnItsWay) {
+    Field(false);
+    Step();
+    ASSERT_TRUE(nav().hasMesh());
+    const int firstSize = nav().crowd()->getAgentCount();
+    // More agents than the crowd first has room for: the one that does not fit regrows the crowd,
+    // and everyone already in it must rejoin where it stood, with the destination it had.
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i <= firstSize + 20; ++i) {
+        const Vector3 at(-18.0f + 0.45f * static_cast<float>(i % 80), 0, -5.0f + 0.8f * static_cast<float>(i / 80));
+        auto* a = Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>();
+        ASSERT_TRUE(a->isOnNavMesh()) << "agent " << i;
+        ASSERT_TRUE(a->SetDestination({at.x, 0, -at.z})) << "agent " << i;
+        agents.push_back(a);
+    }
+    EXPECT_GT(nav().crowd()->getAgentCount(), firstSize);
+    EXPECT_EQ(nav().agentCount(), agents.size());
+    const Vector3 firstAt = agents.front()->nextPosition();
+    EXPECT_NEAR(firstAt.x, -18.0f, 0.05f) << "the first agent rejoined where it stood";
+    EXPECT_NEAR(firstAt.z, -5.0f, 0.05f);
+    StepSeconds(0.2);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->isOnNavMesh()) << "agent " << i;
+        EXPECT_TRUE(agents[i]->hasPath() || agents[i]->pathPending()) << "agent " << i << " lost its destination";
+    }
 }
 
 }  // namespace
