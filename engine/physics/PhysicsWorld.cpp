@@ -180,11 +180,16 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         for (std::size_t i = 0; i < n; ++i)
             order_[buckets_[bucketOf(found_[i].distance)]++] =
                 (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
-        for (std::size_t i = 1; i < n; ++i) {
-            const std::uint64_t k = order_[i];
-            std::size_t j = i;
-            for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
-            order_[j] = k;
+        if (n <= 64) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const std::uint64_t k = order_[i];
+                std::size_t j = i;
+                for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
+                order_[j] = k;
+            }
+        } else {
+            // many hits crowded into a few buckets would make the insertion pass quadratic
+            std::sort(order_.begin(), order_.end());
         }
     } else if (n == 1) {
         order_[0] = 0;
