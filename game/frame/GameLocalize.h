@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,24 +21,16 @@ public:
     // The term's text with the arguments filled in; the unformatted text when they do not fit.
     template <class... Args>
     static std::string GetTextFormat(const std::string& key, const Args&... args) {
-        if constexpr (sizeof...(Args) == 0) {
-            return GetTextFormatList(key, {});
-        } else {
-            const engine::FormatArg list[] = {engine::FormatArg(args)...};
-            return GetTextFormatList(key, std::span<const engine::FormatArg>(list, sizeof...(Args)));
-        }
+        const std::array<engine::FormatArg, sizeof...(Args)> list{engine::FormatArg(args)...};
+        return GetTextFormatList(key, list);
     }
     static std::string GetTextFormatList(const std::string& key, std::span<const engine::FormatArg> args);
 
     // `content` with the arguments filled in; `content` itself when they do not fit.
     template <class... Args>
     static std::string StringFormat(const std::string& content, const Args&... args) {
-        if constexpr (sizeof...(Args) == 0) {
-            return StringFormatList(content, {});
-        } else {
-            const engine::FormatArg list[] = {engine::FormatArg(args)...};
-            return StringFormatList(content, std::span<const engine::FormatArg>(list, sizeof...(Args)));
-        }
+        const std::array<engine::FormatArg, sizeof...(Args)> list{engine::FormatArg(args)...};
+        return StringFormatList(content, list);
     }
     static std::string StringFormatList(const std::string& content, std::span<const engine::FormatArg> args);
 

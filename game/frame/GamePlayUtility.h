@@ -1,18 +1,10 @@
 #pragma once
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 class GameObject;
 }
 
 struct GamePlayUtility {
-    // Keeps the graphic's red, green and blue.
-    static void SetAlpha(engine::Graphic* graphic, float alpha) {
-        if (!graphic) return;
-        engine::Color c = graphic->color;
-        c.a = alpha;
-        graphic->color = c;
-    }
     // Marks an object changed for the editor; the game has no editor, so nothing to do.
     static void SetDirty(engine::GameObject*) {}
     static void RestartGame() {}

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/frame/Log.h"
 #include "game/online/AdsManager.h"
+#include "game/online/AnalyticsConstants.h"
 #include "game/online/EventService.h"
 #include "game/online/GameAnalytics.h"
 #include "game/online/GameClient.h"
@@ -113,8 +114,6 @@ bool GameSetup::IsTestAnalytics() {
     if (!setup) return Log::isShowLog;
     return setup->isTest || setup->showLog;
 }
-
-bool GameSetup::IsNetworkAvailable(bool /*showNotify*/) { return true; }
 
 namespace {
 
@@ -260,17 +259,17 @@ engine::Routine GameSetup::IEStartup() {
     record = IPlayerRecord::Current();
     if (record) {
         GameAnalytics& analytics = GameAnalytics::Instance();
-        analytics.LogUserProperty("金币", record->Money());
-        analytics.LogUserProperty("exp", record->Exp());
-        analytics.LogUserProperty("treasure_chest", record->TreasureChest());
-        analytics.LogUserProperty("stage_current", record->MapUnlockedCurrent());
+        analytics.LogUserProperty(AnalyticsConstants::coin, record->Money());
+        analytics.LogUserProperty(AnalyticsConstants::exp, record->Exp());
+        analytics.LogUserProperty(AnalyticsConstants::treasure_chest, record->TreasureChest());
+        analytics.LogUserProperty(AnalyticsConstants::stage_current, record->MapUnlockedCurrent());
         // Days since the first start, counting the first day as 1.
         const double since =
             std::max(0.0, static_cast<double>(TimeLocal().NowInSeconds() - record->TimeStartGameSeconds()));
-        const auto day = static_cast<std::int32_t>(std::nearbyint(since / 86400.0)) + 1;
-        analytics.LogUserProperty("day_current", day);
-        analytics.LogUserProperty("number_show_reward_ad", record->NumberShowRewardAd());
-        analytics.LogUserProperty("number_show_inter_ad", record->NumberShowInterAd());
+        const auto day = static_cast<std::int32_t>(std::nearbyint(since / TimeManager::TIME_OF_DAY_SECONDS)) + 1;
+        analytics.LogUserProperty(AnalyticsConstants::day_current, day);
+        analytics.LogUserProperty(AnalyticsConstants::number_show_reward_ad, record->NumberShowRewardAd());
+        analytics.LogUserProperty(AnalyticsConstants::number_show_inter_ad, record->NumberShowInterAd());
     }
     if (EventDispatcher* bus = EventDispatcher::Instance()) {
         bus->RegisterListener(EventID::AdsShowComplete, EventCallback::Bind(this, &GameSetup::HandleShowAdsComplete));

@@ -87,7 +87,6 @@ public:
     static constexpr bool IsIOS() { return false; }
     // Without a start-up object in the scene, the logger's switch decides.
     static bool IsTestAnalytics();
-    static bool IsNetworkAvailable(bool showNotify);
 
     void InitFirebase();
     void HandleShowAdsComplete(engine::Component* sender, const EventParam& param);

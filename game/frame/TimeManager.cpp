@@ -56,8 +56,7 @@ DateTime TimeManager::Now() const {
 
 std::int64_t TimeManager::NowInSeconds() const { return GetTimeInSeconds(Now()); }
 
-DateTime TimeManager::Scaled(const DateTime& boundary) const {
-    const DateTime now = Now();
+DateTime TimeManager::Scaled(const DateTime& now, const DateTime& boundary) const {
     const double toBoundary = (boundary - now).TotalSeconds();
     return now.AddSeconds(toBoundary * static_cast<double>(static_cast<float>(timeSecondsInDayConfig)) /
                           TIME_OF_DAY_SECONDS);
@@ -65,12 +64,12 @@ DateTime TimeManager::Scaled(const DateTime& boundary) const {
 
 DateTime TimeManager::StartTimeOfDay() const {
     const DateTime now = Now();
-    return Scaled(now.Date().AddMilliseconds(1));
+    return Scaled(now, now.Date().AddMilliseconds(1));
 }
 
 DateTime TimeManager::EndTimeOfDay() const {
     const DateTime now = Now();
-    return Scaled(now.Date().Add(TimeSpan(0, 23, 59, 59, 999)));
+    return Scaled(now, now.Date().Add(TimeSpan(0, 23, 59, 59, 999)));
 }
 
 std::int64_t TimeManager::GetTimeInSeconds(const DateTime& dateTime) {

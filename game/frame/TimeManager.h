@@ -66,7 +66,8 @@ public:
                                                const std::string& formatSeconds);
 
 private:
-    engine::DateTime Scaled(const engine::DateTime& boundary) const;
+    // `now` moved toward `boundary` by the share of a real day that a game day lasts.
+    engine::DateTime Scaled(const engine::DateTime& now, const engine::DateTime& boundary) const;
 
     bool isSyncedTime = false;
     engine::DateTime hadDateTime;

@@ -2,11 +2,10 @@
 
 #include "engine/core/World.h"
 #include "game/frame/Log.h"
+#include "game/online/GameClientCode.h"
 
 void GameClient::Setup(const std::string& authTokenSync, GameProviderType authProviderTypeSync,
                        const std::string& clientKeySync) {
-    requestTimeOut_ = serverTimeOut;
-    requestConnectTimeOut_ = connectTimeOut;
     SetHeaderSync(authTokenSync, authProviderTypeSync, clientKeySync);
 }
 
@@ -19,7 +18,7 @@ void GameClient::SetHeaderSync(const std::string& authTokenSync, GameProviderTyp
 
 std::string GameClient::NoResponseData() {
     nlohmann::ordered_json envelope;
-    envelope["code"] = 28;
+    envelope["code"] = static_cast<int>(GameClientCode::SERVER_MAINTAIN);
     envelope["data"] = "";
     return envelope.dump();
 }

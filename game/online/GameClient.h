@@ -40,8 +40,6 @@ public:
 private:
     double serverTimeOut = 15.0;
     double connectTimeOut = 15.0;
-    double requestTimeOut_ = 0.0;
-    double requestConnectTimeOut_ = 0.0;
     std::string authToken;
     GameProviderType authProvider = GameProviderType::ANDROID;
     std::string clientKey;

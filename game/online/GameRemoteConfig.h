@@ -4,7 +4,7 @@
 // Remote configuration of the promo offers.
 class GameRemoteConfig : public Singleton<GameRemoteConfig> {
 public:
-    // Starts a fetch only when the service is available.
+    // Records whether the service is available; no remote configuration is fetched in this build.
     void Init(bool firebaseAvailable);
     bool IsAvailable() const { return firebaseAvailable_; }
 

@@ -5,7 +5,7 @@
 class QuestManager : public UnloadableSingleton<QuestManager> {
     HELLAS_COMPONENT(QuestManager)
 public:
-    // Drops the old quests and builds one per entry of the achievement table.
+    // Counted only: no quest kinds exist yet, so no achievement quests are built.
     void Init();
     int InitCount() const { return initCount_; }
 

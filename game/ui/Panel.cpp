@@ -48,7 +48,8 @@ void Panel::OnEnable() {
         engine::Time::SetTimeScale(ConfigConstants::DefaultTimeScale);
     }
     EventDispatcher* bus = EventDispatcher::Instance();
-    if (bus && CanEscapeKeyClose())
+    escapeListening_ = bus && CanEscapeKeyClose();
+    if (escapeListening_)
         bus->RegisterListener(EventID::InputKeyCodeEscape, EventCallback::Bind(this, &Panel::HandleInputEscape));
     if (bus) bus->PostEvent(this, EventID::PanelOpen);
 }
@@ -60,7 +61,9 @@ void Panel::OnDisable() {
         if (GameSetup* setup = GameSetup::Instance()) setup->SetIsPause(false);
     }
     EventDispatcher* bus = EventDispatcher::Instance();
-    if (bus && CanEscapeKeyClose())
+    // What was registered is let go even when the escape rule has changed since.
+    if (bus && escapeListening_)
         bus->RemoveListener(EventID::InputKeyCodeEscape, EventCallback::Bind(this, &Panel::HandleInputEscape));
+    escapeListening_ = false;
     if (bus) bus->PostEvent(this, EventID::PanelClose);
 }

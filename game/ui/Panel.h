@@ -57,4 +57,7 @@ protected:
 
 private:
     void CloseFromButton() { Close(); }
+
+    // Whether this enabling registered for the Escape key.
+    bool escapeListening_ = false;
 };

@@ -21,8 +21,7 @@ void PanelController::OpenLoading(float hideAfter, bool showMiniLoading) {
 
 void PanelController::HideLoading() {
     InvokeUtility::CancelInvoke(this, &PanelController::AutoHideLoading);
-    miniLoading_ = false;
-    loading_ = false;
+    AutoHideLoading();
 }
 
 void PanelController::AutoHideLoading() {

@@ -84,6 +84,23 @@ TEST_F(PanelTest, WithoutATutorialRunnerNoPanelClosesOnEscape) {
     EXPECT_TRUE(panel->gameObject()->activeSelf());
 }
 
+TEST_F(PanelTest, APanelClosedAfterTheTutorialRunnerWentAwayNoLongerHearsEscape) {
+    engine::GameObject* tutorial = engine::GameObject::Create("Tutorial");
+    tutorial->AddComponent<Tutorial>();
+    Panel* panel = MakePanel("P");
+    panel->canEscapeKeyClose = true;
+    int closes = 0;
+    panel->CbOnClose = [&] { ++closes; };
+    panel->Open();
+    engine::GameObject::Destroy(tutorial);
+    Step();
+    ASSERT_EQ(Tutorial::Instance(), nullptr);
+    panel->Close();
+    EXPECT_EQ(closes, 1);
+    Escape();
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(PanelTest, PausingPanelsPauseAfterTheirDelayAndAlwaysRelease) {
     auto* setup = engine::GameObject::Create("GameSetup")->AddComponent<GameSetup>();
     ASSERT_EQ(GameSetup::Instance(), setup);
