@@ -17,11 +17,6 @@ std::string ReadFile(const std::filesystem::path& file) {
 std::string Member(const std::string& entry, const char* key) { return entry.empty() ? key : entry + "." + key; }
 std::string Index(const std::string& entry, std::size_t i) { return entry + "[" + std::to_string(i) + "]"; }
 
-std::string LeafName(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 nlohmann::json Reader::Parse(std::string_view text) const {
     try {
         nlohmann::json j = nlohmann::json::parse(text);

@@ -40,7 +40,6 @@ private:
 std::string ReadFile(const std::filesystem::path& file);
 std::string Member(const std::string& entry, const char* key);
 std::string Index(const std::string& entry, std::size_t i);
-std::string LeafName(const std::string& path);
 
 // Makes `T` loadable by resource path from "<path><extension>" through T::Parse; a bad file is
 // logged (as `what` and the error) and loads as none.
@@ -51,7 +50,7 @@ void RegisterKind(const std::string& extension, const std::string& what) {
             try {
                 auto asset = T::Parse(ReadFile(file), path + extension);
                 asset->path = path;
-                if constexpr (requires { asset->name; }) asset->name = LeafName(path);
+                if constexpr (requires { asset->name; }) asset->name = Resources::LeafName(path);
                 return asset;
             } catch (const DataError& e) {
                 Debug::LogError(what + " " + e.what());

@@ -95,15 +95,10 @@ void ReadOgg(std::ifstream& in, std::uint64_t fileSize, AudioClip& clip) {
     throw DataError("no Ogg page with a sample position; the file is cut off");
 }
 
-std::string LeafName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::shared_ptr<AudioClip> ReadClip(const std::filesystem::path& file, const std::string& path) {
     auto clip = AudioClip::ReadFile(file);
     clip->path = path;
-    clip->name = LeafName(path);
+    clip->name = Resources::LeafName(path);
     return clip;
 }
 
@@ -119,10 +114,10 @@ std::string StoredFileOf(const std::string& path) {
         Debug::LogError(folder + "ClipFiles: not a JSON object of clip names and file names");
         return {};
     }
-    auto it = names.find(LeafName(path));
+    auto it = names.find(Resources::LeafName(path));
     if (it == names.end()) return {};
     if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().find('/') != std::string::npos) {
-        Debug::LogError(folder + "ClipFiles: \"" + LeafName(path) + "\" must name a file of the same folder");
+        Debug::LogError(folder + "ClipFiles: \"" + Resources::LeafName(path) + "\" must name a file of the same folder");
         return {};
     }
     return folder + it->get<std::string>();

@@ -14,20 +14,15 @@
 namespace engine {
 namespace {
 
-std::string Leaf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A sprite over the whole of `texture`, named and found by `path`.
 std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture> texture, const std::string& path) {
-    auto s = Sprite::Create(std::move(texture), Leaf(path));
+    auto s = Sprite::Create(std::move(texture), Resources::LeafName(path));
     s->path = path;
     return s;
 }
 
 std::shared_ptr<Sprite> PlaceholderSprite(const std::string& path) {
-    return WholeSprite(PlaceholderArt::Missing(Leaf(path)), path);
+    return WholeSprite(PlaceholderArt::Missing(Resources::LeafName(path)), path);
 }
 
 // The image in `file`; none, after an error naming the file, when it cannot be read.
@@ -47,7 +42,7 @@ bool FirstReport(const std::string& path) {
 }
 
 std::shared_ptr<Texture> PlaceholderTexture(const std::string& path) {
-    auto t = PlaceholderArt::Pattern(Leaf(path));
+    auto t = PlaceholderArt::Pattern(Resources::LeafName(path));
     t->isPlaceholder = true;
     t->path = path;
     return t;
@@ -61,7 +56,7 @@ const bool kRegistered = [] {
             return tex ? WholeSprite(std::move(tex), path) : PlaceholderSprite(path);
         },
         [](const std::string& path) {
-            if (PlaceholderArt::IsGeneratedPath(path)) return WholeSprite(PlaceholderArt::Icon(Leaf(path)), path);
+            if (PlaceholderArt::IsGeneratedPath(path)) return WholeSprite(PlaceholderArt::Icon(Resources::LeafName(path)), path);
             if (FirstReport(path))
                 Debug::LogError("Sprite \"" + path + "\" has no image under the resources; a placeholder stands in");
             return PlaceholderSprite(path);
@@ -71,7 +66,7 @@ const bool kRegistered = [] {
         [](const std::filesystem::path& file, const std::string& path) {
             auto tex = ReadImage(file);
             if (!tex) return PlaceholderTexture(path);
-            tex->name = Leaf(path);
+            tex->name = Resources::LeafName(path);
             tex->path = path;
             return tex;
         },
@@ -79,7 +74,7 @@ const bool kRegistered = [] {
             // outside the generated folders a missing texture is simply absent: callers test
             // for it ("use the side's texture when there is one")
             if (!PlaceholderArt::IsGeneratedPath(path)) return nullptr;
-            auto t = PlaceholderArt::Pattern(Leaf(path));
+            auto t = PlaceholderArt::Pattern(Resources::LeafName(path));
             t->path = path;
             return t;
         });
@@ -91,7 +86,7 @@ const bool kRegistered = [] {
             int w = j.value("width", 0), h = j.value("height", 0);
             if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
                 throw std::runtime_error("\"width\" and \"height\" must be between 1 and 8192");
-            auto rt = RenderTexture::Create(w, h, Leaf(path));
+            auto rt = RenderTexture::Create(w, h, Resources::LeafName(path));
             rt->path = path;
             return rt;
         });

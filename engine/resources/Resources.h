@@ -73,6 +73,13 @@ public:
                            std::move(m));
     }
 
+    // The last part of a resource path, the name an asset is known by: "AudioClips/Coins 02"
+    // gives "Coins 02".
+    static std::string LeafName(std::string_view path) {
+        const std::size_t slash = path.find_last_of('/');
+        return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    }
+
     // The file that holds `path` with one of `extensions`; empty when there is none.
     static std::filesystem::path FindFile(std::string_view path, const std::vector<std::string>& extensions);
     static void ClearCache();
