@@ -1,24 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "engine/platform/FileSystem.h"
 #include "engine/reflect/TypeInfo.h"
+#include "e2e/RunGame.h"
 #include "harness/EngineFixture.h"
 
 namespace {
-
-int RunGame(const std::string& args, std::string& output) {
-    const std::string cmd = std::string("'") + HELLAS_BINARY + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) output += buf.data();
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
 
 engine::Json ReadSave(const std::string& dir) {
     std::string text;
@@ -29,8 +18,8 @@ engine::Json ReadSave(const std::string& dir) {
 TEST(SaveFileTest, ASecondRunLoadsTheFirstRunsFileUnchanged) {
     hellas::test::TempDir data;
     const std::string args = "--headless --frames 120 --data-dir '" + data.path() + "'";
-    std::string output;
-    ASSERT_EQ(RunGame(args, output), 0) << output;
+    const auto run1 = hellas::test::RunGame(args);
+    ASSERT_EQ(run1.status, 0) << run1.output;
     engine::Json first = ReadSave(data.path());
     EXPECT_EQ(first["playerName"], "玩家");
     EXPECT_EQ(first["money"], 100);
@@ -38,8 +27,9 @@ TEST(SaveFileTest, ASecondRunLoadsTheFirstRunsFileUnchanged) {
     EXPECT_FALSE(first.contains("01"));
     EXPECT_FALSE(engine::FileSystem::Exists(data.File("PlayerRoammingData.json.damaged")));
 
-    output.clear();
-    ASSERT_EQ(RunGame(args + " --log", output), 0) << output;
+    const auto run2 = hellas::test::RunGame(args + " --log");
+    const std::string& output = run2.output;
+    ASSERT_EQ(run2.status, 0) << output;
     EXPECT_NE(output.find("Loaded RoammingData path " + data.File("PlayerRoammingData.json")), std::string::npos) << output;
     EXPECT_EQ(output.find("The save file cannot be read"), std::string::npos) << output;
     engine::Json second = ReadSave(data.path());
