@@ -115,6 +115,8 @@ bool GameSetup::IsTestAnalytics() {
     return setup->isTest || setup->showLog;
 }
 
+bool GameSetup::IsNetworkAvailable(bool /*showNotify*/) { return true; }
+
 namespace {
 
 std::string DefaultSettingsFile() {

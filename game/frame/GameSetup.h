@@ -87,6 +87,9 @@ public:
     static constexpr bool IsIOS() { return false; }
     // Without a start-up object in the scene, the logger's switch decides.
     static bool IsTestAnalytics();
+    // Whether the device reports a reachable network; a desktop reports no loss, so this is
+    // true. Whether a server answers is what each request's own result tells.
+    static bool IsNetworkAvailable(bool showNotify);
 
     void InitFirebase();
     void HandleShowAdsComplete(engine::Component* sender, const EventParam& param);
