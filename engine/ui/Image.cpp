@@ -116,9 +116,12 @@ void Image::DrawRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, 
                       Vector2{r.xMax(), r.yMin()}}) {
         float deg = std::atan2(p.y - centre.y, p.x - centre.x) / Mathf::Deg2Rad;
         float offset = std::fmod((deg - start) * sign + 720.0f, 360.0f);
-        if (offset > 0.0f && offset < sweep) corners[cornerCount++] = {offset, p};
+        if (!(offset > 0.0f && offset < sweep)) continue;
+        // kept in sweep order as they come; at most four, so a straight insertion
+        int at = cornerCount++;
+        for (; at > 0 && corners[at - 1].offset > offset; --at) corners[at] = corners[at - 1];
+        corners[at] = {offset, p};
     }
-    std::sort(corners, corners + cornerCount, [](const Corner& a, const Corner& b) { return a.offset < b.offset; });
 
     // the centre, the start edge, the corners swept past, the end edge
     constexpr int kMaxPoints = 3 + 4;
