@@ -1,5 +1,7 @@
 #include "DataCheck.h"
 
+#include "DataRules.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -702,6 +704,7 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     CheckStages();
     CheckStatsFiles();
     CheckTemplates();
+    datarules::Check(problems_);
     engine::Debug::SetSink({});
     Log::isShowLog = showLog;
     return problems_;

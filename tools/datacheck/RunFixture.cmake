@@ -1,8 +1,10 @@
 # Runs the checker on the game's resources with one fixture laid over them and expects it to
 # fail with the fixture's expected line.
 file(REMOVE_RECURSE ${WORK})
-# Only what the checker reads: the assets, stats files and templates (sounds, pictures and scenes stay behind).
-file(GLOB_RECURSE data RELATIVE ${RESOURCES} ${RESOURCES}/*.asset ${RESOURCES}/*.prefab ${RESOURCES}/Units/*)
+# Only what the checker reads: the assets, stats files, templates, scenes and language tables
+# (sounds and pictures stay behind).
+file(GLOB_RECURSE data RELATIVE ${RESOURCES} ${RESOURCES}/*.asset ${RESOURCES}/*.prefab ${RESOURCES}/*.scene
+     ${RESOURCES}/Units/* ${RESOURCES}/Localization/*.json)
 foreach(f ${data})
   get_filename_component(sub ${f} DIRECTORY)
   file(COPY ${RESOURCES}/${f} DESTINATION ${WORK}/${sub})

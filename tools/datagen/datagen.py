@@ -1,7 +1,7 @@
 """Regenerates every game data file under resources/ from the tables in tools/datagen/tables:
     python3 tools/datagen/datagen.py
 The helpers below (enumerations read from the game's headers, item notation, deterministic JSON
-output) are shared by the generators gen_units, gen_stages, gen_configs and gen_templates."""
+output) are shared by the generators gen_units, gen_stages, gen_configs, gen_templates and gen_texts."""
 
 import json
 import os
@@ -119,11 +119,13 @@ def main():
     import gen_configs
     import gen_stages
     import gen_templates
+    import gen_texts
     import gen_units
     gen_units.main()
     gen_stages.main()
     gen_configs.main()
     gen_templates.main()
+    gen_texts.main()
 
 
 if __name__ == "__main__":
