@@ -1,14 +1,13 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/reflect/Serializer.h"
 
 namespace engine {
@@ -57,15 +56,6 @@ std::string ChainText(const std::vector<std::string>& chain, const std::string& 
 Store& S() {
     static Store s;
     return s;
-}
-
-bool ReadText(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 std::string Normalise(std::string_view path) {
@@ -169,8 +159,9 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
     if (!file.empty()) {
         auto t = std::make_shared<TextAsset>();
         t->name = fs::path(p).filename().string();
-        if (ReadText(file, t->text)) loaded = t;
-        else Debug::LogError(file.string() + ": cannot be read");
+        std::string error;
+        if (FileSystem::ReadAllText(file.string(), t->text, &error)) loaded = t;
+        else Debug::LogError(file.string() + ": " + error);
     }
     cache[p] = loaded;
     return loaded;
@@ -186,7 +177,8 @@ std::shared_ptr<void> Resources::LoadRecord(std::string_view path, const TypeInf
         if (!file.empty()) {
             try {
                 std::string text;
-                if (!ReadText(file, text)) throw DataError(file.string() + ": cannot be read");
+                std::string error;
+                if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(file.string() + ": " + error);
                 Json doc = JsonRecord::Parse(text, file.string());
                 ReadContext ctx;
                 ctx.file = file.string();
