@@ -146,6 +146,7 @@ GameObject* Resources::LoadTemplate(std::string_view path) {
         Debug::LogError(e.what());
     }
     s.loading.pop_back();
+    if (loaded) s.chainFailed.erase(p);
     cache[p] = loaded;
     return loaded.get();
 }
