@@ -1,34 +1,36 @@
 #include "engine/anim/AnimData.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/FileSystem.h"
 
 namespace engine::animdata {
 
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text, error;
+    if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(file.string() + ": " + error);
+    return text;
 }
 
 std::string Member(const std::string& entry, const char* key) { return entry.empty() ? key : entry + "." + key; }
-std::string Index(const std::string& entry, std::size_t i) { return entry + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& entry, std::size_t i) { return entry + IndexSegment(i); }
 
 nlohmann::json Reader::Parse(std::string_view text) const {
+    nlohmann::json j;
     try {
-        nlohmann::json j = nlohmann::json::parse(text);
-        if (!j.is_object()) Fail("", "expected a JSON object at the top");
-        return j;
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        Fail("", std::string("not valid JSON (") + e.what() + ")");
+        context_.Fail(std::string("not valid JSON: ") + e.what());
     }
+    if (!j.is_object()) Fail("", "expected a JSON object at the top");
+    return j;
 }
 
 void Reader::Fail(const std::string& entry, const std::string& problem) const {
-    throw DataError(file_ + ": " + (entry.empty() ? problem : entry + ": " + problem));
+    if (entry.empty()) context_.Fail(problem);
+    ReadContext at = context_;
+    ReadContext::Scope scope(at, entry);
+    at.Fail(problem);
 }
 
 float Reader::Number(const nlohmann::json& obj, const char* key, const std::string& entry, float fallback) const {

@@ -7,16 +7,18 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Contexts.h"
 #include "engine/reflect/DataError.h"
 #include "engine/resources/Resources.h"
 
 namespace engine::animdata {
 
 // Reading the animation files: every failure is a DataError that names the file and the entry
-// ("Animations/Clips/Hit.clip: events[1].time: ...").
+// ("Animations/Clips/Hit.clip: events[1].time: ..."), worded by the read context as for every
+// other data file.
 class Reader {
 public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
+    explicit Reader(std::string file) { context_.file = std::move(file); }
 
     nlohmann::json Parse(std::string_view text) const;
     [[noreturn]] void Fail(const std::string& entry, const std::string& problem) const;
@@ -31,12 +33,13 @@ public:
     // Members not in `known` are reported, so a misspelt key does not pass silently.
     void OnlyKeys(const nlohmann::json& obj, std::initializer_list<const char*> known, const std::string& entry) const;
 
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return context_.file; }
 
 private:
-    std::string file_;
+    ReadContext context_;
 };
 
+// The whole file; a DataError naming it when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
 std::string Member(const std::string& entry, const char* key);
 std::string Index(const std::string& entry, std::size_t i);

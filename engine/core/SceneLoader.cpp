@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,7 +22,15 @@ struct Fixup {
 struct Build {
     std::string file;
     std::vector<Fixup> fixups;
+    int depth = 0;  // of the object being built; the file's top objects are at 1
 };
+
+// Levels of the tree under and including `g`; only called on trees already within the limit.
+int Height(const GameObject& g) {
+    int h = 0;
+    for (const auto& c : g.children()) h = std::max(h, Height(*c));
+    return h + 1;
+}
 
 std::string ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -88,12 +97,24 @@ public:
     }
 
     static std::shared_ptr<GameObject> BuildObject(const Json& entry, Build& b, ReadContext& ctx) {
+        // A deep file would otherwise end in a stack overflow here or in any later walk of the tree.
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(b.depth);
+        auto tooDeep = [&ctx] {
+            throw DataError(ctx.file + ": objects nested more than " + std::to_string(SceneLoader::kMaxDepth) +
+                            " levels deep");
+        };
+        if (b.depth > SceneLoader::kMaxDepth) tooDeep();
         if (!entry.is_object()) ctx.Fail("expected an object");
         std::shared_ptr<GameObject> g;
         if (auto t = entry.find("template"); t != entry.end()) {
             if (!t->is_string()) ctx.Fail("template: expected a resource path");
             GameObject* source = Resources::LoadTemplate(t->get<std::string>());
             if (!source) ctx.Fail("template: no template \"" + t->get<std::string>() + "\"");
+            if (b.depth - 1 + Height(*source) > SceneLoader::kMaxDepth) tooDeep();
             CloneContext clone;
             std::vector<std::pair<const Component*, Component*>> pairs;
             g = GameObject::CloneTree(source, clone, pairs);

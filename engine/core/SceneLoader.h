@@ -19,9 +19,12 @@ class Scene;
 // and component fields (matched by type) the entry may override.
 // A scene file is { "objects": [ ... ] }; a template file is one object. A member left out keeps
 // the component's default. Any error throws a DataError naming the file, the object path and
-// the member.
+// the member. Objects nest at most kMaxDepth levels deep in a file, a template copy's own tree
+// included; a deeper file is refused.
 class SceneLoader {
 public:
+    static constexpr int kMaxDepth = 128;
+
     // Fills `scene` from its file and wakes its objects in file order.
     static void LoadSceneFile(const std::string& file, Scene& scene);
     static void LoadScene(const Json& doc, const std::string& file, Scene& scene);

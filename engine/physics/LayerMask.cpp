@@ -1,28 +1,37 @@
 #include "engine/physics/LayerMask.h"
 
 #include <array>
-#include <utility>
 
 namespace engine {
 namespace {
-constexpr std::array<std::pair<int, std::string_view>, 4> kNames{{
-    {LayerMask::Default, "Default"},
-    {LayerMask::IgnoreRaycast, "IgnoreRaycast"},
-    {LayerMask::Environment, "Environment"},
-    {LayerMask::Units, "Units"},
-}};
+std::array<std::string, 32>& Names() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[LayerMask::Default] = "Default";
+        n[LayerMask::IgnoreRaycast] = "IgnoreRaycast";
+        return n;
+    }();
+    return names;
+}
 }  // namespace
 
+bool LayerMask::SetLayerName(int layer, std::string_view name) {
+    if (layer < 0 || layer >= 32) return false;
+    Names()[static_cast<std::size_t>(layer)] = std::string(name);
+    return true;
+}
+
 int LayerMask::NameToLayer(std::string_view name) {
-    for (const auto& [layer, n] : kNames)
-        if (n == name) return layer;
+    if (name.empty()) return -1;
+    const auto& names = Names();
+    for (std::size_t l = 0; l < names.size(); ++l)
+        if (names[l] == name) return static_cast<int>(l);
     return -1;
 }
 
 std::string LayerMask::LayerToName(int layer) {
-    for (const auto& [l, n] : kNames)
-        if (l == layer) return std::string(n);
-    return {};
+    if (layer < 0 || layer >= 32) return {};
+    return Names()[static_cast<std::size_t>(layer)];
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {

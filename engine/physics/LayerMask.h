@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Object layers 0..31 and masks of them. The named layers are the ones the game refers to by
-// name; any other number is a valid, unnamed layer.
+// Object layers 0..31 and masks of them. The engine names its own two layers; the game names
+// the rest of the layers it uses (SetLayerName). Any other number is a valid, unnamed layer.
 struct LayerMask {
     int value = 0;
 
@@ -15,10 +15,11 @@ struct LayerMask {
     constexpr operator int() const { return value; }
 
     static constexpr int Default = 0;
+    // Left out of the physics queries' default mask.
     static constexpr int IgnoreRaycast = 2;
-    static constexpr int Environment = 9;
-    static constexpr int Units = 15;
 
+    // False, and nothing changes, for a layer outside 0..31. An empty name unnames the layer.
+    static bool SetLayerName(int layer, std::string_view name);
     // -1 for a name no layer has.
     static int NameToLayer(std::string_view name);
     // Empty for an unnamed layer.

@@ -11,7 +11,7 @@
 namespace engine {
 
 // What a model part is painted with: a main texture and a tint. Files "<path>.mat" hold
-// {"mainTexture": "UnitsPrefabs/Hunter_01", "color": [1, 1, 1, 1]} (both optional).
+// {"mainTexture": "Models/Crate_01", "color": [1, 1, 1, 1]} (both optional).
 // A path with no file gives none.
 class Material {
 public:

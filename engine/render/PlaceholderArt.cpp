@@ -11,8 +11,9 @@
 namespace engine {
 namespace {
 
-enum class Symbol { Circle, Ring, Star, Hexagon, Diamond, Triangle, Cross, Square, Chest, Book, Shield, Bow, Sword, Eye,
-                    Arrows, Heart, Bars, Count };
+using Symbol = PlaceholderArt::Symbol;
+// Hashed names pick among all symbols.
+constexpr std::uint32_t kSymbolCount = static_cast<std::uint32_t>(Symbol::Bars) + 1;
 
 struct Look {
     Color back;
@@ -21,82 +22,10 @@ struct Look {
     int pips = 0;
 };
 
-struct Word {
-    const char* word;
-    Symbol symbol;
-    Color color;
-};
-
-// Unit kinds first: an ability or talent icon of a unit shows the unit's symbol.
-constexpr std::array<Word, 13> kUnitWords{{
-    {"swordman", Symbol::Sword, {0.85f, 0.85f, 0.9f}},
-    {"hoplite", Symbol::Shield, {0.95f, 0.75f, 0.3f}},
-    {"bowman", Symbol::Bow, {0.6f, 0.9f, 0.4f}},
-    {"hunter", Symbol::Triangle, {0.95f, 0.6f, 0.3f}},
-    {"priest", Symbol::Cross, {1.0f, 1.0f, 0.8f}},
-    {"cyclops", Symbol::Eye, {0.9f, 0.9f, 0.95f}},
-    {"clubman", Symbol::Diamond, {0.8f, 0.55f, 0.35f}},
-    {"hermes", Symbol::Arrows, {0.6f, 0.9f, 1.0f}},
-    {"horse", Symbol::Square, {0.75f, 0.55f, 0.35f}},
-    {"fortress", Symbol::Square, {0.75f, 0.55f, 0.35f}},
-    {"castle", Symbol::Hexagon, {0.7f, 0.7f, 0.7f}},
-    {"wolf", Symbol::Triangle, {0.6f, 0.6f, 0.65f}},
-    {"deer", Symbol::Heart, {0.8f, 0.6f, 0.4f}},
-}};
-
-constexpr std::array<Word, 17> kItemWords{{
-    {"coin", Symbol::Circle, {1.0f, 0.82f, 0.2f}},
-    {"gold", Symbol::Circle, {1.0f, 0.82f, 0.2f}},
-    {"exp", Symbol::Star, {0.4f, 0.85f, 1.0f}},
-    {"magic", Symbol::Book, {0.85f, 0.6f, 1.0f}},
-    {"book", Symbol::Book, {0.85f, 0.6f, 1.0f}},
-    {"chest", Symbol::Chest, {0.85f, 0.6f, 0.3f}},
-    {"reward", Symbol::Chest, {0.85f, 0.6f, 0.3f}},
-    {"star", Symbol::Star, {1.0f, 0.9f, 0.2f}},
-    {"talent", Symbol::Diamond, {0.75f, 0.5f, 1.0f}},
-    {"ability", Symbol::Triangle, {0.3f, 0.9f, 0.8f}},
-    {"speed", Symbol::Arrows, {1.0f, 1.0f, 1.0f}},
-    {"artifact", Symbol::Shield, {1.0f, 0.85f, 0.4f}},
-    {"heart", Symbol::Heart, {1.0f, 0.3f, 0.35f}},
-    {"health", Symbol::Heart, {1.0f, 0.3f, 0.35f}},
-    {"avatar", Symbol::Ring, {1.0f, 1.0f, 1.0f}},
-    {"stage", Symbol::Hexagon, {1.0f, 1.0f, 1.0f}},
-    {"lock", Symbol::Square, {0.7f, 0.7f, 0.75f}},
-}};
-
-struct Tint {
-    const char* word;
-    Color color;
-};
-
-constexpr std::array<Tint, 14> kSetColors{{
-    {"demeter", {0.45f, 0.65f, 0.2f}},
-    {"achlys", {0.35f, 0.18f, 0.45f}},
-    {"chronos", {0.2f, 0.45f, 0.65f}},
-    {"ares", {0.7f, 0.12f, 0.12f}},
-    {"hades", {0.12f, 0.12f, 0.28f}},
-    {"china", {0.85f, 0.3f, 0.08f}},
-    {"germany", {0.4f, 0.42f, 0.45f}},
-    {"spain", {0.88f, 0.58f, 0.08f}},
-    {"roman", {0.5f, 0.08f, 0.22f}},
-    {"joanofarc", {0.55f, 0.65f, 0.82f}},
-    {"golded", {0.9f, 0.72f, 0.15f}},
-    {"stone", {0.5f, 0.5f, 0.5f}},
-    {"full", {0.6f, 0.45f, 0.1f}},
-    {"small", {0.25f, 0.3f, 0.35f}},
-}};
-
-// Category backdrops when no set is named.
-constexpr std::array<Tint, 8> kCategoryColors{{
-    {"ability", {0.1f, 0.35f, 0.4f}},
-    {"talent", {0.3f, 0.18f, 0.45f}},
-    {"magic", {0.25f, 0.1f, 0.35f}},
-    {"coin", {0.45f, 0.3f, 0.05f}},
-    {"exp", {0.08f, 0.25f, 0.45f}},
-    {"chest", {0.35f, 0.2f, 0.08f}},
-    {"star", {0.35f, 0.3f, 0.05f}},
-    {"speed", {0.15f, 0.4f, 0.15f}},
-}};
+PlaceholderArt::Rules& CurrentRules() {
+    static PlaceholderArt::Rules rules;
+    return rules;
+}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -131,51 +60,38 @@ int TrailingNumber(const std::string& s) {
     return std::stoi(s.substr(start));
 }
 
-const Tint* FindTint(const std::string& low, const Tint* begin, const Tint* end) {
-    for (const Tint* t = begin; t != end; ++t)
-        if (low.find(t->word) != std::string::npos) return t;
+const PlaceholderArt::ColorWord* FindWord(const std::string& low, const std::vector<PlaceholderArt::ColorWord>& words) {
+    for (const auto& w : words)
+        if (low.find(w.word) != std::string::npos) return &w;
     return nullptr;
 }
 
 Look LookOf(std::string_view name) {
+    const PlaceholderArt::Rules& rules = CurrentRules();
     std::string low = Lower(name);
     std::string leaf = low.substr(low.find_last_of('/') == std::string::npos ? 0 : low.find_last_of('/') + 1);
     std::uint32_t h = Hash(low);
     Look look;
     look.back = FromHue((h & 0xffff) / 65536.0f, 0.55f, 0.45f);
     look.fore = FromHue(((h >> 16) & 0xffff) / 65536.0f, 0.35f, 1.0f);
-    look.symbol = static_cast<Symbol>(h % static_cast<std::uint32_t>(Symbol::Count));
-    bool found = false;
-    for (const Word& w : kUnitWords)
+    look.symbol = static_cast<Symbol>(h % kSymbolCount);
+    for (const auto& w : rules.symbols)
         if (leaf.find(w.word) != std::string::npos) {
             look.symbol = w.symbol;
             look.fore = w.color;
-            found = true;
             break;
         }
-    for (const Word& w : kItemWords)
-        if (leaf.find(w.word) != std::string::npos) {
-            if (!found) {
-                look.symbol = w.symbol;
-                look.fore = w.color;
-            }
-            found = true;
-            break;
-        }
-    if (const Tint* t = FindTint(leaf, kSetColors.data(), kSetColors.data() + kSetColors.size())) look.back = t->color;
-    else if (const Tint* c = FindTint(leaf, kCategoryColors.data(), kCategoryColors.data() + kCategoryColors.size()))
-        look.back = c->color;
+    if (const auto* t = FindWord(leaf, rules.sets)) look.back = t->color;
+    else if (const auto* c = FindWord(leaf, rules.categories)) look.back = c->color;
     int n = TrailingNumber(leaf);
     look.pips = n < 0 ? 0 : std::min(n, 10);
-    if (leaf.starts_with("fullartifacticons_") && n >= 1 && n <= 10) {
-        // the full-set icons are numbered by set: the set's colour, the artifact's shield, no pips
-        static constexpr const char* kSetsByNumber[] = {"demeter", "achlys", "chronos", "ares", "hades",
-                                                        "china", "germany", "spain", "roman", "joanofarc"};
-        if (const Tint* t = FindTint(kSetsByNumber[n - 1], kSetColors.data(), kSetColors.data() + kSetColors.size()))
-            look.back = t->color;
-        look.symbol = Symbol::Shield;
-        look.fore = {1.0f, 0.85f, 0.4f};
+    for (const auto& family : rules.numbered) {
+        if (!leaf.starts_with(family.prefix) || n < 1 || n > static_cast<int>(family.sets.size())) continue;
+        if (const auto* t = FindWord(family.sets[static_cast<std::size_t>(n - 1)], rules.sets)) look.back = t->color;
+        look.symbol = family.symbol;
+        look.fore = family.color;
         look.pips = 0;
+        break;
     }
     return look;
 }
@@ -257,7 +173,6 @@ bool InSymbol(Symbol s, float u, float v, float grow) {
         }
         case Symbol::Bars:
             return box(-0.6f, -0.55f, -0.3f, -0.05f) || box(-0.15f, -0.55f, 0.15f, 0.25f) || box(0.3f, -0.55f, 0.6f, 0.6f);
-        case Symbol::Count: break;
     }
     return false;
 }
@@ -329,17 +244,20 @@ std::shared_ptr<Texture> Draw(std::string_view name, int size, bool missingFrame
 
 }  // namespace
 
+void PlaceholderArt::SetRules(Rules rules) { CurrentRules() = std::move(rules); }
+
+const PlaceholderArt::Rules& PlaceholderArt::GetRules() { return CurrentRules(); }
+
 Color PlaceholderArt::ColorOf(std::string_view name) {
     std::string low = Lower(name);
-    if (low.find("_01") != std::string::npos || low.ends_with("01")) return {0.2f, 0.45f, 0.9f};
-    if (low.find("_02") != std::string::npos || low.ends_with("02")) return {0.85f, 0.2f, 0.2f};
-    if (const Tint* t = FindTint(low, kSetColors.data(), kSetColors.data() + kSetColors.size())) return t->color;
+    for (const ColorWord& m : CurrentRules().marks)
+        if (low.find("_" + m.word) != std::string::npos || low.ends_with(m.word)) return m.color;
+    if (const ColorWord* t = FindWord(low, CurrentRules().sets)) return t->color;
     return FromHue((Hash(low) & 0xffff) / 65536.0f, 0.55f, 0.7f);
 }
 
 bool PlaceholderArt::IsGeneratedPath(std::string_view path) {
-    static constexpr std::string_view kFolders[] = {"Icons/", "SmallIcons/", "FullArtifactIcons/", "Sprites/", "UnitsPrefabs/"};
-    for (std::string_view f : kFolders)
+    for (const std::string& f : CurrentRules().generatedFolders)
         if (path.starts_with(f) && path.size() > f.size()) return true;
     return false;
 }
@@ -357,7 +275,7 @@ std::shared_ptr<Texture> PlaceholderArt::Pattern(std::string_view name, int size
     std::string low = Lower(name);
     Color team = ColorOf(low);
     Color set = team;
-    if (const Tint* t = FindTint(low, kSetColors.data(), kSetColors.data() + kSetColors.size())) set = t->color;
+    if (const ColorWord* t = FindWord(low, CurrentRules().sets)) set = t->color;
     else set = FromHue((Hash(low) >> 8 & 0xffff) / 65536.0f, 0.4f, 0.8f);
     auto tex = Texture::Create(size, size, std::string(name));
     for (int y = 0; y < size; ++y)

@@ -1,13 +1,13 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/reflect/Serializer.h"
 
 namespace engine {
@@ -32,20 +32,30 @@ struct Store {
     std::map<std::string, Record, std::less<>> records;
     std::map<std::type_index, KindInfo> kinds;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> kindCache;
+    // The templates whose load is under way, outermost first: a template is cached only once
+    // built, so this is what tells a cycle from a second use.
+    std::vector<std::string> loading;
+    // Templates that failed through a cycle or a chain too deep. Inside another load they are
+    // loaded again, so the error names that load's own chain.
+    std::set<std::string, std::less<>> chainFailed;
 };
+
+// A cycle or a chain too deep ends every load on the chain, so it passes through the enclosing
+// template loads and only the outermost one logs it.
+class TemplateChainError : public DataError {
+public:
+    using DataError::DataError;
+};
+
+std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string out;
+    for (const std::string& p : chain) out += p + ".prefab -> ";
+    return out + last + ".prefab";
+}
 
 Store& S() {
     static Store s;
     return s;
-}
-
-bool ReadText(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
 }
 
 std::string Normalise(std::string_view path) {
@@ -103,17 +113,40 @@ fs::path Resources::FindFile(std::string_view path, const std::vector<std::strin
 
 GameObject* Resources::LoadTemplate(std::string_view path) {
     std::string p = Normalise(path);
-    auto& cache = S().templates;
-    if (auto it = cache.find(p); it != cache.end()) return it->second && !it->second->IsDestroyed() ? it->second.get() : nullptr;
-    std::shared_ptr<GameObject> loaded;
+    Store& s = S();
+    auto& cache = s.templates;
+    if (auto it = cache.find(p); it != cache.end() && (s.loading.empty() || !s.chainFailed.contains(p)))
+        return it->second && !it->second->IsDestroyed() ? it->second.get() : nullptr;
     fs::path file = FindFile(p, {".prefab"});
-    if (!file.empty()) {
-        try {
-            loaded = SceneLoader::LoadTemplateFile(file.string(), p);
-        } catch (const std::exception& e) {
-            Debug::LogError(e.what());
-        }
+    if (file.empty()) {
+        cache[p] = nullptr;
+        return nullptr;
     }
+    // Both throws happen inside the load of the chain's last template, never to an outside caller.
+    if (std::find(s.loading.begin(), s.loading.end(), p) != s.loading.end())
+        throw TemplateChainError((s.root / (s.loading.back() + ".prefab")).string() +
+                                 ": template cycle: " + ChainText(s.loading, p));
+    if (s.loading.size() >= kMaxTemplateNesting)
+        throw TemplateChainError((s.root / (s.loading.back() + ".prefab")).string() + ": templates nested more than " +
+                                 std::to_string(kMaxTemplateNesting) + " deep: " + ChainText(s.loading, p));
+    std::shared_ptr<GameObject> loaded;
+    s.loading.push_back(p);
+    try {
+        loaded = SceneLoader::LoadTemplateFile(file.string(), p);
+    } catch (const TemplateChainError& e) {
+        // Only the outermost load is cached as failed: a template deep in a chain that is too
+        // long may load well on its own.
+        s.loading.pop_back();
+        if (!s.loading.empty()) throw;
+        cache[p] = nullptr;
+        s.chainFailed.insert(p);
+        Debug::LogError(e.what());
+        return nullptr;
+    } catch (const std::exception& e) {
+        Debug::LogError(e.what());
+    }
+    s.loading.pop_back();
+    if (loaded) s.chainFailed.erase(p);
     cache[p] = loaded;
     return loaded.get();
 }
@@ -127,8 +160,9 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
     if (!file.empty()) {
         auto t = std::make_shared<TextAsset>();
         t->name = fs::path(p).filename().string();
-        if (ReadText(file, t->text)) loaded = t;
-        else Debug::LogError(file.string() + ": cannot be read");
+        std::string error;
+        if (FileSystem::ReadAllText(file.string(), t->text, &error)) loaded = t;
+        else Debug::LogError(file.string() + ": " + error);
     }
     cache[p] = loaded;
     return loaded;
@@ -144,7 +178,8 @@ std::shared_ptr<void> Resources::LoadRecord(std::string_view path, const TypeInf
         if (!file.empty()) {
             try {
                 std::string text;
-                if (!ReadText(file, text)) throw DataError(file.string() + ": cannot be read");
+                std::string error;
+                if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(file.string() + ": " + error);
                 Json doc = JsonRecord::Parse(text, file.string());
                 ReadContext ctx;
                 ctx.file = file.string();
@@ -228,6 +263,7 @@ void Resources::RegisterKindErased(std::type_index kind, std::vector<std::string
 void Resources::ClearCache() {
     Store& s = S();
     s.templates.clear();
+    s.chainFailed.clear();
     s.texts.clear();
     s.records.clear();
     s.kindCache.clear();

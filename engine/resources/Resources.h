@@ -22,8 +22,13 @@ class GameObject;
 //   other kinds (sprites, clips, fonts...) by the extensions their loader registers
 // A missing asset gives none without a message; a broken one logs an error naming the file and
 // gives none; an asset of another type under the path gives none. Loads are cached by path.
+// A template that copies or refers to itself, directly or through others, does not load, and
+// neither does any template on that chain: the error names the chain of files. So does a chain
+// of templates loading inside one another deeper than kMaxTemplateNesting.
 class Resources {
 public:
+    static constexpr std::size_t kMaxTemplateNesting = 16;
+
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // The resources folder of an installed game, or of the source tree for a build-tree run.

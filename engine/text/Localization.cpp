@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
@@ -47,11 +46,10 @@ void Load() {
     s.loaded = true;
     for (const std::string& path : Resources::ListPaths("Localization", {".json"})) {
         auto file = Resources::FindFile(path, {".json"});
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
         try {
-            Json j = JsonRecord::Parse(ss.str(), file.string());
+            std::string text, error;
+            if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(file.string() + ": " + error);
+            Json j = JsonRecord::Parse(text, file.string());
             ReadContext ctx;
             ctx.file = file.string();
             Language lang;

@@ -1,7 +1,5 @@
 #include "game/data/GodEquipmentScriptableObject.h"
 
-#include "game/frame/Log.h"
-
 HELLAS_REGISTER_RECORD(GodEquipmentItemByType)
 HELLAS_REGISTER_RECORD(GodEquipmentScriptableObject)
 
@@ -15,16 +13,7 @@ void GodEquipmentItemByType::Reflect(engine::TypeBuilder<GodEquipmentItemByType>
 }
 
 float GodEquipmentItemByType::GetStat(const std::string& key, bool logWarning, bool calculatePercent) const {
-    if (!stats) return 0.0f;
-    StatValue found;
-    for (const StatValue& s : *stats) {
-        if (s.Key() == key) {
-            found = s;
-            break;
-        }
-    }
-    if (logWarning && (found.Value() == 0.0f || found.Key().empty())) Log::Error("[StatValue] Item null or empty: " + key);
-    return calculatePercent && found.IsPercent() ? found.Value() / 100.0f : found.Value();
+    return StatValue::Find(stats, key, logWarning, calculatePercent, "[StatValue]");
 }
 
 void GodEquipmentScriptableObject::Reflect(engine::TypeBuilder<GodEquipmentScriptableObject>& t) {

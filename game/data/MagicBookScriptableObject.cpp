@@ -1,7 +1,5 @@
 #include "game/data/MagicBookScriptableObject.h"
 
-#include "game/frame/Log.h"
-
 HELLAS_REGISTER_RECORD(MagicBookItem)
 HELLAS_REGISTER_RECORD(MagicBookScriptableObject)
 
@@ -17,16 +15,7 @@ void MagicBookItem::Reflect(engine::TypeBuilder<MagicBookItem>& t) {
 }
 
 float MagicBookItem::GetStat(const std::string& key, bool logWarning, bool calculatePercent) const {
-    if (!stats) return 0.0f;
-    StatValue found;
-    for (const StatValue& s : *stats) {
-        if (s.Key() == key) {
-            found = s;
-            break;
-        }
-    }
-    if (logWarning && (found.Value() == 0.0f || found.Key().empty())) Log::Error("[MagicBook] Item null or empty: " + key);
-    return calculatePercent && found.IsPercent() ? found.Value() / 100.0f : found.Value();
+    return StatValue::Find(stats, key, logWarning, calculatePercent, "[MagicBook]");
 }
 
 void MagicBookScriptableObject::Reflect(engine::TypeBuilder<MagicBookScriptableObject>& t) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
 
@@ -21,4 +23,10 @@ public:
     const std::string& Key() const { return key; }
     float Value() const { return value; }
     bool IsPercent() const { return isPercent; }
+
+    // The value of the first stat under `key` in an item's list (0 when the list or the stat is
+    // absent), a percent as a fraction when `calculatePercent`. With `logWarning`, a stat absent
+    // or 0 logs an error tagged `tag` ("[MagicBook]").
+    static float Find(const std::optional<std::vector<StatValue>>& stats, const std::string& key, bool logWarning,
+                      bool calculatePercent, const char* tag);
 };

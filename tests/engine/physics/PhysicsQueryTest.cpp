@@ -15,6 +15,10 @@ using namespace engine;
 
 namespace {
 
+// Layers of a game's own: the engine names none but its two.
+constexpr int kUnits = 15;
+constexpr int kScenery = 9;
+
 class PhysicsQueryTest : public hellas::test::EngineFixture {
 protected:
     SphereCollider* Sphere(const std::string& name, const Vector3& at, float radius, int layer = 0) {
@@ -39,9 +43,9 @@ protected:
 TEST_F(PhysicsQueryTest, OverlapIsNearestSurfaceFirstAndFilteredByLayer) {
     Sphere("far", {5, 0, 0}, 0.5f);                                 // surface at 4.5
     Sphere("big", {6, 0, 0}, 3.0f);                                 // surface at 3
-    Sphere("near", {0, 0, 2}, 0.5f, LayerMask::Units);              // surface at 1.5
+    Sphere("near", {0, 0, 2}, 0.5f, kUnits);                        // surface at 1.5
     Sphere("hidden", {1, 0, 0}, 0.5f, LayerMask::IgnoreRaycast);    // surface at 0.5
-    Sphere("scenery", {0, 0, -4}, 0.5f, LayerMask::Environment);    // surface at 3.5
+    Sphere("scenery", {0, 0, -4}, 0.5f, kScenery);                  // surface at 3.5
     Sphere("outside", {9, 0, 0}, 0.5f);                             // surface at 8.5
 
     struct Case {
@@ -52,8 +56,8 @@ TEST_F(PhysicsQueryTest, OverlapIsNearestSurfaceFirstAndFilteredByLayer) {
     const Case cases[] = {
         {"default layers leave IgnoreRaycast out", Physics::DefaultRaycastLayers, {"near", "big", "scenery", "far"}},
         {"every layer", Physics::AllLayers, {"hidden", "near", "big", "scenery", "far"}},
-        {"units only", 1 << LayerMask::Units, {"near"}},
-        {"default and environment", (1 << LayerMask::Default) | (1 << LayerMask::Environment),
+        {"units only", 1 << kUnits, {"near"}},
+        {"default and environment", (1 << LayerMask::Default) | (1 << kScenery),
          {"big", "scenery", "far"}},
         {"no layer", 0, {}},
     };
@@ -82,7 +86,7 @@ TEST_F(PhysicsQueryTest, EqualDistancesComeInCreationOrderWhateverTheGridCell) {
 }
 
 TEST_F(PhysicsQueryTest, DisabledCollidersAreInvisibleToEveryQuery) {
-    SphereCollider* unit = Sphere("unit", {0, 1, 3}, 0.5f, LayerMask::Units);
+    SphereCollider* unit = Sphere("unit", {0, 1, 3}, 0.5f, kUnits);
     auto* body = GameObject::Create("body");
     body->transform().SetPosition({0, 1, 6});
     auto* controller = body->AddComponent<CharacterController>();
