@@ -129,6 +129,36 @@ TEST_F(StageRecordTest, MissingTablesAreReportedAndTheRecordStillLoads) {
     EXPECT_TRUE(loaded.EventQuestUserRoamingData().EventQuestDay().empty());
 }
 
+TEST_F(StageRecordTest, WithoutTheOlympusTableTheMigrationRunsAgainAndKeepsNewerScores) {
+    hellas::test::TempDir empty;
+    UseResources(empty.path());
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    engine::PlayerPrefs::SetInt("BESTSCORE_GODMODE", 1200);
+    engine::PlayerPrefs::SetInt("BESTSCORE_HELLMODE", 300);
+    engine::PlayerPrefs::SetInt("OLYMPUS_MAXCOINDROP_1", 15);
+    WriteSave(R"({"unlockedMap":2})");
+    PlayerRoammingData& first = DataUtility::RoammingData();
+    MapUserRomaingData& early = first.MapUserRomaingData();
+    EXPECT_FALSE(early.isConvertData);
+    EXPECT_EQ(early.bestScoreOlumpusMode, 1200);
+    EXPECT_FALSE(early.coinRemainOlympusMode.has_value());
+    early.bestScoreOlumpusMode = 1500;  // played on before the table came back
+    early.UnlockMap(DifficultyType::EASY, 3);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+
+    UseResources(res.path());
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    MapUserRomaingData& later = DataUtility::RoammingData().MapUserRomaingData();
+    EXPECT_TRUE(later.isConvertData);
+    EXPECT_EQ(later.bestScoreOlumpusMode, 1500);
+    EXPECT_EQ(later.bestScoreHellMode, 300);
+    EXPECT_EQ(*later.coinRemainOlympusMode, (std::map<std::int32_t, std::int32_t>{{0, 40}, {1, 15}}));
+    EXPECT_EQ(later.EasyMaps(), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(later.NormalMaps(), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
 TEST(QuestRecordTest, ItemsAreMadeOncePerQuest) {
     QuestUserRoamingData quests;
     QuestUserItem& first = quests.GetOrCreateQuest(12);
