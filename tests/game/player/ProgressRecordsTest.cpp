@@ -1,4 +1,5 @@
 #include "engine/text/StringFormat.h"
+#include "game/ui/PanelController.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {
@@ -213,6 +214,60 @@ TEST_F(DailyRecordsTest, AdAllowancesRefillOnlyOnceTheResetTimeHasPassed) {
     record.AdUserRoammingData().numberWatchAdPlayRemain = 0;
     record.AdUserRoammingData().RefreshData();
     EXPECT_EQ(record.AdUserRoammingData().NumberWatchAdPlayRemain(), 0) << "later today keeps the counts";
+}
+
+TEST_F(DailyRecordsTest, AdAllowancesRefillOnlyStrictlyAfterTheResetTime) {
+    MakeScene(true);
+    AdUserRoammingData& ads = DataUtility::RoammingData().AdUserRoammingData();
+    const std::int64_t now = setup->TimeLocal().NowInSeconds();
+    ads.numberWatchAdPlayRemain = 0;
+    ads.nextTimeResetAd = now;
+    ads.RefreshData();
+    EXPECT_EQ(ads.NumberWatchAdPlayRemain(), 0) << "the reset time itself is still today";
+    EXPECT_EQ(ads.NextTimeResetAd(), now);
+    ads.nextTimeResetAd = now - 1;
+    ads.RefreshData();
+    EXPECT_EQ(ads.NumberWatchAdPlayRemain(), 5);
+    EXPECT_EQ(ads.NextTimeResetAd(), setup->TimeLocal().EndTimeOfDaySeconds());
+}
+
+struct ProgressGate {
+    int stage;
+    int checkpoint;
+    bool shown;
+};
+
+// Both gates open on reaching a stage and the first tutorial checkpoint, not one step earlier.
+TEST_F(DailyRecordsTest, RatingAndCheckInGatesOpenExactlyAtTheirThresholds) {
+    MakeScene(true);
+    for (ProgressGate gate : {ProgressGate{2, 15, false}, ProgressGate{3, 14, false}, ProgressGate{3, 15, true}, ProgressGate{9, 40, true}}) {
+        DataUtility::Unload();
+        PlayerRoammingData& record = DataUtility::RoammingData();
+        record.tutorialCheckpoint = gate.checkpoint;
+        record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, gate.stage);
+        EXPECT_EQ(record.CanShowRatingPopup(), gate.shown) << gate.stage << " " << gate.checkpoint;
+    }
+    for (ProgressGate gate : {ProgressGate{1, 15, false}, ProgressGate{2, 14, false}, ProgressGate{2, 15, true}}) {
+        DataUtility::Unload();
+        PlayerRoammingData& record = DataUtility::RoammingData();
+        record.tutorialCheckpoint = gate.checkpoint;
+        record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, gate.stage);
+        EXPECT_EQ(SevenDayRewardRoamingData::CanShowButton(), gate.shown) << gate.stage << " " << gate.checkpoint;
+    }
+}
+
+TEST_F(DailyRecordsTest, TheCheckInPopupWaitsForAPendingUnlockEffect) {
+    MakeScene(true);
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.tutorialCheckpoint = 15;
+    record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, 2);
+    PanelController* panels = engine::GameObject::Create("Panels")->AddComponent<PanelController>();
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowPopup());
+    panels->SetCanShowEffectUnlockTroop(true);
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowButton());
+    EXPECT_FALSE(SevenDayRewardRoamingData::CanShowPopup());
+    panels->SetCanShowEffectUnlockTroop(false);
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowPopup());
 }
 
 TEST_F(DailyRecordsTest, WithoutAStartUpObjectNothingIsStamped) {

@@ -207,6 +207,51 @@ TEST_F(RewardsTest, SpendingChecksAndNegatesCopies) {
     EXPECT_TRUE(log.Contains("[Data] Not implement: MagicBook"));
 }
 
+TEST_F(RewardsTest, ExactlyThePriceIsPayable) {
+    record->money = 30;
+    record->exp = 12;
+    EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(0, 30, ItemType::Coin)));
+    EXPECT_FALSE(DataUtility::CanSpentData(BaseItem(0, 31, ItemType::Coin)));
+    EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(0, 12, ItemType::Exp)));
+    EXPECT_FALSE(DataUtility::CanSpentData(BaseItem(0, 13, ItemType::Exp)));
+    const std::vector<BaseItem> exact = {BaseItem(0, 30, ItemType::Coin), BaseItem(0, 12, ItemType::Exp)};
+    EXPECT_TRUE(DataUtility::CanSpentData(exact));
+    EXPECT_TRUE(DataUtility::GetNotEnoughtItems(exact).empty());
+    DataUtility::AddSpentData(&exact, std::nullopt, false);
+    EXPECT_EQ(record->Money(), 0);
+    EXPECT_EQ(record->Exp(), 0);
+}
+
+TEST_F(RewardsTest, ARecordTakenOverIsRefreshedAndSaved) {
+    auto cloud = std::make_shared<PlayerRoammingData>();
+    cloud->unlockedMap = 4;
+    cloud->money = 700;
+    LogCapture log;
+    DataUtility::SyncRoammingData(cloud);
+    EXPECT_EQ(DataUtility::LoadedRoammingData(), cloud.get());
+    ASSERT_TRUE(cloud->mapUserRomaingData) << "the refresh makes the sub-records";
+    EXPECT_TRUE(cloud->mapUserRomaingData->isConvertData);
+    EXPECT_EQ(cloud->mapUserRomaingData->EasyMaps(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(cloud->setting);
+    EXPECT_TRUE(cloud->adUserRoammingData);
+    EXPECT_EQ(queue->PendingCount(), 1u);
+    EXPECT_TRUE(log.Contains("Synced player roamming data."));
+    // The coin effect of the next save is for the difference to the record it replaced.
+    EXPECT_EQ(DataUtility::lastMoneyAvailable, 100);
+}
+
+TEST(GiftItemTest, TheArtifactTravelsUnderItsOwnKey) {
+    GiftItem gift(3, 1, ItemType::Artifact);
+    gift.SetArtifactType(ArtifactType::ChronosBowman);
+    EXPECT_EQ(engine::JsonRecord::ToText(gift), R"({"00":3,"01":1,"02":4,"10":14})");
+    GiftItem back;
+    engine::JsonRecord::FromText(R"({"00":5,"01":2,"02":4,"10":41})", back, "gift.json");
+    EXPECT_EQ(back.ArtifactType(), ArtifactType::ChinaCyclops);
+    EXPECT_EQ(back.id, 5);
+    EXPECT_EQ(back.quantity, 2);
+    EXPECT_EQ(back.ItemType(), ItemType::Artifact);
+}
+
 TEST_F(RewardsTest, RewardsThatWouldBeWastedCannotBePurchased) {
     EXPECT_TRUE(DataUtility::CanPurchase(BaseItem(ItemType::SpeedUpBattle)));
     DataUtility::AddData(BaseItem(ItemType::SpeedUpBattle), std::nullopt, false);
