@@ -26,7 +26,10 @@ std::string configFolder;
 std::unique_ptr<engine::World> world;
 
 std::string MakeTemp(const char* what) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("hellas-fuzz-") + what + "-XXXXXX")).string();
+    // Every save syncs its file: in memory that costs nothing, on a disk it is most of a run.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string tmpl = (base / (std::string("hellas-fuzz-") + what + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) Fail("cannot make a temporary folder");
     return tmpl;
 }
