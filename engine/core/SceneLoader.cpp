@@ -44,7 +44,8 @@ Json ParseFile(const std::string& file) {
     std::string text = ReadFile(file);
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number past the range of a double ("1e999") is refused here too.
         throw DataError(file + ": not valid JSON: " + e.what());
     }
 }

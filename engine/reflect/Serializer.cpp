@@ -8,7 +8,8 @@ constexpr char kMagic[4] = {'H', 'L', 'S', 'B'};
 Json JsonRecord::Parse(const std::string& text, const std::string& file) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number past the range of a double ("1e999") is refused here too.
         throw DataError((file.empty() ? std::string("<data>") : file) + ": not valid JSON: " + e.what());
     }
 }

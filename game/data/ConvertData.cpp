@@ -1,5 +1,7 @@
 #include "game/data/ConvertData.h"
 
+#include <utility>
+
 #include "game/frame/Log.h"
 
 namespace {
@@ -120,9 +122,69 @@ bool ConvertData::IsDifficultyValid(DifficultyType type, QuestTargetType questTa
     return false;
 }
 
+namespace {
+
+// The capital of a small letter of the scripts the game's names are written in (Latin, Greek,
+// Cyrillic); any other code point is its own.
+char32_t UpperOf(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;  // α..ω, ϊ, ϋ
+    if (c == 0x3C2) return 0x3A3;                                  // final ς
+    switch (c) {
+    case 0x3AC: return 0x386;  // ά
+    case 0x3AD: return 0x388;  // έ
+    case 0x3AE: return 0x389;  // ή
+    case 0x3AF: return 0x38A;  // ί
+    case 0x3CC: return 0x38C;  // ό
+    case 0x3CD: return 0x38E;  // ύ
+    case 0x3CE: return 0x38F;  // ώ
+    default: break;
+    }
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
+// The first code point of well-formed UTF-8 and its length in bytes; length 0 when the text
+// does not start with one.
+std::pair<char32_t, std::size_t> FirstCodePoint(const std::string& s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1};
+    const std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || s.size() < length) return {0, 0};
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    return {c, length};
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string ConvertData::CapitalizeFirstLetter(const std::string& value) {
     if (value.empty()) return value;
-    std::string out = value;
-    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
+    const auto [first, length] = FirstCodePoint(value);
+    if (length == 0) return value;
+    const char32_t upper = UpperOf(first);
+    if (upper == first) return value;
+    return Utf8(upper) + value.substr(length);
 }

@@ -1,6 +1,7 @@
 #include "game/data/DataUtility.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "engine/platform/FileSystem.h"
@@ -302,6 +303,8 @@ void DataUtility::AddData(const BaseItem* reward, const std::optional<std::strin
         Log::Error("[Data] Add data item null");
         return;
     }
+    GrantTotals totals;
+    if (!CheckGrant(*reward, totals)) return;
     const ItemType type = reward->ItemType();
     const std::int32_t quantity = reward->quantity;
     const std::int32_t id = reward->id;
@@ -335,8 +338,59 @@ void DataUtility::AddSpentData(const BaseItem* data, const std::optional<std::st
         Log::Error("[Data] Data null");
         return;
     }
-    const BaseItem spent = Negated(*data);
-    AddData(&spent, source, saveData);
+    if (const std::optional<BaseItem> spent = Negated(*data)) AddData(&*spent, source, saveData);
+}
+
+std::optional<BaseItem> DataUtility::Negated(const BaseItem& item) {
+    if (item.quantity == std::numeric_limits<std::int32_t>::min()) {
+        Log::Error("[Data] Cost refused, " + Describe(item) + ": the quantity cannot be spent");
+        return std::nullopt;
+    }
+    return BaseItem(item.id, -item.quantity, item.type);
+}
+
+bool DataUtility::CheckGrant(const BaseItem& item, GrantTotals& totals) {
+    // Rewards come from outside too (server answers, gift codes, remote offers): an id or a
+    // count the game does not have must never reach the record.
+    auto refuse = [&](const std::string& why) {
+        Log::Error("[Data] Reward refused, " + Describe(item) + ": " + why);
+        return false;
+    };
+    auto fits = [](std::int64_t balance, std::int64_t pending, std::int64_t quantity) {
+        const std::int64_t after = balance + pending + quantity;
+        return after >= std::numeric_limits<std::int32_t>::min() && after <= std::numeric_limits<std::int32_t>::max();
+    };
+    auto add = [&](std::int64_t balance, std::int64_t& pending) {
+        if (!fits(balance, pending, item.quantity)) return refuse("the balance would pass the 32-bit range");
+        pending += item.quantity;
+        return true;
+    };
+    switch (item.ItemType()) {
+    case ItemType::Coin: return add(RoammingData().Money(), totals.money);
+    case ItemType::Exp: return add(RoammingData().Exp(), totals.exp);
+    case ItemType::TreaSureChest: return add(RoammingData().TreasureChest(), totals.chests);
+    case ItemType::CampaignStar: return add(RoammingData().TreasureChestStarPoint(), totals.starPoints);
+    case ItemType::MagicBook: {
+        if (item.id < 0 || static_cast<std::size_t>(item.id) >= totals.books.size()) return refuse("no such magic book");
+        const PlayerRoammingData& record = RoammingData();
+        const auto index = static_cast<std::size_t>(item.id);
+        const std::int64_t stock = record.magicBookQtt && index < record.magicBookQtt->size() ? (*record.magicBookQtt)[index] : 0;
+        return add(stock, totals.books[index]);
+    }
+    case ItemType::Artifact:
+        if (item.id < 0 || item.id >= ArtifactTypeCount) return refuse("no such artifact");
+        return true;
+    case ItemType::SpeedUpBattle:
+    case ItemType::UnlockTest:
+    case ItemType::UnlockLog:
+    // Known but never granted: the grant says so itself.
+    case ItemType::GiftCode: return true;
+    }
+    return refuse("no such kind of item");
+}
+
+std::string DataUtility::Describe(const BaseItem& item) {
+    return ToString(item.ItemType()) + " id " + std::to_string(item.id) + " quantity " + std::to_string(item.quantity);
 }
 
 bool DataUtility::CanSpentData(const BaseItem& reward) {

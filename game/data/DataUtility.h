@@ -85,10 +85,19 @@ public:
     static void AddData(const BaseItem& reward, const std::optional<std::string>& source, bool saveData) {
         AddData(&reward, source, saveData);
     }
+    // A list is granted whole or not at all: one item that the game does not have, or that would
+    // carry a balance past 32 bits, refuses the whole list.
     template <class T>
     static void AddData(const std::vector<T>* rewards, const std::optional<std::string>& source, bool saveData) {
         if (!rewards) {
             Log::Error("[Data] Add data list item null");
+            return;
+        }
+        GrantTotals totals;
+        bool refused = false;
+        for (const T& reward : *rewards) refused = !CheckGrant(reward, totals) || refused;
+        if (refused) {
+            Log::Error("[Data] Reward list refused, nothing of it is granted");
             return;
         }
         for (const T& reward : *rewards) AddData(&reward, source, false);
@@ -109,7 +118,14 @@ public:
         }
         std::vector<BaseItem> spent;
         spent.reserve(items->size());
-        for (const T& item : *items) spent.push_back(Negated(item));
+        for (const T& item : *items) {
+            std::optional<BaseItem> negated = Negated(item);
+            if (!negated) {
+                Log::Error("[Data] Cost list refused, nothing of it is spent");
+                return;
+            }
+            spent.push_back(*negated);
+        }
         AddData(&spent, source, saveData);
     }
     static void AddSpentData(const BaseItem* data, const std::optional<std::string>& source, bool saveData);
@@ -135,7 +151,19 @@ public:
     static bool CanOpen(const PopupPromoItem& data);
 
 private:
-    static BaseItem Negated(const BaseItem& item) { return BaseItem(item.id, -item.quantity, item.type); }
+    // None, with an error, for the one quantity whose negation has no 32-bit value.
+    static std::optional<BaseItem> Negated(const BaseItem& item);
+    // What the items of one grant checked so far add to each balance, so that a list is checked
+    // as a whole.
+    struct GrantTotals {
+        std::int64_t money = 0, exp = 0, chests = 0, starPoints = 0;
+        std::array<std::int64_t, static_cast<std::size_t>(MagicBookType::FullJoanofArc) + 1> books{};
+    };
+    // Whether the game has the item and every balance it changes stays within 32 bits after
+    // `totals`; an item that fails is reported by name. Adds the item to `totals` when it passes.
+    static bool CheckGrant(const BaseItem& item, GrantTotals& totals);
+    // The item as messages name it.
+    static std::string Describe(const BaseItem& item);
     static std::shared_ptr<PlayerRoammingData> CreateNewPlayer();
     static std::shared_ptr<PlayerRoammingData> LoadFromDisk();
     static bool WriteFile(const std::string& json);

@@ -141,20 +141,23 @@ void MapUserRomaingData::Migrate(const PlayerRoammingData& owner) {
         UnlockedMap(&EasyMaps(), id);
         UnlockedMap(&NormalMaps(), id);
     }
-    bestScoreHellMode = engine::PlayerPrefs::GetInt("BESTSCORE_HELLMODE", 0);
-    bestScoreOlumpusMode = engine::PlayerPrefs::GetInt("BESTSCORE_GODMODE", 0);
+    // The migration may run again (below), after the player has played on: a best score is only
+    // ever raised, never put back to an older one.
+    bestScoreHellMode = std::max(bestScoreHellMode, engine::PlayerPrefs::GetInt("BESTSCORE_HELLMODE", 0));
+    bestScoreOlumpusMode = std::max(bestScoreOlumpusMode, engine::PlayerPrefs::GetInt("BESTSCORE_GODMODE", 0));
+    isRefreshMapUnlockedCache = false;
     const std::string olympusPath = PathObjectConstants::GetOlympushData();
     auto olympus = BaseData::Instance().GetDataFromResources<OlympusScriptaleObject>(olympusPath, true);
     if (!olympus) {
-        Log::Error("[Map] Missing \"" + olympusPath + "\": no Olympus coins to carry over");
-    } else {
-        for (std::size_t k = 0; k < olympus->stages.size(); ++k) {
-            const std::string key = "OLYMPUS_MAXCOINDROP_" + std::to_string(k);
-            CoinRemainOlympusMode()[static_cast<std::int32_t>(k)] =
-                engine::PlayerPrefs::GetInt(key, olympus->stages[k].coinPerDay);
-        }
+        // Not marked done: the coins are carried over at a later load that finds the table.
+        Log::Error("[Map] Missing \"" + olympusPath + "\": the Olympus coins are carried over later");
+        return;
     }
-    isRefreshMapUnlockedCache = false;
-    // Only now: a migration cut short runs again at the next load.
+    for (std::size_t k = 0; k < olympus->stages.size(); ++k) {
+        const auto stage = static_cast<std::int32_t>(k);
+        if (coinRemainOlympusMode && coinRemainOlympusMode->count(stage)) continue;
+        const std::string key = "OLYMPUS_MAXCOINDROP_" + std::to_string(k);
+        CoinRemainOlympusMode()[stage] = engine::PlayerPrefs::GetInt(key, olympus->stages[k].coinPerDay);
+    }
     isConvertData = true;
 }

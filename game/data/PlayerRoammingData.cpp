@@ -1,5 +1,7 @@
 #include "game/data/PlayerRoammingData.h"
 
+#include <limits>
+
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Serializer.h"
 #include "game/data/ConvertData.h"
@@ -94,9 +96,21 @@ void PlayerRoammingData::SetPlayerName(const std::string& value) {
 void PlayerRoammingData::AddMagicBook(MagicBookType magicBookType, std::int32_t quantity) {
     const auto index = static_cast<std::int32_t>(magicBookType);
     if (index < 0) return;
+    // The stock grows to the id, so an id beyond the last book must never get this far.
+    if (index > static_cast<std::int32_t>(MagicBookType::FullJoanofArc)) {
+        Log::Error("[Data] No such magic book: " + ToString(magicBookType));
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    const std::int32_t current = magicBookQtt && slot < magicBookQtt->size() ? (*magicBookQtt)[slot] : 0;
+    const std::int64_t total = static_cast<std::int64_t>(current) + quantity;
+    if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min()) {
+        Log::Error("[Data] The stock of magic book " + ToString(magicBookType) + " cannot take " + std::to_string(quantity));
+        return;
+    }
     if (!magicBookQtt) magicBookQtt.emplace();
-    if (magicBookQtt->size() <= static_cast<std::size_t>(index)) magicBookQtt->resize(static_cast<std::size_t>(index) + 1, 0);
-    (*magicBookQtt)[static_cast<std::size_t>(index)] += quantity;
+    if (magicBookQtt->size() <= slot) magicBookQtt->resize(slot + 1, 0);
+    (*magicBookQtt)[slot] = static_cast<std::int32_t>(total);
 }
 
 std::int32_t PlayerRoammingData::GetMagicBookQuantity(MagicBookType magicBookType) const {

@@ -28,7 +28,7 @@ public:
     std::int32_t gameVersion = 0;
     std::int32_t testVersion = 0;
     ::GameProviderType gameProviderType = ::GameProviderType::ANDROID;
-    std::int64_t timeSecondsInDay = 0;
+    std::int64_t timeSecondsInDay = 86400;
     std::vector<std::string> serverUrlProductions;
     std::vector<std::string> serverUrlSandboxs;
     std::vector<std::string> serverUrlLocals;

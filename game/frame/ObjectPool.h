@@ -47,7 +47,12 @@ public:
             engine::GameObject* go = taken->Instance();
             go->spawnGeneration++;
             go->transform().SetPositionAndRotation(position, rotation);
+            // Out of the free list before the callback: one that takes from this set again
+            // must not be handed the same instance.
+            Erase(set.freeInstances, taken);
+            Taking guard(set, taken);
             if (cbOnPresent) cbOnPresent(taken);
+            guard.Done();
             PoolOrRelease(set, taken, true);
         } else {
             taken = Create(set, templateName, position, rotation, cbOnPresent);
@@ -184,13 +189,32 @@ private:
         }
         instance->SetInstance(copy);
         copy->spawnGeneration++;
-        set.freeInstances.emplace_back(instance);
+        // Held outside the free list while the callbacks run, for the same reason as a reuse.
+        Taking guard(set, instance);
         if (cbOnPresent) cbOnPresent(instance);
         if (OnCreateInstance) OnCreateInstance(instance);
+        guard.Done();
         PoolOrRelease(set, instance, true);
         if (!original->IsChildOf(gameObject())) original->SetActive(true);
         return instance;
     }
+
+    // An instance being taken belongs to no list; should a callback throw, it goes back to the
+    // free list rather than being lost to the pool.
+    class Taking {
+    public:
+        Taking(PoolSet& set, T* target) : set_(set), target_(target) {}
+        ~Taking() {
+            if (target_) set_.freeInstances.push_back(target_);
+        }
+        Taking(const Taking&) = delete;
+        Taking& operator=(const Taking&) = delete;
+        void Done() { target_ = engine::Handle<T>(); }
+
+    private:
+        PoolSet& set_;
+        engine::Handle<T> target_;
+    };
 
     // The one place where an instance changes between free and busy.
     void PoolOrRelease(PoolSet& poolSet, T* target, bool state) {

@@ -44,6 +44,11 @@ void TimeManager::Setup(const DateTime& timeServer, bool isSyncSuccess, std::int
     if (isSyncedTime) return;
     hadDateTime = timeServer;
     realtimeAtAnchor = RealtimeSinceStartup();
+    if (dayLength <= 0) {
+        // Every day boundary and day count divides by it.
+        Log::Error("[Time] Day length " + std::to_string(dayLength) + " s is not a length, a day of 86400 s is used");
+        dayLength = static_cast<std::int64_t>(TIME_OF_DAY_SECONDS);
+    }
     timeSecondsInDayConfig = dayLength;
     isSyncedTime = isSyncSuccess;
     Log::Info("[Time] Current time UTC: " + Now().ToString());

@@ -111,6 +111,7 @@ TEST_F(SceneFileTest, BadFilesNameTheFileTheObjectAndTheField) {
     };
     std::vector<Case> cases = {
         {R"({"objects": [{"name": "A", )", {"Bad.scene", "not valid JSON"}},
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", {"Bad.scene", "not valid JSON", "number overflow"}},
         {R"({"objects": [{"name": "A", "components": [{"$type": "NoSuchThing"}]}]})",
          {"Bad.scene", "A", "unknown component type \"NoSuchThing\""}},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"$type": "Wanderer", "speed": "fast"}]}]}]})",

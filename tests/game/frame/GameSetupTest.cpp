@@ -143,6 +143,14 @@ TEST_F(GameSetupTest, WakingSetsTheLogTheLocalClockAndTheLoadingNotices) {
     EXPECT_TRUE(GameClient::Instance().OnHideLoading.Empty());
 }
 
+TEST_F(GameSetupTest, AScenePlacedStartUpObjectDefaultsToAWholeDay) {
+    hellas::test::LogCapture log;
+    GameSetup* setup = engine::GameObject::Create("GameSetup")->AddComponent<GameSetup>();
+    EXPECT_EQ(setup->TimeSecondsInDay(), 86400);
+    EXPECT_FLOAT_EQ(setup->TimeLocal().TimeSecondsInDay(), 86400.0f);
+    EXPECT_FALSE(log.Contains("[Time] Day length"));
+}
+
 TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     WriteScenes(false);
     hellas::test::LogCapture log;

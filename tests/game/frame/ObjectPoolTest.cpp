@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,54 @@ TEST_F(ObjectPoolTest, InstancesTakenDuringTheStepFollowTheIndexRules) {
     for (const auto& t : trace)
         if (t.rfind("step ", 0) == 0) steps.push_back(t);
     EXPECT_EQ(steps, (Trace{"step archer", "step archer2", "step archer3", "step deer", "step deer2"}));
+}
+
+// A present callback that takes from the same set (a unit that brings an escort of its own kind)
+// gets another instance, both for a new copy and for a reused one.
+TEST_F(ObjectPoolTest, ACallbackTakingFromTheSameSetGetsAnotherInstance) {
+    for (bool reuse : {false, true}) {
+        SCOPED_TRACE(reuse ? "reused" : "new");
+        if (reuse) {
+            pool->ReleaseAll();
+            Step();
+            ASSERT_EQ(Busy(), 0u);
+        }
+        const std::size_t children = pool->gameObject()->childCount();
+        PoolProbe* inner = nullptr;
+        PoolProbe* outer = Take("Archer", [&](PoolProbe*) { inner = Take("Archer"); });
+        ASSERT_NE(outer, nullptr);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_NE(inner, outer);
+        EXPECT_TRUE(outer->gameObject()->activeSelf());
+        EXPECT_TRUE(inner->gameObject()->activeSelf());
+        EXPECT_EQ(Busy(), 2u);
+        if (reuse) {
+            EXPECT_EQ(pool->gameObject()->childCount(), children) << "both came from the free list";
+        }
+        outer->steps.clear();
+        inner->steps.clear();
+        Step();
+        EXPECT_EQ(outer->steps.size(), 1u);
+        EXPECT_EQ(inner->steps.size(), 1u);
+    }
+    // Each goes back to the free list once: two releases give two distinct instances again.
+    pool->ReleaseAll();
+    Step();
+    PoolProbe* first = Take("Archer");
+    PoolProbe* second = Take("Archer");
+    PoolProbe* third = Take("Archer");
+    EXPECT_NE(first, second);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+}
+
+TEST_F(ObjectPoolTest, ACallbackThatThrowsLeavesTheInstanceFree) {
+    EXPECT_THROW(Take("Archer", [](PoolProbe*) { throw std::runtime_error("bad set-up"); }), std::runtime_error);
+    EXPECT_EQ(Busy(), 0u);
+    const std::size_t children = pool->gameObject()->childCount();
+    PoolProbe* again = Take("Archer");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(pool->gameObject()->childCount(), children) << "the copy made for the failed take is reused";
 }
 
 TEST_F(ObjectPoolTest, ForEachAllActiveSkipsInactiveEntries) {

@@ -99,6 +99,20 @@ TEST_F(TimeManagerTest, DayBoundariesScaleWithTheDayLength) {
     }
 }
 
+TEST_F(TimeManagerTest, ADayLengthOfZeroOrLessIsAWholeDay) {
+    const DateTime tenOClock(2026, 3, 15, 10, 0, 0, 0);
+    for (std::int64_t bad : {std::int64_t{0}, std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+        SCOPED_TRACE(bad);
+        hellas::test::LogCapture log;
+        const TimeManager clock = At(tenOClock, bad);
+        EXPECT_TRUE(log.Contains("[Time] Day length " + std::to_string(bad) + " s is not a length"));
+        EXPECT_FLOAT_EQ(clock.TimeSecondsInDay(), 86400.0f);
+        EXPECT_EQ(Text(clock.EndTimeOfDay()), "2026-03-15 23:59:59.9990000");
+        EXPECT_EQ(clock.GetDayTimeToNow(clock.NowInSeconds() - 3 * 86400 / 2), 2);
+        EXPECT_EQ(clock.AddDayToSeconds(1.0f), clock.NowInSeconds() + 86400);
+    }
+}
+
 TEST_F(TimeManagerTest, SecondsSince1970CutTowardZero) {
     TimeManager early = At(DateTime(1970, 1, 1, 0, 0, 0, 900));
     EXPECT_EQ(early.NowInSeconds(), 0);

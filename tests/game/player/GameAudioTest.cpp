@@ -1,5 +1,8 @@
+#include <set>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Transform.h"
+#include "game/frame/ButtonSoundFx.h"
 #include "game/frame/GameAudioManager.h"
 #include "game/player/PlayerDataFixture.h"
 
@@ -119,6 +122,56 @@ TEST_F(GameAudioTest, NoSoundAtZeroVolumeAndSpatialOnlyAwayFromThePlayer) {
     EXPECT_FLOAT_EQ(EffectSources()[0]->volume, 0.8f);
     audio->PlaySoundFx("Nowhere");
     EXPECT_EQ(audio->SourceCount(), 3u);
+}
+
+TEST_F(GameAudioTest, ASaveRingsTheCoinsUpOrDownWithTheMoney) {
+    res.Write("AudioClips/Coins 02.wav", Wav(1.0f));
+    res.Write("AudioClips/Coin and Purse 05.wav", Wav(1.0f));
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    EXPECT_EQ(audio->SourceCount(), 0u) << "unchanged money rings nothing";
+    record.SetMoney(150);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    EXPECT_EQ(audio->PlayingFxCount("Coins 02"), 1);
+    EXPECT_EQ(audio->PlayingFxCount("Coin and Purse 05"), 0);
+    record.SetMoney(120);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    EXPECT_EQ(audio->PlayingFxCount("Coin and Purse 05"), 1);
+    EXPECT_EQ(audio->PlayingFxCount("Coins 02"), 1) << "a loss does not ring the gain";
+}
+
+TEST_F(GameAudioTest, AButtonWithoutClipsClicksOneOfTheTwoDefaultsNonSpatially) {
+    res.Write("AudioClips/UI Tight 03.wav", Wav(0.5f));
+    res.Write("AudioClips/UI Tight 04.wav", Wav(0.5f));
+    engine::GameObject* buttonObject = engine::GameObject::Create("Button");
+    buttonObject->transform().SetPosition(engine::Vector3(7, 0, 0));
+    auto* button = buttonObject->AddComponent<ButtonSoundFx>();
+    engine::PointerEventData click;
+    std::set<std::string> heard;
+    for (int i = 0; i < 12; ++i) {
+        const int three = audio->PlayingFxCount("UI Tight 03");
+        const int four = audio->PlayingFxCount("UI Tight 04");
+        button->OnPointerClick(click);
+        const int moreThree = audio->PlayingFxCount("UI Tight 03") - three;
+        const int moreFour = audio->PlayingFxCount("UI Tight 04") - four;
+        EXPECT_EQ(moreThree + moreFour, 1) << "each click sounds once";
+        if (moreThree) heard.insert("UI Tight 03");
+        if (moreFour) heard.insert("UI Tight 04");
+        StepSeconds(0.6);
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"UI Tight 03", "UI Tight 04"}));
+    std::set<float> blends;
+    for (engine::AudioSource* s : EffectSources()) blends.insert(s->spatialBlend);
+    EXPECT_EQ(blends, (std::set<float>{0.0f})) << "the default click sounds where the player is";
+
+    // A button with clips of its own plays them where it stands.
+    button->soundFx = {audio->GetOrLoadClip("Other")};
+    button->OnPointerClick(click);
+    EXPECT_EQ(audio->PlayingFxCount("Other"), 1);
+    bool spatial = false;
+    for (engine::AudioSource* s : EffectSources())
+        if (s->clip && s->clip->name == "Other") spatial = s->spatialBlend == 0.6f;
+    EXPECT_TRUE(spatial);
 }
 
 TEST_F(GameAudioTest, VolumesAreSettingsSavedOnlyWhenTheyChange) {

@@ -1,4 +1,5 @@
 #include "engine/text/StringFormat.h"
+#include "game/ui/PanelController.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {
@@ -129,6 +130,36 @@ TEST_F(StageRecordTest, MissingTablesAreReportedAndTheRecordStillLoads) {
     EXPECT_TRUE(loaded.EventQuestUserRoamingData().EventQuestDay().empty());
 }
 
+TEST_F(StageRecordTest, WithoutTheOlympusTableTheMigrationRunsAgainAndKeepsNewerScores) {
+    hellas::test::TempDir empty;
+    UseResources(empty.path());
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    engine::PlayerPrefs::SetInt("BESTSCORE_GODMODE", 1200);
+    engine::PlayerPrefs::SetInt("BESTSCORE_HELLMODE", 300);
+    engine::PlayerPrefs::SetInt("OLYMPUS_MAXCOINDROP_1", 15);
+    WriteSave(R"({"unlockedMap":2})");
+    PlayerRoammingData& first = DataUtility::RoammingData();
+    MapUserRomaingData& early = first.MapUserRomaingData();
+    EXPECT_FALSE(early.isConvertData);
+    EXPECT_EQ(early.bestScoreOlumpusMode, 1200);
+    EXPECT_FALSE(early.coinRemainOlympusMode.has_value());
+    early.bestScoreOlumpusMode = 1500;  // played on before the table came back
+    early.UnlockMap(DifficultyType::EASY, 3);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+
+    UseResources(res.path());
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    MapUserRomaingData& later = DataUtility::RoammingData().MapUserRomaingData();
+    EXPECT_TRUE(later.isConvertData);
+    EXPECT_EQ(later.bestScoreOlumpusMode, 1500);
+    EXPECT_EQ(later.bestScoreHellMode, 300);
+    EXPECT_EQ(*later.coinRemainOlympusMode, (std::map<std::int32_t, std::int32_t>{{0, 40}, {1, 15}}));
+    EXPECT_EQ(later.EasyMaps(), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(later.NormalMaps(), (std::vector<std::int32_t>{0, 1, 2}));
+}
+
 TEST(QuestRecordTest, ItemsAreMadeOncePerQuest) {
     QuestUserRoamingData quests;
     QuestUserItem& first = quests.GetOrCreateQuest(12);
@@ -183,6 +214,60 @@ TEST_F(DailyRecordsTest, AdAllowancesRefillOnlyOnceTheResetTimeHasPassed) {
     record.AdUserRoammingData().numberWatchAdPlayRemain = 0;
     record.AdUserRoammingData().RefreshData();
     EXPECT_EQ(record.AdUserRoammingData().NumberWatchAdPlayRemain(), 0) << "later today keeps the counts";
+}
+
+TEST_F(DailyRecordsTest, AdAllowancesRefillOnlyStrictlyAfterTheResetTime) {
+    MakeScene(true);
+    AdUserRoammingData& ads = DataUtility::RoammingData().AdUserRoammingData();
+    const std::int64_t now = setup->TimeLocal().NowInSeconds();
+    ads.numberWatchAdPlayRemain = 0;
+    ads.nextTimeResetAd = now;
+    ads.RefreshData();
+    EXPECT_EQ(ads.NumberWatchAdPlayRemain(), 0) << "the reset time itself is still today";
+    EXPECT_EQ(ads.NextTimeResetAd(), now);
+    ads.nextTimeResetAd = now - 1;
+    ads.RefreshData();
+    EXPECT_EQ(ads.NumberWatchAdPlayRemain(), 5);
+    EXPECT_EQ(ads.NextTimeResetAd(), setup->TimeLocal().EndTimeOfDaySeconds());
+}
+
+struct ProgressGate {
+    int stage;
+    int checkpoint;
+    bool shown;
+};
+
+// Both gates open on reaching a stage and the first tutorial checkpoint, not one step earlier.
+TEST_F(DailyRecordsTest, RatingAndCheckInGatesOpenExactlyAtTheirThresholds) {
+    MakeScene(true);
+    for (ProgressGate gate : {ProgressGate{2, 15, false}, ProgressGate{3, 14, false}, ProgressGate{3, 15, true}, ProgressGate{9, 40, true}}) {
+        DataUtility::Unload();
+        PlayerRoammingData& record = DataUtility::RoammingData();
+        record.tutorialCheckpoint = gate.checkpoint;
+        record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, gate.stage);
+        EXPECT_EQ(record.CanShowRatingPopup(), gate.shown) << gate.stage << " " << gate.checkpoint;
+    }
+    for (ProgressGate gate : {ProgressGate{1, 15, false}, ProgressGate{2, 14, false}, ProgressGate{2, 15, true}}) {
+        DataUtility::Unload();
+        PlayerRoammingData& record = DataUtility::RoammingData();
+        record.tutorialCheckpoint = gate.checkpoint;
+        record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, gate.stage);
+        EXPECT_EQ(SevenDayRewardRoamingData::CanShowButton(), gate.shown) << gate.stage << " " << gate.checkpoint;
+    }
+}
+
+TEST_F(DailyRecordsTest, TheCheckInPopupWaitsForAPendingUnlockEffect) {
+    MakeScene(true);
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.tutorialCheckpoint = 15;
+    record.MapUserRomaingData().UnlockMap(DifficultyType::EASY, 2);
+    PanelController* panels = engine::GameObject::Create("Panels")->AddComponent<PanelController>();
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowPopup());
+    panels->SetCanShowEffectUnlockTroop(true);
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowButton());
+    EXPECT_FALSE(SevenDayRewardRoamingData::CanShowPopup());
+    panels->SetCanShowEffectUnlockTroop(false);
+    EXPECT_TRUE(SevenDayRewardRoamingData::CanShowPopup());
 }
 
 TEST_F(DailyRecordsTest, WithoutAStartUpObjectNothingIsStamped) {

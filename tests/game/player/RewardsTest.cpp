@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/math/Random.h"
 #include "game/online/PopupPromoItem.h"
 #include "game/online/PopupPromoService.h"
@@ -68,6 +70,97 @@ TEST_F(RewardsTest, AListReportsEachItemWithItsSourceAndSavesOnce) {
     EXPECT_FALSE(DataUtility::Source.has_value());
 }
 
+struct RefusedCase {
+    const char* name;
+    BaseItem item;
+    const char* named;  // how the error names the item
+};
+
+class RefusedGrantTest : public RewardsTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Rewards also come from server answers, gift codes and remote offers: an id or a count the game
+// does not have is refused before it touches the record.
+TEST_P(RefusedGrantTest, LeavesTheRecordAsItWas) {
+    const RefusedCase& c = GetParam();
+    record->exp = 1;
+    record->treasureChest = 5;
+    record->SetTreasureChestStarPoint(-7);
+    const std::string before = engine::JsonRecord::ToText(*record);
+    LogCapture log;
+    DataUtility::AddData(c.item, "gift_code", true);
+    EXPECT_TRUE(log.Contains(std::string("[Data] Reward refused, ") + c.named)) << c.named;
+    EXPECT_EQ(engine::JsonRecord::ToText(*record), before);
+    EXPECT_EQ(record->magicBookQtt->size(), 9u);
+    EXPECT_EQ(queue->PendingCount(), 0u) << "nothing was paid, so nothing to save";
+    EXPECT_FALSE(DataUtility::Source.has_value());
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    OutsideTheGame, RefusedGrantTest,
+    ::testing::Values(RefusedCase{"HugeBookId", BaseItem(2000000000, 1, ItemType::MagicBook), "MagicBook id 2000000000 quantity 1"},
+                      RefusedCase{"BookAfterTheLast", BaseItem(19, 1, ItemType::MagicBook), "MagicBook id 19 quantity 1"},
+                      RefusedCase{"NegativeBook", BaseItem(-2, 1, ItemType::MagicBook), "MagicBook id -2"},
+                      RefusedCase{"BookStockOverflow", BaseItem(0, kMax, ItemType::MagicBook), "MagicBook id 0 quantity 2147483647"},
+                      RefusedCase{"CoinOverflow", BaseItem(0, kMax - 99, ItemType::Coin), "Coin id 0 quantity 2147483548"},
+                      RefusedCase{"ExpOverflow", BaseItem(0, kMax, ItemType::Exp), "Exp id 0 quantity 2147483647"},
+                      RefusedCase{"ChestOverflow", BaseItem(0, kMax - 4, ItemType::TreaSureChest), "TreaSureChest id 0"},
+                      RefusedCase{"StarUnderflow", BaseItem(0, kMin, ItemType::CampaignStar), "CampaignStar id 0 quantity -2147483648"},
+                      RefusedCase{"ArtifactAfterTheLast", BaseItem(66, 1, ItemType::Artifact), "Artifact id 66"},
+                      RefusedCase{"NegativeArtifact", BaseItem(-1, 1, ItemType::Artifact), "Artifact id -1"},
+                      RefusedCase{"SkippedKind", BaseItem(0, 10, 5), "5 id 0 quantity 10"},
+                      RefusedCase{"UnknownKind", BaseItem(0, 10, 42), "42 id 0 quantity 10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RewardsTest, GrantsUpToTheEdgeOfWhatTheGameHas) {
+    DataUtility::AddData(BaseItem(0, kMax - 100, ItemType::Coin), std::nullopt, false);
+    EXPECT_EQ(record->Money(), kMax);
+    DataUtility::AddData(BaseItem(MagicBookType::FullJoanofArc, 2), std::nullopt, false);
+    ASSERT_EQ(record->magicBookQtt->size(), 19u);
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::FullJoanofArc), 2);
+    DataUtility::AddData(BaseItem(ArtifactType::JoanofArcHunter), std::nullopt, false);
+    EXPECT_TRUE(record->IsArtifactUnlocked(ArtifactType::JoanofArcHunter));
+}
+
+TEST_F(RewardsTest, AListWithOneBadItemIsRefusedWhole) {
+    LogCapture log;
+    const std::vector<BaseItem> gift = {BaseItem(0, 500, ItemType::Coin), BaseItem(MagicBookType::SpellOfHera, 2),
+                                        BaseItem(99, 1, ItemType::MagicBook)};
+    DataUtility::AddData(gift, "gift_code", true);
+    EXPECT_TRUE(log.Contains("[Data] Reward refused, MagicBook id 99 quantity 1"));
+    EXPECT_TRUE(log.Contains("[Data] Reward list refused"));
+    EXPECT_EQ(record->Money(), 100);
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::SpellOfHera), 0);
+    EXPECT_EQ(queue->PendingCount(), 0u);
+
+    // Each coin item fits alone; together they would pass the 32-bit range.
+    const std::vector<BaseItem> twice = {BaseItem(0, kMax - 200, ItemType::Coin), BaseItem(0, 200, ItemType::Coin)};
+    DataUtility::AddData(twice, std::nullopt, true);
+    EXPECT_EQ(record->Money(), 100);
+
+    // A cost that cannot be negated is not half paid either.
+    const std::vector<BaseItem> cost = {BaseItem(0, 10, ItemType::Coin), BaseItem(0, kMin, ItemType::Exp)};
+    DataUtility::AddSpentData(&cost, std::nullopt, true);
+    const BaseItem price(0, kMin, ItemType::Coin);
+    DataUtility::AddSpentData(&price, std::nullopt, true);
+    EXPECT_EQ(record->Money(), 100);
+    EXPECT_EQ(record->Exp(), 0);
+    EXPECT_TRUE(log.Contains("[Data] Cost refused, Exp id 0 quantity -2147483648"));
+    EXPECT_EQ(queue->PendingCount(), 0u);
+}
+
+TEST_F(RewardsTest, TheBookStockNeverGrowsPastTheLastBook) {
+    LogCapture log;
+    record->AddMagicBook(static_cast<MagicBookType>(1 << 30), 1);
+    record->AddMagicBook(MagicBookType::TheseussCourage, kMax);
+    EXPECT_EQ(record->magicBookQtt->size(), 9u);
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::TheseussCourage), 1);
+    EXPECT_EQ(log.Count("[Data] No such magic book"), 1u);
+    EXPECT_EQ(log.Count("[Data] The stock of magic book TheseussCourage cannot take"), 1u);
+}
+
 TEST_F(RewardsTest, ASourceWaitsForTheNextCurrencyChange) {
     LogCapture log;
     DataUtility::AddData(BaseItem(MagicBookType::SpellOfHera, 1), "seven_reward", false);
@@ -112,6 +205,51 @@ TEST_F(RewardsTest, SpendingChecksAndNegatesCopies) {
     LogCapture log;
     EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(MagicBookType::SpellOfHera, 99)));
     EXPECT_TRUE(log.Contains("[Data] Not implement: MagicBook"));
+}
+
+TEST_F(RewardsTest, ExactlyThePriceIsPayable) {
+    record->money = 30;
+    record->exp = 12;
+    EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(0, 30, ItemType::Coin)));
+    EXPECT_FALSE(DataUtility::CanSpentData(BaseItem(0, 31, ItemType::Coin)));
+    EXPECT_TRUE(DataUtility::CanSpentData(BaseItem(0, 12, ItemType::Exp)));
+    EXPECT_FALSE(DataUtility::CanSpentData(BaseItem(0, 13, ItemType::Exp)));
+    const std::vector<BaseItem> exact = {BaseItem(0, 30, ItemType::Coin), BaseItem(0, 12, ItemType::Exp)};
+    EXPECT_TRUE(DataUtility::CanSpentData(exact));
+    EXPECT_TRUE(DataUtility::GetNotEnoughtItems(exact).empty());
+    DataUtility::AddSpentData(&exact, std::nullopt, false);
+    EXPECT_EQ(record->Money(), 0);
+    EXPECT_EQ(record->Exp(), 0);
+}
+
+TEST_F(RewardsTest, ARecordTakenOverIsRefreshedAndSaved) {
+    auto cloud = std::make_shared<PlayerRoammingData>();
+    cloud->unlockedMap = 4;
+    cloud->money = 700;
+    LogCapture log;
+    DataUtility::SyncRoammingData(cloud);
+    EXPECT_EQ(DataUtility::LoadedRoammingData(), cloud.get());
+    ASSERT_TRUE(cloud->mapUserRomaingData) << "the refresh makes the sub-records";
+    EXPECT_TRUE(cloud->mapUserRomaingData->isConvertData);
+    EXPECT_EQ(cloud->mapUserRomaingData->EasyMaps(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(cloud->setting);
+    EXPECT_TRUE(cloud->adUserRoammingData);
+    EXPECT_EQ(queue->PendingCount(), 1u);
+    EXPECT_TRUE(log.Contains("Synced player roamming data."));
+    // The coin effect of the next save is for the difference to the record it replaced.
+    EXPECT_EQ(DataUtility::lastMoneyAvailable, 100);
+}
+
+TEST(GiftItemTest, TheArtifactTravelsUnderItsOwnKey) {
+    GiftItem gift(3, 1, ItemType::Artifact);
+    gift.SetArtifactType(ArtifactType::ChronosBowman);
+    EXPECT_EQ(engine::JsonRecord::ToText(gift), R"({"00":3,"01":1,"02":4,"10":14})");
+    GiftItem back;
+    engine::JsonRecord::FromText(R"({"00":5,"01":2,"02":4,"10":41})", back, "gift.json");
+    EXPECT_EQ(back.ArtifactType(), ArtifactType::ChinaCyclops);
+    EXPECT_EQ(back.id, 5);
+    EXPECT_EQ(back.quantity, 2);
+    EXPECT_EQ(back.ItemType(), ItemType::Artifact);
 }
 
 TEST_F(RewardsTest, RewardsThatWouldBeWastedCannotBePurchased) {

@@ -250,6 +250,12 @@ TEST(ConvertDataTest, QuestTargetsAndSmallRules) {
     EXPECT_EQ(ConvertData::CapitalizeFirstLetter("hoplite guard"), "Hoplite guard");
     EXPECT_EQ(ConvertData::CapitalizeFirstLetter("x"), "X");
     EXPECT_EQ(ConvertData::CapitalizeFirstLetter(""), "");
+    // Names in the Greek table start with a letter of two bytes.
+    for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
+             {"αθήνα", "Αθήνα"}, {"ήρα", "Ήρα"}, {"ωκεανός", "Ωκεανός"}, {"ς", "Σ"}, {"ϊ", "Ϊ"},
+             {"έρως", "Έρως"}, {"Δίας", "Δίας"}, {"élan", "Élan"}, {"ярость", "Ярость"},
+             {"ΐ", "ΐ"}, {"1st", "1st"}, {"\xCE", "\xCE"}, {"\xCE\x41", "\xCE\x41"}, {"\xFF\xFE", "\xFF\xFE"}})
+        EXPECT_EQ(ConvertData::CapitalizeFirstLetter(in), out) << in;
     EXPECT_EQ(ConvertData::EnumCount<ItemType>(), 10);
     EXPECT_EQ(ConvertData::EnumToListString<DifficultyType>(), (std::vector<std::string>{"NONE", "EASY", "NORMAL", "HARD"}));
 }
