@@ -56,12 +56,25 @@ struct WorldShape {
 // Closest points of two segments; s and t are the parameters along each.
 void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
                            Vector3& c2);
-Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+
+inline Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
+    const Vector3 ab = b - a;
+    const float len2 = ab.sqrMagnitude();
+    if (len2 <= 0.0f) return a;
+    const float t = std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+// Distance from p to the surface of a sphere at a, or of a capsule along a-b. The overlap scan
+// works it out from its own copy of the shape through this same code, so both agree to the bit.
+inline float RoundDistance(const Vector3& p, const Vector3& a, const Vector3& b, float r, bool capsule) {
+    return std::max(0.0f, Vector3::Distance(p, capsule ? ClosestPointOnSegment(a, b, p) : a) - r);
+}
 
 inline float WorldShape::Distance(const Vector3& p) const {
     switch (kind) {
-        case Kind::Sphere: return std::max(0.0f, Vector3::Distance(p, a) - radius);
-        case Kind::Capsule: return std::max(0.0f, Vector3::Distance(p, ClosestPointOnSegment(a, b, p)) - radius);
+        case Kind::Sphere: return RoundDistance(p, a, b, radius, false);
+        case Kind::Capsule: return RoundDistance(p, a, b, radius, true);
         case Kind::Box: return Vector3::Distance(p, ClosestPoint(p));
     }
     return 0.0f;
