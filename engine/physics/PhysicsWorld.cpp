@@ -293,12 +293,21 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
         found_.resize(keep);
     };
+    auto tighten = [&](float farthest, float& bound2) {
+        const float reach = farthest + slack;
+        bound2 = std::min(bound2, reach * reach);
+    };
     auto offer = [&](const Found& f, float& bound2) {
         found_.push_back(f);
-        if (found_.size() < cut) return;
-        select();
-        const float reach = found_[keep - 1].distance + slack;
-        bound2 = std::min(bound2, reach * reach);
+        if (found_.size() == keep) {
+            // The first `limit` hits already bound the answer by their farthest.
+            float farthest = 0.0f;
+            for (const Found& h : found_) farthest = std::max(farthest, h.distance);
+            tighten(farthest, bound2);
+        } else if (found_.size() >= cut) {
+            select();
+            tighten(found_[keep - 1].distance, bound2);
+        }
     };
     float bound2 = radius * radius;
     Scan(grid_.overflowCell(), center, radius, layerMask, CellClip{}, bound2, offer);

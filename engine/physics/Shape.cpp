@@ -78,30 +78,6 @@ void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& 
     c2 = p2 + d2 * t;
 }
 
-Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
-    switch (kind) {
-        case Kind::Sphere: {
-            const Vector3 d = p - a;
-            const float m = d.magnitude();
-            return m <= radius ? p : a + d * (radius / m);
-        }
-        case Kind::Capsule: {
-            const Vector3 q = ClosestPointOnSegment(a, b, p);
-            const Vector3 d = p - q;
-            const float m = d.magnitude();
-            return m <= radius ? p : q + d * (radius / m);
-        }
-        case Kind::Box: {
-            const Vector3 d = p - a;
-            const float h[3] = {half.x, half.y, half.z};
-            Vector3 out = a;
-            for (int i = 0; i < 3; ++i) out += axis[i] * std::clamp(Vector3::Dot(d, axis[i]), -h[i], h[i]);
-            return out;
-        }
-    }
-    return p;
-}
-
 namespace {
 
 bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, float& t) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -44,7 +45,8 @@ struct WorldShape {
     static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float r);
     static WorldShape Box(const Vector3& c, const Vector3 axes[3], const Vector3& halfExtents);
 
-    // The nearest point of the volume to p (p itself when inside).
+    // The nearest point of the volume to p (p itself when inside). Inline: a character
+    // controller calls it several times for every box it touches.
     Vector3 ClosestPoint(const Vector3& p) const;
     // Distance from p to the volume's surface, 0 when p is inside. Inline: the overlap scan calls
     // it for every candidate.
@@ -69,6 +71,30 @@ inline Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const V
 // works it out from its own copy of the shape through this same code, so both agree to the bit.
 inline float RoundDistance(const Vector3& p, const Vector3& a, const Vector3& b, float r, bool capsule) {
     return std::max(0.0f, Vector3::Distance(p, capsule ? ClosestPointOnSegment(a, b, p) : a) - r);
+}
+
+inline Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
+    switch (kind) {
+        case Kind::Sphere: {
+            const Vector3 d = p - a;
+            const float m = d.magnitude();
+            return m <= radius ? p : a + d * (radius / m);
+        }
+        case Kind::Capsule: {
+            const Vector3 q = ClosestPointOnSegment(a, b, p);
+            const Vector3 d = p - q;
+            const float m = d.magnitude();
+            return m <= radius ? p : q + d * (radius / m);
+        }
+        case Kind::Box: {
+            const Vector3 d = p - a;
+            const float h[3] = {half.x, half.y, half.z};
+            Vector3 out = a;
+            for (int i = 0; i < 3; ++i) out += axis[i] * std::clamp(Vector3::Dot(d, axis[i]), -h[i], h[i]);
+            return out;
+        }
+    }
+    return p;
 }
 
 inline float WorldShape::Distance(const Vector3& p) const {
