@@ -358,7 +358,14 @@ void BM_NavDestinationBurst(benchmark::State& state) {
     Debug::SetMinimumLevel(LogLevel::Error);
     constexpr int kBurst = 800;
     constexpr int kWatch = 90;
-    double worstJoin = 0.0, worst = 0.0, steady = 0.0, planned = 0.0, capacity = 0.0;
+    // Over the runs: the largest wait, and the median of each run's figures (a loaded machine
+    // puts a stray spike into some frame of any run).
+    double worstJoin = 0.0, planned = 0.0, capacity = 0.0;
+    std::vector<double> burst, worst, steady;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     for (auto _ : state) {
         World w;
         BuildField(kBurst);
@@ -394,6 +401,7 @@ void BM_NavDestinationBurst(benchmark::State& state) {
         nav.StepCrowd(kDt);
         frames.push_back(MicrosSince(burstStart));
         state.SetIterationTime(frames.back() * 1e-6);
+        burst.push_back(frames.back());
         for (int f = 1; f <= kWatch; ++f) {
             for (std::size_t k = 0; k < units.size(); ++k)
                 if (ready[k] < 0 && units[k].agent->hasPath()) ready[k] = f;
@@ -405,19 +413,18 @@ void BM_NavDestinationBurst(benchmark::State& state) {
         int last = 0;
         for (int r : ready) last = r < 0 ? kWatch + 1 : std::max(last, r);
         planned = std::max(planned, static_cast<double>(last));
-        worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
-        std::vector<double> tail(frames.end() - 30, frames.end());
-        std::nth_element(tail.begin(), tail.begin() + 15, tail.end());
-        steady = tail[15];
+        worst.push_back(*std::max_element(frames.begin(), frames.end()));
+        steady.push_back(median(std::vector<double>(frames.end() - 30, frames.end())));
         capacity = nav.crowd()->getAgentCount();
     }
     state.counters["worst_join_ms"] = worstJoin;
-    state.counters["worst_frame_ms"] = worst * 1e-3;
-    state.counters["steady_frame_ms"] = steady * 1e-3;
+    state.counters["burst_frame_ms"] = median(burst) * 1e-3;
+    state.counters["worst_frame_ms"] = median(worst) * 1e-3;
+    state.counters["steady_frame_ms"] = median(steady) * 1e-3;
     state.counters["frames_to_plan"] = planned;
     state.counters["crowd_capacity"] = capacity;
 }
-BENCHMARK(BM_NavDestinationBurst)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_NavDestinationBurst)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
 
 class Relay : public Component, public AnimationEventReceiver {
 public:

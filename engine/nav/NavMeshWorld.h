@@ -46,9 +46,10 @@ public:
     // Steps the crowd by dt now (PostUpdate does this with the frame's game time).
     void StepCrowd(float dt);
 
-    // Node expansions of path search a frame: about 0.1 us each, so a frame pays under 1 ms
-    // for planning, and 800 paths across a battlefield are all planned within a few frames.
-    static constexpr int kPlanBudget = 6000;
+    // Node expansions of path search a frame: 0.1 to 0.2 us each, so that no frame pays more
+    // than about 0.5 ms for planning. A count rather than a clock, so that the same battle
+    // plans the same way on any machine.
+    static constexpr int kPlanBudget = 4000;
 
     dtNavMesh* mesh() const { return mesh_; }
     dtNavMeshQuery* query() const { return query_; }
