@@ -23,7 +23,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::SyncNow() {
-    if (world_ && slot_ >= 0) world_->Sync(slot_, false);
+    if (world_ && slot_ >= 0) world_->Sync(slot_);
 }
 
 WorldShape Collider::ComputeWorldShape() const { return WorldShape::Sphere(transform().TransformPoint(center), 0.0f); }

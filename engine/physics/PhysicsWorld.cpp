@@ -109,7 +109,7 @@ void PhysicsWorld::Place(int slot, bool wasInGrid) {
     e.isStatic = nowStatic;
 }
 
-void PhysicsWorld::Sync(int slot, bool force) {
+void PhysicsWorld::Sync(int slot) {
     Entry& e = entries_[slot];
     const Collider* c = e.collider;
     const Collider::ShapeKey key = c->shapeKey();
@@ -117,8 +117,8 @@ void PhysicsWorld::Sync(int slot, bool force) {
     const int layer = owner ? owner->layer : 0;
     const bool isStatic = owner && owner->isStatic;
     const bool moved = std::memcmp(key.data(), e.key.data(), sizeof key) != 0;
-    if (!force && !moved && layer == e.layer && isStatic == e.isStatic) return;
-    if (moved || force) e.shape = c->ComputeWorldShape();
+    if (!moved && layer == e.layer && isStatic == e.isStatic) return;
+    if (moved) e.shape = c->ComputeWorldShape();
     e.key = key;
     e.layer = layer;
     Place(slot, true);
@@ -126,7 +126,7 @@ void PhysicsWorld::Sync(int slot, bool force) {
 
 void PhysicsWorld::SyncTransforms() {
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].collider) Sync(static_cast<int>(i), false);
+        if (entries_[i].collider) Sync(static_cast<int>(i));
     // Too many colliders outside the grid: grow it around them.
     std::size_t fitting = 0;
     const float cell = grid_.cellSize();

@@ -95,8 +95,8 @@ private:
 
     void Add(Collider* c);
     void Remove(Collider* c);
-    // Re-reads a collider; unless forced, only a changed one is recomputed and refiled.
-    void Sync(int slot, bool force);
+    // Re-reads a collider; only a changed one is recomputed and refiled.
+    void Sync(int slot);
     void Place(int slot, bool wasInGrid);
     void Refit();
     std::uint32_t NextStamp();
