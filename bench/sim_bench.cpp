@@ -7,6 +7,10 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 
@@ -33,6 +38,21 @@ constexpr int kAgents = 500;
 // Both crowds run the same frames of the same march, through the files meeting in the middle.
 constexpr int kFrames = 900;
 
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The console prints counters with SI prefixes ("1.80k"): the frame cost goes into the label as
+// a plain number of microseconds instead.
+void ReportFramePlain(benchmark::State& state, double totalMicros) {
+    char text[64];
+    std::snprintf(text, sizeof text, "us_per_frame=%.1f",
+                  state.iterations() > 0 ? totalMicros / static_cast<double>(state.iterations()) : 0.0);
+    state.SetLabel(text);
+}
+
 // The lane: 240 long, 12 deep, two files of units marching at each other.
 void BuildLane() {
     auto* ground = GameObject::Create("Ground");
@@ -41,6 +61,7 @@ void BuildLane() {
     surface->size = {240, 0, 12};
     surface->agentRadius = 0.4f;
     surface->cellSize = 0.3f;
+    surface->maxAgents = kAgents;  // reserve
 }
 
 // Ten ranks of 50 a side, 60 apart: they meet after about ten seconds.
@@ -92,13 +113,13 @@ void BM_NavOurAgents(benchmark::State& state) {
         StepUnits(units, 3.0f);
         nav.StepCrowd(kDt);
     }
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         StepUnits(units, 3.0f);
         nav.StepCrowd(kDt);
     }
+    ReportFramePlain(state, MicrosSince(start));
     state.counters["crowd_capacity"] = nav.crowd()->getAgentCount();
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NavOurAgents)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
@@ -109,9 +130,9 @@ void BM_NavRawCrowd(benchmark::State& state) {
     BuildLane();
     NavMeshWorld& nav = w.Module<NavMeshWorld>();
     nav.Rebuild();
-    // Room for as many agents as our crowd grows to for 500 (its capacity sizes its grid).
+    // The room our crowd reserves for the lane (its capacity sizes its grid).
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(512, 2.0f, nav.mesh());
+    crowd->init(kAgents, 2.0f, nav.mesh());
     for (int i = 0; i < 4; ++i) crowd->setObstacleAvoidanceParams(i, nav.crowd()->getObstacleAvoidanceParams(i));
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(nav.mesh(), 4096);
@@ -162,15 +183,15 @@ void BM_NavRawCrowd(benchmark::State& state) {
         crowd->update(kDt, nullptr);
     };
     for (int i = 0; i < 30; ++i) frame();
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) frame();
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportFramePlain(state, MicrosSince(start));
     dtFreeNavMeshQuery(query);
     dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_NavRawCrowd)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
-// Goal: under 2 us a query, 1,000 colliders on the lane, radius 6, nearest 50 kept.
+// Goal: under 1.5 us a query, 1,000 colliders on the lane, radius 6, nearest 50 kept.
 void BM_OverlapSphere(benchmark::State& state) {
     Debug::SetMinimumLevel(LogLevel::Error);
     World w;
@@ -195,6 +216,215 @@ void BM_OverlapSphere(benchmark::State& state) {
     state.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapSphere);
+
+// A melee: `count` troops packed into a 40 by 10 zone, spheres and upright capsules.
+std::vector<GameObject*> BuildMelee(int count) {
+    Random::InitState(5);
+    std::vector<GameObject*> troops;
+    for (int i = 0; i < count; ++i) {
+        GameObject* g = GameObject::Create("t");
+        g->layer = 15;
+        g->transform().SetPosition({Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-5.0f, 5.0f)});
+        if (i % 2) {
+            g->AddComponent<SphereCollider>()->radius = 0.4f;
+        } else {
+            auto* c = g->AddComponent<CapsuleCollider>();
+            c->radius = 0.4f;
+            c->height = 1.8f;
+            c->center = {0, 0.9f, 0};
+        }
+        troops.push_back(g);
+    }
+    return troops;
+}
+
+// Goal: under 4 us a query among 800 packed troops, radius 6, nearest 50 kept.
+void BM_OverlapSpherePacked(benchmark::State& state) {
+    Debug::SetMinimumLevel(LogLevel::Error);
+    World w;
+    BuildMelee(800);
+    Physics::SyncTransforms();
+    std::vector<Vector3> centres;
+    for (int i = 0; i < 256; ++i) centres.emplace_back(Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-5.0f, 5.0f));
+    Collider* buffer[50];
+    std::size_t i = 0;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        found += Physics::OverlapSphereNonAlloc(centres[i++ & 255], 6.0f, buffer);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapSpherePacked);
+
+// The grid's share of a frame in the melee: a quarter of the 800 troops step forward, the rest
+// stand, then the colliders are synced.
+void BM_SyncPacked(benchmark::State& state) {
+    Debug::SetMinimumLevel(LogLevel::Error);
+    World w;
+    std::vector<GameObject*> troops = BuildMelee(800);
+    Physics::SyncTransforms();
+    int frame = 0;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        for (std::size_t k = static_cast<std::size_t>(frame & 3); k < troops.size(); k += 4) {
+            Transform& t = troops[k]->transform();
+            Vector3 p = t.position();
+            p.x += (k & 4) ? 0.05f : -0.05f;
+            if (p.x > 20.0f) p.x -= 40.0f;
+            if (p.x < -20.0f) p.x += 40.0f;
+            t.SetPosition(p);
+        }
+        Physics::SyncTransforms();
+        ++frame;
+    }
+    ReportFramePlain(state, MicrosSince(start));
+}
+BENCHMARK(BM_SyncPacked)->Unit(benchmark::kMicrosecond);
+
+// Goal: 800 controllers moving under 0.3 ms a frame, growing linearly with their number: troops
+// packed in the melee zone walk about among a few static rocks and two walls.
+void BM_Controllers(benchmark::State& state) {
+    Debug::SetMinimumLevel(LogLevel::Error);
+    World w;
+    Random::InitState(9);
+    auto solid = [](const Vector3& at, const Vector3& size) {
+        GameObject* g = GameObject::Create("rock");
+        g->isStatic = true;
+        g->transform().SetPosition(at);
+        g->AddComponent<BoxCollider>()->size = size;
+    };
+    solid({-22, 2, 0}, {1, 4, 12});
+    solid({22, 2, 0}, {1, 4, 12});
+    for (int i = 0; i < 16; ++i) solid({Random::Range(-18.0f, 18.0f), 0.3f, Random::Range(-4.0f, 4.0f)}, {1.2f, 0.6f, 1.2f});
+    const int count = static_cast<int>(state.range(0));
+    struct Troop {
+        CharacterController* cc;
+        Vector3 heading;
+    };
+    std::vector<Troop> troops;
+    for (int i = 0; i < count; ++i) {
+        GameObject* g = GameObject::Create("t");
+        g->layer = 15;
+        g->transform().SetPosition({Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-5.0f, 5.0f)});
+        auto* cc = g->AddComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = {0, 0.9f, 0};
+        const float a = Random::Range(0.0f, 6.2831f);
+        troops.push_back({cc, Vector3(std::cos(a), 0.0f, std::sin(a)) * 3.0f});
+    }
+    Physics::SyncTransforms();
+    w.time().deltaTime = kDt;
+    auto frame = [&] {
+        for (Troop& t : troops) {
+            const Vector3 p = t.cc->transform().position();
+            // Turn back into the zone at its edges.
+            if ((p.x > 19.0f && t.heading.x > 0.0f) || (p.x < -19.0f && t.heading.x < 0.0f)) t.heading.x = -t.heading.x;
+            if ((p.z > 4.5f && t.heading.z > 0.0f) || (p.z < -4.5f && t.heading.z < 0.0f)) t.heading.z = -t.heading.z;
+            t.cc->SimpleMove(t.heading);
+        }
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) frame();
+    ReportFramePlain(state, MicrosSince(start));
+}
+BENCHMARK(BM_Controllers)->Unit(benchmark::kMicrosecond)->Arg(400)->Arg(800)->Arg(1600);
+
+// A field 160 by 40 strewn with rocks, for planning that takes more than a glance.
+void BuildField(int agents) {
+    auto* ground = GameObject::Create("Ground");
+    ground->isStatic = true;
+    auto* surface = ground->AddComponent<NavMeshSurface>();
+    surface->size = {160, 0, 40};
+    surface->agentRadius = 0.4f;
+    surface->cellSize = 0.3f;
+    surface->maxAgents = agents;  // reserve
+    Random::InitState(11);
+    for (int i = 0; i < 60; ++i) {
+        GameObject* g = GameObject::Create("rock");
+        g->isStatic = true;
+        g->transform().SetPosition({Random::Range(-24.0f, 24.0f), 1.0f, Random::Range(-18.0f, 18.0f)});
+        g->transform().SetEulerAngles({0, Random::Range(0.0f, 90.0f), 0});
+        g->AddComponent<BoxCollider>()->size = {Random::Range(1.0f, 4.0f), 2.0f, Random::Range(1.0f, 4.0f)};
+    }
+}
+
+// Goals: the frame in which 800 units are all given a destination, and every frame after it,
+// pays under 1 ms for the planning; no agent waits more than 10 frames for its path; adding the
+// agents never re-plans the crowd. Two armies of 400 across the rocks from each other.
+void BM_NavDestinationBurst(benchmark::State& state) {
+    Debug::SetMinimumLevel(LogLevel::Error);
+    constexpr int kBurst = 800;
+    constexpr int kWatch = 90;
+    // Over the runs: the largest wait, and the median of each run's figures (a loaded machine
+    // puts a stray spike into some frame of any run).
+    double worstJoin = 0.0, planned = 0.0, capacity = 0.0;
+    std::vector<double> burst, worst, steady;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    for (auto _ : state) {
+        World w;
+        BuildField(kBurst);
+        NavMeshWorld& nav = w.Module<NavMeshWorld>();
+        nav.Rebuild();
+        std::vector<Unit> units;
+        for (int i = 0; i < kBurst; ++i) {
+            const Clock::time_point joinStart = Clock::now();
+            GameObject* g = GameObject::Create("u");
+            const float x = (i % 2 ? 36.0f : -36.0f) + (i % 2 ? 1.0f : -1.0f) * static_cast<float>(i / 80) * 1.2f;
+            g->transform().SetPosition({x, 0.0f, -18.0f + static_cast<float>((i / 2) % 40) * 0.9f});
+            auto* a = g->AddComponent<NavMeshAgent>();
+            a->radius = 0.4f;
+            a->height = 1.8f;
+            a->speed = 3.0f;
+            a->updatePosition = false;
+            a->updateRotation = false;
+            worstJoin = std::max(worstJoin, MicrosSince(joinStart) * 1e-3);
+            units.push_back({g, a});
+        }
+        w.time().deltaTime = kDt;
+        for (int i = 0; i < 5; ++i) {
+            StepUnits(units, 3.0f);
+            nav.StepCrowd(kDt);
+        }
+        std::vector<double> frames;
+        std::vector<int> ready(units.size(), -1);
+        const Clock::time_point burstStart = Clock::now();
+        for (std::size_t k = 0; k < units.size(); ++k) {
+            const Vector3 p = units[k].object->transform().position();
+            units[k].agent->SetDestination({-p.x, 0.0f, -p.z});
+        }
+        nav.StepCrowd(kDt);
+        frames.push_back(MicrosSince(burstStart));
+        state.SetIterationTime(frames.back() * 1e-6);
+        burst.push_back(frames.back());
+        for (int f = 1; f <= kWatch; ++f) {
+            for (std::size_t k = 0; k < units.size(); ++k)
+                if (ready[k] < 0 && units[k].agent->hasPath()) ready[k] = f;
+            const Clock::time_point frameStart = Clock::now();
+            StepUnits(units, 3.0f);
+            nav.StepCrowd(kDt);
+            frames.push_back(MicrosSince(frameStart));
+        }
+        int last = 0;
+        for (int r : ready) last = r < 0 ? kWatch + 1 : std::max(last, r);
+        planned = std::max(planned, static_cast<double>(last));
+        worst.push_back(*std::max_element(frames.begin(), frames.end()));
+        steady.push_back(median(std::vector<double>(frames.end() - 30, frames.end())));
+        capacity = nav.crowd()->getAgentCount();
+    }
+    state.counters["worst_join_ms"] = worstJoin;
+    state.counters["burst_frame_ms"] = median(burst) * 1e-3;
+    state.counters["worst_frame_ms"] = median(worst) * 1e-3;
+    state.counters["steady_frame_ms"] = median(steady) * 1e-3;
+    state.counters["frames_to_plan"] = planned;
+    state.counters["crowd_capacity"] = capacity;
+}
+BENCHMARK(BM_NavDestinationBurst)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
 
 class Relay : public Component, public AnimationEventReceiver {
 public:
@@ -229,6 +459,7 @@ void BM_Animators(benchmark::State& state) {
     AnimatorSystem& system = w.Module<AnimatorSystem>();
     w.time().deltaTime = kDt;
     int frame = 0;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         system.PostUpdate();
         // The troops' own per-frame asks: their state, and now and then a cross-fade.
@@ -239,8 +470,7 @@ void BM_Animators(benchmark::State& state) {
         }
         ++frame;
     }
-    state.counters["us_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportFramePlain(state, MicrosSince(start));
 }
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
 

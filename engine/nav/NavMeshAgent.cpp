@@ -68,29 +68,36 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     float nearest[3];
     const dtQueryFilter* filter = crowd->getFilter(crowd->getAgent(index_)->params.queryFilterType);
     if (dtStatusFailed(world_->query()->findNearestPoly(pos, ext, filter, &ref, nearest)) || !ref) {
+        world_->CancelPath(this);
         crowd->resetMoveTarget(index_);
         return false;
     }
-    return crowd->requestMoveTarget(index_, ref, nearest);
+    planRef_ = ref;
+    planTarget_ = Vector3(nearest[0], nearest[1], nearest[2]);
+    world_->RequestPath(this);
+    return true;
 }
 
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
-    if (world_ && index_ >= 0) world_->crowd()->resetMoveTarget(index_);
+    if (!world_) return;
+    world_->CancelPath(this);
+    if (index_ >= 0) world_->crowd()->resetMoveTarget(index_);
 }
 
 bool NavMeshAgent::hasPath() const {
     const dtCrowdAgent* ag = Agent();
-    return ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    return ag && !planPending_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavMeshAgent::pathPending() const {
     const dtCrowdAgent* ag = Agent();
-    return ag && Pending(ag->targetState);
+    return ag && (planPending_ || Pending(ag->targetState));
 }
 
 float NavMeshAgent::remainingDistance() const {
     const dtCrowdAgent* ag = Agent();
+    if (ag && planPending_) return Mathf::Infinity;
     if (!ag || ag->targetState == DT_CROWDAGENT_TARGET_NONE) return 0.0f;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Mathf::Infinity;
     float left = 0.0f;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/MathCodec.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -90,6 +92,10 @@ private:
     bool hasDestination_ = false;
     Vector3 previousSet_;  // simulated position at the last step, after the object's own move
     bool moved_ = false;   // SetNextPosition since the last step
+    // A destination waiting for the planner: the walkable point it was snapped to.
+    bool planPending_ = false;
+    std::uint64_t planRef_ = 0;
+    Vector3 planTarget_;
     // The parameters last handed to the crowd, to update it only on change.
     float sentRadius_ = -1.0f, sentHeight_ = -1.0f, sentSpeed_ = -1.0f, sentAccel_ = -1.0f;
     ObstacleAvoidanceType sentAvoidance_ = ObstacleAvoidanceType::NoObstacleAvoidance;

@@ -21,6 +21,9 @@ public:
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float cellSize = 0.2f;
+    // The most agents the scene's crowd holds at once: room for them is made when the mesh is
+    // built, so that agents joining in battle never make the crowd grow.
+    int maxAgents = 256;
 
     static void Reflect(TypeBuilder<NavMeshSurface>& t) {
         t.Field("center", &NavMeshSurface::center)
@@ -29,7 +32,8 @@ public:
             .Field("agentRadius", &NavMeshSurface::agentRadius)
             .Field("agentHeight", &NavMeshSurface::agentHeight)
             .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
-            .Field("cellSize", &NavMeshSurface::cellSize);
+            .Field("cellSize", &NavMeshSurface::cellSize)
+            .Field("maxAgents", &NavMeshSurface::maxAgents);
     }
 
     // Rebuilds the world's mesh now (after moving obstacles, say). False when it could not be built.

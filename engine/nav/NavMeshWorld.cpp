@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -22,6 +23,10 @@ namespace {
 constexpr int kMinCrowd = 256;
 constexpr float kMaxAgentRadius = 2.0f;
 constexpr int kQueryNodes = 4096;
+// A corridor holds fewer polygons than the crowd's path buffer of 256.
+constexpr int kMaxPath = 255;
+// What starting a search and handing its path over costs, in node expansions.
+constexpr int kPlanStartCost = 12;
 
 void AddObstacle(NavMeshInput& in, const WorldShape& s) {
     const Bounds& b = s.bounds;
@@ -77,7 +82,52 @@ void SetAvoidanceLevels(dtCrowd& crowd) {
 }
 }  // namespace
 
-NavMeshWorld::NavMeshWorld() : filter_(std::make_unique<dtQueryFilter>()) {}
+// Path searches for new destinations, first come first served, on a query of their own so that
+// a search can run across frames untouched by the other queries.
+struct NavMeshWorld::Planner {
+    dtNavMeshQuery* query = nullptr;
+    std::vector<NavMeshAgent*> queue;  // null where an agent left before its turn
+    std::size_t head = 0;
+    NavMeshAgent* searching = nullptr;  // whose search the query holds
+    std::vector<dtPolyRef> path = std::vector<dtPolyRef>(kMaxPath);
+    // The last searches' paths by the polygons they join: units of one file, sent to one
+    // place, mostly stand on the same polygons and go to the same ones, and take the same
+    // path through the mesh. Valid until the mesh is rebuilt.
+    struct Known {
+        dtPolyRef start = 0, end = 0;
+        dtStatus status = 0;
+        int count = 0;
+    };
+    static constexpr int kKnown = 64;
+    std::vector<Known> known = std::vector<Known>(kKnown);
+    std::vector<dtPolyRef> knownPaths = std::vector<dtPolyRef>(static_cast<std::size_t>(kKnown) * kMaxPath);
+    int nextKnown = 0;
+
+    ~Planner() { dtFreeNavMeshQuery(query); }
+    void Clear() {
+        for (std::size_t i = head; i < queue.size(); ++i)
+            if (queue[i]) queue[i]->planPending_ = false;
+        queue.clear();
+        head = 0;
+        searching = nullptr;
+        std::fill(known.begin(), known.end(), Known{});
+    }
+    const Known* Find(dtPolyRef start, dtPolyRef end, int& slot) const {
+        for (int i = 0; i < kKnown; ++i)
+            if (known[i].start == start && known[i].end == end && known[i].count > 0) {
+                slot = i;
+                return &known[i];
+            }
+        return nullptr;
+    }
+    void Remember(dtPolyRef start, dtPolyRef end, dtStatus status, const dtPolyRef* polys, int n) {
+        known[nextKnown] = {start, end, status, n};
+        std::copy_n(polys, n, knownPaths.begin() + static_cast<std::ptrdiff_t>(nextKnown) * kMaxPath);
+        nextKnown = (nextKnown + 1) % kKnown;
+    }
+};
+
+NavMeshWorld::NavMeshWorld() : filter_(std::make_unique<dtQueryFilter>()), planner_(std::make_unique<Planner>()) {}
 
 NavMeshWorld::~NavMeshWorld() {
     for (NavMeshAgent* a : agents_) {
@@ -88,6 +138,9 @@ NavMeshWorld::~NavMeshWorld() {
 }
 
 void NavMeshWorld::FreeAll() {
+    planner_->Clear();
+    dtFreeNavMeshQuery(planner_->query);
+    planner_->query = nullptr;
     for (NavMeshAgent* a : agents_) a->index_ = -1;
     inCrowd_ = 0;
     dtFreeCrowd(crowd_);
@@ -204,16 +257,22 @@ bool NavMeshWorld::Rebuild() {
     }
     mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
+    planner_->query = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes)) || !planner_->query ||
+        dtStatusFailed(planner_->query->init(mesh_, kQueryNodes))) {
         Debug::LogError("Navigation mesh: cannot set up path queries");
         FreeAll();
         return false;
     }
-    ResetCrowd(std::max(kMinCrowd, static_cast<int>(agents_.size()) * 2));
+    int reserve = 0;
+    for (const NavMeshSurface* s : surfaces) reserve = std::max(reserve, s->maxAgents);
+    if (reserve <= 0) reserve = kMinCrowd;
+    ResetCrowd(std::max(reserve, static_cast<int>(agents_.size())));
     return true;
 }
 
 void NavMeshWorld::ResetCrowd(int capacity) {
+    planner_->Clear();
     std::vector<std::pair<NavMeshAgent*, Vector3>> rejoin;
     for (NavMeshAgent* a : agents_) {
         Vector3 p = a->index_ >= 0 ? a->nextPosition() : a->transform().position();
@@ -272,11 +331,11 @@ bool NavMeshWorld::Join(NavMeshAgent* a, const Vector3& position) {
     dtCrowdAgentParams params{};
     FillParams(*a, a->sentRadius_, a->sentHeight_, a->sentSpeed_, a->sentAccel_, params);
     const float pos[3] = {position.x, position.y, position.z};
-    const int idx = crowd_->addAgent(pos, &params);
+    int idx = crowd_->addAgent(pos, &params);
     if (idx < 0) {
-        if (inCrowd_ < capacity_) return false;
-        ResetCrowd(capacity_ * 2);  // rejoins every registered agent, this one too
-        return a->index_ >= 0;
+        if (inCrowd_ < capacity_ || !GrowCrowd(capacity_ * 2)) return false;
+        idx = crowd_->addAgent(pos, &params);
+        if (idx < 0) return false;
     }
     a->index_ = idx;
     ++inCrowd_;
@@ -315,7 +374,174 @@ bool NavMeshWorld::Place(NavMeshAgent* a, const Vector3& position) {
     return true;
 }
 
+bool NavMeshWorld::GrowCrowd(int capacity) {
+    dtCrowd* next = dtAllocCrowd();
+    if (!next || !next->init(capacity, kMaxAgentRadius, mesh_)) {
+        Debug::LogError("Navigation mesh: cannot grow the crowd to " + std::to_string(capacity) + " agents");
+        dtFreeCrowd(next);
+        return false;
+    }
+    SetAvoidanceLevels(*next);
+    int moved = 0;
+    for (NavMeshAgent* a : agents_) {
+        if (a->index_ < 0) continue;
+        const dtCrowdAgent* old = crowd_->getAgent(a->index_);
+        const int idx = next->addAgent(old->npos, &old->params);
+        if (idx < 0) {
+            a->index_ = -1;
+            CancelPath(a);
+            continue;
+        }
+        dtCrowdAgent* ag = next->getEditableAgent(idx);
+        // The member goes on as it was: same place, same path, same speed.
+        if (old->corridor.getPathCount() > 0) {
+            ag->corridor.reset(old->corridor.getFirstPoly(), old->corridor.getPos());
+            ag->corridor.setCorridor(old->corridor.getTarget(), old->corridor.getPath(), old->corridor.getPathCount());
+        }
+        ag->state = old->state;
+        ag->partial = old->partial;
+        ag->topologyOptTime = old->topologyOptTime;
+        ag->desiredSpeed = old->desiredSpeed;
+        dtVcopy(ag->npos, old->npos);
+        dtVcopy(ag->dvel, old->dvel);
+        dtVcopy(ag->nvel, old->nvel);
+        dtVcopy(ag->vel, old->vel);
+        std::memcpy(ag->cornerVerts, old->cornerVerts, sizeof ag->cornerVerts);
+        std::memcpy(ag->cornerFlags, old->cornerFlags, sizeof ag->cornerFlags);
+        std::memcpy(ag->cornerPolys, old->cornerPolys, sizeof ag->cornerPolys);
+        ag->ncorners = old->ncorners;
+        ag->targetState = old->targetState;
+        ag->targetRef = old->targetRef;
+        dtVcopy(ag->targetPos, old->targetPos);
+        ag->targetReplan = old->targetReplan;
+        ag->targetReplanTime = old->targetReplanTime;
+        ag->targetPathqRef = DT_PATHQ_INVALID;
+        // A ticket in the old crowd's path queue is void in the new one: ask again.
+        if (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+            ag->targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+        a->index_ = idx;
+        ++moved;
+    }
+    dtFreeCrowd(crowd_);
+    crowd_ = next;
+    capacity_ = capacity;
+    inCrowd_ = moved;
+    return true;
+}
+
+void NavMeshWorld::RequestPath(NavMeshAgent* a) {
+    if (!crowd_ || a->index_ < 0) return;
+    if (!planner_->query) {
+        crowd_->requestMoveTarget(a->index_, static_cast<dtPolyRef>(a->planRef_), &a->planTarget_.x);
+        return;
+    }
+    crowd_->resetMoveTarget(a->index_);
+    // A new target for the agent being searched for: its search starts afresh on its turn.
+    if (planner_->searching == a) planner_->searching = nullptr;
+    if (!a->planPending_) {
+        a->planPending_ = true;
+        planner_->queue.push_back(a);
+    }
+}
+
+void NavMeshWorld::CancelPath(NavMeshAgent* a) {
+    if (!a->planPending_) return;
+    a->planPending_ = false;
+    Planner& p = *planner_;
+    if (p.searching == a) p.searching = nullptr;
+    std::replace(p.queue.begin() + static_cast<std::ptrdiff_t>(p.head), p.queue.end(), a,
+                 static_cast<NavMeshAgent*>(nullptr));
+}
+
+void NavMeshWorld::Plan() {
+    Planner& p = *planner_;
+    if (!crowd_ || !p.query) return;
+    int budget = kPlanBudget;
+    while (budget > 0 && p.head < p.queue.size()) {
+        NavMeshAgent* a = p.queue[p.head];
+        if (!a || !a->planPending_ || a->index_ < 0) {
+            ++p.head;
+            continue;
+        }
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a->index_);
+        const dtPolyRef target = static_cast<dtPolyRef>(a->planRef_);
+        const float* targetPos = &a->planTarget_.x;
+        auto done = [&] {
+            a->planPending_ = false;
+            ++p.head;
+            p.searching = nullptr;
+        };
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->corridor.getPathCount() == 0) {
+            // Off the mesh for now: the crowd keeps the request until the agent is back on it.
+            done();
+            crowd_->requestMoveTarget(a->index_, target, targetPos);
+            continue;
+        }
+        const dtQueryFilter* filter = crowd_->getFilter(ag->params.queryFilterType);
+        dtStatus status;
+        int n = 0;
+        int slot = 0;
+        const dtPolyRef startPoly = ag->corridor.getFirstPoly();
+        const bool defaultFilter = ag->params.queryFilterType == 0;
+        if (const Planner::Known* k = defaultFilter && p.searching != a ? p.Find(startPoly, target, slot) : nullptr) {
+            budget -= kPlanStartCost;
+            n = k->count;
+            status = k->status;
+            std::copy_n(p.knownPaths.begin() + static_cast<std::ptrdiff_t>(slot) * kMaxPath, n, p.path.begin());
+        } else {
+        if (p.searching != a) {
+            status = p.query->initSlicedFindPath(ag->corridor.getFirstPoly(), target, ag->npos, targetPos, filter);
+            budget -= kPlanStartCost;
+            if (dtStatusFailed(status)) {
+                done();
+                crowd_->requestMoveTarget(a->index_, target, targetPos);
+                continue;
+            }
+            p.searching = a;
+        }
+        int iterations = 0;
+        status = p.query->updateSlicedFindPath(std::max(budget, 1), &iterations);
+        budget -= std::max(iterations, 1);
+        if (dtStatusInProgress(status)) break;  // goes on next frame
+        if (dtStatusSucceed(status)) status = p.query->finalizeSlicedFindPath(p.path.data(), &n, kMaxPath);
+        // Remembered by the polygon the search set out from, which a long search may have left.
+        if (dtStatusSucceed(status) && n > 0 && defaultFilter) p.Remember(p.path[0], target, status, p.path.data(), n);
+        }
+        done();
+        // The agent may have walked on while its search ran over several frames: its path
+        // starts from the polygon it stands on now.
+        const dtPolyRef now = ag->corridor.getFirstPoly();
+        int from = 0;
+        while (from < n && p.path[from] != now) ++from;
+        float corridorTarget[3];
+        dtVcopy(corridorTarget, targetPos);
+        bool ok = dtStatusSucceed(status) && from < n;
+        // Short of the target: the corridor ends at the nearest point of its last polygon.
+        if (ok && p.path[n - 1] != target)
+            ok = dtStatusSucceed(p.query->closestPointOnPoly(p.path[n - 1], targetPos, corridorTarget, nullptr));
+        if (!ok) {
+            crowd_->requestMoveTarget(a->index_, target, targetPos);
+            continue;
+        }
+        ag->targetRef = target;
+        dtVcopy(ag->targetPos, targetPos);
+        ag->targetPathqRef = DT_PATHQ_INVALID;
+        ag->targetReplan = false;
+        ag->corridor.setCorridor(corridorTarget, p.path.data() + from, n - from);
+        ag->boundary.reset();
+        ag->partial = dtStatusDetail(status, DT_PARTIAL_RESULT);
+        ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+        ag->targetReplanTime = 0.0f;
+    }
+    if (p.head == p.queue.size()) {
+        p.queue.clear();
+        p.head = 0;
+    }
+}
+
 void NavMeshWorld::Leave(NavMeshAgent* a) {
+    CancelPath(a);
     if (a->index_ < 0 || !crowd_) {
         a->index_ = -1;
         return;
@@ -361,6 +587,7 @@ void NavMeshWorld::StepCrowd(float dt) {
         a->previousSet_ = now;
         a->moved_ = false;
     }
+    Plan();
     crowd_->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) {
         if (a->index_ < 0 || !a->updatePosition) continue;

@@ -19,7 +19,10 @@ class NavMeshAgent;
 // calls): agents' destinations and positions set during Update steer the crowd, and the new
 // steering velocities are read in the next frame's Update.
 // The mesh is built when a scene with surfaces or static obstacles has loaded, and again before
-// the next frame or query once a surface was enabled or disabled.
+// the next frame or query once a surface was enabled or disabled; the crowd then has room for
+// the most agents any surface asks for, and should more join it grows, keeping every path.
+// Paths to new destinations are planned first come, first served, a fixed amount of search a
+// frame, so that many destinations set at once spread over a few frames instead of stalling one.
 class NavMeshWorld : public WorldModule {
 public:
     NavMeshWorld();
@@ -43,6 +46,11 @@ public:
     // Steps the crowd by dt now (PostUpdate does this with the frame's game time).
     void StepCrowd(float dt);
 
+    // Node expansions of path search a frame: 0.1 to 0.2 us each, so that no frame pays more
+    // than about 0.5 ms for planning. A count rather than a clock, so that the same battle
+    // plans the same way on any machine.
+    static constexpr int kPlanBudget = 4000;
+
     dtNavMesh* mesh() const { return mesh_; }
     dtNavMeshQuery* query() const { return query_; }
     dtCrowd* crowd() const { return crowd_; }
@@ -58,7 +66,13 @@ private:
     bool Place(NavMeshAgent* a, const Vector3& position);
     void Leave(NavMeshAgent* a);
     void SendParams(NavMeshAgent* a, bool force);
+    // A destination for the planner: the agent stands until its path is known.
+    void RequestPath(NavMeshAgent* a);
+    void CancelPath(NavMeshAgent* a);
+    void Plan();
     void ResetCrowd(int capacity);
+    // A crowd with room for `capacity`, every member moved over with its path as it is.
+    bool GrowCrowd(int capacity);
     void FreeAll();
     const dtQueryFilter* Filter(int areaMask) const;
 
@@ -71,6 +85,8 @@ private:
     bool building_ = false;
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;
+    struct Planner;
+    std::unique_ptr<Planner> planner_;
 };
 
 }  // namespace engine

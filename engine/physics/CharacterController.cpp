@@ -21,6 +21,12 @@ WorldShape CharacterController::ComputeWorldShape() const {
     return WorldShape::Capsule(c - Vector3::up * half, c + Vector3::up * half, r);
 }
 
+void CharacterController::ShapeSettings(float* out3) const {
+    out3[0] = radius;
+    out3[1] = height;
+    out3[2] = 0.0f;
+}
+
 void CharacterController::OnEnable() {
     grounded_ = false;
     velocity_ = Vector3::zero;
@@ -53,7 +59,7 @@ CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb) const {
         Bounds box = WorldShape::Capsule(a, b, r).bounds;
         box.min -= Vector3(kSeparation, kSeparation, kSeparation);
         box.max += Vector3(kSeparation, kSeparation, kSeparation);
-        physics.ForEachNear(box, [&](Collider* other, const WorldShape& s) {
+        physics.ForEachStaticNear(box, [&](Collider* other, const WorldShape& s) {
             if (other == this || other->isTrigger || !other->gameObject()->isStatic) return;
             if (physics.GetIgnoreLayerCollision(ownLayer, other->layer())) return;
             segment(a, b);

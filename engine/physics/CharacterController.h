@@ -44,6 +44,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void ShapeSettings(float* out3) const override;
 
 private:
     CollisionFlags Resolve(Vector3& pos, bool climb) const;

@@ -28,6 +28,32 @@ void Collider::SyncNow() {
 
 WorldShape Collider::ComputeWorldShape() const { return WorldShape::Sphere(transform().TransformPoint(center), 0.0f); }
 
+Collider::ShapeKey Collider::shapeKey() const {
+    const Transform& t = transform();
+    const Vector3 p = t.position(), s = t.lossyScale();
+    const Quaternion q = t.rotation();
+    ShapeKey k{p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z, center.x, center.y, center.z};
+    ShapeSettings(&k[13]);
+    return k;
+}
+
+void SphereCollider::ShapeSettings(float* out3) const {
+    out3[0] = radius;
+    out3[1] = out3[2] = 0.0f;
+}
+
+void CapsuleCollider::ShapeSettings(float* out3) const {
+    out3[0] = radius;
+    out3[1] = height;
+    out3[2] = static_cast<float>(direction);
+}
+
+void BoxCollider::ShapeSettings(float* out3) const {
+    out3[0] = size.x;
+    out3[1] = size.y;
+    out3[2] = size.z;
+}
+
 int Collider::layer() const { return gameObject() ? gameObject()->layer : 0; }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

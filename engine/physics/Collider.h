@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -27,7 +28,8 @@ struct RaycastHit {
 // A volume that the physics queries see while it is enabled on an active object. Its layer is
 // its object's layer. Queries see the pose of the last sync (each frame before Update, on
 // Physics::SyncTransforms, and when a collider is enabled or a character controller moves); sphere
-// overlaps read the object's layer as of that sync too.
+// overlaps read the object's layer as of that sync too, and character controllers are blocked by
+// the colliders whose object was static at that sync.
 class Collider : public Component {
     HELLAS_COMPONENT(Collider)
 public:
@@ -48,7 +50,14 @@ public:
     // Stable order among colliders at equal distance.
     std::uint64_t stableId() const { return GetInstanceID(); }
 
+    // Everything the world volume is made of: the object's world pose and the collider's own
+    // settings. A sync recomputes the volume only when this changed.
+    using ShapeKey = std::array<float, 16>;
+    ShapeKey shapeKey() const;
+
 protected:
+    // The collider's own settings besides `center` that shape its volume.
+    virtual void ShapeSettings(float* out3) const { out3[0] = out3[1] = out3[2] = 0.0f; }
     void OnEnable() override;
     void OnDisable() override;
     // Pushes this collider's current pose to the queries now.
@@ -66,6 +75,9 @@ public:
     float radius = 0.5f;
     static void Reflect(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    void ShapeSettings(float* out3) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -80,6 +92,9 @@ public:
             .Field("direction", &CapsuleCollider::direction);
     }
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    void ShapeSettings(float* out3) const override;
 };
 
 class BoxCollider : public Collider {
@@ -88,6 +103,9 @@ public:
     Vector3 size = Vector3::one;
     static void Reflect(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    void ShapeSettings(float* out3) const override;
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
@@ -15,11 +19,16 @@ constexpr int kMaxGridCells = 1024;  // per axis
 bool Finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
 }
+
+SpatialGrid::Item ItemOf(const WorldShape& s, int layer) {
+    return {s.bounds, layer, s.kind, s.a, s.b, s.radius};
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
     const float half = kDefaultCellSize * kInitialCells * 0.5f;
     grid_.Reset(-half, -half, kDefaultCellSize, kInitialCells, kInitialCells);
+    statics_.Reset(-half, -half, kDefaultCellSize, kInitialCells, kInitialCells);
 }
 
 void PhysicsWorld::PreUpdate() {
@@ -43,18 +52,22 @@ void PhysicsWorld::Add(Collider* c) {
     } else {
         slot = static_cast<int>(entries_.size());
         entries_.emplace_back();
-        hot_.emplace_back();
+        who_.emplace_back();
     }
     Entry& e = entries_[slot];
     e.collider = c;
     e.id = c->stableId();
-    e.shape = c->ComputeWorldShape();
     e.range = SpatialGrid::Range{};
     e.stamp = 0;
+    e.isStatic = false;
     c->slot_ = slot;
     c->world_ = this;
     ++live_;
-    Place(slot);
+    e.key = c->shapeKey();
+    e.shape = c->ComputeWorldShape();
+    e.layer = c->layer();
+    who_[slot] = {e.id, c};
+    Place(slot, false);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -62,34 +75,53 @@ void PhysicsWorld::Remove(Collider* c) {
     if (slot < 0 || slot >= static_cast<int>(entries_.size()) || entries_[slot].collider != c) return;
     Entry& e = entries_[slot];
     grid_.Remove(slot, e.range);
+    if (e.isStatic) statics_.Remove(slot, e.range);
     e.collider = nullptr;
     e.range = SpatialGrid::Range{};
+    e.isStatic = false;
     free_.push_back(slot);
     c->slot_ = -1;
     c->world_ = nullptr;
     --live_;
 }
 
-// Puts an entry into the cells of its current box, leaving its old ones.
-void PhysicsWorld::Place(int slot) {
+// Files an entry under the cells of its current box and its static flag, leaving its old ones.
+void PhysicsWorld::Place(int slot, bool wasInGrid) {
     Entry& e = entries_[slot];
     const Bounds& b = e.shape.bounds;
     const SpatialGrid::Range r = grid_.RangeOf(b.min.x, b.min.z, b.max.x, b.max.z);
-    const bool wasInGrid = e.range.overflow || e.range.x1 >= e.range.x0;
-    hot_[slot].box = b;
-    hot_[slot].layer = e.collider->layer();
-    if (wasInGrid && r == e.range) return;
-    if (wasInGrid) grid_.Remove(slot, e.range);
-    grid_.Insert(slot, r);
+    const SpatialGrid::Item item = ItemOf(e.shape, e.layer);
+    const bool wasStatic = wasInGrid && e.isStatic;
+    const GameObject* owner = e.collider->gameObject();
+    const bool nowStatic = owner && owner->isStatic;
+    if (wasInGrid && r == e.range) {
+        grid_.Update(slot, r, item);
+        if (wasStatic && nowStatic) statics_.Update(slot, r, item);
+        else if (wasStatic) statics_.Remove(slot, r);
+        else if (nowStatic) statics_.Insert(slot, r, item);
+    } else {
+        if (wasInGrid) grid_.Remove(slot, e.range);
+        if (wasStatic) statics_.Remove(slot, e.range);
+        grid_.Insert(slot, r, item);
+        if (nowStatic) statics_.Insert(slot, r, item);
+    }
     e.range = r;
-    hot_[slot].x0 = r.x0;
-    hot_[slot].z0 = r.z0;
+    e.isStatic = nowStatic;
 }
 
 void PhysicsWorld::Sync(int slot) {
     Entry& e = entries_[slot];
-    e.shape = e.collider->ComputeWorldShape();
-    Place(slot);
+    const Collider* c = e.collider;
+    const Collider::ShapeKey key = c->shapeKey();
+    const GameObject* owner = c->gameObject();
+    const int layer = owner ? owner->layer : 0;
+    const bool isStatic = owner && owner->isStatic;
+    const bool moved = std::memcmp(key.data(), e.key.data(), sizeof key) != 0;
+    if (!moved && layer == e.layer && isStatic == e.isStatic) return;
+    if (moved) e.shape = c->ComputeWorldShape();
+    e.key = key;
+    e.layer = layer;
+    Place(slot, true);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -133,66 +165,50 @@ void PhysicsWorld::Refit() {
     const int nx = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
     const int nz = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
     grid_.Reset(minX, minZ, cell, nx, nz);
+    statics_.Reset(minX, minZ, cell, nx, nz);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.collider) continue;
         e.range = SpatialGrid::Range{};
-        Place(static_cast<int>(i));
+        e.isStatic = false;
+        Place(static_cast<int>(i), false);
     }
 }
 
-std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
-    found_.clear();
-    if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z))
-        return found_;
-    const float r2 = radius * radius;
-    auto consider = [&](int slot) {
-        const Hot& h = hot_[slot];
-        if (!LayerMask::Contains(layerMask, h.layer) || h.box.SqrDistance(center) > r2) return;
-        const Entry& e = entries_[slot];
-        const float d = e.shape.Distance(center);
-        if (d <= radius) found_.push_back({d + 0.0f, e.id, e.collider});  // + 0 turns -0 into 0
-    };
-    const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
-    const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
-    const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
-    for (int z = qz0; z <= qz1; ++z)
-        for (int x = qx0; x <= qx1; ++x)
-            for (int slot : grid_.Cell(x, z)) {
-                // An entry spanning several of these cells is taken in the first of them only.
-                const Hot& h = hot_[slot];
-                if (std::max(h.x0, qx0) == x && std::max(h.z0, qz0) == z) consider(slot);
-            }
-    for (int slot : grid_.overflow()) consider(slot);
+namespace {
+struct Nearer {
+    bool operator()(const PhysicsWorld::Found& a, const PhysicsWorld::Found& b) const {
+        return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
+    }
+};
+}  // namespace
 
-    // Nearest first. Distances lie in [0, radius], so a counting pass into n equal buckets puts
-    // them almost in order in linear time, and a straight insertion pass finishes the job within
-    // each bucket. Distances are never negative, so their bits compare like them; the low half
-    // of a key is the index, and exact ties go by id afterwards.
+// Nearest first. Distances lie in [0, radius], so a counting pass into n equal buckets puts
+// them almost in order in linear time, and a straight insertion pass finishes the job within
+// each bucket. Distances are never negative, so their bits compare like them; the low half of
+// a key is the index, and exact ties go by id afterwards.
+void PhysicsWorld::SortFound(float radius) {
     const std::size_t n = found_.size();
+    if (n < 2) return;
     order_.resize(n);
-    if (n > 1) {
-        buckets_.assign(n + 1, 0);
-        const float scale = radius > 0.0f ? static_cast<float>(n) / radius : 0.0f;
-        auto bucketOf = [&](float d) { return std::min(n - 1, static_cast<std::size_t>(d * scale)); };
-        for (std::size_t i = 0; i < n; ++i) ++buckets_[bucketOf(found_[i].distance) + 1];
-        for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
-        for (std::size_t i = 0; i < n; ++i)
-            order_[buckets_[bucketOf(found_[i].distance)]++] =
-                (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32) | i;
-        if (n <= 64) {
-            for (std::size_t i = 1; i < n; ++i) {
-                const std::uint64_t k = order_[i];
-                std::size_t j = i;
-                for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
-                order_[j] = k;
-            }
-        } else {
-            // many hits crowded into a few buckets would make the insertion pass quadratic
-            std::sort(order_.begin(), order_.end());
+    buckets_.assign(n + 1, 0);
+    const float scale = radius > 0.0f ? static_cast<float>(n) / radius : 0.0f;
+    auto bucketOf = [&](float d) { return std::min(n - 1, static_cast<std::size_t>(d * scale)); };
+    for (std::size_t i = 0; i < n; ++i) ++buckets_[bucketOf(found_[i].distance) + 1];
+    for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
+    for (std::size_t i = 0; i < n; ++i)
+        order_[buckets_[bucketOf(found_[i].distance)]++] =
+            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32 | i;
+    if (n <= 64) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint64_t k = order_[i];
+            std::size_t j = i;
+            for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
+            order_[j] = k;
         }
-    } else if (n == 1) {
-        order_[0] = 0;
+    } else {
+        // many hits crowded into a few buckets would make the insertion pass quadratic
+        std::sort(order_.begin(), order_.end());
     }
     sorted_.resize(n);
     for (std::size_t i = 0; i < n; ++i) sorted_[i] = found_[order_[i] & 0xffffffffu];
@@ -201,10 +217,131 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         while (j < n && sorted_[j].distance == sorted_[i].distance) ++j;
         if (j - i > 1)
             std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(i), sorted_.begin() + static_cast<std::ptrdiff_t>(j),
-                      [](const Found& a, const Found& b) { return a.id < b.id; });
+                      Nearer{});
         i = j;
     }
     found_.swap(sorted_);
+}
+
+// Offers every item of the cell whose synced box lies within sqrt(bound2) of the centre, on the
+// mask's layers; for a grid cell, only the items whose range, clipped to the query's cells,
+// starts at this cell (an item spanning several of them is taken in the first).
+template <class Offer>
+void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask,
+                        const CellClip& clip, float& bound2, Offer& offer) {
+    const std::size_t n = cell.size();
+    if (n == 0) return;
+    using C = SpatialGrid::Cell;
+    const float *minX = cell.F(C::MinX), *minY = cell.F(C::MinY), *minZ = cell.F(C::MinZ);
+    const float *maxX = cell.F(C::MaxX), *maxY = cell.F(C::MaxY), *maxZ = cell.F(C::MaxZ);
+    const float *ax = cell.F(C::AX), *ay = cell.F(C::AY), *az = cell.F(C::AZ);
+    const float *bx = cell.F(C::BX), *by = cell.F(C::BY), *bz = cell.F(C::BZ);
+    const float* r = cell.F(C::Radius);
+    const int *ids = cell.ids(), *layer = cell.I(C::Layer), *kind = cell.I(C::Kind);
+    const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ);
+    auto consider = [&](std::size_t i) {
+        if (!LayerMask::Contains(layerMask, layer[i])) return;
+        if (clip.on && (std::max(homeX[i], clip.qx0) != clip.x || std::max(homeZ[i], clip.qz0) != clip.z)) return;
+        const int slot = ids[i];
+        const auto k = static_cast<WorldShape::Kind>(kind[i]);
+        const float d = k == WorldShape::Kind::Box ? entries_[slot].shape.Distance(center)
+                                                   : RoundDistance(center, {ax[i], ay[i], az[i]}, {bx[i], by[i], bz[i]},
+                                                                   r[i], k == WorldShape::Kind::Capsule);
+        if (d <= radius) offer(Found{d + 0.0f, who_[slot].id, who_[slot].collider}, bound2);  // + 0 turns -0 into 0
+    };
+    // The box test gives the same sums as Bounds::SqrDistance, without its branches; four boxes
+    // at a time where the machine can (a cell's room is a multiple of four, so the last group
+    // reads within it, and the bits past its end are dropped).
+#if defined(__SSE2__)
+    const __m128 cx = _mm_set1_ps(center.x), cy = _mm_set1_ps(center.y), cz = _mm_set1_ps(center.z);
+    const __m128 zero = _mm_setzero_ps();
+    for (std::size_t base = 0; base < n; base += 4) {
+        auto gap = [&](const float* lo, const float* hi, __m128 c) {
+            return _mm_max_ps(_mm_max_ps(_mm_sub_ps(_mm_loadu_ps(lo + base), c), _mm_sub_ps(c, _mm_loadu_ps(hi + base))),
+                              zero);
+        };
+        const __m128 dx = gap(minX, maxX, cx), dy = gap(minY, maxY, cy), dz = gap(minZ, maxZ, cz);
+        const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        // A NaN sum is kept here, as the scalar test keeps it: its distance then rules it out.
+        unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(sq, _mm_set1_ps(bound2))));
+        if (n - base < 4) mask &= (1u << (n - base)) - 1u;
+        for (; mask; mask &= mask - 1) consider(base + static_cast<std::size_t>(std::countr_zero(mask)));
+    }
+#else
+    const float cx = center.x, cy = center.y, cz = center.z;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float dx = std::max(std::max(minX[i] - cx, cx - maxX[i]), 0.0f);
+        const float dy = std::max(std::max(minY[i] - cy, cy - maxY[i]), 0.0f);
+        const float dz = std::max(std::max(minZ[i] - cz, cz - maxZ[i]), 0.0f);
+        if (!(dx * dx + dy * dy + dz * dz > bound2)) consider(i);
+    }
+#endif
+}
+
+std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                                 std::size_t limit) {
+    found_.clear();
+    if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
+        limit == 0)
+        return found_;
+    // Hits gather unordered; whenever twice `limit` of them are held, only the nearest `limit`
+    // are kept, and a box farther than the farthest of those cannot hold a better one. The slack
+    // covers the rounding by which a volume may come out a hair nearer than its box.
+    const float slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
+    const std::size_t keep = limit, cut = limit > SIZE_MAX / 2 ? SIZE_MAX : limit * 2;
+    auto select = [&] {
+        std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
+        found_.resize(keep);
+    };
+    auto tighten = [&](float farthest, float& bound2) {
+        const float reach = farthest + slack;
+        bound2 = std::min(bound2, reach * reach);
+    };
+    auto offer = [&](const Found& f, float& bound2) {
+        found_.push_back(f);
+        if (found_.size() == keep) {
+            // The first `limit` hits already bound the answer by their farthest.
+            float farthest = 0.0f;
+            for (const Found& h : found_) farthest = std::max(farthest, h.distance);
+            tighten(farthest, bound2);
+        } else if (found_.size() >= cut) {
+            select();
+            tighten(found_[keep - 1].distance, bound2);
+        }
+    };
+    float bound2 = radius * radius;
+    Scan(grid_.overflowCell(), center, radius, layerMask, CellClip{}, bound2, offer);
+
+    // Cells nearest first, so that the heap fills with near hits and the rest is cut early.
+    const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
+    const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
+    const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
+    cellOrder_.clear();
+    const float cell = grid_.cellSize();
+    for (int z = qz0; z <= qz1; ++z)
+        for (int x = qx0; x <= qx1; ++x) {
+            if (grid_.CellAt(x, z).size() == 0) continue;
+            const float x0 = grid_.originX() + cell * static_cast<float>(x);
+            const float z0 = grid_.originZ() + cell * static_cast<float>(z);
+            const float dx = std::max(std::max(x0 - center.x, center.x - (x0 + cell)), 0.0f);
+            const float dz = std::max(std::max(z0 - center.z, center.z - (z0 + cell)), 0.0f);
+            const std::uint32_t near = std::bit_cast<std::uint32_t>(dx * dx + dz * dz);
+            cellOrder_.push_back(static_cast<std::uint64_t>(near) << 32 | static_cast<std::uint32_t>(z) << 16 |
+                                 static_cast<std::uint32_t>(x));
+        }
+    for (std::size_t i = 1; i < cellOrder_.size(); ++i) {
+        const std::uint64_t k = cellOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && cellOrder_[j - 1] > k; --j) cellOrder_[j] = cellOrder_[j - 1];
+        cellOrder_[j] = k;
+    }
+    for (std::uint64_t k : cellOrder_) {
+        const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
+        Scan(grid_.CellAt(x, z), center, radius, layerMask, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+    }
+
+    if (found_.size() > keep) select();
+    SortFound(radius);
     return found_;
 }
 
@@ -259,7 +396,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
         const float dtX = std::fabs(d.x) < 1e-12f ? Mathf::Infinity : cell / std::fabs(d.x);
         const float dtZ = std::fabs(d.z) < 1e-12f ? Mathf::Infinity : cell / std::fabs(d.z);
         for (;;) {
-            for (int slot : grid_.Cell(ix, iz)) test(slot);
+            for (int slot : grid_.Ids(ix, iz)) test(slot);
             const float tNext = std::min(tMaxX, tMaxZ);
             if (tNext > best || tNext > tExit) break;
             if (tMaxX < tMaxZ) {
@@ -297,7 +434,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 bool PhysicsWorld::Verify(std::string* error) const {
-    std::vector<SpatialGrid::Range> ranges(entries_.size());
+    std::vector<SpatialGrid::Range> ranges(entries_.size()), staticRanges(entries_.size());
+    std::vector<SpatialGrid::Item> items(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!e.collider) continue;
@@ -308,8 +446,15 @@ bool PhysicsWorld::Verify(std::string* error) const {
             return false;
         }
         ranges[i] = e.range;
+        if (e.isStatic) staticRanges[i] = e.range;
+        items[i] = ItemOf(e.shape, e.layer);
     }
-    return grid_.Verify(ranges, error);
+    if (!grid_.Verify(ranges, items, error)) return false;
+    if (!statics_.Verify(staticRanges, items, error)) {
+        if (error) *error = "static grid: " + *error;
+        return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::StepBodies(float dt) {
@@ -332,10 +477,9 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 }
 
 int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask) {
-    auto found = World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask);
-    const std::size_t n = std::min(found.size(), results.size());
-    for (std::size_t i = 0; i < n; ++i) results[i] = found[i].collider;
-    return static_cast<int>(n);
+    auto found = World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask, results.size());
+    for (std::size_t i = 0; i < found.size(); ++i) results[i] = found[i].collider;
+    return static_cast<int>(found.size());
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {

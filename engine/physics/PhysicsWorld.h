@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ namespace engine {
 
 class Rigidbody;
 
-// The physics state of one world: the colliders in a uniform grid, the rigid bodies, gravity and
+// The physics state of one world: the colliders in a uniform grid (and the static ones again in
+// a grid of their own, for what blocks a character controller), the rigid bodies, gravity and
 // which layers collide. Each frame before Update it steps the bodies on game time and then syncs
-// every collider's pose into the grid.
+// into the grids the colliders whose pose, settings, layer or static flag changed.
 class PhysicsWorld : public WorldModule {
 public:
     static constexpr float kDefaultCellSize = 4.0f;
@@ -25,7 +27,7 @@ public:
 
     void PreUpdate() override;
 
-    // Re-reads every collider's pose.
+    // Re-reads every collider's pose, refiling those that changed.
     void SyncTransforms();
 
     struct Found {
@@ -34,16 +36,52 @@ public:
         Collider* collider;
     };
     // Colliders overlapping the sphere on the mask's layers (their objects' layers as of the last
-    // sync), nearest surface first, equal distances by stable id. The returned span lives until
-    // the next query.
-    std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask);
+    // sync), nearest surface first, equal distances by stable id; only the first `limit` of that
+    // order. The returned span lives until the next query.
+    std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                         std::size_t limit = SIZE_MAX);
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 
     // Calls f(collider, shape) once for each collider whose synced box touches `box`.
     template <class F>
     void ForEachNear(const Bounds& box, F&& f) {
+        ForEachIn(grid_, box, f);
+    }
+    // The same among the colliders whose object was static at their last sync.
+    template <class F>
+    void ForEachStaticNear(const Bounds& box, F&& f) {
+        ForEachIn(statics_, box, f);
+    }
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
+    // Checks both grids against every registered collider's synced box, layer and static flag.
+    bool Verify(std::string* error) const;
+    std::size_t colliderCount() const { return live_; }
+    const SpatialGrid& grid() const { return grid_; }
+    const SpatialGrid& staticGrid() const { return statics_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Entry {
+        Collider* collider = nullptr;
+        std::uint64_t id = 0;
+        WorldShape shape;
+        SpatialGrid::Range range;  // the same in both grids
+        std::uint32_t stamp = 0;
+        // What the last sync read: a sync that reads the same again leaves the entry alone.
+        Collider::ShapeKey key{};
+        int layer = 0;
+        bool isStatic = false;
+    };
+
+    template <class F>
+    void ForEachIn(const SpatialGrid& grid, const Bounds& box, F& f) {
         const std::uint32_t stamp = NextStamp();
-        grid_.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](int slot) {
+        grid.Visit(box.min.x, box.min.z, box.max.x, box.max.z, [&](int slot) {
             Entry& e = entries_[slot];
             if (e.stamp == stamp) return;
             e.stamp = stamp;
@@ -55,52 +93,41 @@ public:
         });
     }
 
-    Vector3 gravity{0.0f, -9.81f, 0.0f};
-    void IgnoreLayerCollision(int a, int b, bool ignore);
-    bool GetIgnoreLayerCollision(int a, int b) const;
-
-    // Checks the grid against every registered collider's synced box.
-    bool Verify(std::string* error) const;
-    std::size_t colliderCount() const { return live_; }
-    const SpatialGrid& grid() const { return grid_; }
-
-private:
-    friend class Collider;
-    friend class Rigidbody;
-    struct Entry {
-        Collider* collider = nullptr;
-        std::uint64_t id = 0;
-        WorldShape shape;
-        SpatialGrid::Range range;
-        std::uint32_t stamp = 0;
-    };
-
     void Add(Collider* c);
     void Remove(Collider* c);
+    // Re-reads a collider; only a changed one is recomputed and refiled.
     void Sync(int slot);
-    void Place(int slot);
+    void Place(int slot, bool wasInGrid);
     void Refit();
     std::uint32_t NextStamp();
     void StepBodies(float dt);
-
-    // What the overlap scan reads of every entry, packed apart from the rest so that a scan
-    // touches few cache lines: the synced box, the object's layer and the first cell of its range.
-    struct Hot {
-        Bounds box;
-        int layer = 0;
-        int x0 = 0, z0 = 0;
+    struct CellClip {
+        bool on = false;
+        int x = 0, z = 0, qx0 = 0, qz0 = 0;
     };
+    template <class Offer>
+    void Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask, const CellClip& clip,
+              float& bound2, Offer& offer);
 
     SpatialGrid grid_;
+    SpatialGrid statics_;
     std::vector<Entry> entries_;
-    std::vector<Hot> hot_;
+    // Who each slot is, apart from the bulky entries, for the hits of a scan.
+    struct Who {
+        std::uint64_t id = 0;
+        Collider* collider = nullptr;
+    };
+    std::vector<Who> who_;
     std::vector<int> free_;
     std::size_t live_ = 0;
     std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
     std::uint32_t stamp_ = 0;
+    void SortFound(float radius);
+
     std::vector<Found> found_, sorted_;
     std::vector<std::uint64_t> order_;
     std::vector<std::size_t> buckets_;
+    std::vector<std::uint64_t> cellOrder_;
     std::array<std::uint32_t, 32> ignore_{};
     std::vector<Rigidbody*> bodies_;
     bool bodiesHaveHoles_ = false;

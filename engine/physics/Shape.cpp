@@ -43,14 +43,6 @@ WorldShape WorldShape::Box(const Vector3& c, const Vector3 axes[3], const Vector
     return s;
 }
 
-Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
-    const Vector3 ab = b - a;
-    const float len2 = ab.sqrMagnitude();
-    if (len2 <= 0.0f) return a;
-    const float t = std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
-    return a + ab * t;
-}
-
 void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
                            Vector3& c2) {
     const Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
@@ -84,30 +76,6 @@ void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& 
     }
     c1 = p1 + d1 * s;
     c2 = p2 + d2 * t;
-}
-
-Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
-    switch (kind) {
-        case Kind::Sphere: {
-            const Vector3 d = p - a;
-            const float m = d.magnitude();
-            return m <= radius ? p : a + d * (radius / m);
-        }
-        case Kind::Capsule: {
-            const Vector3 q = ClosestPointOnSegment(a, b, p);
-            const Vector3 d = p - q;
-            const float m = d.magnitude();
-            return m <= radius ? p : q + d * (radius / m);
-        }
-        case Kind::Box: {
-            const Vector3 d = p - a;
-            const float h[3] = {half.x, half.y, half.z};
-            Vector3 out = a;
-            for (int i = 0; i < 3; ++i) out += axis[i] * std::clamp(Vector3::Dot(d, axis[i]), -h[i], h[i]);
-            return out;
-        }
-    }
-    return p;
 }
 
 namespace {

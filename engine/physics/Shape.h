@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -44,7 +45,8 @@ struct WorldShape {
     static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float r);
     static WorldShape Box(const Vector3& c, const Vector3 axes[3], const Vector3& halfExtents);
 
-    // The nearest point of the volume to p (p itself when inside).
+    // The nearest point of the volume to p (p itself when inside). Inline: a character
+    // controller calls it several times for every box it touches.
     Vector3 ClosestPoint(const Vector3& p) const;
     // Distance from p to the volume's surface, 0 when p is inside. Inline: the overlap scan calls
     // it for every candidate.
@@ -56,12 +58,49 @@ struct WorldShape {
 // Closest points of two segments; s and t are the parameters along each.
 void ClosestPointsSegments(const Vector3& p1, const Vector3& q1, const Vector3& p2, const Vector3& q2, Vector3& c1,
                            Vector3& c2);
-Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p);
+
+inline Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const Vector3& p) {
+    const Vector3 ab = b - a;
+    const float len2 = ab.sqrMagnitude();
+    if (len2 <= 0.0f) return a;
+    const float t = std::clamp(Vector3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+// Distance from p to the surface of a sphere at a, or of a capsule along a-b. The overlap scan
+// works it out from its own copy of the shape through this same code, so both agree to the bit.
+inline float RoundDistance(const Vector3& p, const Vector3& a, const Vector3& b, float r, bool capsule) {
+    return std::max(0.0f, Vector3::Distance(p, capsule ? ClosestPointOnSegment(a, b, p) : a) - r);
+}
+
+inline Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
+    switch (kind) {
+        case Kind::Sphere: {
+            const Vector3 d = p - a;
+            const float m = d.magnitude();
+            return m <= radius ? p : a + d * (radius / m);
+        }
+        case Kind::Capsule: {
+            const Vector3 q = ClosestPointOnSegment(a, b, p);
+            const Vector3 d = p - q;
+            const float m = d.magnitude();
+            return m <= radius ? p : q + d * (radius / m);
+        }
+        case Kind::Box: {
+            const Vector3 d = p - a;
+            const float h[3] = {half.x, half.y, half.z};
+            Vector3 out = a;
+            for (int i = 0; i < 3; ++i) out += axis[i] * std::clamp(Vector3::Dot(d, axis[i]), -h[i], h[i]);
+            return out;
+        }
+    }
+    return p;
+}
 
 inline float WorldShape::Distance(const Vector3& p) const {
     switch (kind) {
-        case Kind::Sphere: return std::max(0.0f, Vector3::Distance(p, a) - radius);
-        case Kind::Capsule: return std::max(0.0f, Vector3::Distance(p, ClosestPointOnSegment(a, b, p)) - radius);
+        case Kind::Sphere: return RoundDistance(p, a, b, radius, false);
+        case Kind::Capsule: return RoundDistance(p, a, b, radius, true);
         case Kind::Box: return Vector3::Distance(p, ClosestPoint(p));
     }
     return 0.0f;

@@ -1,14 +1,75 @@
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
+SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
+    return {{{F(MinX)[i], F(MinY)[i], F(MinZ)[i]}, {F(MaxX)[i], F(MaxY)[i], F(MaxZ)[i]}},
+            I(Layer)[i],
+            static_cast<WorldShape::Kind>(I(Kind)[i]),
+            {F(AX)[i], F(AY)[i], F(AZ)[i]},
+            {F(BX)[i], F(BY)[i], F(BZ)[i]},
+            F(Radius)[i]};
+}
+
+void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
+    const float values[kFloatFields] = {item.box.min.x, item.box.min.y, item.box.min.z, item.box.max.x, item.box.max.y,
+                                        item.box.max.z, item.a.x,       item.a.y,       item.a.z,       item.b.x,
+                                        item.b.y,       item.b.z,       item.radius};
+    for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = values[k];
+    I(Layer)[i] = item.layer;
+    I(Kind)[i] = static_cast<int>(item.kind);
+}
+
+void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
+    if (n_ == cap_) {
+        // Re-lay the blocks at twice the room.
+        const std::size_t cap = std::max<std::size_t>(8, cap_ * 2);
+        std::vector<float> floats(cap * kFloatFields);
+        std::vector<int> ints(cap * kIntFields);
+        for (std::size_t k = 0; k < kFloatFields; ++k)
+            std::copy_n(floats_.data() + k * cap_, n_, floats.data() + k * cap);
+        for (std::size_t k = 0; k < kIntFields; ++k) std::copy_n(ints_.data() + k * cap_, n_, ints.data() + k * cap);
+        floats_.swap(floats);
+        ints_.swap(ints);
+        cap_ = cap;
+    }
+    const std::size_t i = n_++;
+    I(Id)[i] = id;
+    I(HomeX)[i] = homeX;
+    I(HomeZ)[i] = homeZ;
+    Write(i, item);
+}
+
+std::size_t SpatialGrid::Cell::Find(int id) const {
+    return static_cast<std::size_t>(std::find(begin(), end(), id) - begin());
+}
+
+void SpatialGrid::Cell::EraseAt(std::size_t i) {
+    const std::size_t last = n_ - 1;
+    for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = F(static_cast<FloatField>(k))[last];
+    for (int k = 0; k < kIntFields; ++k) I(static_cast<IntField>(k))[i] = I(static_cast<IntField>(k))[last];
+    n_ = last;
+}
+
 namespace {
-void EraseOne(std::vector<int>& v, int id) {
-    auto it = std::find(v.begin(), v.end(), id);
-    if (it == v.end()) return;
-    *it = v.back();
-    v.pop_back();
+void EraseOne(SpatialGrid::Cell& c, int id) {
+    const std::size_t i = c.Find(id);
+    if (i < c.size()) c.EraseAt(i);
+}
+
+void Overwrite(SpatialGrid::Cell& c, int id, const SpatialGrid::Item& item) {
+    const std::size_t i = c.Find(id);
+    if (i < c.size()) c.Write(i, item);
+}
+
+// Bit for bit, so that a stale -0 counts as a difference and a NaN as the same.
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const SpatialGrid::Item& a, const SpatialGrid::Item& b) {
+    return Same(a.box.min, b.box.min) && Same(a.box.max, b.box.max) && a.layer == b.layer && a.kind == b.kind &&
+           Same(a.a, b.a) && Same(a.b, b.b) && Same(a.radius, b.radius);
 }
 }  // namespace
 
@@ -20,7 +81,7 @@ void SpatialGrid::Reset(float originX, float originZ, float cellSize, int nx, in
     nx_ = nx;
     nz_ = nz;
     cells_.assign(static_cast<std::size_t>(nx) * nz, {});
-    overflow_.clear();
+    overflow_ = Cell{};
 }
 
 SpatialGrid::Range SpatialGrid::RangeOf(float minX, float minZ, float maxX, float maxZ) const {
@@ -41,13 +102,13 @@ SpatialGrid::Range SpatialGrid::RangeOf(float minX, float minZ, float maxX, floa
     return r;
 }
 
-void SpatialGrid::Insert(int id, const Range& r) {
+void SpatialGrid::Insert(int id, const Range& r, const Item& item) {
     if (r.overflow) {
-        overflow_.push_back(id);
+        overflow_.Append(id, item, 0, 0);
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) cells_[static_cast<std::size_t>(z) * nx_ + x].push_back(id);
+        for (int x = r.x0; x <= r.x1; ++x) CellRef(x, z).Append(id, item, r.x0, r.z0);
 }
 
 void SpatialGrid::Remove(int id, const Range& r) {
@@ -56,30 +117,44 @@ void SpatialGrid::Remove(int id, const Range& r) {
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) EraseOne(cells_[static_cast<std::size_t>(z) * nx_ + x], id);
+        for (int x = r.x0; x <= r.x1; ++x) EraseOne(CellRef(x, z), id);
 }
 
-bool SpatialGrid::Verify(const std::vector<Range>& ranges, std::string* error) const {
+void SpatialGrid::Update(int id, const Range& r, const Item& item) {
+    if (r.overflow) {
+        Overwrite(overflow_, id, item);
+        return;
+    }
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int x = r.x0; x <= r.x1; ++x) Overwrite(CellRef(x, z), id, item);
+}
+
+bool SpatialGrid::Verify(const std::vector<Range>& ranges, const std::vector<Item>& items, std::string* error) const {
     auto fail = [error](std::string m) {
         if (error) *error = std::move(m);
         return false;
     };
     std::vector<int> seen(ranges.size(), 0);
+    auto check = [&](const Cell& c, const std::string& where, bool inOverflow, int x, int z) {
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const int id = c.ids()[i];
+            if (id < 0 || id >= static_cast<int>(ranges.size())) return fail("unknown id in " + where);
+            const Range& r = ranges[id];
+            const std::string item = "item " + std::to_string(id) + " in " + where;
+            if (inOverflow ? !r.overflow : (r.overflow || x < r.x0 || x > r.x1 || z < r.z0 || z > r.z1))
+                return fail(item + " outside its range");
+            if (!inOverflow && (c.I(Cell::HomeX)[i] != r.x0 || c.I(Cell::HomeZ)[i] != r.z0))
+                return fail(item + " has a wrong first cell");
+            if (!Same(c.ItemAt(i), items[id])) return fail(item + " keeps stale data");
+            ++seen[id];
+        }
+        return true;
+    };
     for (int z = 0; z < nz_; ++z)
         for (int x = 0; x < nx_; ++x)
-            for (int id : Cell(x, z)) {
-                if (id < 0 || id >= static_cast<int>(ranges.size())) return fail("unknown id in a cell");
-                const Range& r = ranges[id];
-                if (r.overflow || x < r.x0 || x > r.x1 || z < r.z0 || z > r.z1)
-                    return fail("item " + std::to_string(id) + " in cell (" + std::to_string(x) + ", " +
-                                std::to_string(z) + ") outside its range");
-                ++seen[id];
-            }
-    for (int id : overflow_) {
-        if (id < 0 || id >= static_cast<int>(ranges.size()) || !ranges[id].overflow)
-            return fail("item " + std::to_string(id) + " in the overflow list without an overflow range");
-        ++seen[id];
-    }
+            if (!check(CellAt(x, z), "cell (" + std::to_string(x) + ", " + std::to_string(z) + ")", false, x, z))
+                return false;
+    if (!check(overflow_, "the overflow list", true, 0, 0)) return false;
     for (std::size_t id = 0; id < ranges.size(); ++id) {
         const Range& r = ranges[id];
         int expected = r.overflow ? 1 : (r.x1 < r.x0 ? 0 : (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1));

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Shape.h"
+
 namespace engine {
 
 // Item ids in a uniform grid over the ground plane (x, z), by the cells their boxes cover. An
@@ -16,6 +18,48 @@ public:
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
         bool overflow = false;
         bool operator==(const Range&) const = default;
+    };
+
+    // What a cell keeps of an item besides its id: its box, its layer and, for a sphere or a
+    // capsule, the shape itself (a box's axes stay with its owner).
+    struct Item {
+        Bounds box;
+        int layer = 0;
+        WorldShape::Kind kind = WorldShape::Kind::Box;
+        Vector3 a, b;
+        float radius = 0.0f;
+    };
+
+    // A cell's items, one array per field, so that a scan of the cell reads straight down
+    // memory instead of following each id to its owner. The arrays of a cell share one block
+    // each for floats and ints, so that a small cell is a few cache lines. home x/z are the
+    // first cell of the item's range: a query over several cells takes an item spanning them
+    // in one only.
+    class Cell {
+    public:
+        enum FloatField { MinX, MinY, MinZ, MaxX, MaxY, MaxZ, AX, AY, AZ, BX, BY, BZ, Radius, kFloatFields };
+        enum IntField { Id, Layer, Kind, HomeX, HomeZ, kIntFields };
+
+        std::size_t size() const { return n_; }
+        const float* F(FloatField k) const { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
+        const int* I(IntField k) const { return ints_.data() + static_cast<std::size_t>(k) * cap_; }
+        const int* ids() const { return I(Id); }
+        const int* begin() const { return ids(); }
+        const int* end() const { return ids() + n_; }
+        Item ItemAt(std::size_t i) const;
+
+        void Append(int id, const Item& item, int homeX, int homeZ);
+        void Write(std::size_t i, const Item& item);
+        // Index of the id, size() when absent.
+        std::size_t Find(int id) const;
+        void EraseAt(std::size_t i);
+
+    private:
+        float* F(FloatField k) { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
+        int* I(IntField k) { return ints_.data() + static_cast<std::size_t>(k) * cap_; }
+        std::size_t n_ = 0, cap_ = 0;
+        std::vector<float> floats_;
+        std::vector<int> ints_;
     };
 
     void Reset(float originX, float originZ, float cellSize, int nx, int nz);
@@ -32,11 +76,15 @@ public:
     int CellZ(float z) const { return static_cast<int>(std::floor((z - oz_) * inv_)); }
 
     Range RangeOf(float minX, float minZ, float maxX, float maxZ) const;
-    void Insert(int id, const Range& r);
+    void Insert(int id, const Range& r, const Item& item);
     void Remove(int id, const Range& r);
+    // New data for an item that keeps its range.
+    void Update(int id, const Range& r, const Item& item);
 
-    const std::vector<int>& Cell(int x, int z) const { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
-    const std::vector<int>& overflow() const { return overflow_; }
+    const Cell& CellAt(int x, int z) const { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
+    const Cell& Ids(int x, int z) const { return CellAt(x, z); }
+    const Cell& overflowCell() const { return overflow_; }
+    const Cell& overflow() const { return overflow_; }
 
     // Every item in the cells that the box touches, then the overflow items; an item covering
     // several of those cells comes once per cell.
@@ -46,19 +94,22 @@ public:
         int x1 = std::min(CellX(maxX), nx_ - 1), z1 = std::min(CellZ(maxZ), nz_ - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
-                for (int id : Cell(x, z)) f(id);
+                for (int id : Ids(x, z)) f(id);
         for (int id : overflow_) f(id);
     }
 
-    // Checks that each listed item sits in exactly the cells of its range; `ranges[id]` is the
-    // range the owner believes, with x1 < x0 for ids not in the grid.
-    bool Verify(const std::vector<Range>& ranges, std::string* error) const;
+    // Checks that each listed item sits in exactly the cells of its range, with its data;
+    // `ranges[id]` is the range the owner believes, with x1 < x0 for ids not in the grid, and
+    // `items[id]` the data it last gave.
+    bool Verify(const std::vector<Range>& ranges, const std::vector<Item>& items, std::string* error) const;
 
 private:
+    Cell& CellRef(int x, int z) { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
+
     float ox_ = 0.0f, oz_ = 0.0f, cell_ = 1.0f, inv_ = 1.0f;
     int nx_ = 0, nz_ = 0;
-    std::vector<std::vector<int>> cells_;
-    std::vector<int> overflow_;
+    std::vector<Cell> cells_;
+    Cell overflow_;
 };
 
 }  // namespace engine

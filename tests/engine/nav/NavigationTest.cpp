@@ -246,7 +246,8 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromGroundAndObstacleColliders) {
     // The ground is a static box whose top is the walkable surface; a pillar stands on it.
     res.Write("Scenes/Field.scene", R"({"objects": [
         {"name": "Ground", "static": true, "position": [0, -0.5, 0],
-         "components": [{"$type": "BoxCollider", "size": [30, 1, 10]}, {"$type": "NavMeshSurface", "size": [0, 0, 0]}]},
+         "components": [{"$type": "BoxCollider", "size": [30, 1, 10]},
+                        {"$type": "NavMeshSurface", "size": [0, 0, 0], "maxAgents": 24}]},
         {"name": "Pillar", "static": true, "position": [0, 1, 0],
          "components": [{"$type": "SphereCollider", "radius": 1.5}]},
         {"name": "Runner", "position": [-8, 0, 0],
@@ -256,6 +257,7 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromGroundAndObstacleColliders) {
     UseResources(res.path());
     ASSERT_TRUE(LoadScene("Field")) << SceneManager::LastError();
     ASSERT_TRUE(nav().hasMesh());
+    EXPECT_EQ(nav().crowd()->getAgentCount(), 24) << "the crowd reserved as the surface says";
 
     NavMeshHit hit;
     EXPECT_TRUE(NavMesh::SamplePosition({10, 0, 4}, hit, 1.0f));
@@ -325,31 +327,97 @@ TEST_F(NavigationTest, TeleportedAgentPlansFromItsNewPlace) {
     EXPECT_TRUE(a->isOnNavMesh());
 }
 
-TEST_F(NavigationTest, CrowdGrowsPastItsFirstSizeAndKeepsEveryAgentOnItsWay) {
+TEST_F(NavigationTest, CrowdGrowsPastItsReserveWithoutPlanningAnyPathAgain) {
     Field(false);
+    auto* surface = FindObject<NavMeshSurface>();
+    surface->maxAgents = 40;
     Step();
     ASSERT_TRUE(nav().hasMesh());
-    const int firstSize = nav().crowd()->getAgentCount();
-    // More agents than the crowd first has room for: the one that does not fit regrows the crowd,
-    // and everyone already in it must rejoin where it stood, with the destination it had.
+    ASSERT_EQ(nav().crowd()->getAgentCount(), 40) << "the crowd has the room the surface asks for";
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i <= firstSize + 20; ++i) {
-        const Vector3 at(-18.0f + 0.45f * static_cast<float>(i % 80), 0, -5.0f + 0.8f * static_cast<float>(i / 80));
+    auto add = [&](int i) {
+        const Vector3 at(-18.0f + 0.9f * static_cast<float>(i % 40), 0, -5.0f + 0.8f * static_cast<float>(i / 40));
         auto* a = Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>();
-        ASSERT_TRUE(a->isOnNavMesh()) << "agent " << i;
-        ASSERT_TRUE(a->SetDestination({at.x, 0, -at.z})) << "agent " << i;
+        EXPECT_TRUE(a->isOnNavMesh()) << "agent " << i;
+        EXPECT_TRUE(a->SetDestination({at.x, 0, -at.z})) << "agent " << i;
         agents.push_back(a);
+    };
+    for (int i = 0; i < 40; ++i) add(i);
+    Step(3);
+    EXPECT_EQ(nav().crowd()->getAgentCount(), 40) << "filling the reserve does not grow it";
+    std::vector<Vector3> where;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        ASSERT_TRUE(agents[i]->hasPath()) << "agent " << i;
+        where.push_back(agents[i]->nextPosition());
     }
-    EXPECT_GT(nav().crowd()->getAgentCount(), firstSize);
+    // One more than the room: the crowd grows, and everyone already in it goes on where it
+    // stood with the path it had, with nothing planned again.
+    add(40);
+    EXPECT_GT(nav().crowd()->getAgentCount(), 40);
     EXPECT_EQ(nav().agentCount(), agents.size());
-    const Vector3 firstAt = agents.front()->nextPosition();
-    EXPECT_NEAR(firstAt.x, -18.0f, 0.05f) << "the first agent rejoined where it stood";
-    EXPECT_NEAR(firstAt.z, -5.0f, 0.05f);
+    for (std::size_t i = 0; i + 1 < agents.size(); ++i) {
+        EXPECT_TRUE(agents[i]->hasPath() && !agents[i]->pathPending()) << "agent " << i << " lost its path";
+        EXPECT_LT(Vector3::Distance(agents[i]->nextPosition(), where[i]), 1e-4f) << "agent " << i;
+    }
+    EXPECT_TRUE(agents.back()->pathPending());
     StepSeconds(0.2);
     for (std::size_t i = 0; i < agents.size(); ++i) {
         EXPECT_TRUE(agents[i]->isOnNavMesh()) << "agent " << i;
-        EXPECT_TRUE(agents[i]->hasPath() || agents[i]->pathPending()) << "agent " << i << " lost its destination";
+        EXPECT_TRUE(agents[i]->hasPath()) << "agent " << i << " lost its destination";
+        EXPECT_GT(std::fabs(agents[i]->desiredVelocity().z), 0.1f) << "agent " << i << " heads for its goal";
     }
+}
+
+// Hundreds of destinations set in one frame: each agent waits, standing, for its turn at the
+// planner, and every one has its path within ten frames.
+TEST_F(NavigationTest, ManyDestinationsAtOnceArePlannedOverAFewFrames) {
+    Field();
+    FindObject<NavMeshSurface>()->maxAgents = 400;
+    Step();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 at(-19.0f + 0.6f * static_cast<float>(i % 30), 0, -5.5f + 1.1f * static_cast<float>(i / 30));
+        agents.push_back(Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>());
+    }
+    Step();
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        const Vector3 at = agents[i]->nextPosition();
+        ASSERT_TRUE(agents[i]->SetDestination({-at.x, 0, -at.z})) << "agent " << i;
+        ASSERT_TRUE(agents[i]->pathPending()) << "agent " << i;
+        EXPECT_FALSE(agents[i]->hasPath());
+        EXPECT_EQ(agents[i]->remainingDistance(), Mathf::Infinity);
+    }
+    // While waiting: one changes its mind, one gives up, one is taken away.
+    agents[10]->SetDestination({15, 0, 4});
+    agents[11]->ResetPath();
+    EXPECT_FALSE(agents[11]->pathPending());
+    GameObject::Destroy(agents[12]->gameObject());
+    int frames = 0;
+    auto waiting = [&] {
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            if (i != 11 && i != 12 && !agents[i]->hasPath()) return true;
+        return false;
+    };
+    for (; waiting() && frames < 30; ++frames) {
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            if (i == 12 || !agents[i]->pathPending()) continue;
+            EXPECT_EQ(agents[i]->desiredVelocity(), Vector3::zero) << "agent " << i << " moved before its path";
+        }
+        Step();
+    }
+    EXPECT_LE(frames, 10);
+    EXPECT_FALSE(agents[11]->hasPath() || agents[11]->pathPending());
+    StepSeconds(0.3);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        if (i == 11 || i == 12) continue;
+        // Packed this close they hold each other back, but all steer.
+        EXPECT_GT(agents[i]->desiredVelocity().magnitude(), 0.1f) << "agent " << i;
+        // All start left of the wall and are bound for its right: on their way, they head right
+        // or for the gap at the far side.
+        const Vector3 v = agents[i]->desiredVelocity();
+        EXPECT_TRUE(v.x > 0.1f || v.z > 0.1f) << "agent " << i << " heads " << v.x << ", " << v.z;
+    }
+    EXPECT_NEAR(agents[10]->destination().x, 15.0f, 1e-4f);
 }
 
 }  // namespace

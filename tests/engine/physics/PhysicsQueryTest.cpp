@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -150,11 +152,13 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheFirstColliderPointAndStaticFlag) {
     EXPECT_EQ(hit.gameObject()->name(), "behind");
 }
 
-// Every collider whose volume the sphere touches, worked out without the grid.
-std::vector<Collider*> BruteForce(const std::vector<Collider*>& all, const Vector3& c, float r) {
+// Every collider on the mask's layers whose volume the sphere touches, worked out without the
+// grid, nearest first; the first `limit` of them.
+std::vector<Collider*> BruteForce(const std::vector<Collider*>& all, const Vector3& c, float r,
+                                  int mask = Physics::AllLayers, std::size_t limit = SIZE_MAX) {
     std::vector<std::pair<float, Collider*>> hits;
     for (Collider* col : all) {
-        if (!col->isActiveAndEnabled()) continue;
+        if (!col->isActiveAndEnabled() || !LayerMask::Contains(mask, col->layer())) continue;
         const float d = col->ComputeWorldShape().Distance(c);
         if (d <= r) hits.emplace_back(d, col);
     }
@@ -162,7 +166,14 @@ std::vector<Collider*> BruteForce(const std::vector<Collider*>& all, const Vecto
         return a.first < b.first || (a.first == b.first && a.second->stableId() < b.second->stableId());
     });
     std::vector<Collider*> out;
-    for (auto& h : hits) out.push_back(h.second);
+    for (auto& h : hits)
+        if (out.size() < limit) out.push_back(h.second);
+    return out;
+}
+
+std::vector<Collider*> Colliders(std::span<const PhysicsWorld::Found> found) {
+    std::vector<Collider*> out;
+    for (const auto& f : found) out.push_back(f.collider);
     return out;
 }
 
@@ -179,28 +190,51 @@ TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
             default: return Random::Range(-span, span);
         }
     };
+    // Some colliders hang under a parent that moves them without their own transform changing.
+    std::vector<GameObject*> parents;
+    for (int i = 0; i < 4; ++i) parents.push_back(GameObject::Create("p" + std::to_string(i)));
     std::vector<Collider*> all;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 90; ++i) {
         GameObject* g = GameObject::Create("c" + std::to_string(i));
-        switch (i % 3) {
+        if (i % 7 == 0) g->SetParent(parents[static_cast<std::size_t>(i) % parents.size()]);
+        g->layer = Random::Range(0, 4);
+        g->isStatic = Random::Range(0, 3) == 0;
+        switch (i % 4) {
             case 0: g->AddComponent<SphereCollider>()->radius = Random::Range(0.0f, 2.0f); break;
             case 1: g->AddComponent<BoxCollider>()->size = {Random::Range(0.1f, 5.0f), 1.0f, Random::Range(0.1f, 5.0f)}; break;
-            default: {
+            case 2: {
                 auto* cap = g->AddComponent<CapsuleCollider>();
                 cap->radius = Random::Range(0.1f, 1.0f);
                 cap->direction = Random::Range(0, 3);
+                break;
             }
+            default: g->AddComponent<CharacterController>()->radius = Random::Range(0.2f, 0.8f);
         }
         all.push_back(g->GetComponent<Collider>());
     }
     PhysicsWorld& physics = world().Module<PhysicsWorld>();
     for (int round = 0; round < 120; ++round) {
+        for (GameObject* p : parents)
+            if (Random::Range(0, 2) == 0) p->transform().SetPosition({coordinate(12.0f), 0, coordinate(12.0f)});
         for (Collider* c : all) {
-            if (Random::Range(0, 3) == 0) continue;
             Transform& t = c->transform();
-            if (Random::Range(0, 40) == 0) t.SetPosition({Random::Range(-900.0f, 900.0f), 0, Random::Range(-900.0f, 900.0f)});
-            else t.SetPosition({coordinate(24.0f), Random::Range(-1.0f, 1.0f), coordinate(24.0f)});
-            t.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+            // Most stand still; some change only what they are made of, their layer or their
+            // static flag, which a sync must still see.
+            switch (Random::Range(0, 8)) {
+                case 0:
+                case 1:
+                    if (Random::Range(0, 40) == 0) t.SetPosition({Random::Range(-900.0f, 900.0f), 0, Random::Range(-900.0f, 900.0f)});
+                    else t.SetPosition({coordinate(24.0f), Random::Range(-1.0f, 1.0f), coordinate(24.0f)});
+                    t.SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
+                    break;
+                case 2:
+                    if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = Random::Range(0.0f, 3.0f);
+                    else c->center = {Random::Range(-1.0f, 1.0f), 0, Random::Range(-1.0f, 1.0f)};
+                    break;
+                case 3: c->gameObject()->layer = Random::Range(0, 4); break;
+                case 4: c->gameObject()->isStatic = !c->gameObject()->isStatic; break;
+                default: break;
+            }
             if (Random::Range(0, 25) == 0) c->SetEnabled(!c->enabled());
         }
         physics.SyncTransforms();
@@ -208,11 +242,45 @@ TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
         ASSERT_TRUE(physics.Verify(&error)) << "round " << round << ": " << error;
         for (int q = 0; q < 8; ++q) {
             const Vector3 centre(coordinate(26.0f), 0, coordinate(26.0f));
-            const float r = q == 0 ? cell : Random::Range(0.0f, 7.0f);
-            EXPECT_EQ(Physics::OverlapSphere(centre, r, Physics::AllLayers), BruteForce(all, centre, r))
-                << "round " << round << " query at " << centre.x << ", " << centre.z << " radius " << r;
+            const float r = q == 0 ? cell : Random::Range(0.0f, 9.0f);
+            const int mask = q % 2 ? Physics::AllLayers : Random::Range(0, 16);
+            const std::size_t limit = q % 3 == 0 ? SIZE_MAX : static_cast<std::size_t>(Random::Range(1, 12));
+            EXPECT_EQ(Colliders(physics.OverlapSphere(centre, r, mask, limit)), BruteForce(all, centre, r, mask, limit))
+                << "round " << round << " query at " << centre.x << ", " << centre.z << " radius " << r << " mask "
+                << mask << " limit " << limit;
         }
     }
+}
+
+// A crowd far denser than a cell holds and queries whose buffer keeps only a few of the hits:
+// the nearest ones must still come out, in order, whichever cell they were filed under.
+TEST_F(PhysicsQueryTest, CappedQueriesInACrowdKeepTheNearestInOrder) {
+    Random::InitState(77);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 600; ++i) {
+        // Rows on a fine lattice give many exactly equal distances.
+        const Vector3 at = i % 3 ? Vector3(Random::Range(-20.0f, 20.0f), 0, Random::Range(-5.0f, 5.0f))
+                                 : Vector3(static_cast<float>(i % 40) - 20.0f, 0, static_cast<float>(i % 10) - 5.0f);
+        all.push_back(Sphere("t" + std::to_string(i), at, i % 5 ? 0.4f : 0.0f, i % 2));
+    }
+    Physics::SyncTransforms();
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    const std::size_t limits[] = {1, 2, 7, 50, 64, 500};
+    for (int q = 0; q < 60; ++q) {
+        const Vector3 centre = q % 4 ? Vector3(Random::Range(-22.0f, 22.0f), 0, Random::Range(-6.0f, 6.0f))
+                                     : Vector3(static_cast<float>(q % 20) - 10.0f, 0, 0);
+        for (std::size_t limit : limits) {
+            const float r = Random::Range(0.5f, 8.0f);
+            EXPECT_EQ(Colliders(physics.OverlapSphere(centre, r, Physics::AllLayers, limit)),
+                      BruteForce(all, centre, r, Physics::AllLayers, limit))
+                << "query " << q << " radius " << r << " limit " << limit;
+        }
+    }
+    // The caller's buffer form gives the same first ones.
+    Collider* buffer[5] = {};
+    const int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, buffer, Physics::AllLayers);
+    EXPECT_EQ(std::vector<Collider*>(buffer, buffer + n), BruteForce(all, {0, 0, 0}, 6.0f, Physics::AllLayers, 5));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, std::span<Collider*>(), Physics::AllLayers), 0);
 }
 
 TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
@@ -260,6 +328,46 @@ TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
     const CollisionFlags flags = cc->Move({0, 0, 8});
     EXPECT_TRUE(HasFlag(flags, CollisionFlags::Sides));
     EXPECT_NEAR(g->transform().position().z, 4.5f - cc->radius, 0.01f);
+}
+
+TEST_F(PhysicsQueryTest, ControllerIsBlockedOnlyByStaticSolidsOnLayersItMeets) {
+    auto* g = GameObject::Create("troop");
+    g->layer = 3;
+    auto* cc = g->AddComponent<CharacterController>();
+    cc->center = {0, 1, 0};
+    auto wall = [](const char* name, float z, int layer) {
+        auto* w = GameObject::Create(name);
+        w->layer = layer;
+        w->transform().SetPosition({0, 2, z});
+        w->AddComponent<BoxCollider>()->size = {6, 4, 1};
+        return w;
+    };
+    GameObject* troops = wall("troops", 3, 0);  // moving colliders: walked through
+    GameObject* trigger = wall("trigger", 5, 0);
+    trigger->isStatic = true;
+    trigger->GetComponent<Collider>()->isTrigger = true;
+    GameObject* ignored = wall("ignored", 7, 4);
+    ignored->isStatic = true;
+    Physics::IgnoreLayerCollision(3, 4);
+    GameObject* solid = wall("solid", 9, 0);
+    solid->isStatic = true;
+    Step();
+    auto walk = [&] {
+        g->transform().SetPosition({0, 0, 0});
+        Physics::SyncTransforms();
+        cc->Move({0, 0, 12});
+        return g->transform().position().z;
+    };
+    EXPECT_NEAR(walk(), 8.5f - cc->radius, 0.01f) << "stopped by the static wall only";
+    solid->isStatic = false;
+    EXPECT_NEAR(walk(), 12.0f, 0.01f) << "no longer static, no longer in the way";
+    troops->isStatic = true;
+    EXPECT_NEAR(walk(), 2.5f - cc->radius, 0.01f) << "made static, it blocks from the next sync";
+    Physics::IgnoreLayerCollision(3, 4, false);
+    troops->isStatic = false;
+    EXPECT_NEAR(walk(), 6.5f - cc->radius, 0.01f);
+    std::string error;
+    EXPECT_TRUE(world().Module<PhysicsWorld>().Verify(&error)) << error;
 }
 
 TEST_F(PhysicsQueryTest, DebrisFlungUpComesToRestOnTheGround) {
