@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     bool fullScreen = false, windowed = false;
     auto* full = app.add_flag("--fullscreen", fullScreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.add_flag("--windowed", windowed, "Start in a window")->excludes(full);
-    app.add_option("--frames", o.frames, "Quit after this many frames; -1, the default, runs until the window is closed")
+    app.add_option("--frames", o.frames, "Quit after this many frames; -1, the default, runs until the window is closed (headless: until interrupted)")
         ->check(CLI::Range(-1LL, static_cast<long long>(LLONG_MAX)));
     double fixedDt = o.fixedDt;
     app.add_option("--fixed-dt", fixedDt, "Seconds per frame when headless")->check(CLI::Validator(CheckStep, "SECONDS"));

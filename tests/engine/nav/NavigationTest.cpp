@@ -188,7 +188,7 @@ protected:
                  ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::MedQualityObstacleAvoidance) {
         std::vector<GameObject*> units;
         for (std::size_t i = 0; i < trips.size(); ++i) {
-            GameObject* g = Unit("w" + std::to_string(i), trips[i].from);
+            GameObject* g = Unit(std::string("w").append(std::to_string(i)), trips[i].from);
             g->GetComponent<NavMeshAgent>()->obstacleAvoidanceType = avoidance;
             auto* w = g->AddComponent<Walker>();
             w->goal = trips[i].to;
@@ -335,7 +335,7 @@ TEST_F(NavigationTest, CrowdGrowsPastItsFirstSizeAndKeepsEveryAgentOnItsWay) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i <= firstSize + 20; ++i) {
         const Vector3 at(-18.0f + 0.45f * static_cast<float>(i % 80), 0, -5.0f + 0.8f * static_cast<float>(i / 80));
-        auto* a = Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>();
+        auto* a = Unit(std::string("u").append(std::to_string(i)), at)->GetComponent<NavMeshAgent>();
         ASSERT_TRUE(a->isOnNavMesh()) << "agent " << i;
         ASSERT_TRUE(a->SetDestination({at.x, 0, -at.z})) << "agent " << i;
         agents.push_back(a);

@@ -71,7 +71,7 @@ TEST_F(PhysicsQueryTest, EqualDistancesComeInCreationOrderWhateverTheGridCell) {
     std::vector<std::string> expected;
     const Vector3 spots[] = {{9, 0, 8}, {8, 0, 7}, {7, 0, 8}, {8, 0, 9}};
     for (int i = 0; i < 4; ++i) {
-        expected.push_back("s" + std::to_string(i));
+        expected.push_back(std::string("s").append(std::to_string(i)));
         Sphere(expected.back(), spots[i], 0.25f);
     }
     EXPECT_EQ(Overlap({8, 0, 8}, 1.0f), expected);
@@ -177,7 +177,7 @@ TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
     };
     std::vector<Collider*> all;
     for (int i = 0; i < 60; ++i) {
-        GameObject* g = GameObject::Create("c" + std::to_string(i));
+        GameObject* g = GameObject::Create(std::string("c").append(std::to_string(i)));
         switch (i % 3) {
             case 0: g->AddComponent<SphereCollider>()->radius = Random::Range(0.0f, 2.0f); break;
             case 1: g->AddComponent<BoxCollider>()->size = {Random::Range(0.1f, 5.0f), 1.0f, Random::Range(0.1f, 5.0f)}; break;
