@@ -1,6 +1,6 @@
 #include <CLI/CLI.hpp>
 
-#include <cfloat>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +15,23 @@ namespace {
 // Every usage error ends the same way: one line on standard error and status 2.
 constexpr int kUsageError = 2;
 
+// A step longer than an hour per frame only overflows the game's clocks a few frames later.
+constexpr double kLongestStep = 3600;
+
 std::string CheckStep(std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v) || v > FLT_MAX || static_cast<float>(v) <= 0)
-        return "needs a positive number of seconds, not \"" + text + "\"";
+    if (text.empty() || *end != '\0' || !std::isfinite(v) || v > kLongestStep || static_cast<float>(v) <= 0)
+        return "needs a positive number of seconds up to 3600, not \"" + text + "\"";
+    return {};
+}
+
+std::string CheckFrames(std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < -1)
+        return "needs a count of frames, or -1 to run until closed, not \"" + text + "\"";
     return {};
 }
 
@@ -44,15 +56,20 @@ int main(int argc, char** argv) {
     bool fullScreen = false, windowed = false;
     auto* full = app.add_flag("--fullscreen", fullScreen, "Start in full screen (F11 or Alt+Enter switches)");
     app.add_flag("--windowed", windowed, "Start in a window")->excludes(full);
-    app.add_option("--frames", o.frames, "Quit after this many frames; -1, the default, runs until the window is closed (headless: until interrupted)")
-        ->check(CLI::Range(-1LL, static_cast<long long>(LLONG_MAX)));
+    app.add_option("--frames", o.frames,
+                   "Quit after this many frames; -1, the default, runs until the window is closed (headless: until "
+                   "interrupted)")
+        ->check(CLI::Validator(CheckFrames, "COUNT"));
     double fixedDt = o.fixedDt;
-    app.add_option("--fixed-dt", fixedDt, "Seconds per frame when headless")->check(CLI::Validator(CheckStep, "SECONDS"));
+    app.add_option("--fixed-dt", fixedDt, "Seconds per frame when headless (default 1/60, at most 3600)")
+        ->check(CLI::Validator(CheckStep, "SECONDS"));
     app.add_option("--scene", o.scene, "First scene (default: the first of the build list)");
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_flag("--log", o.log, "Show the game's information log");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
-    app.footer("Exit status: 0 when the game ends normally, 1 when it cannot start or ends with an error, 2 for a bad command line.");
+    app.footer(
+        "Exit status: 0 when the game ends normally, 1 when it cannot start or ends with an error, 2 for a bad command "
+        "line.\n");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -60,8 +60,8 @@ ResourceSearch FindResources(const fs::path& executable, const ResourceLocations
 }
 
 ResourceSearch FindResources(const fs::path& executable) {
-    return FindResources(executable, {HELLAS_INSTALLED_RESOURCES, HELLAS_BUILD_DIR, HELLAS_SOURCE_RESOURCES,
-                                      HELLAS_INSTALL_RESOURCES});
+    return FindResources(
+        executable, {HELLAS_INSTALLED_RESOURCES, HELLAS_BUILD_DIR, HELLAS_SOURCE_RESOURCES, HELLAS_INSTALL_RESOURCES});
 }
 
 }  // namespace engine

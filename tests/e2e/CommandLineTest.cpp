@@ -36,7 +36,7 @@ TEST(CommandLineTest, UsageErrorsExitWithStatus2AndOneLine) {
     const std::string step = "--fixed-dt: needs a positive number of seconds";
     for (const Case& c : {Case{"--fixed-dt nan", step}, Case{"--fixed-dt inf", step}, Case{"--fixed-dt -inf", step},
                           Case{"--fixed-dt -0.5", step}, Case{"--fixed-dt 0", step}, Case{"--fixed-dt 1e-60", step},
-                          Case{"--fixed-dt 1e300", step}, Case{"--fixed-dt 0.02s", step},
+                          Case{"--fixed-dt 1e300", step}, Case{"--fixed-dt 3601", step}, Case{"--fixed-dt 0.02s", step},
                           Case{"--frames -2", "--frames"}, Case{"--frames many", "--frames"},
                           Case{"--no-such-option", "--no-such-option"},
                           Case{"--resources /no/such/folder", "the resources folder /no/such/folder does not exist"},

@@ -1,11 +1,10 @@
-#include "engine/app/SdlDisplay.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/app/Application.h"
+#include "engine/app/SdlDisplay.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
 

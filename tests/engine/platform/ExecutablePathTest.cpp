@@ -1,9 +1,8 @@
-#include "engine/platform/ExecutablePath.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/platform/ExecutablePath.h"
 #include "harness/EngineFixture.h"
 
 namespace {
@@ -52,7 +51,8 @@ TEST_F(FindResourcesTest, AnInstalledProgramUsesTheFolderBesideItAndNeverTheSour
     fs::remove_all(root / "usr");
     found = FindResources(root / "opt/bin/hellas", where);
     EXPECT_TRUE(found.found.empty()) << found.found;
-    EXPECT_EQ(found.TriedList(), (root / "opt/share/hellas/resources").string() + ", " + where.installResources.string());
+    EXPECT_EQ(found.TriedList(),
+              (root / "opt/share/hellas/resources").string() + ", " + where.installResources.string());
 }
 
 TEST_F(FindResourcesTest, AProgramInsideTheBuildFolderUsesTheSourceTree) {
