@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the 256x256 application icon (packaging/hellas.png): a wooden horse on wheels
-inside a Greek-key border, warm colours. Standard library only."""
-import os
+"""Draws the application icon: a wooden horse on wheels inside a Greek-key border, warm colours.
+Drawn at 256x256 and averaged down for smaller sizes. Standard library only.
+
+  make_icon.py OUT.png [SIZE]        a PNG, 256 pixels square unless SIZE says otherwise
+  make_icon.py --header OUT.h SIZE   the RGBA pixels as a C++ header, for the window icon
+"""
 import struct
 import sys
 import zlib
@@ -104,24 +107,66 @@ def horse(img):
     rect(img, 118, 114, 140, 136, WOOD_DARK)
 
 
+def resample(img, size):
+    """Averages the picture down to size x size, each target pixel weighing the source area it covers."""
+    if size == SIZE:
+        return img
+    step = SIZE / size
+
+    def weights(i):
+        lo, hi = i * step, (i + 1) * step
+        return [(s, min(hi, s + 1) - max(lo, s)) for s in range(int(lo), min(SIZE, int(hi) + 1)) if min(hi, s + 1) > max(lo, s)]
+
+    table = [weights(i) for i in range(size)]
+    rows = [[tuple(sum(row[s][c] * w for s, w in table[x]) / step for c in range(3)) for x in range(size)] for row in img]
+    return [[tuple(round(sum(rows[s][x][c] * w for s, w in table[y]) / step) for c in range(3)) for x in range(size)]
+            for y in range(size)]
+
+
+def draw(size):
+    img = blank()
+    greek_key_border(img)
+    horse(img)
+    return resample(img, size)
+
+
 def png(img):
+    size = len(img)
     raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in img)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+def header(img):
+    size = len(img)
+    values = [str(c) for row in img for px in row for c in (*px, 255)]
+    lines = [", ".join(values[i:i + 24]) for i in range(0, len(values), 24)]
+    return ("// Made by tools/make_icon.py; do not edit.\n#pragma once\n#include <cstdint>\n\nnamespace hellas {\n"
+            f"inline constexpr int kIconSize = {size};\n"
+            "inline constexpr std::uint8_t kIconRgba[] = {\n    " + ",\n    ".join(lines) + "};\n}  // namespace hellas\n")
+
+
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "packaging", "hellas.png")
-    img = blank()
-    greek_key_border(img)
-    horse(img)
+    args = sys.argv[1:]
+    if args[:1] == ["--header"] and len(args) == 3:
+        text = header(draw(int(args[2])))
+        with open(args[1], "w") as f:
+            f.write(text)
+        return
+    if not 1 <= len(args) <= 2 or (len(args) == 2 and not args[1].isdigit()) or args[0].startswith("-"):
+        sys.exit(__doc__)
+    out = args[0]
+    size = int(args[1]) if len(args) == 2 else SIZE
+    if not 1 <= size <= SIZE:
+        sys.exit(f"make_icon.py: the size must be 1 to {SIZE}, not {size}")
+    data = png(draw(size))
     with open(out, "wb") as f:
-        f.write(png(img))
+        f.write(data)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/ExecutablePath.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -34,26 +35,48 @@ const AppOptions& Application::Options() { return Opts(); }
 bool Application::isHeadless() { return Opts().headless; }
 void Application::Quit() { World::Current().Quit(); }
 
-void Application::Configure(const AppOptions& options) {
+bool Application::Configure(const AppOptions& options, std::string* error) {
     Opts() = options;
     Debug::SetMinimumLevel(options.log ? LogLevel::Info : LogLevel::Warning);
     if (!options.dataDir.empty()) FileSystem::SetDataFolder(options.dataDir);
     PlayerPrefs::Reload();
-    Resources::SetRoot(options.resources.empty() ? Resources::DefaultRoot(options.executable)
-                                                 : std::filesystem::path(options.resources));
+    std::string problem;
+    std::filesystem::path root = options.resources;
+    std::error_code ec;
+    if (root.empty()) {
+        ResourceSearch search = FindResources(ExecutablePath(options.executable));
+        root = search.found;
+        if (root.empty()) problem = "no resources folder was found (tried " + search.TriedList() + ")";
+    } else if (!std::filesystem::is_directory(root, ec)) {
+        problem = "the resources folder " + root.string() + " does not exist";
+    }
+    if (problem.empty()) Debug::Log("Resources from " + root.string());
+    Resources::SetRoot(root);
     SceneManager::ReloadBuildList();
     Random::InitState(options.seedGiven ? options.seed
                                         : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (error) *error = problem;
+    return problem.empty();
 }
 
 int Application::Run(const AppOptions& options) {
-    Configure(options);
+    // found out before any frame runs, not after a long headless run
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "hellas: --screenshot needs a window (SDL_VIDEODRIVER=dummy draws without a screen)\n");
+        return 2;
+    }
+    std::string error;
+    if (!Configure(options, &error)) {
+        std::fprintf(stderr, "hellas: %s\n", error.c_str());
+        return 1;
+    }
     World world;
     std::unique_ptr<Display> display;
     if (!options.headless) {
-        if (Factory()) display = Factory()(options);
+        std::string why = "no window system";
+        if (Factory()) display = Factory()(options, why);
         if (!display) {
-            std::fprintf(stderr, "hellas: no window could be opened; use --headless to run without one\n");
+            std::fprintf(stderr, "hellas: no window could be opened (%s); use --headless\n", why.c_str());
             return 1;
         }
     }
@@ -99,11 +122,8 @@ int Application::Run(const AppOptions& options) {
         }
     }
     int status = 0;
-    if (!options.screenshot.empty()) {
-        if (!display) {
-            std::fprintf(stderr, "hellas: --screenshot needs a window (SDL_VIDEODRIVER=dummy draws without a screen)\n");
-            status = 1;
-        } else if (!display->SaveScreenshot(options.screenshot)) {
+    if (display && !options.screenshot.empty()) {
+        if (!display->SaveScreenshot(options.screenshot)) {
             std::fprintf(stderr, "hellas: the screenshot %s could not be written\n", options.screenshot.c_str());
             status = 1;
         }

@@ -2,37 +2,84 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputFeed.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
 
-std::unique_ptr<SdlDisplay> SdlDisplay::Open(const AppOptions& options) {
+void Fail(std::string* why, const std::string& reason, const std::string& detail) {
+    Debug::LogError(reason + ": " + detail);
+    if (why) *why = reason;
+}
+}  // namespace
+
+bool SdlDisplay::DrawsUnseen(std::string_view driver, std::string_view requested) {
+    if (!SameName(driver, "offscreen") && !SameName(driver, "dummy")) return false;
+    for (std::size_t start = 0; start <= requested.size();) {
+        std::size_t comma = requested.find(',', start);
+        std::string_view name = requested.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (SameName(name, driver)) return false;
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return true;
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const AppOptions& options, std::string* why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Debug::LogError(std::string("SDL could not start its video: ") + SDL_GetError());
+        Fail(why, "SDL could not start its video", SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    // SDL falls back to drawing into memory when no window system answers
+    if (driver && DrawsUnseen(driver, requested ? requested : "")) {
+        Debug::Log(std::string("The only video driver that starts is \"") + driver + "\"");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (why) *why = "no display";
         return nullptr;
     }
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
-    d->window_ = SDL_CreateWindow("Hellas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    d->window_ = SDL_CreateWindow("Hellas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, d->windowedWidth_,
+                                  d->windowedHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window_) {
-        Debug::LogError(std::string("SDL could not open a window: ") + SDL_GetError());
+        Fail(why, "SDL could not open a window", SDL_GetError());
         return nullptr;
+    }
+    if (options.icon.rgba) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(options.icon.rgba), options.icon.width,
+                                                               options.icon.height, 32, options.icon.width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(d->window_, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                           SDL_RENDERER_TARGETTEXTURE);
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!d->renderer_) {
-        Debug::LogError(std::string("SDL could not make a renderer: ") + SDL_GetError());
+        Fail(why, "SDL could not make a renderer", SDL_GetError());
         return nullptr;
     }
     d->device_ = std::make_unique<SdlRenderDevice>(d->renderer_, d->window_);
     RenderDevice::SetCurrent(d->device_.get());
+    if (options.fullScreen) d->SetFullScreen(*options.fullScreen);
     d->keepFrames_ = !options.screenshot.empty();
     Debug::Log(std::string("Drawing with the ") + d->device_->name() + " renderer");
     return d;
@@ -45,11 +92,33 @@ SdlDisplay::~SdlDisplay() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlDisplay::SetFullScreen(bool full) {
+    if (full == Screen::fullScreen()) return;
+    if (!full) {
+        Screen::SetResolution(windowedWidth_, windowedHeight_, false);
+        return;
+    }
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop) != 0 || desktop.w <= 0 ||
+        desktop.h <= 0) {
+        desktop.w = windowedWidth_;
+        desktop.h = windowedHeight_;
+    }
+    Screen::SetResolution(desktop.w, desktop.h, true);
+}
+
 bool SdlDisplay::PumpEvents() {
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            // the window's own key: the game never sees it
+            SetFullScreen(!Screen::fullScreen());
+            continue;
+        }
         FeedSdlEvent(e, window_);
     }
     // what no camera covers stays dark instead of showing the last frame

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Display.h"
@@ -16,11 +18,20 @@ class SdlRenderDevice;
 // A resizable SDL window with a renderer, hardware when there is one and software otherwise,
 // installed as the current render device while it is open. With a screenshot file asked for,
 // each frame is read back just before it is shown, so the picture of the last frame can be
-// written after the loop.
+// written after the loop. F11 and Alt+Enter switch between full screen and the window.
 class SdlDisplay : public Display {
 public:
-    static std::unique_ptr<SdlDisplay> Open(const AppOptions& options);
+    // Gives none, with the reason in `why`, when no window can be opened; a video driver that
+    // draws to no screen counts as none unless SDL_VIDEODRIVER asked for it.
+    static std::unique_ptr<SdlDisplay> Open(const AppOptions& options, std::string* why = nullptr);
     ~SdlDisplay() override;
+
+    // True when `driver` shows nothing on a screen and `requested` (the SDL_VIDEODRIVER list)
+    // does not name it: the game would run unseen.
+    static bool DrawsUnseen(std::string_view driver, std::string_view requested);
+
+    // Through the screen settings; the window gets back the size it had before full screen.
+    void SetFullScreen(bool full);
 
     bool PumpEvents() override;
     void Present() override;
@@ -39,6 +50,8 @@ private:
     std::vector<std::uint8_t> lastFrame_;
     int lastWidth_ = 0;
     int lastHeight_ = 0;
+    int windowedWidth_ = 1280;
+    int windowedHeight_ = 720;
 };
 
 }  // namespace engine

@@ -87,19 +87,6 @@ void Resources::SetRoot(const fs::path& root) {
 
 const fs::path& Resources::Root() { return S().root; }
 
-fs::path Resources::DefaultRoot(const fs::path& executable) {
-    std::error_code ec;
-    fs::path exeDir = fs::canonical(executable, ec).parent_path();
-    if (!ec) {
-        fs::path installed = exeDir.parent_path() / "share" / "hellas" / "resources";
-        if (fs::is_directory(installed / "Scenes", ec)) return installed;
-    }
-    if (fs::is_directory(fs::path(HELLAS_INSTALL_RESOURCES) / "Scenes", ec)) {
-        if (!fs::is_directory(fs::path(HELLAS_SOURCE_RESOURCES) / "Scenes", ec)) return HELLAS_INSTALL_RESOURCES;
-    }
-    return HELLAS_SOURCE_RESOURCES;
-}
-
 fs::path Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
     std::string p = Normalise(path);
     if (!SafePath(p)) return {};

@@ -31,8 +31,6 @@ public:
 
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    // The resources folder of an installed game, or of the source tree for a build-tree run.
-    static std::filesystem::path DefaultRoot(const std::filesystem::path& executable);
 
     static GameObject* LoadTemplate(std::string_view path);
     static std::shared_ptr<TextAsset> LoadText(std::string_view path);

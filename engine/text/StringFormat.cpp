@@ -124,11 +124,11 @@ std::string ShortestText(F value) {
         const std::string ip = IntPart(d);
         out += ip.empty() ? "0" : ip;
         const int fracDigits = static_cast<int>(d.digits.size()) - d.point;
-        if (fracDigits > 0) out += "." + FracPart(d, fracDigits);
+        if (fracDigits > 0) out.append(1, '.').append(FracPart(d, fracDigits));
         return out;
     }
     out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1);
     out += exponent < 0 ? "E-" : "E+";
     out += PadLeft(std::to_string(std::abs(exponent)), 2, '0');
     return out;
@@ -184,9 +184,9 @@ std::string Standard(const FormatArg& a, char letter, int precision) {
         const int decimals = precision < 0 ? 2 : precision;
         RoundTo(d, decimals);
         std::string ip = IntPart(d);
-        if (ip.empty()) ip = "0";
+        if (ip.empty()) ip.push_back('0');
         if (up == 'N') ip = Group(ip);
-        if (decimals > 0) ip += "." + FracPart(d, decimals);
+        if (decimals > 0) ip.append(1, '.').append(FracPart(d, decimals));
         return Signed(d, ip);
     }
     case 'G':

@@ -12,10 +12,9 @@ struct RunResult {
     std::string output;
 };
 
-// Runs the built game with `args`, stderr folded into the output. `environment` goes before the
-// command as shell assignments ("XDG_CONFIG_HOME='/tmp/x'").
-inline RunResult RunGame(const std::string& args, const std::string& environment = {}) {
-    std::string cmd = environment + (environment.empty() ? "" : " ") + "'" + HELLAS_BINARY + "' " + args + " 2>&1";
+// Runs a shell command line, stderr folded into the output.
+inline RunResult RunCommand(const std::string& command) {
+    std::string cmd = "( " + command + " ) 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -24,6 +23,12 @@ inline RunResult RunGame(const std::string& args, const std::string& environment
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// Runs the built game with `args`. `environment` goes before the command as shell assignments
+// ("XDG_CONFIG_HOME='/tmp/x'") or an env command ("env -u DISPLAY").
+inline RunResult RunGame(const std::string& args, const std::string& environment = {}) {
+    return RunCommand(environment + (environment.empty() ? "" : " ") + "'" + HELLAS_BINARY + "' " + args);
 }
 
 }  // namespace hellas::test

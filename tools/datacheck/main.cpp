@@ -26,8 +26,12 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     options.headless = true;
     options.executable = argv[0];
-    options.resources = root.empty() ? engine::Resources::DefaultRoot(argv[0]).string() : root;
-    engine::Application::Configure(options);
+    options.resources = root;
+    std::string error;
+    if (!engine::Application::Configure(options, &error)) {
+        std::cerr << "datacheck: " << error << "\n";
+        return 2;
+    }
     engine::World world;
 
     DataCheck check;

@@ -188,7 +188,7 @@ protected:
                  ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::MedQualityObstacleAvoidance) {
         std::vector<GameObject*> units;
         for (std::size_t i = 0; i < trips.size(); ++i) {
-            GameObject* g = Unit("w" + std::to_string(i), trips[i].from);
+            GameObject* g = Unit(std::string("w").append(std::to_string(i)), trips[i].from);
             g->GetComponent<NavMeshAgent>()->obstacleAvoidanceType = avoidance;
             auto* w = g->AddComponent<Walker>();
             w->goal = trips[i].to;
@@ -337,7 +337,7 @@ TEST_F(NavigationTest, CrowdGrowsPastItsReserveWithoutPlanningAnyPathAgain) {
     std::vector<NavMeshAgent*> agents;
     auto add = [&](int i) {
         const Vector3 at(-18.0f + 0.9f * static_cast<float>(i % 40), 0, -5.0f + 0.8f * static_cast<float>(i / 40));
-        auto* a = Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>();
+        auto* a = Unit(std::string("u").append(std::to_string(i)), at)->GetComponent<NavMeshAgent>();
         EXPECT_TRUE(a->isOnNavMesh()) << "agent " << i;
         EXPECT_TRUE(a->SetDestination({at.x, 0, -at.z})) << "agent " << i;
         agents.push_back(a);
@@ -377,7 +377,7 @@ TEST_F(NavigationTest, ManyDestinationsAtOnceArePlannedOverAFewFrames) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 300; ++i) {
         const Vector3 at(-19.0f + 0.6f * static_cast<float>(i % 30), 0, -5.5f + 1.1f * static_cast<float>(i / 30));
-        agents.push_back(Unit("u" + std::to_string(i), at)->GetComponent<NavMeshAgent>());
+        agents.push_back(Unit(std::string("u").append(std::to_string(i)), at)->GetComponent<NavMeshAgent>());
     }
     Step();
     for (std::size_t i = 0; i < agents.size(); ++i) {

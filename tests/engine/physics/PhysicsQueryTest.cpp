@@ -77,7 +77,7 @@ TEST_F(PhysicsQueryTest, EqualDistancesComeInCreationOrderWhateverTheGridCell) {
     std::vector<std::string> expected;
     const Vector3 spots[] = {{9, 0, 8}, {8, 0, 7}, {7, 0, 8}, {8, 0, 9}};
     for (int i = 0; i < 4; ++i) {
-        expected.push_back("s" + std::to_string(i));
+        expected.push_back(std::string("s").append(std::to_string(i)));
         Sphere(expected.back(), spots[i], 0.25f);
     }
     EXPECT_EQ(Overlap({8, 0, 8}, 1.0f), expected);
@@ -192,10 +192,10 @@ TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
     };
     // Some colliders hang under a parent that moves them without their own transform changing.
     std::vector<GameObject*> parents;
-    for (int i = 0; i < 4; ++i) parents.push_back(GameObject::Create("p" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) parents.push_back(GameObject::Create(std::string("p").append(std::to_string(i))));
     std::vector<Collider*> all;
     for (int i = 0; i < 90; ++i) {
-        GameObject* g = GameObject::Create("c" + std::to_string(i));
+        GameObject* g = GameObject::Create(std::string("c").append(std::to_string(i)));
         if (i % 7 == 0) g->SetParent(parents[static_cast<std::size_t>(i) % parents.size()]);
         g->layer = Random::Range(0, 4);
         g->isStatic = Random::Range(0, 3) == 0;
@@ -261,7 +261,7 @@ TEST_F(PhysicsQueryTest, CappedQueriesInACrowdKeepTheNearestInOrder) {
         // Rows on a fine lattice give many exactly equal distances.
         const Vector3 at = i % 3 ? Vector3(Random::Range(-20.0f, 20.0f), 0, Random::Range(-5.0f, 5.0f))
                                  : Vector3(static_cast<float>(i % 40) - 20.0f, 0, static_cast<float>(i % 10) - 5.0f);
-        all.push_back(Sphere("t" + std::to_string(i), at, i % 5 ? 0.4f : 0.0f, i % 2));
+        all.push_back(Sphere(std::string("t").append(std::to_string(i)), at, i % 5 ? 0.4f : 0.0f, i % 2));
     }
     Physics::SyncTransforms();
     PhysicsWorld& physics = world().Module<PhysicsWorld>();

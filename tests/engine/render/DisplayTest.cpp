@@ -105,7 +105,8 @@ TEST_F(DisplayTest, ARunWithAWindowWritesTheLastFrameAsPng) {
     o.dataDir = dataDir();
     o.frames = 3;
     o.screenshot = res.File("shot.png");
-    Application::SetDisplayFactory([](const AppOptions& opts) -> std::unique_ptr<Display> { return SdlDisplay::Open(opts); });
+    Application::SetDisplayFactory(
+        [](const AppOptions& opts, std::string& why) -> std::unique_ptr<Display> { return SdlDisplay::Open(opts, &why); });
     int status = Application::Run(o);
     Application::SetDisplayFactory({});
     if (status != 0 && !std::filesystem::exists(o.screenshot)) GTEST_SKIP() << "no SDL video driver here";

@@ -26,7 +26,7 @@ public:
 
     void Handle(engine::Component*, const EventParam& param) {
         std::string entry = name;
-        if (const int* v = std::any_cast<int>(&param)) entry += ":" + std::to_string(*v);
+        if (const int* v = std::any_cast<int>(&param)) entry.append(1, ':').append(std::to_string(*v));
         trace->push_back(entry);
         if (removeSelf) bus->RemoveListener(EventID::StarGame, Callback());
         if (addOther) bus->RegisterListener(EventID::StarGame, other->Callback());
