@@ -191,9 +191,9 @@ std::shared_ptr<GameObject> GameObject::CloneTree(const GameObject* src, CloneCo
     copy->activeSelf_ = src->activeSelf_;
     copy->layer = src->layer;
     copy->isStatic = src->isStatic;
-    copy->transform_.localPosition = src->transform_.localPosition;
-    copy->transform_.localRotation = src->transform_.localRotation;
-    copy->transform_.localScale = src->transform_.localScale;
+    copy->transform_.SetLocalPosition(src->transform_.localPosition());
+    copy->transform_.SetLocalRotation(src->transform_.localRotation());
+    copy->transform_.SetLocalScale(src->transform_.localScale());
     for (const auto& c : src->components_) {
         if (c->IsDestroyed()) continue;
         const TypeInfo* t = c->GetTypeInfo();

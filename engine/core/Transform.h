@@ -15,9 +15,12 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
 
-    Vector3 localPosition{};
-    Quaternion localRotation = Quaternion::identity;
-    Vector3 localScale = Vector3::one;
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& value) { localPosition_ = value; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& value) { localRotation_ = value; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& value) { localScale_ = value; }
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);
@@ -46,6 +49,9 @@ public:
 
 private:
     GameObject* owner_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::identity;
+    Vector3 localScale_ = Vector3::one;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ class NavMeshAgent;
 // the next frame or query once a surface was enabled or disabled.
 class NavMeshWorld : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Navigation;
     NavMeshWorld();
     ~NavMeshWorld() override;
 

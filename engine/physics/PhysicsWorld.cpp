@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

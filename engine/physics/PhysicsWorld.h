@@ -19,6 +19,7 @@ class Rigidbody;
 // every collider's pose into the grid.
 class PhysicsWorld : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Physics;
     static constexpr float kDefaultCellSize = 4.0f;
 
     PhysicsWorld();
