@@ -9,24 +9,51 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::SetLocalPosition(const Vector3& value) {
+    localPosition_ = value;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& value) {
+    localRotation_ = value;
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& value) {
+    localScale_ = value;
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    ++changeCount_;
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& child : owner_->children()) child->transform().MarkChanged();
+}
+
+// The same arithmetic as walking the chain on every read, so a cached value is the value a walk
+// gives.
+void Transform::Refresh() const {
+    if (const Transform* p = parent()) {
+        worldPosition_ = p->TransformPoint(localPosition_);
+        worldRotation_ = p->rotation() * localRotation_;
+        lossyScale_ = Vector3::Scale(p->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     const Transform* p = parent();
-    localRotation_ = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -34,15 +61,10 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
-}
-
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 void Transform::SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& euler) { localRotation_ = Quaternion::Euler(euler); }
+void Transform::SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
 Vector3 Transform::right() const { return rotation() * Vector3::right; }
@@ -77,7 +99,7 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     Quaternion q = Quaternion::Euler(euler);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation_ = localRotation_ * q;
+    else SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {

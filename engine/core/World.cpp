@@ -185,8 +185,8 @@ void World::RunUpdates() {
 
 void World::RunLateUpdates() {
     iteratingUpdate_ = true;
-    for (std::size_t i = 0, n = update_.size(); i < n; ++i)
-        if (Component* c = update_[i]) Guard("LateUpdate", c, [c] { c->LateUpdate(); });
+    for (std::size_t i = 0, n = lateUpdate_.size(); i < n; ++i)
+        if (Component* c = lateUpdate_[i]) Guard("LateUpdate", c, [c] { c->LateUpdate(); });
     iteratingUpdate_ = false;
 }
 
@@ -204,6 +204,8 @@ void World::CompactUpdateList() {
     if (!updateHasHoles_) return;
     std::erase(update_, nullptr);
     for (std::size_t i = 0; i < update_.size(); ++i) update_[i]->updateIndex_ = static_cast<int>(i);
+    std::erase(lateUpdate_, nullptr);
+    for (std::size_t i = 0; i < lateUpdate_.size(); ++i) lateUpdate_[i]->lateUpdateIndex_ = static_cast<int>(i);
     updateHasHoles_ = false;
 }
 
@@ -289,16 +291,32 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::AddToUpdate(Component* c) {
-    if (c->updateIndex_ >= 0) return;
-    c->updateIndex_ = static_cast<int>(update_.size());
-    update_.push_back(c);
+    if (c->inStepLists_) return;
+    c->inStepLists_ = true;
+    if (c->steps_ == 0xff) c->steps_ = c->OverriddenSteps();
+    if (c->steps_ & Component::kUpdateStep) {
+        c->updateIndex_ = static_cast<int>(update_.size());
+        update_.push_back(c);
+    }
+    if (c->steps_ & Component::kLateUpdateStep) {
+        c->lateUpdateIndex_ = static_cast<int>(lateUpdate_.size());
+        lateUpdate_.push_back(c);
+    }
 }
 
 void World::RemoveFromUpdate(Component* c) {
-    if (c->updateIndex_ < 0) return;
-    update_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
-    c->updateIndex_ = -1;
-    updateHasHoles_ = true;
+    if (!c->inStepLists_) return;
+    c->inStepLists_ = false;
+    if (c->updateIndex_ >= 0) {
+        update_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+        c->updateIndex_ = -1;
+        updateHasHoles_ = true;
+    }
+    if (c->lateUpdateIndex_ >= 0) {
+        lateUpdate_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
+        c->lateUpdateIndex_ = -1;
+        updateHasHoles_ = true;
+    }
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -527,6 +545,7 @@ void World::AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t ind
     if (index >= scene->roots_.size()) scene->roots_.push_back(std::move(g));
     else scene->roots_.insert(scene->roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(g));
     raw->parent_ = nullptr;
+    raw->transform_.MarkChanged();
     raw->SetSceneRecursive(scene);
 }
 
@@ -555,6 +574,7 @@ void World::Shutdown() {
     timed_.clear();
     pendingStart_.clear();
     update_.clear();
+    lateUpdate_.clear();
 }
 
 }  // namespace engine

@@ -233,7 +233,9 @@ private:
     Scene* persistent_ = nullptr;
 
     std::vector<Component*> pendingStart_;
+    // Only the components whose type overrides the step, in the order they joined.
     std::vector<Component*> update_;
+    std::vector<Component*> lateUpdate_;
     bool updateHasHoles_ = false;
     bool iteratingUpdate_ = false;
 

@@ -109,4 +109,65 @@ TEST_F(TransformTest, LookAtTurnsTheForwardAxisToTheTargetInWorldSpace) {
     EXPECT_TRUE(Near(t.rotation() * Vector3::forward, before * Vector3::forward)) << "looking at itself keeps the rotation";
 }
 
+// The world values as a walk up the chain gives them, read straight from the local values.
+Vector3 WalkedPosition(const GameObject* g) {
+    Vector3 p = g->transform().localPosition();
+    for (const GameObject* up = g->parent(); up; up = up->parent()) {
+        const Transform& t = up->transform();
+        p = t.localRotation() * Vector3::Scale(t.localScale(), p) + t.localPosition();
+    }
+    return p;
+}
+
+TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem) {
+    GameObject* leaf = GameObject::Create("Leaf", child);
+    leaf->transform().SetLocalPosition({0, 1, 1});
+    GameObject* otherChild = GameObject::Create("OtherChild", other);
+    otherChild->transform().SetLocalScale({3, 1, 1});
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool reachesTheLeaf = true;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, false},
+        {"the parent moves", [&] { parent->transform().SetPosition({-4, 2, 1}); }},
+        {"the parent turns", [&] { parent->transform().Rotate({0, 0, 30}); }},
+        {"the parent grows", [&] { parent->transform().SetLocalScale({1, 3, 1}); }},
+        {"the middle one moves", [&] { child->transform().Translate({0, 0, 2}); }},
+        {"the middle one moves to another parent, keeping its place", [&] { child->SetParent(otherChild); }},
+        {"the old parent moves", [&] { parent->transform().SetPosition({50, 0, 0}); }, false},
+        {"the new grandparent moves", [&] { other->transform().SetLocalPosition({1, 1, 1}); }},
+        {"the middle one moves to another parent, keeping its local values", [&] { child->SetParent(parent, false); }},
+        {"the middle one becomes a root", [&] { child->SetParent(nullptr, false); }},
+        {"the leaf itself moves in world space", [&] { leaf->transform().SetPosition({7, 7, 7}); }},
+    };
+    for (const Row& r : rows) {
+        leaf->transform().position();  // read first, so a stale cache would show
+        const auto before = leaf->transform().changeCount();
+        r.change();
+        EXPECT_TRUE(Near(leaf->transform().position(), WalkedPosition(leaf))) << r.what;
+        EXPECT_EQ(leaf->transform().position(), leaf->transform().parent()
+                                                      ? leaf->transform().parent()->TransformPoint(leaf->transform().localPosition())
+                                                      : leaf->transform().localPosition())
+            << r.what << ": the cache holds exactly what a walk gives";
+        const Quaternion walked = child->transform().parent() ? child->transform().parent()->rotation() * child->transform().localRotation()
+                                                              : child->transform().localRotation();
+        EXPECT_EQ(child->transform().rotation(), walked) << r.what;
+        EXPECT_EQ(leaf->transform().changeCount() != before, r.reachesTheLeaf) << r.what << ": the count tells a reader";
+    }
+    EXPECT_TRUE(Near(leaf->transform().position(), {7, 7, 7}));
+    EXPECT_TRUE(Near(other->transform().lossyScale(), {1, 1, 1}));
+    EXPECT_TRUE(Near(otherChild->transform().lossyScale(), {3, 1, 1}));
+}
+
+TEST_F(TransformTest, ACopyOfATreeAndATemplateInstanceStartFromTheirOwnValues) {
+    child->transform().position();
+    GameObject* copy = GameObject::Instantiate(parent, Vector3{0, 0, 0}, Quaternion::identity);
+    GameObject* copiedChild = copy->Find("Child");
+    ASSERT_TRUE(copiedChild);
+    EXPECT_TRUE(Near(copiedChild->transform().position(), {2, 0, 0}));
+    EXPECT_TRUE(Near(child->transform().position(), {10, 0, -2}));
+}
+
 }  // namespace
