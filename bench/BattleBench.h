@@ -23,14 +23,14 @@ inline const char* const kKinds[] = {"hunter_01", "swordman_02", "bowman_01", "h
 
 inline void BuildBattle(int sprites, int texts) {
     auto* cam = GameObject::Create("Main Camera");
-    cam->transform().localPosition = {0, 6, -18};
+    cam->transform().SetLocalPosition({0, 6, -18});
     cam->transform().SetEulerAngles({12, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 40;
     std::shared_ptr<Sprite> icons[6];
     for (int k = 0; k < 6; ++k) icons[k] = Sprite::Create(PlaceholderArt::Icon(kKinds[k], 64), kKinds[k]);
     for (int i = 0; i < sprites; ++i) {
         auto* go = GameObject::Create("Unit");
-        go->transform().localPosition = {-14.0f + (i % 30) * 1.0f, (i / 30) * 0.3f, (i % 7) * 0.8f};
+        go->transform().SetLocalPosition({-14.0f + (i % 30) * 1.0f, (i / 30) * 0.3f, (i % 7) * 0.8f});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = icons[i % 6];
         r->flipX = i % 2 == 0;
@@ -38,7 +38,7 @@ inline void BuildBattle(int sprites, int texts) {
     }
     for (int i = 0; i < texts; ++i) {
         auto* go = GameObject::Create("Damage");
-        go->transform().localPosition = {-14.0f + (i % 25) * 1.2f, 2.0f + (i / 25) * 0.8f, 0};
+        go->transform().SetLocalPosition({-14.0f + (i % 25) * 1.2f, 2.0f + (i / 25) * 0.8f, 0});
         auto* t = go->AddComponent<TextMesh>();
         t->text = std::string("-").append(std::to_string(10 + i * 7));
         t->fontSize = 40;

@@ -29,7 +29,7 @@ BENCHMARK(BM_WorldFrame)->Args({300, 100})->Args({300, 0})->Args({0, 100})->Args
 void BM_ParticleFrame(benchmark::State& state) {
     RunFrames(state, [] {
         auto* cam = GameObject::Create("Main Camera");
-        cam->transform().localPosition = {0, 0, -10};
+        cam->transform().SetLocalPosition({0, 0, -10});
         cam->AddComponent<Camera>();
         auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
         ps->main.startLifetime = 100.0f;

@@ -11,6 +11,7 @@ class Animator;
 // on the frame's game time.
 class AnimatorSystem : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Animators;
     void PostUpdate() override;
     std::size_t animatorCount() const { return count_; }
 

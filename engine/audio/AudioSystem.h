@@ -17,6 +17,7 @@ class AudioSource;
 // one; with a window SDL2_mixer, or the silent one with a warning when no device opens.
 class AudioSystem : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Audio;
     // Spatial sounds within this distance of the listener are heard at full volume; farther
     // ones fall off with distance (half as loud at twice the distance).
     static constexpr float kFullVolumeDistance = 15.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ public:
     static const TypeInfo& StaticType();
     const TypeInfo* GetTypeInfo() const override;
 
+    // The per-frame steps a type overrides; each step's list holds only the components whose
+    // type overrides it. Types declared with HELLAS_COMPONENT answer exactly, any other type
+    // counts as overriding both.
+    enum Steps : std::uint8_t { kNoSteps = 0, kUpdateStep = 1, kLateUpdateStep = 2, kAllSteps = 3 };
+    virtual std::uint8_t OverriddenSteps() const { return kAllSteps; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -96,7 +103,10 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not since
     bool startQueued_ = false;
+    bool inStepLists_ = false;
+    std::uint8_t steps_ = 0xff;  // OverriddenSteps, asked once
     int updateIndex_ = -1;
+    int lateUpdateIndex_ = -1;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = g.get();
     if (parent) {
         raw->parent_ = parent;
+        raw->transform_.MarkChanged();
         raw->SetSceneRecursive(parent->scene_);
         raw->template_ = parent->template_;
         parent->children_.push_back(std::move(g));
@@ -68,6 +69,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     if (newParent) {
         parent_ = newParent;
+        transform_.MarkChanged();
         SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(self);
     } else {
@@ -191,9 +193,9 @@ std::shared_ptr<GameObject> GameObject::CloneTree(const GameObject* src, CloneCo
     copy->activeSelf_ = src->activeSelf_;
     copy->layer = src->layer;
     copy->isStatic = src->isStatic;
-    copy->transform_.localPosition = src->transform_.localPosition;
-    copy->transform_.localRotation = src->transform_.localRotation;
-    copy->transform_.localScale = src->transform_.localScale;
+    copy->transform_.SetLocalPosition(src->transform_.localPosition());
+    copy->transform_.SetLocalRotation(src->transform_.localRotation());
+    copy->transform_.SetLocalScale(src->transform_.localScale());
     for (const auto& c : src->components_) {
         if (c->IsDestroyed()) continue;
         const TypeInfo* t = c->GetTypeInfo();
@@ -237,6 +239,7 @@ GameObject* GameObject::InstantiateImpl(const GameObject* original, GameObject* 
     GameObject* raw = copy.get();
     if (parent && !parent->IsDestroyed()) {
         raw->parent_ = parent;
+        raw->transform_.MarkChanged();
         raw->SetSceneRecursive(parent->scene_);
         raw->SetTemplateRecursive(parent->template_, {});
         parent->children_.push_back(std::move(copy));
@@ -258,6 +261,7 @@ void GameObject::AttachDormant(std::shared_ptr<Component> c) {
 
 void GameObject::AdoptDormant(std::shared_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.MarkChanged();
     child->scene_ = scene_;
     children_.push_back(std::move(child));
 }

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -185,11 +187,27 @@ T* Component::GetComponentInParent() const {
 
 }  // namespace engine
 
-// In a component's class body: gives it a field table and a registered name.
-#define HELLAS_COMPONENT(Type)                   \
-public:                                          \
-    static const ::engine::TypeInfo& StaticType(); \
-    const ::engine::TypeInfo* GetTypeInfo() const override { return &StaticType(); }
+namespace engine::detail {
+// Picks the step without arguments among any overloads and tells whether no class below
+// Component declared it.
+template <class C>
+constexpr bool IsComponentsOwn(void (C::*)()) {
+    return std::is_same_v<C, Component>;
+}
+}  // namespace engine::detail
+
+// In a component's class body: gives it a field table, a registered name and the steps it
+// overrides.
+#define HELLAS_COMPONENT(Type)                                                                          \
+public:                                                                                                 \
+    static const ::engine::TypeInfo& StaticType();                                                      \
+    const ::engine::TypeInfo* GetTypeInfo() const override { return &StaticType(); }                    \
+    /* a subclass declared without the macro may override anything */                                 \
+    std::uint8_t OverriddenSteps() const override {                                                     \
+        if (typeid(*this) != typeid(Type)) return kAllSteps;                                            \
+        return static_cast<std::uint8_t>((::engine::detail::IsComponentsOwn(&Type::Update) ? 0 : kUpdateStep) | \
+                                         (::engine::detail::IsComponentsOwn(&Type::LateUpdate) ? 0 : kLateUpdateStep)); \
+    }
 
 // In the component's .cpp: registers it under its class name with its base's fields first.
 #define HELLAS_REGISTER_COMPONENT(Type, Base)                                                   \

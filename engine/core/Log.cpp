@@ -36,6 +36,12 @@ void Debug::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(message.size()), message.data());
 }
 
+void Debug::LogErrorAlways(std::string_view message) {
+    LogState& s = State();
+    std::fprintf(stderr, "[%s] %.*s\n", ToString(LogLevel::Error), static_cast<int>(message.size()), message.data());
+    if (s.sink && s.enabled) s.sink(LogLevel::Error, message);
+}
+
 void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
 void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }

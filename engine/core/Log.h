@@ -17,6 +17,9 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(std::string_view what);
     static void Write(LogLevel level, std::string_view message);
+    // An error the player must see (a failed scene load, progress at risk): standard error
+    // whatever the switches say, and the installed sink too.
+    static void LogErrorAlways(std::string_view message);
 
     // Levels below this are dropped (Info lets everything through).
     static void SetMinimumLevel(LogLevel level);

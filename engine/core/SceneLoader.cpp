@@ -1,12 +1,12 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/reflect/Codec.h"
 #include "engine/resources/Resources.h"
 
@@ -32,16 +32,10 @@ int Height(const GameObject& g) {
     return h + 1;
 }
 
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 Json ParseFile(const std::string& file) {
-    std::string text = ReadFile(file);
+    std::string text;
+    std::string error;
+    if (!FileSystem::ReadAllText(file, text, &error)) throw DataError(error);
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
@@ -137,9 +131,9 @@ public:
             if (key == "active") Codec<bool>::Read(g->activeSelf_, v, ctx);
             else if (key == "layer") Codec<int>::Read(g->layer, v, ctx);
             else if (key == "static") Codec<bool>::Read(g->isStatic, v, ctx);
-            else if (key == "position") g->transform_.localPosition = ReadVector(v, ctx);
-            else if (key == "rotation") g->transform_.localRotation = ReadRotation(v, ctx);
-            else if (key == "scale") g->transform_.localScale = ReadVector(v, ctx);
+            else if (key == "position") g->transform_.SetLocalPosition(ReadVector(v, ctx));
+            else if (key == "rotation") g->transform_.SetLocalRotation(ReadRotation(v, ctx));
+            else if (key == "scale") g->transform_.SetLocalScale(ReadVector(v, ctx));
             else ctx.Fail("unknown object member");
         }
         if (auto comps = entry.find("components"); comps != entry.end()) {
@@ -195,7 +189,7 @@ public:
         }
     }
 
-    static void LoadScene(const Json& doc, const std::string& file, Scene& scene) {
+    static SceneLoader::Prepared PrepareScene(const Json& doc, const std::string& file) {
         ReadContext ctx;
         ctx.file = file;
         if (!doc.is_object()) ctx.Fail("expected a scene object");
@@ -203,23 +197,20 @@ public:
         if (objs == doc.end() || !objs->is_array()) ctx.Fail("missing \"objects\" list");
         Build b;
         b.file = file;
-        std::vector<std::shared_ptr<GameObject>> roots;
-        for (const Json& o : *objs) roots.push_back(BuildObject(o, b, ctx));
-        Resolve(b, [&roots](const std::string& ref) -> GameObject* {
-            std::string_view r = ref;
-            std::size_t slash = r.find('/');
-            std::string_view first = r.substr(0, slash);
-            for (auto& root : roots)
-                if (root->name() == first)
-                    return slash == std::string_view::npos ? root.get() : root->Find(r.substr(slash + 1));
-            return nullptr;
-        });
+        SceneLoader::Prepared out;
+        for (const Json& o : *objs) out.roots.push_back(BuildObject(o, b, ctx));
+        Resolve(b, [&out](const std::string& ref) { return FindByPath(out.roots, ref); });
+        return out;
+    }
+
+    static void AddToScene(SceneLoader::Prepared& prepared, Scene& scene) {
         World& w = World::Current();
         std::vector<Handle<GameObject>> added;
-        for (auto& r : roots) {
+        for (auto& r : prepared.roots) {
             added.emplace_back(r.get());
             w.AddRoot(&scene, r);
         }
+        prepared.roots.clear();
         for (auto& h : added)
             if (GameObject* g = h.Get()) g->RefreshActive();
     }
@@ -243,9 +234,9 @@ public:
         if (g.isStatic) j["static"] = true;
         const Transform& t = g.transform();
         auto vec = [](const Vector3& v) { return Json::array({ShortestFloatAsDouble(v.x), ShortestFloatAsDouble(v.y), ShortestFloatAsDouble(v.z)}); };
-        if (!(t.localPosition == Vector3::zero)) j["position"] = vec(t.localPosition);
-        if (!(t.localRotation == Quaternion::identity)) j["rotation"] = vec(t.localRotation.eulerAngles());
-        if (!(t.localScale == Vector3::one)) j["scale"] = vec(t.localScale);
+        if (!(t.localPosition() == Vector3::zero)) j["position"] = vec(t.localPosition());
+        if (!(t.localRotation() == Quaternion::identity)) j["rotation"] = vec(t.localRotation().eulerAngles());
+        if (!(t.localScale() == Vector3::one)) j["scale"] = vec(t.localScale());
         WriteContext ctx;
         ctx.pathOf = [&root](const GameObject* target) -> std::string {
             if (target->isTemplate() && !target->assetPath().empty()) return "@" + target->assetPath();
@@ -273,9 +264,18 @@ public:
     }
 };
 
-void SceneLoader::LoadSceneFile(const std::string& file, Scene& scene) { LoadScene(ParseFile(file), file, scene); }
+SceneLoader::Prepared SceneLoader::PrepareSceneFile(const std::string& file) { return PrepareScene(ParseFile(file), file); }
+SceneLoader::Prepared SceneLoader::PrepareScene(const Json& doc, const std::string& file) {
+    return SceneLoaderImpl::PrepareScene(doc, file);
+}
+void SceneLoader::AddToScene(Prepared& prepared, Scene& scene) { SceneLoaderImpl::AddToScene(prepared, scene); }
+void SceneLoader::LoadSceneFile(const std::string& file, Scene& scene) {
+    Prepared p = PrepareSceneFile(file);
+    AddToScene(p, scene);
+}
 void SceneLoader::LoadScene(const Json& doc, const std::string& file, Scene& scene) {
-    SceneLoaderImpl::LoadScene(doc, file, scene);
+    Prepared p = PrepareScene(doc, file);
+    AddToScene(p, scene);
 }
 std::shared_ptr<GameObject> SceneLoader::LoadTemplateFile(const std::string& file, const std::string& assetPath) {
     return LoadTemplate(ParseFile(file), file, assetPath);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/Contexts.h"
 #include "engine/reflect/TypeInfo.h"
@@ -25,7 +26,17 @@ class SceneLoader {
 public:
     static constexpr int kMaxDepth = 128;
 
-    // Fills `scene` from its file and wakes its objects in file order.
+    // A scene read and checked, not yet in the world: its objects built and asleep, their
+    // references resolved. Nothing of the world is touched until it is added.
+    struct Prepared {
+        std::vector<std::shared_ptr<GameObject>> roots;
+    };
+    static Prepared PrepareSceneFile(const std::string& file);
+    static Prepared PrepareScene(const Json& doc, const std::string& file);
+    // Puts the prepared objects into `scene` and wakes them in file order.
+    static void AddToScene(Prepared& prepared, Scene& scene);
+
+    // Both steps at once.
     static void LoadSceneFile(const std::string& file, Scene& scene);
     static void LoadScene(const Json& doc, const std::string& file, Scene& scene);
     // A dormant tree that never wakes (a template asset).

@@ -1,11 +1,10 @@
 #include "engine/core/SceneManager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
 
@@ -25,27 +24,33 @@ std::string& Error() {
     return e;
 }
 
-bool Build(const std::string& name, Scene& scene) {
+// A failed load keeps the scene the player is in, so the reason must reach them whatever the
+// log settings.
+void Fail(std::string reason) {
+    Error() = std::move(reason);
+    Debug::LogErrorAlways(Error());
+}
+
+World::SceneBuild Prepare(const std::string& name) {
     std::string file = SceneManager::SceneFile(name);
     if (file.empty()) {
-        Error() = "Scene '" + name + "' couldn't be loaded: there is no file Scenes/" + name + ".scene under " +
-                  Resources::Root().string();
-        Debug::LogError(Error());
-        return false;
+        Fail("Scene '" + name + "' couldn't be loaded: there is no file Scenes/" + name + ".scene under " +
+             Resources::Root().string());
+        return {};
     }
     try {
-        SceneLoader::LoadSceneFile(file, scene);
-        return true;
+        auto prepared = std::make_shared<SceneLoader::Prepared>(SceneLoader::PrepareSceneFile(file));
+        Error().clear();
+        return [prepared](Scene& scene) { SceneLoader::AddToScene(*prepared, scene); };
     } catch (const std::exception& e) {
-        Error() = e.what();
-        Debug::LogError(Error());
-        return false;
+        Fail(e.what());
+        return {};
     }
 }
 
 std::shared_ptr<AsyncOperation> Request(const std::string& name, int index, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    World::Current().RequestLoadScene(name, index, mode, [name](Scene& s) { return Build(name, s); },
+    World::Current().RequestLoadScene(name, index, mode, [name] { return Prepare(name); },
                                       [op](bool ok) {
                                           op->isDone = true;
                                           op->succeeded = ok;
@@ -115,10 +120,10 @@ const std::vector<std::string>& SceneManager::BuildList() {
     auto file = Resources::FindFile("BuildSettings", {".json"});
     if (file.empty()) return List();
     try {
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        Json j = JsonRecord::Parse(ss.str(), file.string());
+        std::string text;
+        std::string error;
+        if (!FileSystem::ReadAllText(file.string(), text, &error)) throw DataError(error);
+        Json j = JsonRecord::Parse(text, file.string());
         ReadContext ctx;
         ctx.file = file.string();
         auto scenes = j.find("scenes");

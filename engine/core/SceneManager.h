@@ -24,7 +24,8 @@ public:
     static std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
-    // Loads at once; false (with the error logged) when the scene cannot be built.
+    // Loads at once; false (with the error logged) when the scene cannot be built, and then the
+    // scenes loaded before stay.
     static bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
     static Scene* GetActiveScene();
@@ -35,7 +36,7 @@ public:
     static int BuildIndexOf(const std::string& name);
     static void ReloadBuildList();
     static std::string SceneFile(const std::string& name);
-    // The last load error, for the command line to report.
+    // Why the last load failed; empty once a load succeeds.
     static const std::string& LastError();
 };
 

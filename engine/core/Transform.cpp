@@ -9,24 +9,51 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+void Transform::SetLocalPosition(const Vector3& value) {
+    localPosition_ = value;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotation(const Quaternion& value) {
+    localRotation_ = value;
+    MarkChanged();
+}
+
+void Transform::SetLocalScale(const Vector3& value) {
+    localScale_ = value;
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    ++changeCount_;
+    if (dirty_) return;
+    dirty_ = true;
+    for (const auto& child : owner_->children()) child->transform().MarkChanged();
+}
+
+// The same arithmetic as walking the chain on every read, so a cached value is the value a walk
+// gives.
+void Transform::Refresh() const {
+    if (const Transform* p = parent()) {
+        worldPosition_ = p->TransformPoint(localPosition_);
+        worldRotation_ = p->rotation() * localRotation_;
+        lossyScale_ = Vector3::Scale(p->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     const Transform* p = parent();
-    localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -34,15 +61,10 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
-}
-
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
 void Transform::SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
-Vector3 Transform::localEulerAngles() const { return localRotation.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& euler) { localRotation = Quaternion::Euler(euler); }
+Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
+void Transform::SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
 Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
 Vector3 Transform::right() const { return rotation() * Vector3::right; }
@@ -51,7 +73,7 @@ Vector3 Transform::up() const { return rotation() * Vector3::up; }
 void Transform::SetForward(const Vector3& dir) { SetRotation(Quaternion::LookRotation(dir)); }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 p = localRotation * Vector3::Scale(localScale, local) + localPosition;
+    Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
     const Transform* par = parent();
     return par ? par->TransformPoint(p) : p;
 }
@@ -59,9 +81,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Transform* par = parent();
     Vector3 inParent = par ? par->InverseTransformPoint(world) : world;
-    Vector3 v = Quaternion::Inverse(localRotation) * (inParent - localPosition);
+    Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+    return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -77,7 +99,7 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 void Transform::Rotate(const Vector3& euler, bool worldSpace) {
     Quaternion q = Quaternion::Euler(euler);
     if (worldSpace) SetRotation(q * rotation());
-    else localRotation = localRotation * q;
+    else SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {

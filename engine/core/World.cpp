@@ -5,7 +5,6 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 World::World() : previous_(g_current) { g_current = this; }
@@ -14,7 +13,7 @@ World::~World() {
     World* saved = g_current;
     g_current = this;
     Shutdown();
-    modules_.clear();
+    for (auto& m : modules_) m.reset();
     g_current = saved == this ? previous_ : saved;
 }
 
@@ -30,7 +29,120 @@ World* World::CurrentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+// What a row of the frame does: a job of the world itself, or one phase method of one module.
+enum class Job : std::uint8_t {
+    Clocks,
+    MainThreadQueue,
+    Start,
+    Update,
+    TimedCalls,
+    Routines,
+    LateUpdate,
+    EndOfFrameRoutines,
+    DeferredDestroys,
+    SceneLoads,
+    EarlyUpdate,  // the module phases from here on
+    PreUpdate,
+    PostUpdate,
+    PostLateUpdate,
+    Render,
+};
+
+struct FrameRow {
+    Job job;
+    ModuleId module = ModuleId::Count;
+};
+
+// The frame, top to bottom. Module rows run only for modules that exist; their order inside a
+// phase is fixed here so the frame never depends on which component woke first.
+constexpr FrameRow kFrame[] = {
+    {Job::Clocks},
+    {Job::MainThreadQueue},
+    {Job::EarlyUpdate, ModuleId::Input},
+    {Job::Start},
+    {Job::PreUpdate, ModuleId::Physics},      // colliders follow their transforms before anything queries
+    {Job::PreUpdate, ModuleId::EventSystem},  // pointer handlers may raycast the world
+    {Job::PreUpdate, ModuleId::Navigation},   // a changed surface is rebuilt before agents plan on it
+    {Job::Update},
+    {Job::TimedCalls},
+    {Job::PostUpdate, ModuleId::Navigation},  // the crowd moves the agents
+    {Job::PostUpdate, ModuleId::Animators},   // animator events see where the agents went
+    {Job::Routines},
+    {Job::LateUpdate},
+    {Job::PostLateUpdate, ModuleId::Tweens},
+    {Job::PostLateUpdate, ModuleId::Audio},   // sounds follow what tweens moved
+    {Job::Render, ModuleId::SceneRenderer},
+    {Job::Render, ModuleId::UIRenderer},      // the UI lands over the world
+    // End of frame: after rendering, so an end-of-frame routine sees the finished frame; destroys
+    // after it, so a Destroy from such a routine still lands in this frame.
+    {Job::EndOfFrameRoutines},
+    {Job::DeferredDestroys},
+    {Job::SceneLoads},
+};
+
+const char* ToString(Job job) {
+    switch (job) {
+    case Job::EarlyUpdate: return "EarlyUpdate";
+    case Job::PreUpdate: return "PreUpdate";
+    case Job::PostUpdate: return "PostUpdate";
+    case Job::PostLateUpdate: return "PostLateUpdate";
+    case Job::Render: return "Render";
+    default: return "?";
+    }
+}
+}  // namespace
+
+const char* ToString(ModuleId id) {
+    switch (id) {
+    case ModuleId::Input: return "Input";
+    case ModuleId::Physics: return "Physics";
+    case ModuleId::EventSystem: return "EventSystem";
+    case ModuleId::Navigation: return "Navigation";
+    case ModuleId::Animators: return "Animators";
+    case ModuleId::Tweens: return "Tweens";
+    case ModuleId::Audio: return "Audio";
+    case ModuleId::SceneRenderer: return "SceneRenderer";
+    case ModuleId::UIRenderer: return "UIRenderer";
+    case ModuleId::Count: break;
+    }
+    return "?";
+}
+
 void World::Step(float realDelta) {
+    for (const FrameRow& row : kFrame) {
+        if (row.job >= Job::EarlyUpdate) {
+            WorldModule* m = modules_[static_cast<std::size_t>(row.module)].get();
+            if (!m) continue;
+            if (moduleTrace_) moduleTrace_->push_back(std::string(ToString(row.job)) + " " + engine::ToString(row.module));
+            switch (row.job) {
+            case Job::EarlyUpdate: m->EarlyUpdate(); break;
+            case Job::PreUpdate: m->PreUpdate(); break;
+            case Job::PostUpdate: m->PostUpdate(); break;
+            case Job::PostLateUpdate: m->PostLateUpdate(); break;
+            case Job::Render: m->Render(); break;
+            default: break;
+            }
+            continue;
+        }
+        switch (row.job) {
+        case Job::Clocks: AdvanceClocks(realDelta); break;
+        case Job::MainThreadQueue: RunMainThreadQueue(); break;
+        case Job::Start: RunStarts(); break;
+        case Job::Update: RunUpdates(); break;
+        case Job::TimedCalls: RunTimedCalls(); break;
+        case Job::Routines: ResumeRoutines(false); break;
+        case Job::LateUpdate: RunLateUpdates(); break;
+        case Job::EndOfFrameRoutines: ResumeRoutines(true); break;
+        case Job::DeferredDestroys: RunDeferredDestroys(); break;
+        case Job::SceneLoads: FlushSceneRequests(); break;
+        default: break;
+        }
+    }
+    CompactUpdateList();
+}
+
+void World::AdvanceClocks(float realDelta) {
     if (realDelta < 0.0f) realDelta = 0.0f;
     ++time_.frameCount;
     time_.unscaledDeltaTime = realDelta;
@@ -38,17 +150,19 @@ void World::Step(float realDelta) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDelta;
     time_.realtimeSinceStartup += realDelta;
+}
 
+void World::RunMainThreadQueue() {
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(mainThreadMutex_);
         work.swap(mainThreadQueue_);
     }
     for (auto& w : work) Guard("main-thread work", nullptr, w);
+}
 
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->EarlyUpdate();
-
-    // Start, before the first Update of everything enabled since the last frame.
+// Start, before the first Update of everything enabled since the last frame.
+void World::RunStarts() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (!c) continue;
@@ -60,29 +174,23 @@ void World::Step(float realDelta) {
         if (c->enableDelivered_ && !c->IsDestroyed()) AddToUpdate(c);
     }
     pendingStart_.clear();
+}
 
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PreUpdate();
-
+void World::RunUpdates() {
     iteratingUpdate_ = true;
     for (std::size_t i = 0, n = update_.size(); i < n; ++i)
         if (Component* c = update_[i]) Guard("Update", c, [c] { c->Update(); });
     iteratingUpdate_ = false;
+}
 
-    RunTimedCalls();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PostUpdate();
-    ResumeRoutines(false);
-
+void World::RunLateUpdates() {
     iteratingUpdate_ = true;
-    for (std::size_t i = 0, n = update_.size(); i < n; ++i)
-        if (Component* c = update_[i]) Guard("LateUpdate", c, [c] { c->LateUpdate(); });
+    for (std::size_t i = 0, n = lateUpdate_.size(); i < n; ++i)
+        if (Component* c = lateUpdate_[i]) Guard("LateUpdate", c, [c] { c->LateUpdate(); });
     iteratingUpdate_ = false;
+}
 
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->PostLateUpdate();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render();
-
-    ResumeRoutines(true);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->EndOfFrame();
-
+void World::RunDeferredDestroys() {
     for (auto& d : delayedDestroys_)
         if (d.target && time_.time >= d.due - kTimeEpsilon) {
             Destroy(d.target.Get(), 0.0f);
@@ -90,13 +198,15 @@ void World::Step(float realDelta) {
         }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
     ProcessDestroyQueue();
-    FlushSceneRequests();
+}
 
-    if (updateHasHoles_) {
-        std::erase(update_, nullptr);
-        for (std::size_t i = 0; i < update_.size(); ++i) update_[i]->updateIndex_ = static_cast<int>(i);
-        updateHasHoles_ = false;
-    }
+void World::CompactUpdateList() {
+    if (!updateHasHoles_) return;
+    std::erase(update_, nullptr);
+    for (std::size_t i = 0; i < update_.size(); ++i) update_[i]->updateIndex_ = static_cast<int>(i);
+    std::erase(lateUpdate_, nullptr);
+    for (std::size_t i = 0; i < lateUpdate_.size(); ++i) lateUpdate_[i]->lateUpdateIndex_ = static_cast<int>(i);
+    updateHasHoles_ = false;
 }
 
 void World::PostToMainThread(std::function<void()> work) {
@@ -181,16 +291,32 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::AddToUpdate(Component* c) {
-    if (c->updateIndex_ >= 0) return;
-    c->updateIndex_ = static_cast<int>(update_.size());
-    update_.push_back(c);
+    if (c->inStepLists_) return;
+    c->inStepLists_ = true;
+    if (c->steps_ == 0xff) c->steps_ = c->OverriddenSteps();
+    if (c->steps_ & Component::kUpdateStep) {
+        c->updateIndex_ = static_cast<int>(update_.size());
+        update_.push_back(c);
+    }
+    if (c->steps_ & Component::kLateUpdateStep) {
+        c->lateUpdateIndex_ = static_cast<int>(lateUpdate_.size());
+        lateUpdate_.push_back(c);
+    }
 }
 
 void World::RemoveFromUpdate(Component* c) {
-    if (c->updateIndex_ < 0) return;
-    update_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
-    c->updateIndex_ = -1;
-    updateHasHoles_ = true;
+    if (!c->inStepLists_) return;
+    c->inStepLists_ = false;
+    if (c->updateIndex_ >= 0) {
+        update_[static_cast<std::size_t>(c->updateIndex_)] = nullptr;
+        c->updateIndex_ = -1;
+        updateHasHoles_ = true;
+    }
+    if (c->lateUpdateIndex_ >= 0) {
+        lateUpdate_[static_cast<std::size_t>(c->lateUpdateIndex_)] = nullptr;
+        c->lateUpdateIndex_ = -1;
+        updateHasHoles_ = true;
+    }
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -272,142 +398,6 @@ void World::DestroyComponent(Component* c) {
         std::erase_if(g->components_, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
 }
 
-// ---------------------------------------------------------------- routines
-
-RoutineState::~RoutineState() {
-    if (handle) handle.destroy();
-}
-
-RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
-    if (!routine) return {};
-    if (!owner || owner->IsDestroyed() || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy_) {
-        Debug::LogError("Coroutine couldn't be started because the game object '" +
-                        (owner && owner->gameObject_ ? owner->gameObject_->name() : std::string("?")) +
-                        "' is inactive");
-        return {};
-    }
-    auto h = routine.Release();
-    auto s = std::make_shared<RoutineState>();
-    s->handle = h;
-    s->owner = owner;
-    h.promise().state = s.get();
-    std::erase_if(owner->routines_, [](const std::shared_ptr<RoutineState>& r) { return r->Finished(); });
-    owner->routines_.push_back(s);
-    routines_.push_back(s);
-    Resume(s);
-    return RoutineHandle(s);
-}
-
-void World::Resume(const std::shared_ptr<RoutineState>& s) {
-    if (!s->handle || s->Finished()) return;
-    s->running = true;
-    s->wait = WaitKind::None;
-    // What the finished wait captured is let go now, not when the component goes.
-    s->condition = nullptr;
-    s->child.reset();
-    s->handle.resume();
-    s->running = false;
-    if (s->handle.done() || s->stopped) {
-        if (s->handle.done()) s->done = true;
-        auto h = s->handle;
-        s->handle = {};
-        h.destroy();
-    }
-}
-
-void World::StopRoutine(const std::shared_ptr<RoutineState>& s) {
-    if (!s || s->Finished()) return;
-    s->stopped = true;
-    if (!s->running && s->handle) {
-        auto h = s->handle;
-        s->handle = {};
-        h.destroy();
-    }
-}
-
-void World::StopRoutinesOf(Component* c) {
-    if (c->routines_.empty()) return;
-    auto list = std::move(c->routines_);
-    c->routines_.clear();
-    for (auto& s : list) StopRoutine(s);
-}
-
-void World::ResumeRoutines(bool endOfFrame) {
-    bool any = false;
-    for (std::size_t i = 0, n = routines_.size(); i < n; ++i) {
-        std::shared_ptr<RoutineState> s = routines_[i];
-        if (s->Finished()) {
-            any = true;
-            continue;
-        }
-        if (s->running) continue;
-        bool ready = false;
-        if (endOfFrame) {
-            ready = s->wait == WaitKind::EndOfFrame;
-        } else if (s->wait != WaitKind::EndOfFrame && time_.frameCount > s->suspendFrame) {
-            switch (s->wait) {
-            case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = time_.time >= s->until - kTimeEpsilon; break;
-            case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup >= s->until - kTimeEpsilon; break;
-            case WaitKind::Until: {
-                bool failed = true;
-                Guard("routine condition", s->owner, [&] {
-                    ready = s->condition && s->condition();
-                    failed = false;
-                });
-                if (failed) {
-                    StopRoutine(s);
-                    continue;
-                }
-                break;
-            }
-            case WaitKind::Routine: {
-                auto child = s->child.lock();
-                ready = !child || child->Finished();
-                break;
-            }
-            case WaitKind::EndOfFrame: break;
-            }
-        }
-        if (ready) Resume(s);
-        if (s->Finished()) any = true;
-    }
-    if (any) std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& r) { return r->Finished(); });
-}
-
-void detail::WaitAwaiter::Suspend(RoutineState* state) {
-    if (!state) return;
-    World& w = World::Current();
-    state->wait = kind;
-    state->suspendFrame = w.time_.frameCount;
-    state->condition = std::move(condition);
-    state->child = child;
-    switch (kind) {
-    case WaitKind::Seconds: state->until = w.time_.time + amount; break;
-    case WaitKind::RealSeconds: state->until = w.time_.realtimeSinceStartup + amount; break;
-    default: break;
-    }
-}
-
-detail::WaitAwaiter Routine::promise_type::await_transform(Routine&& child) {
-    detail::WaitAwaiter a(WaitKind::Routine);
-    if (state && state->owner) a.child = World::Current().StartRoutine(state->owner, std::move(child)).State();
-    return a;
-}
-
-void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Routine failed") +
-                        (state && state->owner && state->owner->gameObject() ? " on " + state->owner->gameObject()->name() : ""));
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogError("Routine failed with an unknown exception");
-    }
-}
-
 // ---------------------------------------------------------------- timed calls
 
 void World::RunTimedCalls() {
@@ -461,12 +451,12 @@ Scene* World::PersistentScene() {
 }
 
 void World::RequestLoadScene(const std::string& name, int buildIndex, LoadSceneMode mode,
-                             std::function<bool(Scene&)> build, std::function<void(bool)> done) {
+                             std::function<SceneBuild()> prepare, std::function<void(bool)> done) {
     SceneRequest r;
     r.name = name;
     r.buildIndex = buildIndex;
     r.mode = mode;
-    r.build = std::move(build);
+    r.prepare = std::move(prepare);
     r.done = std::move(done);
     sceneRequests_.push_back(std::move(r));
 }
@@ -490,6 +480,13 @@ void World::FlushSceneRequests() {
                 if (r.unloaded) r.unloaded();
                 continue;
             }
+            SceneBuild build;
+            if (!r.prepare) build = [](Scene&) {};
+            else Guard("scene load", nullptr, [&] { build = r.prepare(); });
+            if (!build) {
+                if (r.done) r.done(false);
+                continue;
+            }
             if (r.mode == LoadSceneMode::Single) {
                 std::vector<Scene*> old;
                 for (auto& s : scenes_)
@@ -499,14 +496,9 @@ void World::FlushSceneRequests() {
             }
             Scene* scene = CreateScene(r.name, r.buildIndex);
             if (r.mode == LoadSceneMode::Single) active_ = scene;
-            bool ok = false;
-            Guard("scene load", nullptr, [&] { ok = r.build ? r.build(*scene) : true; });
-            if (!ok) {
-                UnloadSceneNow(scene);
-                if (r.done) r.done(false);
-                continue;
-            }
-            for (auto& m : modules_) m->OnSceneLoaded(*scene);
+            Guard("scene build", nullptr, [&] { build(*scene); });
+            for (auto& m : modules_)
+                if (m) m->OnSceneLoaded(*scene);
             auto listeners = sceneLoaded;
             for (auto& d : listeners) Guard("sceneLoaded", nullptr, [&] { d(scene); });
             if (r.done) r.done(true);
@@ -516,7 +508,8 @@ void World::FlushSceneRequests() {
 
 void World::UnloadSceneNow(Scene* scene) {
     if (!scene) return;
-    for (auto& m : modules_) m->OnSceneUnloading(*scene);
+    for (auto& m : modules_)
+        if (m) m->OnSceneUnloading(*scene);
     std::vector<std::shared_ptr<GameObject>> roots = scene->roots_;
     for (auto& r : roots)
         if (r->activeInHierarchy_) Deactivate(r.get(), true);
@@ -552,6 +545,7 @@ void World::AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t ind
     if (index >= scene->roots_.size()) scene->roots_.push_back(std::move(g));
     else scene->roots_.insert(scene->roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(g));
     raw->parent_ = nullptr;
+    raw->transform_.MarkChanged();
     raw->SetSceneRecursive(scene);
 }
 
@@ -580,6 +574,7 @@ void World::Shutdown() {
     timed_.clear();
     pendingStart_.clear();
     update_.clear();
+    lateUpdate_.clear();
 }
 
 }  // namespace engine

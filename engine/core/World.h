@@ -1,12 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Delegate.h"
@@ -18,17 +17,31 @@ namespace engine {
 
 enum class LoadSceneMode { Single, Additive };
 
-// A service that lives as long as its world (physics, navigation, tweens, input, audio, UI):
-// it gets the frame phases it cares about, in the order the modules were created.
+// The engine's services that live as long as their world. Inside each phase of the frame they
+// step in the order the frame table gives (World.cpp), never in the order they were created.
+enum class ModuleId : std::uint8_t {
+    Input,
+    Physics,
+    EventSystem,
+    Navigation,
+    Animators,
+    Tweens,
+    Audio,
+    SceneRenderer,
+    UIRenderer,
+    Count
+};
+const char* ToString(ModuleId id);
+
+// A module names its slot with `static constexpr ModuleId kId` and overrides the phases it needs.
 class WorldModule {
 public:
     virtual ~WorldModule() = default;
-    virtual void EarlyUpdate() {}      // before Start and Update: input
-    virtual void PreUpdate() {}        // after Start, before Update
-    virtual void PostUpdate() {}       // after Update and timed calls, before routines
-    virtual void PostLateUpdate() {}   // after LateUpdate: tweens, crowd, animation
+    virtual void EarlyUpdate() {}
+    virtual void PreUpdate() {}
+    virtual void PostUpdate() {}
+    virtual void PostLateUpdate() {}
     virtual void Render() {}
-    virtual void EndOfFrame() {}
     virtual void OnSceneUnloading(class Scene&) {}
     virtual void OnSceneLoaded(class Scene&) {}
 };
@@ -57,7 +70,8 @@ public:
     static World& Current();
     static World* CurrentOrNull();
 
-    // One frame with `realDelta` seconds of real time since the last.
+    // One frame with `realDelta` seconds of real time since the last, row by row of the frame
+    // table in World.cpp.
     void Step(float realDelta);
 
     TimeState& time() { return time_; }
@@ -69,9 +83,13 @@ public:
     Scene* FindScene(const std::string& name) const;
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
     Scene* PersistentScene();
-    // Done at the end of the frame; a load function builds the scene's objects.
+    // Puts prepared objects into a new scene.
+    using SceneBuild = std::function<void(Scene&)>;
+    // Done at the end of the frame. `prepare` reads and checks the scene without touching the
+    // world and gives back how to build it, or nothing when it cannot be loaded; only then does
+    // a single load let go of the scenes loaded before, so a failed load keeps them.
     void RequestLoadScene(const std::string& name, int buildIndex, LoadSceneMode mode,
-                          std::function<bool(Scene&)> build, std::function<void(bool)> done = {});
+                          std::function<SceneBuild()> prepare, std::function<void(bool)> done = {});
     void RequestUnloadScene(Scene* scene, std::function<void()> done = {});
     void UnloadSceneNow(Scene* scene);
     // Runs the requested loads and unloads now (the end of frame does this too).
@@ -117,17 +135,16 @@ public:
     // Modules, created on first use.
     template <class T>
     T& Module() {
-        auto it = moduleIndex_.find(std::type_index(typeid(T)));
-        if (it != moduleIndex_.end()) return static_cast<T&>(*modules_[it->second]);
-        modules_.push_back(std::make_unique<T>());
-        moduleIndex_[std::type_index(typeid(T))] = modules_.size() - 1;
-        return static_cast<T&>(*modules_.back());
+        auto& slot = modules_[static_cast<std::size_t>(T::kId)];
+        if (!slot) slot = std::make_unique<T>();
+        return static_cast<T&>(*slot);
     }
     template <class T>
     T* FindModule() const {
-        auto it = moduleIndex_.find(std::type_index(typeid(T)));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(modules_[it->second].get());
+        return static_cast<T*>(modules_[static_cast<std::size_t>(T::kId)].get());
     }
+    // While set, every module call of the frame is written to `out` as "<phase> <module>".
+    void TraceModuleSteps(std::vector<std::string>* out) { moduleTrace_ = out; }
 
     // Work posted from other threads, run on the main thread before the next Update.
     void PostToMainThread(std::function<void()> work);
@@ -166,6 +183,15 @@ private:
         for (std::size_t i = 0; i < g->children_.size(); ++i) Walk(g->children_[i].get(), f, includeInactive);
     }
 
+    // The frame's own jobs.
+    void AdvanceClocks(float realDelta);
+    void RunMainThreadQueue();
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDeferredDestroys();
+    void CompactUpdateList();
+
     // Lifecycle.
     void Activate(GameObject* root);
     void Deactivate(GameObject* root, bool stopRoutines);
@@ -198,13 +224,18 @@ private:
     void RemoveFromRoots(GameObject* g);
     void AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t index = SIZE_MAX);
 
+    // Float steps add up short of a due time; this close counts as reached.
+    static constexpr double kTimeEpsilon = 1e-6;
+
     TimeState time_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
 
     std::vector<Component*> pendingStart_;
+    // Only the components whose type overrides the step, in the order they joined.
     std::vector<Component*> update_;
+    std::vector<Component*> lateUpdate_;
     bool updateHasHoles_ = false;
     bool iteratingUpdate_ = false;
 
@@ -223,14 +254,14 @@ private:
         int buildIndex = -1;
         LoadSceneMode mode = LoadSceneMode::Single;
         Scene* scene = nullptr;
-        std::function<bool(Scene&)> build;
+        std::function<SceneBuild()> prepare;
         std::function<void(bool)> done;
         std::function<void()> unloaded;
     };
     std::vector<SceneRequest> sceneRequests_;
 
-    std::vector<std::unique_ptr<WorldModule>> modules_;
-    std::unordered_map<std::type_index, std::size_t> moduleIndex_;
+    std::array<std::unique_ptr<WorldModule>, static_cast<std::size_t>(ModuleId::Count)> modules_;
+    std::vector<std::string>* moduleTrace_ = nullptr;
 
     std::mutex mainThreadMutex_;
     std::vector<std::function<void()>> mainThreadQueue_;

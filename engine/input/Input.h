@@ -41,6 +41,7 @@ struct Touch {
 // time, so they work while the game is paused.
 class Input : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Input;
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
 
     // Injection, from the window or a test script.

@@ -11,12 +11,12 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

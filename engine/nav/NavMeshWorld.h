@@ -25,6 +25,7 @@ class NavMeshAgent;
 // frame, so that many destinations set at once spread over a few frames instead of stalling one.
 class NavMeshWorld : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Navigation;
     NavMeshWorld();
     ~NavMeshWorld() override;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

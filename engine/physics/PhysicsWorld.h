@@ -21,6 +21,7 @@ class Rigidbody;
 // into the grids the colliders whose pose, settings, layer or static flag changed.
 class PhysicsWorld : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Physics;
     static constexpr float kDefaultCellSize = 4.0f;
 
     PhysicsWorld();

@@ -44,6 +44,7 @@ struct RenderContext {
 // register here, so Camera::main and Light::GetLights work the same.
 class SceneRenderer : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::SceneRenderer;
     void Add(Camera* c);
     void Remove(Camera* c);
     void Add(Renderer* r);

@@ -108,7 +108,8 @@ int64_t LocalToUtcTicks(int64_t localTicks) {
 std::string Pad(int64_t value, int width) {
     std::string s = std::to_string(value < 0 ? -value : value);
     if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width - static_cast<int>(s.size())), '0');
-    return value < 0 ? "-" + s : s;
+    if (value < 0) s.insert(s.begin(), '-');
+    return s;
 }
 
 std::string OffsetText(long offsetSeconds, int style) {
@@ -118,7 +119,10 @@ std::string OffsetText(long offsetSeconds, int style) {
     std::string s(1, sign);
     if (style == 1) return s + std::to_string(h);
     s += Pad(h, 2);
-    if (style == 3) s += ":" + Pad(m, 2);
+    if (style == 3) {
+        s += ':';
+        s += Pad(m, 2);
+    }
     return s;
 }
 
@@ -163,10 +167,17 @@ std::string TimeSpan::ToString() const {
     const uint64_t a = ticks_ < 0 ? 0 - static_cast<uint64_t>(ticks_) : static_cast<uint64_t>(ticks_);
     const uint64_t days = a / TicksPerDay;
     if (days > 0) s += std::to_string(days) + ".";
-    s += Pad(static_cast<int64_t>(a / TicksPerHour % 24), 2) + ":" + Pad(static_cast<int64_t>(a / TicksPerMinute % 60), 2) +
-         ":" + Pad(static_cast<int64_t>(a / TicksPerSecond % 60), 2);
+    // Appended piece by piece: GCC 12 misreads `"." + std::string` as an overlapping copy.
+    s += Pad(static_cast<int64_t>(a / TicksPerHour % 24), 2);
+    s += ':';
+    s += Pad(static_cast<int64_t>(a / TicksPerMinute % 60), 2);
+    s += ':';
+    s += Pad(static_cast<int64_t>(a / TicksPerSecond % 60), 2);
     const uint64_t frac = a % TicksPerSecond;
-    if (frac > 0) s += "." + Pad(static_cast<int64_t>(frac), 7);
+    if (frac > 0) {
+        s += '.';
+        s += Pad(static_cast<int64_t>(frac), 7);
+    }
     return s;
 }
 

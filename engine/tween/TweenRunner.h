@@ -71,6 +71,7 @@ struct SequenceCore : TweenCore {
 // the step, so a handle never reaches a tween made later in the same slot.
 class TweenRunner : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::Tweens;
     TweenRunner();
     ~TweenRunner() override;
 

@@ -145,16 +145,16 @@ Tween MakePath(Transform& t, float duration, std::vector<Vector3> points, std::f
 }
 
 std::function<Vector3()> LocalPositionOf(Transform& t) {
-    return [p = &t] { return p->localPosition; };
+    return [p = &t] { return p->localPosition(); };
 }
 std::function<void(const Vector3&, const Vector3&)> OffsetLocalPosition(Transform& t) {
-    return [p = &t](const Vector3& s, const Vector3& o) { p->localPosition = o == Vector3::zero ? s : s + o; };
+    return [p = &t](const Vector3& s, const Vector3& o) { p->SetLocalPosition(o == Vector3::zero ? s : s + o); };
 }
 std::function<Vector3()> LocalScaleOf(Transform& t) {
-    return [p = &t] { return p->localScale; };
+    return [p = &t] { return p->localScale(); };
 }
 std::function<void(const Vector3&, const Vector3&)> OffsetLocalScale(Transform& t) {
-    return [p = &t](const Vector3& s, const Vector3& o) { p->localScale = o == Vector3::zero ? s : s + o; };
+    return [p = &t](const Vector3& s, const Vector3& o) { p->SetLocalScale(o == Vector3::zero ? s : s + o); };
 }
 
 // The offsets are Euler degrees on top of the start orientation, which is kept whole (not as
@@ -164,11 +164,11 @@ Tween MakeRotationPath(Transform& t, float duration, std::vector<Vector3> points
     return MakePath(
         t, duration, std::move(points),
         [p = &t, startRotation] {
-            *startRotation = p->localRotation;
+            *startRotation = p->localRotation();
             return Vector3::zero;
         },
         [p = &t, startRotation](const Vector3&, const Vector3& o) {
-            p->localRotation = o == Vector3::zero ? *startRotation : (*startRotation * Quaternion::Euler(o)).normalized();
+            p->SetLocalRotation(o == Vector3::zero ? *startRotation : (*startRotation * Quaternion::Euler(o)).normalized());
         });
 }
 
@@ -181,8 +181,8 @@ Tween MakeRotation(Transform& t, float duration, RotationCore::Mode mode, Vector
     c.end = Quaternion::Euler(euler);
     Transform* p = &t;
     if (local) {
-        c.getter = [p] { return p->localRotation; };
-        c.setter = [p](Quaternion q) { p->localRotation = q; };
+        c.getter = [p] { return p->localRotation(); };
+        c.setter = [p](Quaternion q) { p->SetLocalRotation(q); };
     } else {
         c.getter = [p] { return p->rotation(); };
         c.setter = [p](Quaternion q) { p->SetRotation(q); };
@@ -232,13 +232,13 @@ Tween Tweens::Move(Transform& t, Vector3 end, float d) {
 
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    Tween h = To([p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, end, d);
+    Tween h = To([p] { return p->localPosition(); }, [p](Vector3 v) { p->SetLocalPosition(v); }, end, d);
     return h.SetTarget(t.gameObject());
 }
 
 Tween Tweens::Scale(Transform& t, Vector3 end, float d) {
     Transform* p = &t;
-    Tween h = To([p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, end, d);
+    Tween h = To([p] { return p->localScale(); }, [p](Vector3 v) { p->SetLocalScale(v); }, end, d);
     return h.SetTarget(t.gameObject());
 }
 

@@ -23,6 +23,7 @@ namespace engine {
 // that are enabled and shown.
 class EventSystem : public WorldModule {
 public:
+    static constexpr ModuleId kId = ModuleId::EventSystem;
     // The event system of the current world.
     static EventSystem& Current();
 

@@ -44,9 +44,8 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::WriteTransform(Vector2 reference) {
     Transform& tr = transform();
-    tr.localPosition.x = reference.x + anchoredPosition_.x;
-    tr.localPosition.y = reference.y + anchoredPosition_.y;
-    lastLocal_ = {tr.localPosition.x, tr.localPosition.y};
+    tr.SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, tr.localPosition().z});
+    lastLocal_ = {tr.localPosition().x, tr.localPosition().y};
     synced_ = true;
 }
 
@@ -60,20 +59,20 @@ void RectTransform::Sync() {
         Vector2 at = Vector2::Scale(pivot, screen);
         if (gameObject()->parent()) {
             Vector3 local = tr.parent()->InverseTransformPoint(Vector3(at.x, at.y, 0.0f));
-            tr.localPosition = local;
+            tr.SetLocalPosition(local);
         } else {
-            tr.localPosition = Vector3(at.x, at.y, 0.0f);
+            tr.SetLocalPosition(Vector3(at.x, at.y, 0.0f));
         }
-        tr.localScale = Vector3(s, s, 1.0f);
-        tr.localRotation = Quaternion::identity;
+        tr.SetLocalScale(Vector3(s, s, 1.0f));
+        tr.SetLocalRotation(Quaternion::identity);
         anchoredPosition_ = {};
-        lastLocal_ = {tr.localPosition.x, tr.localPosition.y};
+        lastLocal_ = {tr.localPosition().x, tr.localPosition().y};
         synced_ = true;
         return;
     }
     if (RectTransform* p = parentRect()) p->Sync();
     Vector2 reference = AnchorReference();
-    const Vector3& lp = transform().localPosition;
+    const Vector3& lp = transform().localPosition();
     if (synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y))
         anchoredPosition_ = Vector2{lp.x, lp.y} - reference;
     WriteTransform(reference);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 

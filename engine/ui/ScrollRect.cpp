@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "engine/time/Time.h"
 #include "engine/ui/RectMask2D.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void UIRenderPass::EndOfFrame() {
+void UIRenderPass::Render() {
     RenderDevice& device = RenderDevice::Current();
     if (device.isNull()) return;
     if (World* w = World::CurrentOrNull()) Draw(*w, device);

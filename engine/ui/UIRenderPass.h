@@ -8,12 +8,12 @@ namespace engine {
 
 class RenderDevice;
 
-// Draws the canvases over the world through the current render device, once a frame. It runs
-// in the end-of-frame phase, after every module's render phase, so the UI lands on top of the
-// world pass whichever module was made first. Nothing is drawn on the null device.
+// Draws the canvases over the world through the current render device, once a frame, in the
+// render phase right after the scene renderer. Nothing is drawn on the null device.
 class UIRenderPass : public WorldModule {
 public:
-    void EndOfFrame() override;
+    static constexpr ModuleId kId = ModuleId::UIRenderer;
+    void Render() override;
     // Draws the UI of `world` into `device` now.
     void Draw(const World& world, RenderDevice& device);
 

@@ -9,11 +9,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/AssetRefCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
 

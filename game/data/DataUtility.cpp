@@ -4,9 +4,9 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/time/Time.h"
 #include "game/abilities/Talent.h"
 #include "game/data/AutoSaveData.h"
 #include "game/data/BaseData.h"

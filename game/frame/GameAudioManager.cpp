@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "engine/core/HandleCodec.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
-#include "engine/time/Time.h"
 #include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/DataUtility.h"

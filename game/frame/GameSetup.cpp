@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/time/DateTime.h"
-#include "engine/time/Time.h"
 #include "game/frame/Log.h"
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
@@ -273,10 +273,8 @@ engine::Routine GameSetup::IEStartup() {
         analytics.LogUserProperty(AnalyticsConstants::number_show_reward_ad, record->NumberShowRewardAd());
         analytics.LogUserProperty(AnalyticsConstants::number_show_inter_ad, record->NumberShowInterAd());
     }
-    if (EventDispatcher* bus = EventDispatcher::Instance()) {
-        bus->RegisterListener(EventID::AdsShowComplete, EventCallback::Bind(this, &GameSetup::HandleShowAdsComplete));
-        adsListening_ = true;
-    }
+    adsShowComplete_ = EventConnection(EventDispatcher::Instance(), EventID::AdsShowComplete,
+                                       EventCallback::Bind(this, &GameSetup::HandleShowAdsComplete));
 }
 
 void GameSetup::Update() {
@@ -310,8 +308,5 @@ void GameSetup::OnDestroy() {
         GameClient::Instance().OnShowLoading.Remove(
             engine::Delegate<void()>::Bind(this, &GameSetup::HandleOnShowLoading));
     }
-    if (adsListening_) {
-        if (EventDispatcher* bus = EventDispatcher::Instance())
-            bus->RemoveListener(EventID::AdsShowComplete, EventCallback::Bind(this, &GameSetup::HandleShowAdsComplete));
-    }
+    adsShowComplete_.Disconnect();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/TimeManager.h"
@@ -115,5 +116,5 @@ private:
     std::unique_ptr<TimeManager> timeLocal;
     float timeScaleCache = 1.0f;
     bool hooked_ = false;
-    bool adsListening_ = false;
+    EventConnection adsShowComplete_;
 };

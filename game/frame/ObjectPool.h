@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 #include "game/frame/IPoolable.h"
 #include "game/frame/Log.h"
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/text/StringFormat.h"
-#include "engine/time/Time.h"
 #include "game/frame/Log.h"
 
 using engine::DateTime;

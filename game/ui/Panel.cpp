@@ -1,6 +1,6 @@
 #include "game/ui/Panel.h"
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/InvokeUtility.h"
@@ -48,9 +48,8 @@ void Panel::OnEnable() {
         engine::Time::SetTimeScale(ConfigConstants::DefaultTimeScale);
     }
     EventDispatcher* bus = EventDispatcher::Instance();
-    escapeListening_ = bus && CanEscapeKeyClose();
-    if (escapeListening_)
-        bus->RegisterListener(EventID::InputKeyCodeEscape, EventCallback::Bind(this, &Panel::HandleInputEscape));
+    if (CanEscapeKeyClose())
+        escape_ = EventConnection(bus, EventID::InputKeyCodeEscape, EventCallback::Bind(this, &Panel::HandleInputEscape));
     if (bus) bus->PostEvent(this, EventID::PanelOpen);
 }
 
@@ -60,10 +59,8 @@ void Panel::OnDisable() {
         InvokeUtility::CancelInvoke(this, &Panel::IEDelayPause);
         if (GameSetup* setup = GameSetup::Instance()) setup->SetIsPause(false);
     }
-    EventDispatcher* bus = EventDispatcher::Instance();
     // What was registered is let go even when the escape rule has changed since.
-    if (bus && escapeListening_)
-        bus->RemoveListener(EventID::InputKeyCodeEscape, EventCallback::Bind(this, &Panel::HandleInputEscape));
-    escapeListening_ = false;
+    escape_.Disconnect();
+    EventDispatcher* bus = EventDispatcher::Instance();
     if (bus) bus->PostEvent(this, EventID::PanelClose);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 
 // Base of every screen and popup. Open and closed are the panel's object being active or not.
@@ -59,5 +60,5 @@ private:
     void CloseFromButton() { Close(); }
 
     // Whether this enabling registered for the Escape key.
-    bool escapeListening_ = false;
+    EventConnection escape_;
 };

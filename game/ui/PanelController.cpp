@@ -35,19 +35,14 @@ bool PanelController::IsPanelLastStack(const engine::Component* panel) const {
 
 void PanelController::Start() {
     panelStack.clear();
-    if (EventDispatcher* bus = EventDispatcher::Instance()) {
-        bus->RegisterListener(EventID::PanelOpen, EventCallback::Bind(this, &PanelController::HandlePanelOpen));
-        bus->RegisterListener(EventID::PanelClose, EventCallback::Bind(this, &PanelController::HandlePanelClose));
-        listening_ = true;
-    }
+    EventDispatcher* bus = EventDispatcher::Instance();
+    panelOpen_ = EventConnection(bus, EventID::PanelOpen, EventCallback::Bind(this, &PanelController::HandlePanelOpen));
+    panelClose_ = EventConnection(bus, EventID::PanelClose, EventCallback::Bind(this, &PanelController::HandlePanelClose));
 }
 
 void PanelController::OnDestroy() {
-    if (!listening_) return;
-    if (EventDispatcher* bus = EventDispatcher::Instance()) {
-        bus->RemoveListener(EventID::PanelOpen, EventCallback::Bind(this, &PanelController::HandlePanelOpen));
-        bus->RemoveListener(EventID::PanelClose, EventCallback::Bind(this, &PanelController::HandlePanelClose));
-    }
+    panelOpen_.Disconnect();
+    panelClose_.Disconnect();
 }
 
 void PanelController::HandlePanelOpen(engine::Component* sender, const EventParam&) {

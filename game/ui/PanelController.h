@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
+#include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/ui/PanelMagicShop.h"
@@ -49,7 +50,8 @@ private:
 
     bool canShowEffectUnlockTroop = false;
     std::vector<engine::Handle<engine::Component>> panelStack;
-    bool listening_ = false;
+    EventConnection panelOpen_;
+    EventConnection panelClose_;
     bool miniLoading_ = false;
     bool loading_ = false;
     float progress_ = 0.0f;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/app/Application.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/resources/Resources.h"
 
@@ -91,15 +92,6 @@ void EngineFixture::StepSeconds(double seconds) {
     Step(frames < 1 ? 1 : frames);
 }
 
-engine::GameObject* EngineFixture::Find(const std::string& path) const {
-    std::string_view p = path;
-    std::size_t slash = p.find('/');
-    std::string first(p.substr(0, slash));
-    for (const auto& s : world_->Scenes())
-        for (const auto& r : s->roots())
-            if (r->name() == first && !r->IsDestroyed())
-                return slash == std::string_view::npos ? r.get() : r->Find(p.substr(slash + 1));
-    return nullptr;
-}
+engine::GameObject* EngineFixture::Find(const std::string& path) const { return engine::FindByPath(*world_, path); }
 
 }  // namespace hellas::test

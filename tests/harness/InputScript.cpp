@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/ObjectPath.h"
 #include "engine/ui/EventSystem.h"
 
 namespace hellas::test {
@@ -12,16 +13,6 @@ InputScript::Locator& TheLocator() {
     return l;
 }
 
-engine::GameObject* FindPath(const engine::World& world, const std::string& path) {
-    std::string_view p = path;
-    std::size_t slash = p.find('/');
-    std::string first(p.substr(0, slash));
-    for (const auto& s : world.Scenes())
-        for (const auto& r : s->roots())
-            if (r->name() == first && !r->IsDestroyed())
-                if (auto* g = slash == std::string_view::npos ? r.get() : r->Find(p.substr(slash + 1))) return g;
-    return nullptr;
-}
 }  // namespace
 
 void InputScript::SetLocator(Locator locator) { TheLocator() = std::move(locator); }
@@ -64,7 +55,7 @@ void InputScript::Drag(engine::Vector2 from, engine::Vector2 to, int moveFrames)
 }
 
 bool InputScript::Click(const std::string& path, int holdFrames) {
-    engine::GameObject* g = FindPath(world_, path);
+    engine::GameObject* g = engine::FindByPath(world_, path);
     if (!g) {
         ADD_FAILURE() << "no UI element at " << path;
         return false;

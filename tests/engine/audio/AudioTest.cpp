@@ -11,10 +11,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SdlAudioBackend.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 #include "engine/audio/RecordingBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;

@@ -229,4 +229,66 @@ TEST_F(LifecycleTest, PooledReferencesForgetAReusedInstance) {
     GameObject::DestroyImmediate(g);
     EXPECT_FALSE(target);
 }
+// Components that override only some of the per-frame steps, in every combination.
+class UpdateOnly : public Component {
+    HELLAS_COMPONENT(UpdateOnly)
+protected:
+    void Update() override { g_log->push_back(name() + ".Update"); }
+};
+HELLAS_REGISTER_COMPONENT(UpdateOnly, Component)
+
+class LateOnly : public Component {
+    HELLAS_COMPONENT(LateOnly)
+protected:
+    void LateUpdate() override { g_log->push_back(name() + ".LateUpdate"); }
+};
+HELLAS_REGISTER_COMPONENT(LateOnly, Component)
+
+class BothSteps : public UpdateOnly {
+    HELLAS_COMPONENT(BothSteps)
+protected:
+    void LateUpdate() override { g_log->push_back(name() + ".LateUpdate"); }
+};
+HELLAS_REGISTER_COMPONENT(BothSteps, UpdateOnly)
+
+class NoSteps : public Component {
+    HELLAS_COMPONENT(NoSteps)
+};
+HELLAS_REGISTER_COMPONENT(NoSteps, Component)
+
+// Declared without the macro: it inherits a type that overrides nothing and must still be stepped.
+class Undeclared : public NoSteps {
+protected:
+    void Update() override { g_log->push_back(name() + ".Update"); }
+};
+
+TEST_F(LifecycleTest, EachStepCallsOnlyItsOverridersInTheOrderTheyJoined) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<LateOnly>();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<NoSteps>();
+    GameObject* c = GameObject::Create("C");
+    c->AddComponent<BothSteps>();
+    GameObject* d = GameObject::Create("D");
+    d->AddComponent<UpdateOnly>();
+    GameObject* e = GameObject::Create("E");
+    e->AddComponent<Undeclared>();
+    Step();
+    EXPECT_EQ(Take(), (Steps{"C.Update", "D.Update", "E.Update", "A.LateUpdate", "C.LateUpdate"}));
+
+    // Leaving and coming back puts a component at the end of every list it belongs to.
+    c->SetActive(false);
+    c->SetActive(true);
+    b->SetActive(false);
+    Step();
+    EXPECT_EQ(Take(), (Steps{"D.Update", "E.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"}));
+
+    GameObject::Destroy(d);
+    a->GetComponent<LateOnly>()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Take(), (Steps{"D.Update", "E.Update", "C.Update", "C.LateUpdate"})) << "destroyed at the end of the frame";
+    Step();
+    EXPECT_EQ(Take(), (Steps{"E.Update", "C.Update", "C.LateUpdate"}));
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/time/Time.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;

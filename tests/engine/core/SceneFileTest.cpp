@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;
@@ -30,9 +30,9 @@ public:
 
 protected:
     void Update() override {
-        Vector3 p = transform().localPosition;
+        Vector3 p = transform().localPosition();
         p.x += speed * Time::deltaTime() * (Random::value() - 0.5f);
-        transform().localPosition = p;
+        transform().SetLocalPosition(p);
         if (Random::Range(0, 10) == 3) ++hits;
     }
 };
@@ -145,6 +145,67 @@ TEST_F(SceneFileTest, ABrokenTemplateOrAssetGivesNoneWithAnError) {
     EXPECT_EQ(Resources::LoadTemplate("../escape"), nullptr);
 }
 
+TEST_F(SceneFileTest, AFailedLoadKeepsTheSceneThePlayerIsIn) {
+    res.Write("Scenes/Main.scene", R"({"objects": [{"name": "Menu", "components": [{"$type": "Wanderer"}]},
+        {"name": "Menu", "children": [{"name": "Play"}]}]})");
+    res.Write("Scenes/Battle.scene", R"({"objects": [{"name": "Field"}, {"name": "Army", "components": [{"$type": "Wanderer", "hits": "many"}]}]})");
+    ASSERT_TRUE(LoadScene("Main")) << SceneManager::LastError();
+    GameObject* menu = Find("Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Find("Menu/Play")->parent(), SceneManager::GetActiveScene()->roots()[1].get()) << "every root of the name is searched";
+
+    hellas::test::LogCapture logs;
+    testing::internal::CaptureStderr();
+    auto op = SceneManager::LoadScene("Battle");
+    Step();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_FALSE(op->succeeded);
+    EXPECT_EQ(Find("Menu"), menu);
+    EXPECT_TRUE(menu->activeInHierarchy());
+    EXPECT_TRUE(menu->GetComponent<Wanderer>()->isActiveAndEnabled());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+    EXPECT_EQ(Find("Field"), nullptr) << "nothing of the broken scene is left behind";
+    const std::string& reason = SceneManager::LastError();
+    EXPECT_NE(reason.find("Battle.scene"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("hits"), std::string::npos) << reason;
+    EXPECT_NE(err.find(reason), std::string::npos) << "the reason reaches standard error: " << err;
+
+    res.Write("Scenes/Battle.scene", R"({"objects": [{"name": "Field"}]})");
+    ASSERT_TRUE(LoadScene("Battle"));
+    EXPECT_TRUE(SceneManager::LastError().empty());
+    EXPECT_EQ(Find("Menu"), nullptr);
+    EXPECT_TRUE(Find("Field"));
+}
+
+TEST_F(SceneFileTest, UnloadSceneTakesAwayOnlyThatSceneAtTheEndOfTheFrame) {
+    res.Write("Scenes/Main.scene", R"({"objects": [{"name": "Menu", "components": [{"$type": "Wanderer"}]}]})");
+    res.Write("Scenes/Extra.scene", R"({"objects": [{"name": "Popup", "components": [{"$type": "Wanderer"}]}]})");
+    ASSERT_TRUE(LoadScene("Main"));
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Extra", LoadSceneMode::Additive));
+    Handle<Wanderer> popup(Find("Popup")->GetComponent<Wanderer>());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main") << "an additive load leaves the active scene";
+
+    auto op = SceneManager::UnloadScene("Extra");
+    EXPECT_FALSE(op->isDone);
+    EXPECT_TRUE(popup) << "not before the end of the frame";
+    int completed = 0;
+    op->completed = [&](AsyncOperation&) { ++completed; };
+    Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->succeeded);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(SceneManager::GetSceneByName("Extra"), nullptr);
+    EXPECT_TRUE(Find("Menu"));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Main");
+
+    auto none = SceneManager::UnloadScene("Extra");
+    EXPECT_TRUE(none->isDone);
+    EXPECT_FALSE(none->succeeded) << "no such scene loaded";
+}
+
 // The same seed and the same scene give the same state, frame for frame.
 TEST_F(SceneFileTest, AThousandHeadlessFramesAreDeterministic) {
     std::string objects;
@@ -159,7 +220,7 @@ TEST_F(SceneFileTest, AThousandHeadlessFramesAreDeterministic) {
         for (int f = 0; f < 1000; ++f) w.Step(1.0f / 60.0f);
         std::string state;
         for (auto* c : w.FindObjectsOfType<Wanderer>())
-            state += std::to_string(c->transform().localPosition.x) + ":" + std::to_string(c->hits) + ";";
+            state += std::to_string(c->transform().localPosition().x) + ":" + std::to_string(c->hits) + ";";
         return state;
     };
     std::string first = run();

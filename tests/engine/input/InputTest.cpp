@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlKeyMap.h"
-#include "engine/time/Time.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 

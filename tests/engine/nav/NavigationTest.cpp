@@ -7,12 +7,12 @@
 
 #include <DetourCrowd.h>
 
+#include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/time/Time.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;
@@ -325,6 +325,31 @@ TEST_F(NavigationTest, TeleportedAgentPlansFromItsNewPlace) {
     EXPECT_EQ(a->desiredVelocity(), Vector3::zero);
     a->SetNextPosition({5, 0, 0});
     EXPECT_TRUE(a->isOnNavMesh());
+}
+
+TEST_F(NavigationTest, WarpPutsAgentAndObjectOnTheNearestWalkablePoint) {
+    Field();
+    GameObject* u = Unit("u", {-10, 0, -3});
+    auto* a = u->GetComponent<NavMeshAgent>();
+    a->updatePosition = true;
+    Step();
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({-10, 0, 5}));
+    StepSeconds(0.2);
+
+    EXPECT_TRUE(a->Warp({10, 0.3f, 5}));
+    EXPECT_NEAR(a->nextPosition().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(a->nextPosition().y, 0.0f, 0.25f) << "onto the ground, not where it was asked";
+    EXPECT_NEAR(u->transform().position().x, 10.0f, 1e-3f) << "an agent that moves its object takes it along";
+    StepSeconds(0.2);
+    EXPECT_LT(a->desiredVelocity().x, -0.5f) << "the path is planned again from across the wall";
+
+    const Vector3 before = a->nextPosition();
+    EXPECT_FALSE(a->Warp({100, 0, 100})) << "nothing walkable near";
+    EXPECT_EQ(u->transform().position(), before);
+
+    a->SetEnabled(false);
+    EXPECT_FALSE(a->Warp({5, 0, 0})) << "an agent out of the crowd cannot be placed";
 }
 
 TEST_F(NavigationTest, CrowdGrowsPastItsReserveWithoutPlanningAnyPathAgain) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/resources/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/time/Time.h"
+#include "engine/resources/Resources.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;

@@ -16,7 +16,7 @@ class CameraTest : public hellas::test::EngineFixture {
 protected:
     Camera* MakeCamera(Vector3 pos, Vector3 euler, bool ortho, float fov = 60.0f) {
         auto* go = GameObject::Create("Main Camera");
-        go->transform().localPosition = pos;
+        go->transform().SetLocalPosition(pos);
         go->transform().SetEulerAngles(euler);
         auto* c = go->AddComponent<Camera>();
         c->orthographic = ortho;
@@ -75,7 +75,7 @@ TEST_F(CameraTest, WorldViewportAndRayRoundTrips) {
 TEST_F(CameraTest, ViewportRayHitsTheColliderSeenThere) {
     Camera* cam = MakeCamera({0, 5, -15}, {20, 0, 0}, false);
     auto* unit = GameObject::Create("Hunter");
-    unit->transform().localPosition = {3, 0.5f, 2};
+    unit->transform().SetLocalPosition({3, 0.5f, 2});
     unit->AddComponent<SphereCollider>()->radius = 0.5f;
     Vector3 v = cam->WorldToViewportPoint(unit->transform().position());
     ASSERT_TRUE(cam->CanSee(unit->transform().position()));

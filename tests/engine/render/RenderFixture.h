@@ -33,7 +33,7 @@ protected:
     // An orthographic camera at z = -10 looking along +z that sees x and y in -2..2.
     engine::Camera* MakeCamera(const engine::Color& background = engine::Color::black) {
         auto* go = engine::GameObject::Create("Camera");
-        go->transform().localPosition = {0, 0, -10};
+        go->transform().SetLocalPosition({0, 0, -10});
         auto* cam = go->AddComponent<engine::Camera>();
         cam->orthographic = true;
         cam->orthographicSize = 2.0f;
@@ -51,7 +51,7 @@ protected:
     // A sprite of `c` with world size `size` centred at `pos`.
     engine::SpriteRenderer* MakeSprite(const engine::Color& c, engine::Vector3 pos, int order, float size = 2.0f) {
         auto* go = engine::GameObject::Create("Sprite");
-        go->transform().localPosition = pos;
+        go->transform().SetLocalPosition(pos);
         auto* r = go->AddComponent<engine::SpriteRenderer>();
         r->sprite = Solid(c);
         r->drawMode = engine::SpriteDrawMode::Sliced;

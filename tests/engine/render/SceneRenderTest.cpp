@@ -111,7 +111,7 @@ TEST_F(SceneRenderTest, LightIntensityDimsModelPartsButNotSprites) {
     auto* body = GameObject::Create("body_common", unit);
     auto* part = body->AddComponent<MeshPart>();
     part->size = {2, 2, 1};
-    part->transform().localPosition = {-1, 0, 0};
+    part->transform().SetLocalPosition({-1, 0, 0});
     part->SetSharedMaterial(std::make_shared<Material>("white"));
     MakeSprite(Color::white, {1.2f, 0, 0}, 0, 1.0f);
     auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();

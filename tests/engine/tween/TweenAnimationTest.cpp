@@ -35,16 +35,16 @@ TEST_F(TweenAnimationTest, TheChestIdleFromTheSceneBobsPausesAndPlaysOn) {
     GameObject* chest = Find("Chest");
     auto* idle = chest->GetComponent<TweenAnimation>();
     Step(4);  // started in the first frame and stepped from it on: 0.25 s
-    EXPECT_FLOAT_EQ(chest->transform().localPosition.y, 2.25f);
+    EXPECT_FLOAT_EQ(chest->transform().localPosition().y, 2.25f);
     EXPECT_TRUE(idle->isPlaying());
 
     idle->Pause();  // the chest opens
     Step(8);
-    EXPECT_FLOAT_EQ(chest->transform().localPosition.y, 2.25f);
+    EXPECT_FLOAT_EQ(chest->transform().localPosition().y, 2.25f);
     EXPECT_FALSE(idle->isPlaying());
     idle->Play();
     Step(6);
-    EXPECT_FLOAT_EQ(chest->transform().localPosition.y, 2.375f) << "up to 2.5, then on its way back";
+    EXPECT_FLOAT_EQ(chest->transform().localPosition().y, 2.375f) << "up to 2.5, then on its way back";
 
     auto* badge = Find("Badge")->GetComponent<Image>();
     auto* fade = Find("Badge")->GetComponent<TweenAnimation>();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/tween/Tweens.h"
 #include "harness/EngineFixture.h"
@@ -117,7 +117,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     EXPECT_FLOAT_EQ(yoyo, 0.5f) << "on its way back";
     EXPECT_FLOAT_EQ(step, 2.5f) << "the second loop carries on from 2";
     EXPECT_EQ(instant, 0.0f) << "an instant yoyo of two loops is back at its start";
-    EXPECT_GT(box->transform().localScale.x, 1.0f) << "a punch cannot carry on, so it plays again";
+    EXPECT_GT(box->transform().localScale().x, 1.0f) << "a punch cannot carry on, so it plays again";
     EXPECT_EQ(steps, 1);
     Seconds(0.25f);
     EXPECT_FLOAT_EQ(yoyo, 0.0f) << "an even yoyo ends on its start";
@@ -125,7 +125,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(restart, 1.0f);
     EXPECT_FLOAT_EQ(step, 4.0f);
-    EXPECT_EQ(box->transform().localScale, Vector3::one);
+    EXPECT_EQ(box->transform().localScale(), Vector3::one);
     EXPECT_EQ(steps, 3);
 }
 
@@ -175,10 +175,32 @@ TEST_F(TweenTest, KillByTargetReachesItsTweensAndSequences) {
     EXPECT_EQ(Tweens::Kill(go), 2u);
     EXPECT_FALSE(Tweens::IsTweening(go));
     Seconds(1.0f);
-    EXPECT_EQ(go->transform().localScale, Vector3::one);
-    EXPECT_EQ(go->transform().localPosition, Vector3::zero);
-    EXPECT_EQ(other->transform().localScale, Vector3(3, 3, 3));
+    EXPECT_EQ(go->transform().localScale(), Vector3::one);
+    EXPECT_EQ(go->transform().localPosition(), Vector3::zero);
+    EXPECT_EQ(other->transform().localScale(), Vector3(3, 3, 3));
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(TweenTest, KillAllStopsEveryTweenAndCompletesOnlyWhenAsked) {
+    float a = 0.0f, b = 0.0f;
+    int completions = 0;
+    FloatTween(a, 1.0f, 1.0f).OnComplete([&] { ++completions; });
+    Sequence s = Tweens::NewSequence();
+    s.Append(FloatTween(b, 1.0f, 1.0f)).OnComplete([&] { ++completions; });
+    Seconds(0.25f);
+    EXPECT_EQ(Tweens::KillAll(), 2u) << "a sequence counts once, its member with it";
+    const float frozenA = a, frozenB = b;
+    Seconds(1.0f);
+    EXPECT_EQ(a, frozenA);
+    EXPECT_EQ(b, frozenB);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_EQ(Tweens::KillAll(), 0u);
+
+    FloatTween(a, 5.0f, 1.0f).OnComplete([&] { ++completions; });
+    EXPECT_EQ(Tweens::KillAll(true), 1u);
+    EXPECT_EQ(a, 5.0f) << "completing jumps to the end";
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_F(TweenTest, TweenOnADestroyedTargetStops) {
@@ -210,21 +232,21 @@ TEST_F(TweenTest, TweenOnADestroyedTargetStops) {
 
 TEST_F(TweenTest, PunchEndsExactlyAtItsStartValue) {
     auto* go = GameObject::Create("Chest");
-    go->transform().localScale = Vector3(0.3f, 0.7f, 1.1f);
-    go->transform().localPosition = Vector3(1.25f, -3.5f, 0.1f);
-    const Vector3 scale0 = go->transform().localScale, pos0 = go->transform().localPosition;
+    go->transform().SetLocalScale(Vector3(0.3f, 0.7f, 1.1f));
+    go->transform().SetLocalPosition(Vector3(1.25f, -3.5f, 0.1f));
+    const Vector3 scale0 = go->transform().localScale(), pos0 = go->transform().localPosition();
     float maxSwing = 0.0f, minSwing = 0.0f;
     Tweens::PunchScale(go->transform(), {0.2f, 0.2f, 0.2f}, 0.5f, 3, 1.0f).OnUpdate([&] {
-        float d = go->transform().localScale.y - scale0.y;
+        float d = go->transform().localScale().y - scale0.y;
         maxSwing = std::max(maxSwing, d);
         minSwing = std::min(minSwing, d);
     });
     Tweens::PunchPosition(go->transform(), {0.01f, 0.0f, 0.0f}, 0.75f, 5, 0.5f);
     Seconds(0.25f);
-    EXPECT_NE(go->transform().localScale, scale0);
+    EXPECT_NE(go->transform().localScale(), scale0);
     Seconds(0.5f);
-    EXPECT_EQ(go->transform().localScale, scale0);
-    EXPECT_EQ(go->transform().localPosition, pos0);
+    EXPECT_EQ(go->transform().localScale(), scale0);
+    EXPECT_EQ(go->transform().localPosition(), pos0);
     EXPECT_GT(maxSwing, 0.1f);
     EXPECT_LT(minSwing, -0.02f) << "it swings back beyond the start";
     EXPECT_LE(maxSwing, 0.2f + 1e-6f);
@@ -232,19 +254,19 @@ TEST_F(TweenTest, PunchEndsExactlyAtItsStartValue) {
 
 TEST_F(TweenTest, ShakeFadesOutAndEndsAtItsStart) {
     auto* cam = GameObject::Create("Camera");
-    cam->transform().localPosition = Vector3(5, 2, -10);
-    cam->transform().localRotation = Quaternion::Euler(10, 20, 0);
-    const Vector3 p0 = cam->transform().localPosition;
-    const Quaternion r0 = cam->transform().localRotation;
+    cam->transform().SetLocalPosition(Vector3(5, 2, -10));
+    cam->transform().SetLocalRotation(Quaternion::Euler(10, 20, 0));
+    const Vector3 p0 = cam->transform().localPosition();
+    const Quaternion r0 = cam->transform().localRotation();
     std::vector<float> offsets;
     fixedDt = 1.0f / 64.0f;
     Tweens::ShakePosition(cam->transform(), 1.0f, 0.5f, 10, 45.0f).SetEase(Ease::Linear).OnUpdate([&] {
-        offsets.push_back(Vector3::Distance(cam->transform().localPosition, p0));
+        offsets.push_back(Vector3::Distance(cam->transform().localPosition(), p0));
     });
     Tweens::ShakeRotation(cam->transform(), 0.5f, {0, 0, 20}, 10);
     Step(64);
-    EXPECT_EQ(cam->transform().localPosition, p0);
-    EXPECT_EQ(cam->transform().localRotation, r0);
+    EXPECT_EQ(cam->transform().localPosition(), p0);
+    EXPECT_EQ(cam->transform().localRotation(), r0);
     ASSERT_EQ(offsets.size(), 64u);
     float early = *std::max_element(offsets.begin(), offsets.begin() + 16);
     float late = *std::max_element(offsets.begin() + 48, offsets.end());
@@ -255,11 +277,11 @@ TEST_F(TweenTest, ShakeFadesOutAndEndsAtItsStart) {
 
 TEST_F(TweenTest, RelativeLocalRotationAddsToTheCurrentOrientation) {
     auto* lid = GameObject::Create("Lid");
-    lid->transform().localRotation = Quaternion::Euler(0, 90, 0);
+    lid->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     Tweens::LocalRotateBy(lid->transform(), {-120, 0, 0}, 0.25f);
     Seconds(0.25f);
     Quaternion want = Quaternion::Euler(0, 90, 0) * Quaternion::Euler(-120, 0, 0);
-    EXPECT_LT(Quaternion::Angle(lid->transform().localRotation, want), 0.01f);
+    EXPECT_LT(Quaternion::Angle(lid->transform().localRotation(), want), 0.01f);
 
     auto* wheel = GameObject::Create("Wheel");
     Tweens::LocalRotate(wheel->transform(), {0, 0, 90}, 0.5f).SetEase(Ease::Linear);
@@ -284,7 +306,7 @@ TEST_F(TweenTest, SequenceIsEasedAsAWhole) {
 
 TEST_F(TweenTest, PanelPopSequenceOnRealTime) {
     auto* content = GameObject::Create("Content");
-    content->transform().localScale = Vector3(0.6f, 0.6f, 0.6f);
+    content->transform().SetLocalScale(Vector3(0.6f, 0.6f, 0.6f));
     int done = 0;
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::Scale(content->transform(), 1.1f, 0.25f));
@@ -294,9 +316,9 @@ TEST_F(TweenTest, PanelPopSequenceOnRealTime) {
     float peak = 0.0f;
     for (int i = 0; i < 6; ++i) {
         Step();
-        peak = std::max(peak, content->transform().localScale.x);
+        peak = std::max(peak, content->transform().localScale().x);
     }
-    EXPECT_EQ(content->transform().localScale, Vector3::one);
+    EXPECT_EQ(content->transform().localScale(), Vector3::one);
     EXPECT_EQ(done, 1);
     EXPECT_GT(peak, 1.05f) << "the second step starts from where the first ended";
 }

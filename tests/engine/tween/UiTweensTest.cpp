@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/render/Light.h"
-#include "engine/time/Time.h"
 #include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
@@ -33,14 +33,14 @@ TEST_F(UiTweensTest, PanelOverlayFadesOnGameTimeWhileItsPopRunsOnRealTime) {
     auto* overlay = Make<Image>("Overlay");
     overlay->color = Color(0, 0, 0, 0);
     auto* content = GameObject::Create("Content");
-    content->transform().localScale = Vector3(0.6f, 0.6f, 0.6f);
+    content->transform().SetLocalScale(Vector3(0.6f, 0.6f, 0.6f));
     UiTweens::Fade(*overlay, 0.4f, 0.25f).SetEase(Ease::Linear);
     Sequence pop = Tweens::NewSequence();
     pop.Append(Tweens::Scale(content->transform(), 1.1f, 0.125f)).Append(Tweens::Scale(content->transform(), 1.0f, 0.125f));
     pop.SetEase(Ease::OutQuad).SetUpdate(true);
     Time::SetTimeScale(0.0f);  // the popup opens over a paused battle
     Step(4);
-    EXPECT_EQ(content->transform().localScale, Vector3::one);
+    EXPECT_EQ(content->transform().localScale(), Vector3::one);
     EXPECT_EQ(overlay->color.a, 0.0f) << "the dimming stays frozen";
     Time::SetTimeScale(1.0f);
     Step(2);

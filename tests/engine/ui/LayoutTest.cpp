@@ -83,7 +83,7 @@ TEST_F(LayoutTest, AnchorsPivotAndStretchPlaceTheRectangle) {
 TEST_F(LayoutTest, RotationAndScaleTurnTheCorners) {
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* arrow = MakeRect(canvas->gameObject(), "Arrow", {100, 0}, {200, 50});
-    arrow->transform().localRotation = Quaternion::Euler(0, 0, 90);
+    arrow->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     Rect r = arrow->ScreenRect();
     EXPECT_VEC2_NEAR(r.size(), Vector2(50, 200));
     EXPECT_VEC2_NEAR(r.center(), Vector2(1060, 540));
@@ -91,10 +91,10 @@ TEST_F(LayoutTest, RotationAndScaleTurnTheCorners) {
     EXPECT_TRUE(arrow->ContainsScreenPoint({1060, 630}));
     EXPECT_FALSE(arrow->ContainsScreenPoint({1150, 540}));
 
-    arrow->transform().localRotation = Quaternion::identity;
-    arrow->transform().localScale = {0.6f, 0.6f, 1.0f};
+    arrow->transform().SetLocalRotation(Quaternion::identity);
+    arrow->transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     EXPECT_VEC2_NEAR(arrow->ScreenRect().size(), Vector2(120, 30));
-    arrow->transform().localScale = {0.0f, 0.0f, 1.0f};
+    arrow->transform().SetLocalScale({0.0f, 0.0f, 1.0f});
     EXPECT_FALSE(arrow->ContainsScreenPoint({1060, 540}));  // scaled to nothing catches nothing
 }
 

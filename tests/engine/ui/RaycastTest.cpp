@@ -116,7 +116,7 @@ TEST_F(RaycastTest, MasksClipHits) {
 
 TEST_F(RaycastTest, RotatedElementsAreHitInTheirOwnShape) {
     RectTransform* bar = MakeImage(canvas->gameObject(), "Bar", {-700, 0}, {300, 20})->rectTransform();
-    bar->transform().localRotation = Quaternion::Euler(0, 0, 90);
+    bar->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90));
     EXPECT_EQ(At({960 - 700, 540 + 120}), (Hits{"Bar"}));
     EXPECT_EQ(At({960 - 700 + 120, 540}), Hits{});
 }

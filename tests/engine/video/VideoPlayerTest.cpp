@@ -6,10 +6,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingBackend.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "harness/EngineFixture.h"
 

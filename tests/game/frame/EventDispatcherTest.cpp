@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/Log.h"
 #include "harness/EngineFixture.h"
@@ -98,6 +99,76 @@ TEST_F(EventDispatcherTest, ListChangesDuringAPostFollowTheSnapshotRules) {
     trace.clear();
     Post();
     EXPECT_EQ(trace, (Trace{"A", "B", "D"}));
+}
+
+// Listens while enabled, the way the game's panels do.
+class ScopedListener : public engine::Component {
+public:
+    std::vector<std::string>* trace = nullptr;
+    EventDispatcher* bus = nullptr;
+    void Handle(engine::Component*, const EventParam&) { trace->push_back(name()); }
+
+protected:
+    void OnEnable() override {
+        connection_ = EventConnection(bus, EventID::StarGame, EventCallback::Bind(this, &ScopedListener::Handle));
+    }
+    void OnDisable() override { connection_.Disconnect(); }
+
+private:
+    EventConnection connection_;
+};
+
+TEST_F(EventDispatcherTest, ScopedConnectionsLetGoOnDisableAndDestroy) {
+    auto make = [&](const std::string& name) {
+        auto* g = engine::GameObject::Create(name);
+        g->SetActive(false);
+        auto* l = g->AddComponent<ScopedListener>();
+        l->trace = &trace;
+        l->bus = bus;
+        g->SetActive(true);
+        return l;
+    };
+    ScopedListener* a = make("A");
+    ScopedListener* b = make("B");
+    Post();
+    EXPECT_EQ(trace, (Trace{"A", "B"}));
+
+    trace.clear();
+    a->SetEnabled(false);
+    Post();
+    EXPECT_EQ(trace, (Trace{"B"}));
+    trace.clear();
+    a->SetEnabled(true);
+    Post();
+    EXPECT_EQ(trace, (Trace{"B", "A"})) << "back at the end, as a new registration";
+
+    trace.clear();
+    engine::GameObject::Destroy(b->gameObject());
+    Step();
+    Post();
+    EXPECT_EQ(trace, (Trace{"A"}));
+
+    // A connection outlives neither its scope nor a bus that is gone.
+    trace.clear();
+    BusListener* c = Make("C");
+    {
+        EventConnection scoped(bus, EventID::StarGame, c->Callback());
+        EventConnection moved = std::move(scoped);
+        EXPECT_FALSE(scoped.connected());
+        EXPECT_TRUE(moved.connected());
+        Post();
+    }
+    Post();
+    EXPECT_EQ(trace, (Trace{"A", "C", "A"}));
+    hellas::test::LogCapture log;
+    EventConnection late(bus, EventID::TroopKill, c->Callback());
+    engine::GameObject::Destroy(bus->gameObject());
+    Step();
+    late.Disconnect();
+    EXPECT_FALSE(late.connected());
+    EXPECT_TRUE(log.lines().empty());
+    EventConnection none(nullptr, EventID::StarGame, c->Callback());
+    EXPECT_FALSE(none.connected());
 }
 
 TEST_F(EventDispatcherTest, DuplicatesAreCalledTwiceAndRemovedOneAtATime) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/KeyCode.h"
-#include "engine/time/Time.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/IPlayerRecord.h"

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/Time.h"
 #include "game/frame/InvokeUtility.h"
 #include "game/frame/Log.h"
-#include "engine/time/Time.h"
 #include "harness/EngineFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/frame/Log.h"
 #include "game/frame/TimeManager.h"
 #include "harness/EngineFixture.h"

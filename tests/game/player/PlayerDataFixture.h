@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Serializer.h"
-#include "engine/time/Time.h"
 #include "game/data/AutoSaveData.h"
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
