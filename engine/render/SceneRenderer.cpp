@@ -122,10 +122,13 @@ void SceneRenderer::Render() {
     drawnLastFrame = 0;
     if (device.isNull()) return;
     ordered_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Camera* a, const Camera* b) {
+    // cameras_ is in registration order, so the sequence keeps equal cameras as they came
+    // without the buffer a stable sort would allocate every frame
+    std::sort(ordered_.begin(), ordered_.end(), [](const Camera* a, const Camera* b) {
         bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
         if (at != bt) return at;
-        return a->depth < b->depth;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->sequence_ < b->sequence_;
     });
     for (Camera* c : ordered_)
         if (c->isActiveAndEnabled()) RenderCamera(*c, device);
