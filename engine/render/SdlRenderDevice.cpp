@@ -27,6 +27,37 @@ void StoreArgb(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b
     std::memcpy(out, &v, 4);
 }
 
+// Lays `src` (B, G, R premultiplied by `a`, then A) over `n` pixels of 0xAARRGGBB: each channel
+// becomes src + dst * (255 - a) / 255, as SDL's own blend does, thirty-two bytes a step (in one
+// instruction each where the processor has the wide registers).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) {
+    const unsigned inva = 255u - a;
+    int i = 0;
+#if defined(__GNUC__)
+    typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
+    typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
+    U16x32 add, mul;
+    for (int k = 0; k < 32; ++k) {
+        add[k] = src[k % 4];
+        mul[k] = static_cast<std::uint16_t>(inva);
+    }
+    for (; i + 8 <= n; i += 8) {
+        U8x32 bytes;
+        std::memcpy(&bytes, px + i * 4, 32);
+        // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
+        U16x32 x = __builtin_convertvector(bytes, U16x32) * mul + 1;
+        U16x32 out = ((x + (x >> 8)) >> 8) + add;
+        bytes = __builtin_convertvector(out, U8x32);
+        std::memcpy(px + i * 4, &bytes, 32);
+    }
+#endif
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(src[c] + px[i * 4 + c] * inva / 255u);
+}
+
 std::vector<SDL_Vertex>& Scratch() {
     static std::vector<SDL_Vertex> v;
     return v;
@@ -231,6 +262,7 @@ void SdlRenderDevice::Clear(const Color& color) {
 }
 
 void SdlRenderDevice::SetClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -241,6 +273,7 @@ void SdlRenderDevice::SetClip(const Rect* clip) {
     SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     if (x1 <= x0 || y1 <= y0) r = {-10, -10, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = {r.x, r.y, r.w, r.h};
 }
 
 void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
@@ -251,10 +284,37 @@ void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
     // an opaque fill replaces what is there; the software renderer does that some thirty times
     // faster than blending it
     const bool opaque = c.a == 255;
+    if (!opaque && BlendOnScreen(rect, c)) {
+        CountDraw();
+        return;
+    }
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     CountDraw();
+}
+
+bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
+    // only the offscreen image is a surface of a known layout; a window's stays with SDL
+    if (!surface_ || target_ || surface_->format->format != kScreenFormat) return false;
+    // the pixels SDL would cover: it cuts the rectangle to whole pixels toward zero, at least one
+    SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(1, static_cast<int>(rect.width)),
+               std::max(1, static_cast<int>(rect.height))};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return true;
+    SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    if (clipped_ && !SDL_IntersectRect(&r, &clip, &r)) return true;
+    // what SDL has queued lands first
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    // 0xAARRGGBB is B, G, R, A in memory
+    const std::uint8_t src[4] = {static_cast<std::uint8_t>(c.b * c.a / 255u), static_cast<std::uint8_t>(c.g * c.a / 255u),
+                                 static_cast<std::uint8_t>(c.r * c.a / 255u), c.a};
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        BlendSpan(base + static_cast<std::size_t>(y) * surface_->pitch + static_cast<std::size_t>(r.x) * 4, r.w, src, c.a);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,

@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -66,6 +67,9 @@ private:
     // it draws a scaled or mirrored picture from a copy made at the size it is shown.
     bool DrawPrescaled(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint, bool flipX,
                        bool flipY);
+    // A translucent fill of the offscreen image by our own loop, which is ten times faster than
+    // the software renderer's; false when this device has to leave it to SDL.
+    bool BlendOnScreen(const Rect& rect, const SDL_Color& color);
     SDL_Texture* TargetFor(RenderTexture& target);
     void DropCache();
     void CountDraw() { ++frameDraws_; }
@@ -94,6 +98,10 @@ private:
     SDL_Surface* surface_ = nullptr;  // offscreen only; owned with its renderer
     bool software_ = false;
     RenderTexture* target_ = nullptr;
+    bool clipped_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;  // the last clip given to SDL, in whole pixels
     std::unordered_map<std::uint64_t, Cached> cache_;
     std::vector<SDL_Texture*> transient_;  // uploads of images no shared pointer holds
     std::uint64_t frameDraws_ = 0;

@@ -1,0 +1,126 @@
+// The software device's own shortcuts against what SDL draws for the same calls.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
+#include "harness/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// SDL's own software renderer over an image the test fills, for reference pictures.
+struct Reference {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Reference(int w, int h, const std::vector<std::uint8_t>& rgba) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                          surface->pitch);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    ~Reference() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint8_t> Pixels() {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(surface->w) * surface->h * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), surface->w * 4);
+        return out;
+    }
+};
+
+class SoftwareFrameTest : public hellas::test::EngineFixture {};
+
+// A screen with every kind of pixel under it: colours and coverage varying across it.
+void PaintNoise(SdlRenderDevice& device, int w, int h) {
+    device.Clear(Color(0.2f, 0.4f, 0.6f, 0.5f));
+    auto noise = Texture::Create(w, h, "noise");
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto next = [&] {
+                seed = seed * 1664525u + 1013904223u;
+                return static_cast<float>(seed >> 24) / 255.0f;
+            };
+            noise->SetPixel(x, y, Color(next(), next(), next(), next()));
+        }
+    noise->filterMode = FilterMode::Point;
+    noise->Apply();
+    device.DrawTexture(*noise, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
+                       Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), Color::white, 0.0f, false, false);
+}
+
+TEST_F(SoftwareFrameTest, TranslucentFillsMatchSdlBlendWithinOnePerChannel) {
+    // odd sizes, so rows end part way through the sixteen-byte steps
+    constexpr int kW = 93, kH = 41;
+    struct Step {
+        Rect rect;
+        Color color;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool clip = false;
+        Rect clipRect{};
+    };
+    const Case cases[] = {
+        {"the whole screen at 35 %", {{{0, 0, kW, kH}, Color(0, 0, 0, 0.35f)}}},
+        {"a coloured fill nearly clear", {{{0, 0, kW, kH}, Color(1.0f, 0.5f, 0.25f, 0.02f)}}},
+        {"a coloured fill nearly solid", {{{0, 0, kW, kH}, Color(0.1f, 0.9f, 0.7f, 0.99f)}}},
+        {"fractions of pixels", {{{3.7f, 2.2f, 40.6f, 17.9f}, Color(0.9f, 0.1f, 0.3f, 0.6f)}}},
+        {"hanging off the top left", {{{-5.5f, -3.2f, 30.0f, 20.0f}, Color(0.3f, 0.3f, 1.0f, 0.4f)}}},
+        {"hanging off the bottom right", {{{80.0f, 30.0f, 30.0f, 30.0f}, Color(1, 1, 1, 0.5f)}}},
+        {"under a pixel still covers one", {{{10.2f, 10.2f, 0.4f, 0.6f}, Color(1, 0, 0, 0.8f)}}},
+        {"between solid fills, in order",
+         {{{0, 0, 50, 30}, Color::red}, {{20, 10, 60, 25}, Color(0, 0, 1, 0.5f)}, {{30, 15, 8, 8}, Color::green},
+          {{25, 5, 40, 30}, Color(1, 1, 0, 0.25f)}}},
+        {"inside a clip", {{{0, 0, kW, kH}, Color(0, 0, 0, 0.7f)}}, true, {11.5f, 7.0f, 33.2f, 20.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        PaintNoise(*device, kW, kH);
+        std::vector<std::uint8_t> before;
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->ReadPixels(before, w, h));
+        Reference ref(kW, kH, before);
+        if (c.clip) {
+            device->SetClip(&c.clipRect);
+            // the clip the device gives SDL: whole pixels around the rectangle
+            SDL_Rect r{11, 7, 45 - 11, 28 - 7};
+            SDL_RenderSetClipRect(ref.renderer, &r);
+        }
+        for (const Step& s : c.steps) {
+            device->FillRect(s.rect, s.color);
+            auto byte = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+            const bool opaque = byte(s.color.a) == 255;
+            SDL_SetRenderDrawBlendMode(ref.renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(ref.renderer, byte(s.color.r), byte(s.color.g), byte(s.color.b), byte(s.color.a));
+            SDL_FRect fr{s.rect.x, s.rect.y, s.rect.width, s.rect.height};
+            SDL_RenderFillRectF(ref.renderer, &fr);
+        }
+        std::vector<std::uint8_t> got;
+        ASSERT_TRUE(device->ReadPixels(got, w, h));
+        std::vector<std::uint8_t> want = ref.Pixels();
+        ASSERT_EQ(got.size(), want.size());
+        int worst = 0, changed = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            worst = std::max(worst, std::abs(got[i] - want[i]));
+            if (got[i] != before[i]) ++changed;
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(changed, 0) << "the fill reached the pixels";
+    }
+}
+
+}  // namespace
