@@ -40,10 +40,15 @@ bool AxisAligned(const std::array<Vector3, 4>& c) {
 }
 }  // namespace
 
+bool UIDrawContext::DeviceRect(const std::array<Vector3, 4>& c, Rect& dest) const {
+    if (!AxisAligned(c)) return false;
+    dest = Rect(c[0].x, screenHeight - c[2].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    return true;
+}
+
 void UIDrawContext::Quad(const std::array<Vector3, 4>& c, const Texture* texture, Rect uv, const Color& color) const {
     if (color.a <= 0.0f) return;
-    if (AxisAligned(c)) {
-        Rect dest(c[0].x, screenHeight - c[2].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    if (Rect dest; DeviceRect(c, dest)) {
         if (dest.width <= 0.0f || dest.height <= 0.0f) return;
         if (!texture) {
             device.FillRect(dest, color);
