@@ -41,6 +41,7 @@ public:
                      bool flipX, bool flipY) override;
     void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
+    void DrawQuad(const Texture* texture, const Vertex (&corners)[4]) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void Present() override;
 
@@ -70,6 +71,10 @@ private:
     // A translucent fill of the offscreen image by our own loop, which is ten times faster than
     // the software renderer's; false when this device has to leave it to SDL.
     bool BlendOnScreen(const Rect& rect, const SDL_Color& color);
+    // The software renderer draws triangles at four times the cost of a copy: a quad whose top
+    // and bottom stay level (an upright picture seen in perspective, its sides leaning) is drawn
+    // from a copy of its shape on screen, kept while that shape stays the same.
+    bool DrawLeaning(const Texture& texture, const Vertex (&corners)[4]);
     SDL_Texture* TargetFor(RenderTexture& target);
     void DropCache();
     void CountDraw() { ++frameDraws_; }
@@ -90,6 +95,17 @@ private:
         std::weak_ptr<const Texture> owner;
     };
     std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    struct ShapeKey {
+        std::uint64_t id;
+        int x[4], y[4];    // corners in whole pixels from the shape's top-left
+        float u[4], v[4];  // what they show
+        bool nearest;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeHash {
+        std::size_t operator()(const ShapeKey& k) const;
+    };
+    std::unordered_map<ShapeKey, Variant, ShapeHash> shapes_;
     std::vector<std::uint8_t> scaleScratch_;
     std::uint64_t frame_ = 0;
 

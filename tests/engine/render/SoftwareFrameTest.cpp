@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/SdlRenderDevice.h"
@@ -121,6 +124,95 @@ TEST_F(SoftwareFrameTest, TranslucentFillsMatchSdlBlendWithinOnePerChannel) {
         EXPECT_LE(worst, 1);
         EXPECT_GT(changed, 0) << "the fill reached the pixels";
     }
+}
+
+// A quad drawn by the device's own way and as SDL's two triangles, pixel by pixel.
+struct QuadComparison {
+    int covered = 0;     // pixels the triangles drew
+    int outline = 0;     // drawn by one and not the other
+    int colour = 0;      // drawn by both, more than a shade apart
+};
+QuadComparison CompareWithTriangles(const Texture& tex, const Vertex (&v)[4], int w, int h) {
+    auto mine = SdlRenderDevice::CreateOffscreen(w, h);
+    auto triangles = SdlRenderDevice::CreateOffscreen(w, h);
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    mine->Clear(Color::black);
+    triangles->Clear(Color::black);
+    mine->DrawQuad(&tex, v);
+    triangles->DrawGeometry(&tex, v, 4, kIndices, 6);
+    std::vector<std::uint8_t> a, b;
+    int aw = 0, ah = 0;
+    mine->ReadPixels(a, aw, ah);
+    triangles->ReadPixels(b, aw, ah);
+    QuadComparison out;
+    for (std::size_t i = 0; i < a.size(); i += 4) {
+        const bool inA = a[i] || a[i + 1] || a[i + 2], inB = b[i] || b[i + 1] || b[i + 2];
+        out.covered += inB;
+        if (inA != inB) ++out.outline;
+        else if (inA && (std::abs(a[i] - b[i]) > 8 || std::abs(a[i + 1] - b[i + 1]) > 8 || std::abs(a[i + 2] - b[i + 2]) > 8))
+            ++out.colour;
+    }
+    return out;
+}
+
+TEST_F(SoftwareFrameTest, LeaningQuadsKeepTheirShapeAndTurnedOnesTheirTurn) {
+    // red on the left, blue on the right, in hard pixels: a mirror or a wrong lean shows
+    auto tex = Texture::Create(8, 8, "halves");
+    tex->filterMode = FilterMode::Point;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, x < 4 ? Color::red : Color::blue);
+    tex->Apply();
+    const float c = std::cos(0.35f), s = std::sin(0.35f);
+    auto turned = [&](float x, float y) { return Vector2{60 + (x * c - y * s), 50 + (x * s + y * c)}; };
+    struct Case {
+        const char* what;
+        Vector2 p[4];  // bottom-left, bottom-right, top-right, top-left, rows down
+        Color tint;
+    };
+    const Case cases[] = {
+        {"leaning right, as at the right of a pitched view", {{30, 80}, {70, 80}, {84, 20}, {44, 20}}, Color::white},
+        {"leaning left and wider at the top", {{40, 80}, {80, 80}, {74, 15}, {26, 15}}, Color::white},
+        {"mirrored", {{80, 80}, {40, 80}, {54, 22}, {94, 22}}, Color::white},
+        {"tinted and see-through", {{30, 80}, {70, 80}, {84, 20}, {44, 20}}, Color(1, 1, 1, 0.5f)},
+        {"off the corner of the screen", {{-10, 60}, {30, 60}, {44, -5}, {4, -5}}, Color::white},
+        {"turned", {turned(-25, 25), turned(25, 25), turned(25, -25), turned(-25, -25)}, Color::white},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Vertex v[4] = {{k.p[0], k.tint, {0, 1}}, {k.p[1], k.tint, {1, 1}}, {k.p[2], k.tint, {1, 0}}, {k.p[3], k.tint, {0, 0}}};
+        QuadComparison r = CompareWithTriangles(*tex, v, 120, 100);
+        EXPECT_GT(r.covered, 1000);
+        // the same outline, to a pixel here and there (drawn as an upright rectangle, these would
+        // part on over a tenth of their pixels); SDL's triangles place texture columns a little
+        // to the right of where copies do, so the seam of the halves may stand a few pixels over
+        EXPECT_LE(r.outline, r.covered / 100) << "of " << r.covered;
+        EXPECT_LE(r.colour, r.covered / 10) << "of " << r.covered;
+        if (std::string(k.what) == "turned") {
+            EXPECT_EQ(r.outline + r.colour, 0) << "a turned quad stays triangles";
+        }
+    }
+}
+
+TEST_F(SoftwareFrameTest, LeaningQuadsShowNewPixelsOfTheirPicture) {
+    auto device = SdlRenderDevice::CreateOffscreen(100, 100);
+    auto tex = Texture::Create(4, 4, "plain");
+    tex->Fill(Color::red);
+    tex->Apply();
+    const Vertex v[4] = {{{30, 80}, Color::white, {0, 1}}, {{70, 80}, Color::white, {1, 1}}, {{84, 20}, Color::white, {1, 0}},
+                         {{44, 20}, Color::white, {0, 0}}};
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    auto centre = [&] {
+        device->Clear(Color::black);
+        device->DrawQuad(tex.get(), v);
+        device->ReadPixels(px, w, h);
+        const std::uint8_t* p = &px[(50 * 100 + 57) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
+    tex->Fill(Color::green);
+    tex->Apply();
+    EXPECT_EQ(centre(), (std::array<int, 3>{0, 255, 0}));
 }
 
 }  // namespace
