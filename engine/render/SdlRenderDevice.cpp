@@ -342,8 +342,8 @@ bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
     // only the offscreen image is a surface of a known layout; a window's stays with SDL
     if (!surface_ || target_ || surface_->format->format != kScreenFormat) return false;
     // the pixels SDL would cover: it cuts the rectangle to whole pixels toward zero, at least one
-    SDL_Rect r{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(1, static_cast<int>(rect.width)),
-               std::max(1, static_cast<int>(rect.height))};
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    SDL_Rect r{whole(rect.x), whole(rect.y), std::max(1, whole(rect.width)), std::max(1, whole(rect.height))};
     SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     if (!SDL_IntersectRect(&r, &bounds, &r)) return true;
     SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
@@ -491,22 +491,21 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
     ShapeKey key{};
     key.id = texture.id();
     key.nearest = texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0;
-    int px[4], py[4];
+    // corners rounded from the shape's own top-left, so a quad that only moves keeps its copy
+    const float left = std::min({c[0].position.x, c[1].position.x, c[2].position.x, c[3].position.x});
+    const float top = std::min({c[0].position.y, c[1].position.y, c[2].position.y, c[3].position.y});
+    int w = 0, h = 0;
     for (int i = 0; i < 4; ++i) {
-        px[i] = static_cast<int>(std::lround(c[i].position.x));
-        py[i] = static_cast<int>(std::lround(c[i].position.y));
+        key.x[i] = static_cast<int>(std::lround(c[i].position.x - left));
+        key.y[i] = static_cast<int>(std::lround(c[i].position.y - top));
+        w = std::max(w, key.x[i]);
+        h = std::max(h, key.y[i]);
         key.u[i] = c[i].uv.x;
         key.v[i] = c[i].uv.y;
     }
-    const int x0 = *std::min_element(px, px + 4), x1 = *std::max_element(px, px + 4);
-    const int y0 = *std::min_element(py, py + 4), y1 = *std::max_element(py, py + 4);
-    const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
     if (w > 2048 || h > 2048) return false;
-    for (int i = 0; i < 4; ++i) {
-        key.x[i] = px[i] - x0;
-        key.y[i] = py[i] - y0;
-    }
+    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
 
     Variant& shape = shapes_[key];
     if (!shape.texture || shape.version != texture.version()) {

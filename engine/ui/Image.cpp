@@ -99,15 +99,22 @@ bool Image::DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect
     RectTransform* rt = rectTransform();
     Rect dest;
     if (!rt || !ctx.DeviceRect(rt->WorldCornersOf(r), dest)) return false;
-    // whole device pixels, as the device places a picture
+    // whole device pixels; the size is rounded on its own, so a dial that only moves keeps its image
     const long x0 = std::lround(dest.x), y0 = std::lround(dest.y);
-    const int w = static_cast<int>(std::lround(dest.x + dest.width) - x0);
-    const int h = static_cast<int>(std::lround(dest.y + dest.height) - y0);
+    const int w = static_cast<int>(std::lround(dest.width)), h = static_cast<int>(std::lround(dest.height));
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
     if (w > 2048 || h > 2048) return false;
 
-    const DialKey key{Mathf::Clamp01(fillAmount), std::clamp(fillOrigin, 0, 3), fillClockwise, w, h,
-                      tex ? tex->id() : 0, tex ? tex->version() : 0, uv};
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const DialKey key{Mathf::Clamp01(fillAmount),
+                      std::clamp(fillOrigin, 0, 3),
+                      fillClockwise,
+                      w,
+                      h,
+                      tex ? tex->id() : 0,
+                      tex ? tex->version() : 0,
+                      uv,
+                      {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
     if (!dial_ || !(key == dialKey_)) {
         if (!dial_) dial_ = Texture::Create(w, h, "radial fill");
         else if (dial_->width() != w || dial_->height() != h) dial_->Resize(w, h);
@@ -132,12 +139,12 @@ bool Image::DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect
                 const bool shown = wide ? !(fromStart < 0.0f && toEnd < 0.0f) : fromStart >= 0.0f && toEnd >= 0.0f;
                 if (!shown) {
                     std::memset(out, 0, 4);
-                } else if (px) {
-                    const int tx = std::clamp(static_cast<int>((uv.x + fu * uv.width) * tw), 0, tw - 1);
-                    std::memcpy(out, px + (static_cast<std::size_t>(ty) * tw + tx) * 4, 4);
-                } else {
-                    std::memset(out, 255, 4);
+                    continue;
                 }
+                static const std::uint8_t kWhite[4] = {255, 255, 255, 255};
+                const std::uint8_t* p = kWhite;
+                if (px) p = px + (static_cast<std::size_t>(ty) * tw + std::clamp(static_cast<int>((uv.x + fu * uv.width) * tw), 0, tw - 1)) * 4;
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(p[k] * key.tint[k] / 255u);
             }
         }
         dial_->Apply();
@@ -145,7 +152,7 @@ bool Image::DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect
     }
     ctx.device.DrawTexture(*dial_, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
                            Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)),
-                           c, 0.0f, false, false);
+                           Color::white, 0.0f, false, false);
     return true;
 }
 

@@ -45,6 +45,7 @@ private:
         int width = 0, height = 0;
         std::uint64_t sprite = 0, spriteVersion = 0;
         Rect uv;
+        std::uint8_t tint[4] = {};  // baked in: SDL blends an untinted copy several times faster
         bool operator==(const DialKey&) const = default;
     };
     DialKey dialKey_;
