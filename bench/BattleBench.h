@@ -44,7 +44,7 @@ inline void BuildBattle(int sprites, int texts) {
         auto* go = GameObject::Create("Damage");
         go->transform().localPosition = {-14.0f + (i % 25) * 1.2f, 2.0f + (i / 25) * 0.8f, 0};
         auto* t = go->AddComponent<TextMesh>();
-        t->text = "-" + std::to_string(10 + i * 7);
+        t->text = std::to_string(-(10 + i * 7));  // damage, shown as "-17"
         t->fontSize = 40;
         t->characterSize = 0.1f;
         t->color = i % 2 ? Color::red : Color::yellow;

@@ -1,5 +1,5 @@
 // The world pass at 1920x1080 with the software renderer: battle-sized sprite and floating-text
-// counts. Goal: under 8 ms a frame together with a full-screen UI panel.
+// counts (the whole frame with a full-screen UI panel is in ui_bench).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
