@@ -494,6 +494,11 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
     // corners rounded from the shape's own top-left, so a quad that only moves keeps its copy
     const float left = std::min({c[0].position.x, c[1].position.x, c[2].position.x, c[3].position.x});
     const float top = std::min({c[0].position.y, c[1].position.y, c[2].position.y, c[3].position.y});
+    const float right = std::max({c[0].position.x, c[1].position.x, c[2].position.x, c[3].position.x});
+    const float bottom = std::max({c[0].position.y, c[1].position.y, c[2].position.y, c[3].position.y});
+    // huge (or not a number): not worth a copy
+    if (!(right - left <= 2048.0f && bottom - top <= 2048.0f && std::fabs(left) < 1e6f && std::fabs(top) < 1e6f))
+        return false;
     int w = 0, h = 0;
     for (int i = 0; i < 4; ++i) {
         key.x[i] = static_cast<int>(std::lround(c[i].position.x - left));
@@ -504,7 +509,6 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         key.v[i] = c[i].uv.y;
     }
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
-    if (w > 2048 || h > 2048) return false;
     const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
 
     Variant& shape = shapes_[key];

@@ -99,11 +99,12 @@ bool Image::DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect
     RectTransform* rt = rectTransform();
     Rect dest;
     if (!rt || !ctx.DeviceRect(rt->WorldCornersOf(r), dest)) return false;
+    if (!(dest.width <= 2048.0f && dest.height <= 2048.0f && std::fabs(dest.x) < 1e6f && std::fabs(dest.y) < 1e6f))
+        return false;
     // whole device pixels; the size is rounded on its own, so a dial that only moves keeps its image
     const long x0 = std::lround(dest.x), y0 = std::lround(dest.y);
     const int w = static_cast<int>(std::lround(dest.width)), h = static_cast<int>(std::lround(dest.height));
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
-    if (w > 2048 || h > 2048) return false;
 
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     const DialKey key{Mathf::Clamp01(fillAmount),
