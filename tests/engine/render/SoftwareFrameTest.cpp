@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "harness/EngineFixture.h"
 
@@ -213,6 +217,109 @@ TEST_F(SoftwareFrameTest, LeaningQuadsShowNewPixelsOfTheirPicture) {
     tex->Fill(Color::green);
     tex->Apply();
     EXPECT_EQ(centre(), (std::array<int, 3>{0, 255, 0}));
+}
+
+// Sprites drawn by the scene renderer into a 320 x 240 image, looked at corner by corner.
+class WorldQuadTest : public hellas::test::EngineFixture {
+protected:
+    static constexpr int kW = 320, kH = 240;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        device = SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        RenderDevice::SetCurrent(device.get());
+    }
+    void TearDown() override {
+        RenderDevice::SetCurrent(nullptr);
+        device.reset();
+        EngineFixture::TearDown();
+    }
+    SpriteRenderer* MakeSquare(Vector3 pos, float size) {
+        auto tex = Texture::Create(8, 8, "solid");
+        tex->Fill(Color::green);
+        tex->Apply();
+        auto* r = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
+        r->transform().localPosition = pos;
+        r->sprite = Sprite::Create(tex, "solid");
+        r->drawMode = SpriteDrawMode::Sliced;
+        r->size = {size, size};
+        return r;
+    }
+    // Device pixel of a world point.
+    Vector2 ToPixel(const Camera& cam, Vector3 p) const {
+        Vector3 v = cam.WorldToViewportPoint(p);
+        return {v.x * kW, (1.0f - v.y) * kH};
+    }
+    bool Green(Vector2 p) {
+        const std::uint8_t* q = &pixels[(static_cast<std::size_t>(p.y) * kW + static_cast<std::size_t>(p.x)) * 4];
+        return q[1] > 200 && q[0] < 50;
+    }
+    void Draw() {
+        Step(1);
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->ReadPixels(pixels, w, h));
+    }
+    std::unique_ptr<SdlRenderDevice> device;
+    std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(WorldQuadTest, LeaningSpritesKeepTheirLeanAndTurnedOnesTheirTurn) {
+    struct Case {
+        const char* what;
+        bool perspective;
+        Vector3 position;
+        float turn;  // degrees about the view axis
+    };
+    const Case cases[] = {
+        // a pitched camera looking down on a sprite off to the side: its sides lean far more
+        // than the few pixels a straight copy could hide
+        {"leaning, right of the view", true, {4.0f, -0.5f, 0}, 0},
+        {"leaning, left of the view", true, {-4.0f, -0.5f, 0}, 0},
+        {"turned", false, {0, 0, 0}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto* go = GameObject::Create("Camera");
+        auto* cam = go->AddComponent<Camera>();
+        cam->backgroundColor = Color::black;
+        if (c.perspective) {
+            go->transform().localPosition = {0, 5, -5};
+            go->transform().SetEulerAngles({45, 0, 0});
+            cam->fieldOfView = 70;
+        } else {
+            go->transform().localPosition = {0, 0, -10};
+            cam->orthographic = true;
+            cam->orthographicSize = 2.0f;
+        }
+        SpriteRenderer* sq = MakeSquare(c.position, 2.0f);
+        sq->transform().SetEulerAngles({0, 0, c.turn});
+        Draw();
+        // the corners on screen, bottom-left, bottom-right, top-right, top-left
+        Vector2 k[4];
+        const Vector3 local[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        for (int i = 0; i < 4; ++i) k[i] = ToPixel(*cam, sq->transform().TransformPoint(local[i]));
+        if (c.perspective) {
+            ASSERT_GT(std::fabs(k[3].x - k[0].x), 10.0f) << "the test wants a clear lean";
+            // two rows in from the top and bottom edges, the sprite starts where its leaning sides
+            // are there, not where an upright copy would put them (half the lean away)
+            for (int i = 0; i < 4; ++i) {
+                const float in = i == 0 || i == 3 ? 3.0f : -3.0f;  // toward the other side
+                const float down = i < 2 ? -2.0f : 2.0f;            // toward the other edge
+                EXPECT_TRUE(Green(k[i] + Vector2{in, down})) << "corner " << i << " inside";
+                EXPECT_FALSE(Green(k[i] + Vector2{-in, down})) << "corner " << i << " outside";
+            }
+        } else {
+            const Vector2 centre = (k[0] + k[1] + k[2] + k[3]) * 0.25f;
+            for (int i = 0; i < 4; ++i) {
+                // a few pixels in from each corner toward the centre is the sprite, as far out is not
+                Vector2 toward = (centre - k[i]).normalized() * 4.0f;
+                EXPECT_TRUE(Green(k[i] + toward)) << "corner " << i << " inside";
+                EXPECT_FALSE(Green(k[i] - toward)) << "corner " << i << " outside";
+            }
+        }
+    }
 }
 
 }  // namespace
