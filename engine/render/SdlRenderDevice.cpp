@@ -523,8 +523,10 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         }
         // the region the corners show, in texture pixels, so a sheet's neighbours never bleed in
         const int tw = texture.width(), th = texture.height();
-        const float uMin = std::min({key.u[0], key.u[1], key.u[2], key.u[3]}), uMax = std::max({key.u[0], key.u[1], key.u[2], key.u[3]});
-        const float vMin = std::min({key.v[0], key.v[1], key.v[2], key.v[3]}), vMax = std::max({key.v[0], key.v[1], key.v[2], key.v[3]});
+        const float uMin = std::min({key.u[0], key.u[1], key.u[2], key.u[3]});
+        const float uMax = std::max({key.u[0], key.u[1], key.u[2], key.u[3]});
+        const float vMin = std::min({key.v[0], key.v[1], key.v[2], key.v[3]});
+        const float vMax = std::max({key.v[0], key.v[1], key.v[2], key.v[3]});
         const int sx = std::clamp(static_cast<int>(std::lround(uMin * tw)), 0, tw - 1);
         const int sy = std::clamp(static_cast<int>(std::lround(vMin * th)), 0, th - 1);
         const int sw = std::clamp(static_cast<int>(std::lround(uMax * tw)) - sx, 1, tw - sx);
