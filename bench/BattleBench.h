@@ -1,12 +1,16 @@
 #pragma once
 // The battle-sized world and the frame loop shared by the drawing benchmarks, so their figures
 // compare: a pitched side camera, sprites of six unit kinds and floating damage texts, stepped
-// one frame per iteration into a 1920x1080 software image.
+// one frame per iteration into a 1920x1080 software image. A program including this header gets
+// the counting allocator, so it must be the program's only source file that does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "bench/CountingAlloc.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -48,7 +52,8 @@ inline void BuildBattle(int sprites, int texts) {
     }
 }
 
-// Steps a world built by `build` one frame per iteration, drawing into a 1920x1080 image.
+// Steps a world built by `build` one frame per iteration, drawing into a 1920x1080 image, and
+// counts the heap allocations of the steady frames (the goal is none).
 template <class Build>
 void RunFrames(benchmark::State& state, Build build) {
     auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
@@ -61,10 +66,14 @@ void RunFrames(benchmark::State& state, Build build) {
         World w;
         build();
         w.Step(1.0f / 60.0f);  // uploads and text layouts happen once
+        device->Present();
+        const std::uint64_t before = Allocations();
         for (auto _ : state) {
             w.Step(1.0f / 60.0f);
             device->Present();
         }
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / frames;
         state.counters["draws"] = static_cast<double>(device->drawCalls);
     }
     RenderDevice::SetCurrent(nullptr);

@@ -1,5 +1,6 @@
 // The world pass at 1920x1080 with the software renderer: battle-sized sprite and floating-text
-// counts. Goal: under 8 ms a frame together with a full-screen UI panel.
+// counts (the whole frame with a full-screen UI panel is in ui_bench).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -57,6 +58,30 @@ void BM_DeviceOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeviceOnly)->Unit(benchmark::kMillisecond);
+
+// The 35 % dimming behind a popup over the whole screen: the device's own blend (0) and SDL's
+// per-pixel blend of the same fill (1), for the ratio.
+void BM_TranslucentFill(benchmark::State& state) {
+    auto device = SdlRenderDevice::CreateOffscreen(1920, 1080);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    const bool sdl = state.range(0) == 1;
+    SDL_Renderer* r = device->renderer();
+    const SDL_FRect all{0, 0, 1920, 1080};
+    device->Clear(Color::gray);
+    for (auto _ : state) {
+        if (sdl) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 89);
+            SDL_RenderFillRectF(r, &all);
+            SDL_RenderFlush(r);
+        } else {
+            device->FillRect(Rect(0, 0, 1920, 1080), Color(0, 0, 0, 0.35f));
+        }
+    }
+}
+BENCHMARK(BM_TranslucentFill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

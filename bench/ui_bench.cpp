@@ -1,7 +1,8 @@
 // A whole 1920x1080 frame on the software renderer: 300 world sprites, 100 floating texts and a
 // full-screen UI panel (backdrop, a row of buttons with icons, fills and captions, a top bar,
-// a slider, a masked scroll strip). Goal: under 8 ms a frame. Also the UI pass on its own and a
-// UI raycast over the same panel.
+// a slider, a masked scroll strip). Goals: under 6 ms with an opaque panel, under 8 ms with a
+// see-through backdrop, and no heap allocation in a steady frame. Also the UI pass on its own and
+// a UI raycast over the same panel.
 #include <benchmark/benchmark.h>
 
 #include <string>

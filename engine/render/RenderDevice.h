@@ -54,6 +54,9 @@ public:
     // Triangles; `texture` may be null for flat colour.
     virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                               int indexCount) = 0;
+    // A quad as the two triangles (0, 1, 2) and (0, 2, 3); a device may draw it another way
+    // that looks the same.
+    virtual void DrawQuad(const Texture* texture, const Vertex (&corners)[4]);
 
     // The screen's pixels, RGBA rows from the top.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;

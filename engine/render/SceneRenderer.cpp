@@ -73,9 +73,8 @@ void RenderContext::DrawQuad(const Texture* texture, const RectInt& region, cons
     float v0 = region.y / th, v1 = (region.y + region.height) / th;  // v0 is the top row
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    Vertex v[4] = {{p[0], color, {u0, v1}}, {p[1], color, {u1, v1}}, {p[2], color, {u1, v0}}, {p[3], color, {u0, v0}}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    device.DrawGeometry(texture, v, 4, kIndices, 6);
+    const Vertex v[4] = {{p[0], color, {u0, v1}}, {p[1], color, {u1, v1}}, {p[2], color, {u1, v0}}, {p[3], color, {u0, v0}}};
+    device.DrawQuad(texture, v);
 }
 
 void RenderContext::DrawFan(const Texture* texture, const Vector3& center, Vector2 centerUv, const Vector3* outline,
@@ -122,10 +121,13 @@ void SceneRenderer::Render() {
     drawnLastFrame = 0;
     if (device.isNull()) return;
     ordered_.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Camera* a, const Camera* b) {
+    // cameras_ is in registration order, so the sequence keeps equal cameras as they came
+    // without the buffer a stable sort would allocate every frame
+    std::sort(ordered_.begin(), ordered_.end(), [](const Camera* a, const Camera* b) {
         bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
         if (at != bt) return at;
-        return a->depth < b->depth;
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->sequence_ < b->sequence_;
     });
     for (Camera* c : ordered_)
         if (c->isActiveAndEnabled()) RenderCamera(*c, device);

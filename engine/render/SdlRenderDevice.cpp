@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,67 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 void StoreArgb(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     const Uint32 v = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
     std::memcpy(out, &v, 4);
+}
+
+// Lays `src` (B, G, R premultiplied by `a`, then A) over `n` pixels of 0xAARRGGBB: each channel
+// becomes src + dst * (255 - a) / 255, as SDL's own blend does, thirty-two bytes a step (in one
+// instruction each where the processor has the wide registers).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) {
+    const unsigned inva = 255u - a;
+    int i = 0;
+#if defined(__GNUC__)
+    typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
+    typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
+    U16x32 add, mul;
+    for (int k = 0; k < 32; ++k) {
+        add[k] = src[k % 4];
+        mul[k] = static_cast<std::uint16_t>(inva);
+    }
+    for (; i + 8 <= n; i += 8) {
+        U8x32 bytes;
+        std::memcpy(&bytes, px + i * 4, 32);
+        // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
+        U16x32 x = __builtin_convertvector(bytes, U16x32) * mul + 1;
+        U16x32 out = ((x + (x >> 8)) >> 8) + add;
+        bytes = __builtin_convertvector(out, U8x32);
+        std::memcpy(px + i * 4, &bytes, 32);
+    }
+#endif
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(src[c] + px[i * 4 + c] * inva / 255u);
+}
+
+// One shown pixel of the region (sx, sy, sw, sh) of an RGBA picture `px` of width `tw`, at
+// (u, v) in region pixels where whole numbers are pixel centres, stored as 0xAARRGGBB. Smooth
+// unless `nearest`; colour is weighted by coverage so transparent edges do not darken.
+void SampleArgb(std::uint8_t* out, const std::uint8_t* px, int tw, int sx, int sy, int sw, int sh, float u, float v,
+                bool nearest) {
+    if (nearest) {
+        int x = std::clamp(static_cast<int>(std::lround(u)), 0, sw - 1) + sx;
+        int y = std::clamp(static_cast<int>(std::lround(v)), 0, sh - 1) + sy;
+        const std::uint8_t* p = px + (static_cast<std::size_t>(y) * tw + x) * 4;
+        StoreArgb(out, p[0], p[1], p[2], p[3]);
+        return;
+    }
+    float cu = std::clamp(u, 0.0f, static_cast<float>(sw - 1)), cv = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
+    int u1 = static_cast<int>(cu), v1 = static_cast<int>(cv);
+    int u2 = std::min(u1 + 1, sw - 1), v2 = std::min(v1 + 1, sh - 1);
+    float au = cu - u1, av = cv - v1;
+    const std::uint8_t* p00 = px + (static_cast<std::size_t>(v1 + sy) * tw + u1 + sx) * 4;
+    const std::uint8_t* p10 = px + (static_cast<std::size_t>(v1 + sy) * tw + u2 + sx) * 4;
+    const std::uint8_t* p01 = px + (static_cast<std::size_t>(v2 + sy) * tw + u1 + sx) * 4;
+    const std::uint8_t* p11 = px + (static_cast<std::size_t>(v2 + sy) * tw + u2 + sx) * 4;
+    float w00 = (1 - au) * (1 - av) * p00[3], w10 = au * (1 - av) * p10[3];
+    float w01 = (1 - au) * av * p01[3], w11 = au * av * p11[3];
+    float a = w00 + w10 + w01 + w11;
+    std::uint8_t rgb[3];
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = a > 0.0f ? static_cast<std::uint8_t>((p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) / a + 0.5f)
+                          : 0;
+    StoreArgb(out, rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
 }
 
 std::vector<SDL_Vertex>& Scratch() {
@@ -75,6 +137,9 @@ void SdlRenderDevice::DropCache() {
     for (auto& [key, v] : variants_)
         if (v.texture) SDL_DestroyTexture(v.texture);
     variants_.clear();
+    for (auto& [key, v] : shapes_)
+        if (v.texture) SDL_DestroyTexture(v.texture);
+    shapes_.clear();
     for (auto& [id, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     cache_.clear();
@@ -191,8 +256,11 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         }
     }
     SDL_Texture* t = c ? c->texture : nullptr;
+    // the software renderer blends 0xAARRGGBB onto the screen several times faster than the
+    // image's own byte order, so it keeps its copies in that layout
+    const Uint32 format = software_ ? kScreenFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (!t) {
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+        t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
         if (!t) {
             Debug::LogError(std::string("An image could not be uploaded: ") + SDL_GetError());
             if (shared) cache_.erase(texture.id());
@@ -201,7 +269,14 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureScaleMode(t, texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_UpdateTexture(t, nullptr, texture.data(), static_cast<int>(texture.pitch()));
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, texture.data(), static_cast<int>(texture.pitch()));
+    } else {
+        scaleScratch_.resize(texture.pitch() * texture.height());
+        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.data(),
+                          static_cast<int>(texture.pitch()), format, scaleScratch_.data(), static_cast<int>(texture.pitch()));
+        SDL_UpdateTexture(t, nullptr, scaleScratch_.data(), static_cast<int>(texture.pitch()));
+    }
     if (shared) {
         c->texture = t;
         c->version = texture.version();
@@ -231,6 +306,7 @@ void SdlRenderDevice::Clear(const Color& color) {
 }
 
 void SdlRenderDevice::SetClip(const Rect* clip) {
+    clipped_ = clip != nullptr;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -241,6 +317,7 @@ void SdlRenderDevice::SetClip(const Rect* clip) {
     SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     if (x1 <= x0 || y1 <= y0) r = {-10, -10, 1, 1};
     SDL_RenderSetClipRect(renderer_, &r);
+    clip_ = {r.x, r.y, r.w, r.h};
 }
 
 void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
@@ -251,10 +328,37 @@ void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
     // an opaque fill replaces what is there; the software renderer does that some thirty times
     // faster than blending it
     const bool opaque = c.a == 255;
+    if (!opaque && BlendOnScreen(rect, c)) {
+        CountDraw();
+        return;
+    }
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     CountDraw();
+}
+
+bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
+    // only the offscreen image is a surface of a known layout; a window's stays with SDL
+    if (!surface_ || target_ || surface_->format->format != kScreenFormat) return false;
+    // the pixels SDL would cover: it cuts the rectangle to whole pixels toward zero, at least one
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    SDL_Rect r{whole(rect.x), whole(rect.y), std::max(1, whole(rect.width)), std::max(1, whole(rect.height))};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&r, &bounds, &r)) return true;
+    SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
+    if (clipped_ && !SDL_IntersectRect(&r, &clip, &r)) return true;
+    // what SDL has queued lands first
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    // 0xAARRGGBB is B, G, R, A in memory
+    const std::uint8_t src[4] = {static_cast<std::uint8_t>(c.b * c.a / 255u), static_cast<std::uint8_t>(c.g * c.a / 255u),
+                                 static_cast<std::uint8_t>(c.r * c.a / 255u), c.a};
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y)
+        BlendSpan(base + static_cast<std::size_t>(y) * surface_->pitch + static_cast<std::size_t>(r.x) * 4, r.w, src, c.a);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
@@ -341,32 +445,8 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
                 float v0 = ((flipY ? h - 1 - j : j) + 0.5f) * sh / h - 0.5f;
                 for (int i = 0; i < w; ++i) {
                     float u0 = ((flipX ? w - 1 - i : i) + 0.5f) * sw / w - 0.5f;
-                    std::uint8_t* out = &scaleScratch_[(static_cast<std::size_t>(j) * w + i) * 4];
-                    if (nearest) {
-                        int u = std::clamp(static_cast<int>(std::lround(u0)), 0, sw - 1) + sx;
-                        int vv = std::clamp(static_cast<int>(std::lround(v0)), 0, sh - 1) + sy;
-                        const std::uint8_t* p = px + (static_cast<std::size_t>(vv) * tw + u) * 4;
-                        StoreArgb(out, p[0], p[1], p[2], p[3]);
-                        continue;
-                    }
-                    float cu = std::clamp(u0, 0.0f, static_cast<float>(sw - 1)), cv = std::clamp(v0, 0.0f, static_cast<float>(sh - 1));
-                    int u1 = static_cast<int>(cu), v1 = static_cast<int>(cv);
-                    int u2 = std::min(u1 + 1, sw - 1), v2 = std::min(v1 + 1, sh - 1);
-                    float au = cu - u1, av = cv - v1;
-                    const std::uint8_t* p00 = px + (static_cast<std::size_t>(v1 + sy) * tw + u1 + sx) * 4;
-                    const std::uint8_t* p10 = px + (static_cast<std::size_t>(v1 + sy) * tw + u2 + sx) * 4;
-                    const std::uint8_t* p01 = px + (static_cast<std::size_t>(v2 + sy) * tw + u1 + sx) * 4;
-                    const std::uint8_t* p11 = px + (static_cast<std::size_t>(v2 + sy) * tw + u2 + sx) * 4;
-                    // weight colour by coverage so transparent edges do not darken
-                    float w00 = (1 - au) * (1 - av) * p00[3], w10 = au * (1 - av) * p10[3];
-                    float w01 = (1 - au) * av * p01[3], w11 = au * av * p11[3];
-                    float a = w00 + w10 + w01 + w11;
-                    std::uint8_t rgb[3];
-                    for (int c = 0; c < 3; ++c)
-                        rgb[c] = a > 0.0f ? static_cast<std::uint8_t>(
-                                                (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) / a + 0.5f)
-                                          : 0;
-                    StoreArgb(out, rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
+                    SampleArgb(&scaleScratch_[(static_cast<std::size_t>(j) * w + i) * 4], px, tw, sx, sy, sw, sh, u0, v0,
+                               nearest);
                 }
             }
             SDL_UpdateTexture(v.texture, nullptr, scaleScratch_.data(), w * 4);
@@ -382,6 +462,110 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
     SDL_SetTextureAlphaMod(t, c.a);
     SDL_Rect dst{x, y, w, h};
     SDL_RenderCopy(renderer_, t, &src, &dst);
+    CountDraw();
+    return true;
+}
+
+void SdlRenderDevice::DrawQuad(const Texture* texture, const Vertex (&corners)[4]) {
+    if (software_ && texture && DrawLeaning(*texture, corners)) return;
+    RenderDevice::DrawQuad(texture, corners);
+}
+
+std::size_t SdlRenderDevice::ShapeHash::operator()(const ShapeKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.id) ^ (k.nearest ? 1u : 0u);
+    for (int i = 0; i < 4; ++i) {
+        h = h * 1000003u ^ static_cast<std::size_t>(k.x[i] * 4099 + k.y[i]);
+        h = h * 1000003u ^ std::hash<float>()(k.u[i] * 3.0f + k.v[i]);
+    }
+    return h;
+}
+
+bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) {
+    if (texture.isRenderTarget() || texture.weak_from_this().expired() || texture.width() <= 0 || texture.height() <= 0)
+        return false;
+    // a turned quad would need a new copy every frame it turns: it stays triangles
+    if (std::fabs(c[0].position.y - c[1].position.y) > 0.5f || std::fabs(c[2].position.y - c[3].position.y) > 0.5f)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(c[i].color == c[0].color)) return false;
+    ShapeKey key{};
+    key.id = texture.id();
+    key.nearest = texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0;
+    // corners rounded from the shape's own top-left, so a quad that only moves keeps its copy
+    const float left = std::min({c[0].position.x, c[1].position.x, c[2].position.x, c[3].position.x});
+    const float top = std::min({c[0].position.y, c[1].position.y, c[2].position.y, c[3].position.y});
+    const float right = std::max({c[0].position.x, c[1].position.x, c[2].position.x, c[3].position.x});
+    const float bottom = std::max({c[0].position.y, c[1].position.y, c[2].position.y, c[3].position.y});
+    // huge (or not a number): not worth a copy
+    if (!(right - left <= 2048.0f && bottom - top <= 2048.0f && std::fabs(left) < 1e6f && std::fabs(top) < 1e6f))
+        return false;
+    int w = 0, h = 0;
+    for (int i = 0; i < 4; ++i) {
+        key.x[i] = static_cast<int>(std::lround(c[i].position.x - left));
+        key.y[i] = static_cast<int>(std::lround(c[i].position.y - top));
+        w = std::max(w, key.x[i]);
+        h = std::max(h, key.y[i]);
+        key.u[i] = c[i].uv.x;
+        key.v[i] = c[i].uv.y;
+    }
+    if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
+    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+
+    Variant& shape = shapes_[key];
+    if (!shape.texture || shape.version != texture.version()) {
+        if (!shape.texture) {
+            shape.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!shape.texture) {
+                shapes_.erase(key);
+                return false;
+            }
+            SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+        }
+        // the region the corners show, in texture pixels, so a sheet's neighbours never bleed in
+        const int tw = texture.width(), th = texture.height();
+        const float uMin = std::min({key.u[0], key.u[1], key.u[2], key.u[3]});
+        const float uMax = std::max({key.u[0], key.u[1], key.u[2], key.u[3]});
+        const float vMin = std::min({key.v[0], key.v[1], key.v[2], key.v[3]});
+        const float vMax = std::max({key.v[0], key.v[1], key.v[2], key.v[3]});
+        const int sx = std::clamp(static_cast<int>(std::lround(uMin * tw)), 0, tw - 1);
+        const int sy = std::clamp(static_cast<int>(std::lround(vMin * th)), 0, th - 1);
+        const int sw = std::clamp(static_cast<int>(std::lround(uMax * tw)) - sx, 1, tw - sx);
+        const int sh = std::clamp(static_cast<int>(std::lround(vMax * th)) - sy, 1, th - sy);
+        scaleScratch_.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        // the same two triangles the rasteriser would fill, each mapping the picture affinely
+        const float X[4] = {float(key.x[0]), float(key.x[1]), float(key.x[2]), float(key.x[3])};
+        const float Y[4] = {float(key.y[0]), float(key.y[1]), float(key.y[2]), float(key.y[3])};
+        for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            const int a = tri[0], b = tri[1], d = tri[2];
+            const float area = (X[b] - X[a]) * (Y[d] - Y[a]) - (X[d] - X[a]) * (Y[b] - Y[a]);
+            if (std::fabs(area) < 1e-6f) continue;
+            for (int j = 0; j < h; ++j) {
+                const float yc = j + 0.5f;
+                for (int i = 0; i < w; ++i) {
+                    const float xc = i + 0.5f;
+                    // barycentric weights of b and d; a pixel centre on the diagonal goes to the first
+                    const float wb = ((xc - X[a]) * (Y[d] - Y[a]) - (X[d] - X[a]) * (yc - Y[a])) / area;
+                    const float wd = ((X[b] - X[a]) * (yc - Y[a]) - (xc - X[a]) * (Y[b] - Y[a])) / area;
+                    const float wa = 1.0f - wb - wd;
+                    if (wa < 0.0f || wb < 0.0f || wd < 0.0f) continue;
+                    std::uint8_t* out = &scaleScratch_[(static_cast<std::size_t>(j) * w + i) * 4];
+                    if (out[3] != 0 && d == 3) continue;
+                    const float u = wa * key.u[a] + wb * key.u[b] + wd * key.u[d];
+                    const float v = wa * key.v[a] + wb * key.v[b] + wd * key.v[d];
+                    SampleArgb(out, texture.data(), tw, sx, sy, sw, sh, u * tw - 0.5f - sx, v * th - 0.5f - sy, key.nearest);
+                }
+            }
+        }
+        SDL_UpdateTexture(shape.texture, nullptr, scaleScratch_.data(), w * 4);
+        shape.version = texture.version();
+        shape.owner = texture.weak_from_this();
+    }
+    shape.lastFrame = frame_;
+    SDL_Color tint = ToSdl(c[0].color);
+    SDL_SetTextureColorMod(shape.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(shape.texture, tint.a);
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_RenderCopy(renderer_, shape.texture, nullptr, &dst);
     CountDraw();
     return true;
 }
@@ -439,14 +623,18 @@ void SdlRenderDevice::Present() {
     transient_.clear();
     // sizes not drawn for a second go: a zooming camera would otherwise keep every step
     ++frame_;
-    for (auto it = variants_.begin(); it != variants_.end();) {
-        if (it->second.owner.expired() || frame_ - it->second.lastFrame > 60) {
-            SDL_DestroyTexture(it->second.texture);
-            it = variants_.erase(it);
-        } else {
-            ++it;
+    auto drop = [&](auto& copies) {
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (it->second.owner.expired() || frame_ - it->second.lastFrame > 60) {
+                SDL_DestroyTexture(it->second.texture);
+                it = copies.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    drop(variants_);
+    drop(shapes_);
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -10,6 +10,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -40,6 +41,7 @@ public:
                      bool flipX, bool flipY) override;
     void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
+    void DrawQuad(const Texture* texture, const Vertex (&corners)[4]) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void Present() override;
 
@@ -66,6 +68,13 @@ private:
     // it draws a scaled or mirrored picture from a copy made at the size it is shown.
     bool DrawPrescaled(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint, bool flipX,
                        bool flipY);
+    // A translucent fill of the offscreen image by our own loop, which is ten times faster than
+    // the software renderer's; false when this device has to leave it to SDL.
+    bool BlendOnScreen(const Rect& rect, const SDL_Color& color);
+    // The software renderer draws triangles at four times the cost of a copy: a quad whose top
+    // and bottom stay level (an upright picture seen in perspective, its sides leaning) is drawn
+    // from a copy of its shape on screen, kept while that shape stays the same.
+    bool DrawLeaning(const Texture& texture, const Vertex (&corners)[4]);
     SDL_Texture* TargetFor(RenderTexture& target);
     void DropCache();
     void CountDraw() { ++frameDraws_; }
@@ -86,6 +95,17 @@ private:
         std::weak_ptr<const Texture> owner;
     };
     std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    struct ShapeKey {
+        std::uint64_t id;
+        int x[4], y[4];    // corners in whole pixels from the shape's top-left
+        float u[4], v[4];  // what they show
+        bool nearest;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeHash {
+        std::size_t operator()(const ShapeKey& k) const;
+    };
+    std::unordered_map<ShapeKey, Variant, ShapeHash> shapes_;
     std::vector<std::uint8_t> scaleScratch_;
     std::uint64_t frame_ = 0;
 
@@ -94,6 +114,10 @@ private:
     SDL_Surface* surface_ = nullptr;  // offscreen only; owned with its renderer
     bool software_ = false;
     RenderTexture* target_ = nullptr;
+    bool clipped_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } clip_;  // the last clip given to SDL, in whole pixels
     std::unordered_map<std::uint64_t, Cached> cache_;
     std::vector<SDL_Texture*> transient_;  // uploads of images no shared pointer holds
     std::uint64_t frameDraws_ = 0;

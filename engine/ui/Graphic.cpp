@@ -1,7 +1,6 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDevice.h"
@@ -41,10 +40,15 @@ bool AxisAligned(const std::array<Vector3, 4>& c) {
 }
 }  // namespace
 
+bool UIDrawContext::DeviceRect(const std::array<Vector3, 4>& c, Rect& dest) const {
+    if (!AxisAligned(c)) return false;
+    dest = Rect(c[0].x, screenHeight - c[2].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    return true;
+}
+
 void UIDrawContext::Quad(const std::array<Vector3, 4>& c, const Texture* texture, Rect uv, const Color& color) const {
     if (color.a <= 0.0f) return;
-    if (AxisAligned(c)) {
-        Rect dest(c[0].x, screenHeight - c[2].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    if (Rect dest; DeviceRect(c, dest)) {
         if (dest.width <= 0.0f || dest.height <= 0.0f) return;
         if (!texture) {
             device.FillRect(dest, color);
@@ -65,17 +69,18 @@ void UIDrawContext::Quad(const std::array<Vector3, 4>& c, const Texture* texture
 
 void UIDrawContext::Fan(const Vector2* points, const Vector2* uvs, int count, const Texture* texture,
                         const Color& color) const {
-    if (count < 3 || color.a <= 0.0f) return;
-    std::vector<Vertex> v(static_cast<std::size_t>(count));
+    constexpr int kMax = 64;  // a radial fill has at most seven points
+    if (count < 3 || count > kMax || color.a <= 0.0f) return;
+    Vertex v[kMax];
+    int indices[(kMax - 2) * 3];
     for (int i = 0; i < count; ++i) v[i] = Vertex{{points[i].x, screenHeight - points[i].y}, color, uvs[i]};
-    std::vector<int> indices;
-    indices.reserve(static_cast<std::size_t>(count - 2) * 3);
+    int n = 0;
     for (int i = 1; i + 1 < count; ++i) {
-        indices.push_back(0);
-        indices.push_back(i);
-        indices.push_back(i + 1);
+        indices[n++] = 0;
+        indices[n++] = i;
+        indices[n++] = i + 1;
     }
-    device.DrawGeometry(texture, v.data(), count, indices.data(), static_cast<int>(indices.size()));
+    device.DrawGeometry(texture, v, count, indices, n);
 }
 
 }  // namespace engine

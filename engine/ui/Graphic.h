@@ -26,6 +26,9 @@ struct UIDrawContext {
     // top-right, bottom-right and the texture's normalised region (u from the left, v from the
     // top) they show.
     void Quad(const std::array<Vector3, 4>& corners, const Texture* texture, Rect uv, const Color& color) const;
+    // The device rectangle (top-left origin) of corners in that order when they stand upright
+    // and unmirrored on screen; false when they are turned or mirrored.
+    bool DeviceRect(const std::array<Vector3, 4>& corners, Rect& dest) const;
     // A fan of triangles around `points[0]`, with texture coordinates per point.
     void Fan(const Vector2* points, const Vector2* uvs, int count, const Texture* texture, const Color& color) const;
 };

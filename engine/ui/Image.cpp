@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -88,13 +90,80 @@ void Image::Draw(const UIDrawContext& ctx) {
     ctx.Quad(rt->WorldCornersOf(r), tex, uv, c);
 }
 
+namespace {
+constexpr float kOriginAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+}  // namespace
+
+bool Image::DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, const Texture* tex, const Color& c) {
+    if (tex && (tex->isRenderTarget() || tex->width() <= 0 || tex->height() <= 0)) return false;
+    RectTransform* rt = rectTransform();
+    Rect dest;
+    if (!rt || !ctx.DeviceRect(rt->WorldCornersOf(r), dest)) return false;
+    if (!(dest.width <= 2048.0f && dest.height <= 2048.0f && std::fabs(dest.x) < 1e6f && std::fabs(dest.y) < 1e6f))
+        return false;
+    // whole device pixels; the size is rounded on its own, so a dial that only moves keeps its image
+    const long x0 = std::lround(dest.x), y0 = std::lround(dest.y);
+    const int w = static_cast<int>(std::lround(dest.width)), h = static_cast<int>(std::lround(dest.height));
+    if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
+
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const DialKey key{Mathf::Clamp01(fillAmount),
+                      std::clamp(fillOrigin, 0, 3),
+                      fillClockwise,
+                      w,
+                      h,
+                      tex ? tex->id() : 0,
+                      tex ? tex->version() : 0,
+                      uv,
+                      {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}};
+    if (!dial_ || !(key == dialKey_)) {
+        if (!dial_) dial_ = Texture::Create(w, h, "radial fill");
+        else if (dial_->width() != w || dial_->height() != h) dial_->Resize(w, h);
+        // the sweep's edges as directions from the centre: a pixel is shown when its direction
+        // lies between them, turning the fill's way (y up, as the rectangle's own space)
+        const float start = kOriginAngle[key.origin] * Mathf::Deg2Rad;
+        const float sign = key.clockwise ? -1.0f : 1.0f;
+        const float end = start + sign * key.amount * 2.0f * Mathf::PI;
+        const float ax = std::cos(start), ay = std::sin(start), bx = std::cos(end), by = std::sin(end);
+        const bool wide = key.amount > 0.5f;  // more than half: outside the narrow gap left over
+        std::uint8_t* out = dial_->data();
+        const std::uint8_t* px = tex ? tex->data() : nullptr;
+        const int tw = tex ? tex->width() : 0, th = tex ? tex->height() : 0;
+        for (int j = 0; j < h; ++j) {
+            const float fv = 1.0f - (j + 0.5f) / h;  // rows go down on screen, up in the rectangle
+            const float dy = (fv - 0.5f) * r.height;
+            const int ty = tex ? std::clamp(static_cast<int>((uv.y + (1.0f - fv) * uv.height) * th), 0, th - 1) : 0;
+            for (int i = 0; i < w; ++i, out += 4) {
+                const float fu = (i + 0.5f) / w;
+                const float dx = (fu - 0.5f) * r.width;
+                const float fromStart = sign * (ax * dy - ay * dx), toEnd = sign * (dx * by - dy * bx);
+                const bool shown = wide ? !(fromStart < 0.0f && toEnd < 0.0f) : fromStart >= 0.0f && toEnd >= 0.0f;
+                if (!shown) {
+                    std::memset(out, 0, 4);
+                    continue;
+                }
+                static const std::uint8_t kWhite[4] = {255, 255, 255, 255};
+                const std::uint8_t* p = kWhite;
+                if (px) p = px + (static_cast<std::size_t>(ty) * tw + std::clamp(static_cast<int>((uv.x + fu * uv.width) * tw), 0, tw - 1)) * 4;
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(p[k] * key.tint[k] / 255u);
+            }
+        }
+        dial_->Apply();
+        dialKey_ = key;
+    }
+    ctx.device.DrawTexture(*dial_, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
+                           Rect(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)),
+                           Color::white, 0.0f, false, false);
+    return true;
+}
+
 void Image::DrawRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, const Texture* tex, const Color& c) {
     // Radial90 and Radial180 are drawn as the full-circle sweep from the same origin.
     const float amount = Mathf::Clamp01(fillAmount);
     const Vector2 centre = r.center();
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     if (hw <= 0.0f || hh <= 0.0f) return;
-    static constexpr float kOriginAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f};
+    if (DrawCachedRadial(ctx, r, uv, tex, c)) return;
     const float start = kOriginAngle[std::clamp(fillOrigin, 0, 3)];
     const float sign = fillClockwise ? -1.0f : 1.0f;
     const float sweep = 360.0f * amount;

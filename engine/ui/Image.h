@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/AssetRefCodec.h"
@@ -34,6 +35,21 @@ public:
 
 private:
     void DrawRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, const Texture* tex, const Color& c);
+    // An upright radial fill is drawn from an image of it at its size on screen, made again only
+    // when the fill, the size or the sprite changes: far cheaper than its triangles each frame.
+    bool DrawCachedRadial(const UIDrawContext& ctx, const Rect& r, const Rect& uv, const Texture* tex, const Color& c);
+    struct DialKey {
+        float amount = -1.0f;
+        int origin = 0;
+        bool clockwise = true;
+        int width = 0, height = 0;
+        std::uint64_t sprite = 0, spriteVersion = 0;
+        Rect uv;
+        std::uint8_t tint[4] = {};  // baked in: SDL blends an untinted copy several times faster
+        bool operator==(const DialKey&) const = default;
+    };
+    DialKey dialKey_;
+    std::shared_ptr<Texture> dial_;
 };
 
 }  // namespace engine

@@ -67,12 +67,25 @@ void Walk(GameObject* g, const Canvas* layer, WalkState state, float scale, std:
 }  // namespace
 
 void UIGraph::Collect(const World& world, std::vector<UIElement>& out) {
-    out.clear();
     std::vector<Canvas*> layers;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isSortingRoot()) layers.push_back(c);
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Collect(world, out, layers);
+}
+
+void UIGraph::Collect(const World& world, std::vector<UIElement>& out, std::vector<Canvas*>& layers) {
+    out.clear();
+    layers.clear();
+    world.ForEachObject([&](GameObject* g) {
+        for (const auto& comp : g->components())
+            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && !c->IsDestroyed() && c->enabled() && c->isSortingRoot())
+                layers.push_back(c);
+    }, false);
+    // stable by straight insertion: a handful of layers, and no buffer to allocate
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        Canvas* c = layers[i];
+        std::size_t at = i;
+        for (; at > 0 && layers[at - 1]->sortingOrder > c->sortingOrder; --at) layers[at] = layers[at - 1];
+        layers[at] = c;
+    }
     for (Canvas* layer : layers) {
         // a nested layer still hides with a switched-off canvas above it
         bool hidden = false;

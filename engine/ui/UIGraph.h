@@ -38,6 +38,8 @@ struct RaycastResult {
 class UIGraph {
 public:
     static void Collect(const World& world, std::vector<UIElement>& out);
+    // The same, with the caller's scratch list of canvases, so a frame allocates nothing.
+    static void Collect(const World& world, std::vector<UIElement>& out, std::vector<Canvas*>& layers);
     // Every graphic under the point, topmost first. Graphics with raycastTarget off, under a
     // canvas group that does not block raycasts, or clipped away by a mask are passed through.
     static std::vector<RaycastResult> RaycastAll(const World& world, Vector2 screen);

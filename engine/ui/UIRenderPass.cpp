@@ -12,7 +12,7 @@ void UIRenderPass::Render() {
 }
 
 void UIRenderPass::Draw(const World& world, RenderDevice& device) {
-    UIGraph::Collect(world, elements_);
+    UIGraph::Collect(world, elements_, layers_);
     device.SetTarget(nullptr);  // over the screen, whatever a camera drew into last
     UIDrawContext ctx{device, static_cast<float>(device.height())};
     bool clipping = false;

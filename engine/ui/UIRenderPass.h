@@ -18,7 +18,8 @@ public:
     void Draw(const World& world, RenderDevice& device);
 
 private:
-    std::vector<UIElement> elements_;
+    std::vector<UIElement> elements_;  // reused every frame
+    std::vector<Canvas*> layers_;
 };
 
 }  // namespace engine

@@ -241,6 +241,70 @@ TEST_F(UiRenderTest, RadialFillsSweepFromTheirOriginInTheirDirection) {
     }
 }
 
+TEST_F(UiRenderTest, RadialFillsRedrawWhenTheirFillSizeOrSpriteChangeAndTurnWithTheirElement) {
+    Image* img = MakeImage(MakeCanvas("Canvas")->gameObject(), "Dial", {0, 0}, {400, 400});
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->fillAmount = 0.25f;
+    // the centres of the quadrants bottom-left, top-left, top-right, bottom-right, in the
+    // element's own units (the canvas shows a unit as half a pixel)
+    const Vector2 quadrant[4] = {{-100, -100}, {-100, 100}, {100, 100}, {100, -100}};
+    auto expect = [&](const bool (&shown)[4], Rgb colour) {
+        DrawFrame();
+        for (int q = 0; q < 4; ++q) {
+            Vector3 p = img->transform().TransformPoint(Vector3(quadrant[q].x, quadrant[q].y, 0));
+            Rgb got = At(static_cast<int>(p.x), static_cast<int>(p.y));
+            EXPECT_TRUE(Near(got, shown[q] ? colour : Rgb{0, 0, 0})) << "quadrant " << q << ": " << got.r << "," << got.g << "," << got.b;
+        }
+    };
+    {
+        SCOPED_TRACE("a quarter");
+        expect({true, false, false, false}, {255, 255, 255});
+        expect({true, false, false, false}, {255, 255, 255});  // drawn again from what it kept
+    }
+    {
+        SCOPED_TRACE("the fill grows");
+        img->fillAmount = 0.75f;
+        expect({true, true, true, false}, {255, 255, 255});
+    }
+    {
+        SCOPED_TRACE("the tint changes alone");
+        img->color = Color::green;
+        expect({true, true, true, false}, {0, 255, 0});
+        img->color = Color::white;
+    }
+    {
+        SCOPED_TRACE("a sprite comes");
+        auto red = Texture::Create(4, 4, "red");
+        red->Fill(Color::red);
+        red->Apply();
+        img->sprite = Sprite::Create(red, "red");
+        expect({true, true, true, false}, {255, 0, 0});
+        SCOPED_TRACE("its pixels change");
+        red->Fill(Color::blue);
+        red->Apply();
+        expect({true, true, true, false}, {0, 0, 255});
+        img->sprite = nullptr;
+    }
+    {
+        SCOPED_TRACE("the element widens");
+        img->rectTransform()->sizeDelta = {800, 400};
+        const Vector2 wide[4] = {{-300, -100}, {-300, 100}, {300, 100}, {300, -100}};
+        DrawFrame();
+        for (int q = 0; q < 4; ++q) {
+            Rgb got = At(480 + static_cast<int>(wide[q].x / 2), 270 + static_cast<int>(wide[q].y / 2));
+            EXPECT_TRUE(Near(got, q == 3 ? Rgb{0, 0, 0} : Rgb{255, 255, 255})) << "quadrant " << q;
+        }
+        img->rectTransform()->sizeDelta = {400, 400};
+    }
+    {
+        SCOPED_TRACE("turned, it turns with its element");
+        img->fillAmount = 0.25f;
+        img->transform().SetEulerAngles({0, 0, 30});
+        expect({true, false, false, false}, {255, 255, 255});
+    }
+}
+
 TEST_F(UiRenderTest, RawImageShowsItsTextureRegionAndNewFrames) {
     Canvas* canvas = MakeCanvas("Canvas");
     // a two-pixel picture, red then blue; the raw image shows only its right half
