@@ -1,3 +1,83 @@
 #include "game/abilities/HUDHealthBarBehaviour.h"
 
+#include <algorithm>
+
+#include "engine/math/Mathf.h"
+#include "game/units/Unit.h"
+
 HELLAS_REGISTER_COMPONENT(HUDHealthBarBehaviour, engine::Component)
+
+void HUDHealthBarBehaviour::Reflect(engine::TypeBuilder<HUDHealthBarBehaviour>& t) {
+    t.Field("background", &HUDHealthBarBehaviour::background)
+        .Field("foreground", &HUDHealthBarBehaviour::foreground)
+        .Field("sizeDelta", &HUDHealthBarBehaviour::sizeDelta)
+        .Field("bgOriginA", &HUDHealthBarBehaviour::bgOriginA)
+        .Field("fgOriginA", &HUDHealthBarBehaviour::fgOriginA)
+        .Field("curveAlpha", &HUDHealthBarBehaviour::curveAlpha);
+}
+
+HUDHealthBarBehaviour::HUDHealthBarBehaviour() : curveAlpha(ValueCurve::Constant(1.0f)) {}
+
+float HUDHealthBarBehaviour::NormHP(const Unit& unit) {
+    const float base = unit.BaseBattleStats().hitPoint;
+    if (!(base > 0.0f)) return 0.0f;
+    return std::clamp(unit.RuntimeBattleStats().hitPoint / base, 0.0f, 1.0f);
+}
+
+void HUDHealthBarBehaviour::Awake() {
+    if (auto* bg = background.Get()) {
+        bg->drawMode = engine::SpriteDrawMode::Sliced;
+        bg->size = sizeDelta;
+    }
+    fgSizeDelta = {sizeDelta.x - 0.02f, sizeDelta.y - 0.02f, 0.0f};
+    if (auto* fg = foreground.Get()) fg->drawMode = engine::SpriteDrawMode::Sliced;
+}
+
+void HUDHealthBarBehaviour::OnDisable() { SetHost(nullptr); }
+
+Unit* HUDHealthBarBehaviour::Host() const { return _host.Get(); }
+
+void HUDHealthBarBehaviour::SetHost(Unit* host) {
+    Unit* old = _host.Get();
+    if (old && !host && old->StickedHealthBar() == this) old->SetStickedHealthBar(nullptr);
+    _host.Reset(host);
+    if (host) {
+        remainTime = 1.0f;
+        lastNormHPSeeked = NormHP(*host);
+        host->SetStickedHealthBar(this);
+    }
+}
+
+void HUDHealthBarBehaviour::SetColor(const engine::Color& color) {
+    _color = color;
+    if (auto* fg = foreground.Get()) fg->color = color.WithAlpha(fgOriginA);
+}
+
+void HUDHealthBarBehaviour::DoUpdate(float deltaTime) {
+    if (remainTime > 0.0f) remainTime -= deltaTime;
+    else if (engine::GameObject* go = instance_.Get()) go->SetActive(false);
+
+    // A host recycled by its pool counts as gone, like a destroyed one.
+    if (Unit* host = _host.Get()) {
+        lastNormHPSeeked = NormHP(*host);
+        transform().SetPosition(host->HeadHUDPosition());
+    } else {
+        lastNormHPSeeked = engine::Mathf::Lerp(lastNormHPSeeked, 0.0f, deltaTime);
+    }
+
+    if (auto* fg = foreground.Get()) {
+        const float width = lastNormHPSeeked * fgSizeDelta.x;
+        fg->size = {width, fgSizeDelta.y};
+        fg->transform().localPosition = engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f);
+    }
+
+    const float c = curveAlpha.Evaluate(1.0f - std::min(remainTime, 1.0f));
+    if (auto* bg = background.Get()) {
+        const float a = c * bgOriginA;
+        if (bg->color.a != a) bg->color.a = a;
+    }
+    if (auto* fg = foreground.Get()) {
+        const float a = c * fgOriginA;
+        if (fg->color.a != a) fg->color.a = a;
+    }
+}

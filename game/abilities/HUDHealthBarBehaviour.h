@@ -1,15 +1,53 @@
 #pragma once
 #include "engine/core/GameObject.h"
+#include "engine/core/PooledHandle.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/abilities/ValueCurve.h"
 #include "game/frame/IPoolable.h"
 
-// A pooled world health bar.
+class Unit;
+
+// A pooled world health bar over a unit's head: shown for a second after each hit, its fill
+// kept left-aligned as the unit's hit points fall.
 class HUDHealthBarBehaviour : public engine::Component, public IPoolable {
     HELLAS_COMPONENT(HUDHealthBarBehaviour)
 public:
+    static void Reflect(engine::TypeBuilder<HUDHealthBarBehaviour>& t);
+    HUDHealthBarBehaviour();
+
     engine::GameObject* Instance() const override { return instance_.Get(); }
     void SetInstance(engine::GameObject* instance) override { instance_.Reset(instance); }
-    void DoUpdate(float) override {}
+    void DoUpdate(float deltaTime) override;
+
+    Unit* Host() const;
+    // Setting a host (again) restarts the second and makes this the host's bar.
+    void SetHost(Unit* host);
+    const engine::Color& Color() const { return _color; }
+    void SetColor(const engine::Color& color);
+
+    float LastNormHPSeeked() const { return lastNormHPSeeked; }
+    float RemainTime() const { return remainTime; }
+
+    // Current over base hit points; 0 for a unit with no base hit points.
+    static float NormHP(const Unit& unit);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
 
 private:
     engine::Handle<engine::GameObject> instance_;
+    engine::Handle<engine::SpriteRenderer> background;
+    engine::Handle<engine::SpriteRenderer> foreground;
+    engine::Vector2 sizeDelta{1.0f, 0.1f};
+    float bgOriginA = 0.2f;
+    float fgOriginA = 0.8f;
+    ValueCurve curveAlpha;
+    engine::PooledHandle<Unit> _host;
+    engine::Color _color = engine::Color::white;
+    float lastNormHPSeeked = 0.0f;
+    float remainTime = 0.0f;
+    engine::Vector3 fgSizeDelta;
 };

@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "game/units/Castle.h"
+#include "game/units/Unit.h"
+
 HELLAS_REGISTER_RECORD(TalentElement)
 HELLAS_REGISTER_COMPONENT(Talent, engine::Component)
 
@@ -24,4 +27,39 @@ void Talent::Reflect(engine::TypeBuilder<Talent>& t) {
         .Field("limitedLevelUpgrade", &Talent::limitedLevelUpgrade)
         .Field("level", &Talent::level)
         .Field("elements", &Talent::elements);
+}
+
+UnitBattleStats Talent::CalculateBonusStats() {
+    const Unit* unit = GetComponent<Unit>();
+    const UnitBattleStats base = unit ? unit->BaseBattleStats() : UnitBattleStats{};
+    float hitPoint = 0.0f, damageBlock = 0.0f, attackDamage = 0.0f, movementSpeed = 0.0f;
+    // Attack speed elements multiply into an accumulator that starts at 0, so they change nothing.
+    float attackTime = 0.0f;
+    const float L = static_cast<float>(level);
+    for (const TalentElement& e : elements) {
+        switch (e.typeOfBuff) {
+        case TalentElementBuffType::HitPoint: hitPoint += GetFinalValue(base.hitPoint, e); break;
+        case TalentElementBuffType::MovementSpeed: movementSpeed += GetFinalValue(base.movementSpeed, e); break;
+        case TalentElementBuffType::AttackDamage: attackDamage += GetFinalValue(base.attackDamage, e); break;
+        case TalentElementBuffType::AttackSpeed: attackTime *= GetFinalValue(base.baseAttackTime, e); break;
+        case TalentElementBuffType::DamageBlock: damageBlock += GetFinalValue(base.damageBlock, e); break;
+        case TalentElementBuffType::HorseArcherDamage:
+            if (auto* castle = GetComponent<Castle>()) castle->BonusArcherDamageMult += e.valuePerLevel * L;
+            break;
+        // Cleave, hunting rate, summon limit and chains of light raise skills of their own; a
+        // unit without that skill ignores them.
+        case TalentElementBuffType::CleaveDamage:
+        case TalentElementBuffType::HuntingRate:
+        case TalentElementBuffType::SummonClubman:
+        case TalentElementBuffType::ChainsOfLight:
+        default: break;
+        }
+    }
+    UnitBattleStats r;
+    r.hitPoint = hitPoint;
+    r.damageBlock = damageBlock;
+    r.attackDamage = attackDamage;
+    r.baseAttackTime = attackTime;
+    r.movementSpeed = movementSpeed;
+    return r;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/data/UnitBattleStats.h"
 
 // What a talent element raises.
 enum class TalentElementBuffType : std::int32_t {
@@ -49,8 +50,18 @@ class Talent : public engine::Component {
     void SetLevelUpgradeableCount(std::int32_t value) { limitedLevelUpgrade = value - 1; }
     const std::vector<TalentElement>& Elements() const { return elements; }
 
+    // The bonus of this level to the unit's spawn stats; bonuses of sibling components (the
+    // castle archers' damage) are added to them on each call, so a spawn calls it once.
+    virtual UnitBattleStats CalculateBonusStats();
+
     // A unit back in its pool starts its next spawn without talent levels.
     void OnDisable() override { level = 0; }
+
+protected:
+    float GetFinalValue(float baseValue, const TalentElement& element) const {
+        return (element.valueIsPercent ? element.valuePerLevel * baseValue / 100.0f : element.valuePerLevel) *
+               static_cast<float>(level);
+    }
 
 private:
     std::string caption;

@@ -1,3 +1,3 @@
 #include "game/units/Castle.h"
 
-HELLAS_REGISTER_COMPONENT(Castle, engine::Component)
+HELLAS_REGISTER_COMPONENT(Castle, Unit)

@@ -1,15 +1,16 @@
 #pragma once
-#include "engine/core/GameObject.h"
-#include "game/frame/IPoolable.h"
+#include "game/units/Unit.h"
 
 // A side's castle; taken from the castle pool by template name.
-class Castle : public engine::Component, public IPoolable {
+class Castle : public Unit {
     HELLAS_COMPONENT(Castle)
 public:
-    engine::GameObject* Instance() const override { return instance_.Get(); }
-    void SetInstance(engine::GameObject* instance) override { instance_.Reset(instance); }
-    void DoUpdate(float) override {}
+    // Percent added to the built-in archers' damage by the castle's talents.
+    float BonusArcherDamageMult = 0.0f;
 
-private:
-    engine::Handle<engine::GameObject> instance_;
+protected:
+    void OnDisable() override {
+        Unit::OnDisable();
+        BonusArcherDamageMult = 0.0f;
+    }
 };

@@ -1,3 +1,3 @@
 #include "game/units/DeadDeer.h"
 
-HELLAS_REGISTER_COMPONENT(DeadDeer, engine::Component)
+HELLAS_REGISTER_COMPONENT(DeadDeer, Unit)

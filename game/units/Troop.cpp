@@ -1,3 +1,3 @@
 #include "game/units/Troop.h"
 
-HELLAS_REGISTER_COMPONENT(Troop, engine::Component)
+HELLAS_REGISTER_COMPONENT(Troop, Unit)

@@ -1,15 +1,7 @@
 #pragma once
-#include "engine/core/GameObject.h"
-#include "game/frame/IPoolable.h"
+#include "game/units/Unit.h"
 
 // A battle troop; taken from the troop pool by template name.
-class Troop : public engine::Component, public IPoolable {
+class Troop : public Unit {
     HELLAS_COMPONENT(Troop)
-public:
-    engine::GameObject* Instance() const override { return instance_.Get(); }
-    void SetInstance(engine::GameObject* instance) override { instance_.Reset(instance); }
-    void DoUpdate(float) override {}
-
-private:
-    engine::Handle<engine::GameObject> instance_;
 };

@@ -1,9 +1,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/anim/AnimCodec.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/reflect/TypeBuilder.h"
 
 // The unit kinds shared by the battlefield, the saved record and the configuration assets.
 // Their numbers are stored, so they never change.
@@ -188,3 +193,73 @@ enum class PlayerOwnedUnits : std::int32_t {
 
 // The troop kinds a new player lacks and a campaign win may unlock.
 enum class DefaultLockedTroops : std::int32_t { Bowman = 3, Hoplite = 4, Priest = 5, Cyclops = 6 };
+
+// The one animation and action state of a troop.
+enum class TroopState : std::int32_t { Idle = 0, Move = 1, Attack = 2, Hurt = 3, Skill = 4, Disable = 5, Death = 6 };
+
+// A troop's AI behaviour; a side's army order maps to behaviour order + 1.
+enum class TroopBehaviours : std::int32_t { Passive = 0, Evade = 1, Defense = 2, Attack = 3, Patrol = 4 };
+
+// Disabling statuses; the numbers order them for the rule of which may replace which.
+enum class TroopStatus : std::int32_t { None = 0, Fall = 1, Stun = 2, Stoned = 3 };
+
+// Whole-body looks laid over a troop's textures.
+enum class TroopEnamelStyle : std::int32_t { None = 0, Golded = 1, Stonned = 2 };
+
+// A moving unit's body material: it picks the sounds the unit makes when struck.
+enum class DynamicUnitMaterial : std::int32_t { Organic = 0, Wood = 1, Stone = 2, Metal = 3 };
+
+// Kinds of timed buff.
+enum class TroopSpellBuff : std::int32_t {
+    RestoreHP = 0,
+    ChangeSpeed = 1,
+    ChangeDamage = 2,
+    ChangeArmor = 3,
+    LeakBloodPS = 4,
+    LeakBloodClot = 5,
+    BlockDmgPercent = 6,
+    AttackKillPercent = 7,
+    ReduceSpawnTimePercent = 8,
+};
+
+// The 16 clips of a moving unit; a troop installs them under the slot names without "clip".
+class TroopAnimationSet {
+public:
+    HELLAS_RECORD(TroopAnimationSet)
+    static void Reflect(engine::TypeBuilder<TroopAnimationSet>& t) {
+        t.Field("clipIdle", &TroopAnimationSet::clipIdle)
+            .Field("clipIdleInjured", &TroopAnimationSet::clipIdleInjured)
+            .Field("clipWalk", &TroopAnimationSet::clipWalk)
+            .Field("clipWalkInjured", &TroopAnimationSet::clipWalkInjured)
+            .Field("clipRun", &TroopAnimationSet::clipRun)
+            .Field("clipHit", &TroopAnimationSet::clipHit)
+            .Field("clipAttack1", &TroopAnimationSet::clipAttack1)
+            .Field("clipAttack2", &TroopAnimationSet::clipAttack2)
+            .Field("clipCritical", &TroopAnimationSet::clipCritical)
+            .Field("clipKnockdown", &TroopAnimationSet::clipKnockdown)
+            .Field("clipStandup", &TroopAnimationSet::clipStandup)
+            .Field("clipDeath", &TroopAnimationSet::clipDeath)
+            .Field("clipAbility1", &TroopAnimationSet::clipAbility1)
+            .Field("clipAbility2", &TroopAnimationSet::clipAbility2)
+            .Field("clipAbility3", &TroopAnimationSet::clipAbility3)
+            .Field("clipStunned", &TroopAnimationSet::clipStunned);
+    }
+
+    using Clip = std::shared_ptr<engine::AnimationClip>;
+    Clip clipIdle, clipIdleInjured, clipWalk, clipWalkInjured, clipRun, clipHit, clipAttack1, clipAttack2,
+        clipCritical, clipKnockdown, clipStandup, clipDeath, clipAbility1, clipAbility2, clipAbility3, clipStunned;
+
+    static constexpr std::size_t SlotCount = 16;
+    // The slot names in clip order.
+    static constexpr std::array<std::string_view, SlotCount> SlotNames = {
+        "Idle", "IdleInjured", "Walk", "WalkInjured", "Run", "Hit", "Attack1", "Attack2",
+        "Critical", "Knockdown", "Standup", "Death", "Ability1", "Ability2", "Ability3", "Stunned"};
+    // The clip of slot i in the order above; none past the end.
+    const Clip& At(std::size_t i) const {
+        static const Clip none;
+        const Clip* all[SlotCount] = {&clipIdle, &clipIdleInjured, &clipWalk, &clipWalkInjured, &clipRun, &clipHit,
+                                      &clipAttack1, &clipAttack2, &clipCritical, &clipKnockdown, &clipStandup,
+                                      &clipDeath, &clipAbility1, &clipAbility2, &clipAbility3, &clipStunned};
+        return i < SlotCount ? *all[i] : none;
+    }
+};

@@ -1,0 +1,91 @@
+#include "game/abilities/BattleHUDManager.h"
+
+#include <string>
+
+#include "game/abilities/HUDHealthBarPool.h"
+#include "game/abilities/HUDTextPool.h"
+#include "game/units/Unit.h"
+
+HELLAS_REGISTER_COMPONENT(BattleHUDManager, engine::Component)
+
+const std::string BattleHUDManager::CommonHealthBar = "CommonHealthBar";
+const std::string BattleHUDManager::TextNormalDamage = "Text-NormalDamage";
+const std::string BattleHUDManager::TextCriticalDamage = "Text-CriticalDamage";
+const std::string BattleHUDManager::TextHealthRestore = "Text-HealthRestore";
+const std::string BattleHUDManager::TextStunned = "Text-Stunned";
+const std::string BattleHUDManager::Blocked = "BLOCKED";
+
+void BattleHUDManager::Reflect(engine::TypeBuilder<BattleHUDManager>& t) {
+    t.Field("MuteHealthBar", &BattleHUDManager::MuteHealthBar).Field("MuteMiscText", &BattleHUDManager::MuteMiscText);
+}
+
+engine::Color BattleHUDManager::TeamColor(std::uint8_t team) {
+    static const engine::Color colors[4] = {engine::Color::white, engine::Color::green, engine::Color::red,
+                                            engine::Color::yellow};
+    return team < 4 ? colors[team] : engine::Color::white;
+}
+
+HUDHealthBarPool* BattleHUDManager::HealthBarPool() {
+    if (!_healthBarPool) _healthBarPool.Reset(GetComponent<HUDHealthBarPool>());
+    return _healthBarPool.Get();
+}
+
+HUDTextPool* BattleHUDManager::TextPool() {
+    if (!_textPool) _textPool.Reset(GetComponent<HUDTextPool>());
+    return _textPool.Get();
+}
+
+bool BattleHUDManager::PoolHealthBar(Unit* host) {
+    if (MuteHealthBar || !host) return false;
+    if (HUDHealthBarBehaviour* bar = host->StickedHealthBar()) {
+        bar->SetHost(host);
+        return true;
+    }
+    HUDHealthBarPool* pool = HealthBarPool();
+    if (!pool) return false;
+    HUDHealthBarBehaviour* bar =
+        pool->Pool(CommonHealthBar, host->HeadHUDPosition(), engine::Quaternion::identity, {},
+                   [host](HUDHealthBarBehaviour* b) {
+                       b->SetHost(host);
+                       b->SetColor(TeamColor(host->TeamIndex()) * 0.8f);
+                   });
+    return bar != nullptr;
+}
+
+bool BattleHUDManager::SpawnTextNumber(const std::string& templateName, const engine::Vector3& position,
+                                       std::int32_t number) {
+    if (MuteMiscText) return false;
+    HUDTextPool* pool = TextPool();
+    if (!pool) return false;
+    HUDTextBehaviour* text = pool->Pool(templateName, position, engine::Quaternion::Euler(30, 0, 0), {},
+                                        [number](HUDTextBehaviour* t) {
+                                            if (engine::TextMesh* mesh = t->TextMesh()) mesh->text = std::to_string(number);
+                                        });
+    return text != nullptr;
+}
+
+bool BattleHUDManager::SpawnTextLabel(const std::string& templateName, const engine::Vector3& position,
+                                      const std::string& text) {
+    if (MuteMiscText) return false;
+    HUDTextPool* pool = TextPool();
+    if (!pool) return false;
+    const std::string* label = &text;
+    HUDTextBehaviour* shown = pool->Pool(templateName, position, engine::Quaternion::Euler(30, 0, 0), {},
+                                         [label](HUDTextBehaviour* t) {
+                                             if (label->empty()) return;
+                                             if (engine::TextMesh* mesh = t->TextMesh()) mesh->text = *label;
+                                         });
+    return shown != nullptr;
+}
+
+bool BattleHUDManager::Pause() const {
+    auto* self = const_cast<BattleHUDManager*>(this);
+    HUDHealthBarPool* bars = self->HealthBarPool();
+    HUDTextPool* texts = self->TextPool();
+    return (bars && bars->IsPause()) || (texts && texts->IsPause());
+}
+
+void BattleHUDManager::SetPause(bool value) {
+    if (HUDHealthBarPool* bars = HealthBarPool()) bars->SetIsPause(value);
+    if (HUDTextPool* texts = TextPool()) texts->SetIsPause(value);
+}

@@ -1,0 +1,3 @@
+#include "game/battle/CollectableCoinObject.h"
+
+HELLAS_REGISTER_COMPONENT(CollectableCoinObject, VisualFXBehaviour)

@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/PooledHandle.h"
+#include "engine/physics/CharacterController.h"
+#include "game/data/UnitBattleStats.h"
+#include "game/frame/IPoolable.h"
+#include "game/units/RuntimeSpellBuff.h"
+#include "game/units/UnitCallback.h"
+
+class Talent;
+class HUDHealthBarBehaviour;
+
+// Everything on the battlefield that can be hit: troops, castles and dead deer. It owns the two
+// stat records (base: spawn stats plus bonuses; runtime: rebuilt each frame from the base and
+// the timed buffs), the damage and heal rules and the one moment its hit points first reach
+// zero. Pooled: the pool steps it through DoUpdate and takes it back once it is deactivated.
+class Unit : public engine::Component, public IPoolable {
+    HELLAS_COMPONENT(Unit)
+public:
+    static void Reflect(engine::TypeBuilder<Unit>& t);
+    static constexpr int TeamNone = 0;
+    // The physics layer every unit stands on.
+    static constexpr int UnitLayer = 15;
+
+    Unit();
+
+    engine::GameObject* Instance() const override { return instance_.Get(); }
+    void SetInstance(engine::GameObject* instance) override { instance_.Reset(instance); }
+    // The runtime pass, then the last attacker and victim are dropped once no longer valid.
+    void DoUpdate(float deltaTime) override;
+
+    virtual engine::Vector3 HeadHUDPosition() const;
+    // Alive, visible and active in the scene.
+    virtual bool IsThisValidForAttack() const;
+    virtual void Init() {}
+    // Talent i gets levels[i]; missing entries mean level 0.
+    virtual void SetTalentsLevel(std::span<const std::int32_t> levels);
+    // Base = stats + every talent's bonus; the unit starts at full hit points.
+    virtual void SetBattleBaseStats(const UnitBattleStats& stats);
+    virtual void EstimateStrength();
+    // A damage below 0 stands for the attacker's attack damage; critical is a percent.
+    virtual void TakeDamage(Unit* attacker, float damage, float critical);
+    virtual void Suicide();
+    // The death sequence; here only back to the pool.
+    virtual void BackToTheDust();
+    virtual void TakeHealth(float amount);
+    virtual void TakeSpellBuff(TroopSpellBuff buff, float value, bool isPercent, float duration);
+
+    static float GetBuffAmount(float origin, float value, bool isPercent) {
+        return isPercent ? value / 100.0f * origin : value;
+    }
+    // Instant removal: the zero moment (once), then out of the battle with no death sequence.
+    void TryDeactive();
+    void SetActive(bool active);
+    void ReportSpecialAttacker(Unit* unit) { lastAttackerEnemy.Reset(unit); }
+    void ClearDamageCounter() {
+        AllDamageTaken = 0.0f;
+        AllDamageDealed = 0.0f;
+    }
+
+    std::uint8_t TeamIndex() const { return teamIndex; }
+    void SetTeamIndex(std::uint8_t team) { teamIndex = team; }
+    const UnitBattleStats& BaseBattleStats() const { return baseBattleStats; }
+    const UnitBattleStats& RuntimeBattleStats() const { return runtimeBattleStats; }
+    bool IsAlive() const { return runtimeBattleStats.hitPoint > 0.0f; }
+    engine::Vector3 Position() const;
+    engine::Vector3 EffectPosition() const { return Position() + engine::Vector3(0, 0.1f, 0); }
+    float ColliderRadius() const;
+    float ColliderHeight() const;
+    engine::Vector3 ColliderCenter() const;
+    std::int32_t LimitMeleeFollower() const { return limitMeleeFollower; }
+    std::int32_t LimitRangeFollower() const { return limitRangedFollower; }
+    bool Visible() const { return visible; }
+    void SetVisible(bool v) { visible = v; }
+    std::int32_t EstimatedStrength() const { return estimatedStrength; }
+    void SetEstimatedStrength(std::int32_t v) { estimatedStrength = v; }
+    Unit* LastAttackerEnemy() const { return lastAttackerEnemy.Get(); }
+    Unit* LastVictimIHurt() const { return lastVictimIHurt.Get(); }
+    HUDHealthBarBehaviour* StickedHealthBar() const;
+    void SetStickedHealthBar(HUDHealthBarBehaviour* bar);
+    const std::string& VFXTakeDamage() const { return vfxTakeDamage; }
+    const std::vector<std::string>& SfxDeath() const { return sfxDeath; }
+    engine::GameObject* Heart() const { return heart.Get(); }
+    float DmgTakeMultiplier() const { return dmgTakeMultiplier; }
+    float SpeedMultiplier() const { return speedMultiplier; }
+    const std::vector<RuntimeSpellBuff>& TakenBuffs() const { return takenBuffs; }
+    // The talents found by SetTalentsLevel, in component order.
+    std::vector<Talent*> Talents() const;
+
+    float AllDamageTaken = 0.0f;
+    float AllDamageDealed = 0.0f;
+    UnitCallback<Unit*, float> CbOnTakeDamage;    // (attacker, dealt), after every hit taken
+    UnitCallback<Unit*, float> CbOnDealedDamage;  // (victim, dealt), after every hit dealt
+    UnitCallback<Unit*> CbOnHitPointZero;         // once, when hit points first reach zero
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Buffs applied in list order; expired ones dropped; the zero moment fired once.
+    void CalculateRuntimeStats(float deltaTime);
+
+    UnitBattleStats baseBattleStats;
+    UnitBattleStats runtimeBattleStats;
+    std::uint8_t teamIndex = 0;
+    std::int32_t limitMeleeFollower = 5;
+    std::int32_t limitRangedFollower = 15;
+    bool visible = true;
+    float strengthMultiplier = 1.0f;
+    std::string vfxTakeDamage;  // effect template name
+    std::vector<std::string> sfxDeath;
+    engine::Handle<engine::GameObject> heart;
+    engine::Handle<engine::CharacterController> controller;
+    std::vector<RuntimeSpellBuff> takenBuffs;
+    float dmgTakeMultiplier = 1.0f;
+    float speedMultiplier = 1.0f;
+    bool hitPointZeroTrigger = false;
+    std::int32_t estimatedStrength = 0;
+
+private:
+    engine::Handle<engine::GameObject> instance_;
+    // Pooled units: a kept reference reads as none once the other unit is recycled.
+    engine::PooledHandle<Unit> lastAttackerEnemy;
+    engine::PooledHandle<Unit> lastVictimIHurt;
+    engine::PooledHandle<HUDHealthBarBehaviour> stickedHealthBar;
+    std::vector<engine::Handle<Talent>> talents;
+    bool talentsFound = false;
+};

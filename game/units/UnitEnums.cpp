@@ -1,0 +1,3 @@
+#include "game/units/UnitEnums.h"
+
+HELLAS_REGISTER_RECORD(TroopAnimationSet)

@@ -1,0 +1,98 @@
+#include "harness/BattleFixture.h"
+
+#include "engine/math/Random.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "game/abilities/BattleHUDManager.h"
+#include "game/abilities/HUDHealthBarPool.h"
+#include "game/abilities/HUDTextPool.h"
+#include "game/abilities/VisualFXManager.h"
+#include "game/abilities/VisualFXPool.h"
+#include "game/frame/LayerConstants.h"
+#include "game/units/Troop.h"
+#include "game/units/TroopPool.h"
+
+namespace hellas::test {
+
+void BattleFixture::SetUp() {
+    EngineFixture::SetUp();
+    engine::Random::InitState(12345);
+
+    auto* camGo = engine::GameObject::Create("Main Camera");
+    camGo->transform().localPosition = {0, 4, -16};
+    camGo->transform().SetEulerAngles({12, 0, 0});
+    camera = camGo->AddComponent<engine::Camera>();
+    camera->fieldOfView = 40;
+
+    ground = engine::GameObject::Create("Ground");
+    ground->SetActive(false);
+    ground->layer = LayerConstants::Environment;
+    ground->isStatic = true;
+    ground->transform().localPosition = {0, -0.5f, 0};
+    ground->AddComponent<engine::BoxCollider>()->size = {120, 1, 30};
+    auto* surface = ground->AddComponent<engine::NavMeshSurface>();
+    surface->size = {120, 0, 30};
+    surface->center = {0, 0.5f, 0};
+    surface->cellSize = 0.5f;
+    ground->SetActive(true);
+
+    auto* units = engine::GameObject::Create("TroopPool");
+    units->SetActive(false);
+    AddUnitTemplates(units);
+    troopPool = units->AddComponent<TroopPool>();
+    units->SetActive(true);
+
+    auto* fx = engine::GameObject::Create("VisualFXManager");
+    fx->SetActive(false);
+    fxPool = fx->AddComponent<VisualFXPool>();
+    fxPool->resourcesPath = "Effects";
+    fxManager = fx->AddComponent<VisualFXManager>();
+    fx->SetActive(true);
+
+    auto* hudGo = engine::GameObject::Create("BattleHUDManager");
+    hudGo->SetActive(false);
+    hud = hudGo->AddComponent<BattleHUDManager>();
+    hudGo->AddComponent<HUDHealthBarPool>()->resourcesPath = "HUD";
+    hudGo->AddComponent<HUDTextPool>()->resourcesPath = "HUD";
+    hudGo->SetActive(true);
+}
+
+engine::GameObject* BattleFixture::MakeUnitTemplate(engine::GameObject* troopPool, const std::string& name) {
+    auto* t = engine::GameObject::Create(name, troopPool);
+    t->SetActive(false);
+    auto* capsule = t->AddComponent<engine::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    t->AddComponent<Troop>();
+    return t;
+}
+
+void BattleFixture::AddUnitTemplates(engine::GameObject* pool) { MakeUnitTemplate(pool, "BareUnit"); }
+
+Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position,
+                                std::span<const std::int32_t> talentLevels, const std::string& templateName) {
+    return troopPool->Pool(templateName, position, engine::Quaternion::identity, {}, [&](Troop* t) {
+        t->SetTeamIndex(team);
+        t->SetTalentsLevel(talentLevels);
+        t->SetBattleBaseStats(stats);
+        t->Init();
+    });
+}
+
+UnitBattleStats BattleFixture::Stats(float hitPoint, float attackDamage, float damageBlock, float baseAttackTime) {
+    UnitBattleStats s;
+    s.hitPoint = hitPoint;
+    s.attackDamage = attackDamage;
+    s.damageBlock = damageBlock;
+    s.baseAttackTime = baseAttackTime;
+    s.attackRange = 1.5f;
+    s.sightRange = 8.0f;
+    s.movementSpeed = 3.0f;
+    return s;
+}
+
+float BattleFixture::Hp(const Troop* unit) const { return unit->RuntimeBattleStats().hitPoint; }
+
+}  // namespace hellas::test

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "game/data/UnitBattleStats.h"
+#include "harness/EngineFixture.h"
+
+class Troop;
+class TroopPool;
+class VisualFXPool;
+class VisualFXManager;
+class BattleHUDManager;
+
+namespace hellas::test {
+
+// A minimal battle: a ground with a navigation surface, the troop, effect, bar and text pools
+// (effects, bars and texts from the game's own templates), and a side-view main camera. Tests
+// spawn bare units from a template with the stats and side they need, step frames and read the
+// units' state. Later work adds its own templates through AddUnitTemplates.
+class BattleFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+
+    // The troop pool's own templates; the default is "BareUnit": a troop with a capsule 2 high
+    // and nothing else. Each new child must be an inactive object carrying a Troop.
+    virtual void AddUnitTemplates(engine::GameObject* troopPool);
+    // A template child of the troop pool, inactive, with a Troop and a capsule collider.
+    static engine::GameObject* MakeUnitTemplate(engine::GameObject* troopPool, const std::string& name);
+
+    // Taken from the troop pool and prepared as a spawn does: side, talent levels, base stats and
+    // Init while still inactive, then activated.
+    Troop* SpawnUnit(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position = {},
+                     std::span<const std::int32_t> talentLevels = {}, const std::string& templateName = "BareUnit");
+    static UnitBattleStats Stats(float hitPoint, float attackDamage = 10.0f, float damageBlock = 0.0f,
+                                 float baseAttackTime = 1.0f);
+
+    float Hp(const Troop* unit) const;
+
+    TroopPool* troopPool = nullptr;
+    VisualFXPool* fxPool = nullptr;
+    VisualFXManager* fxManager = nullptr;
+    BattleHUDManager* hud = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::GameObject* ground = nullptr;
+};
+
+}  // namespace hellas::test

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the battle's effect, projectile, health-bar and floating-text templates
+(resources/Effects, resources/HUD) and the two small pictures they are drawn with
+(resources/Textures). Run from the repository root; the output is committed."""
+import json
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+
+def png(path, w, h, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write(folder, name, obj):
+    os.makedirs(os.path.join(ROOT, folder), exist_ok=True)
+    with open(os.path.join(ROOT, folder, name + ".prefab"), "w") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def sprite(name, color, size, pos=(0, 0, 0), order=5, picture="Textures/WhiteSquare", rot=None):
+    o = {"name": name, "components": [{"$type": "SpriteRenderer", "sprite": picture, "color": color,
+                                       "drawMode": 1, "size": size, "sortingOrder": order}]}
+    if pos != (0, 0, 0):
+        o["position"] = list(pos)
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def particles(color, lifetime, loop, size=0.3, speed=2.0, rate=30.0, radius=0.3, gravity=0.0, duration=1.0):
+    return {"$type": "ParticleSystem", "sortingOrder": 6,
+            "main": {"duration": duration, "loop": loop, "startLifetime": lifetime, "startSpeed": speed,
+                     "startSize": size, "startColor": color, "gravityModifier": gravity, "simulationSpace": 1},
+            "emission": {"rateOverTime": rate}, "shape": {"radius": radius}}
+
+
+def effect(name, color, lifetime, loop, kind="burst", behaviour="VisualFXBehaviour", extra=None, children=None):
+    """A particle effect with a core picture of its own so each reads apart at a glance."""
+    fx = {"$type": behaviour}
+    fx.update(extra or {})
+    kids = list(children or [])
+    if kind == "burst":       # a flash and sparks flying out
+        comps = [fx, particles(color, lifetime, loop, size=0.25, speed=4.0, rate=60.0, gravity=0.5)]
+        kids.append(sprite("Flash", color[:3] + [0.8], [0.6, 0.6], order=7, picture="Textures/SoftDot"))
+    elif kind == "aura":      # a ring on the ground and motes rising
+        comps = [fx, particles(color, lifetime, loop, size=0.15, speed=0.8, rate=20.0, radius=0.6, gravity=-0.1)]
+        kids.append(sprite("Ring", color[:3] + [0.45], [1.6, 0.35], pos=(0, 0.05, 0), order=4, picture="Textures/SoftDot"))
+    elif kind == "column":    # a beam standing up
+        comps = [fx, particles(color, lifetime, loop, size=0.2, speed=1.5, rate=25.0, radius=0.4, gravity=-0.3)]
+        kids.append(sprite("Beam", color[:3] + [0.5], [0.7, 2.6], pos=(0, 1.3, 0), order=5))
+    elif kind == "slam":      # a flat wave on the ground
+        comps = [fx, particles(color, lifetime, loop, size=0.35, speed=5.0, rate=80.0, radius=0.2, gravity=1.0)]
+        kids.append(sprite("Wave", color[:3] + [0.7], [3.0, 0.4], pos=(0, 0.1, 0), order=5, picture="Textures/SoftDot"))
+    elif kind == "spark":     # a cloud of glitter
+        comps = [fx, particles(color, lifetime, loop, size=0.12, speed=1.2, rate=50.0, radius=0.7)]
+        kids.append(sprite("Star", color[:3] + [0.9], [0.35, 0.35], order=7, picture="Textures/Star"))
+    elif kind == "dust":      # low brown puffs
+        comps = [fx, particles(color, lifetime, loop, size=0.5, speed=0.8, rate=30.0, radius=0.5, gravity=-0.05)]
+        kids.append(sprite("Puff", color[:3] + [0.5], [1.0, 0.4], pos=(0, 0.2, 0), order=4, picture="Textures/SoftDot"))
+    else:
+        raise ValueError(kind)
+    o = {"name": name, "components": comps}
+    o["children"] = kids
+    return o
+
+
+def arrow_look(shaft, head, fletch, length=1.0, width=0.06):
+    # Shots face along their local z; the look lies in a plane holding that axis so a side
+    # camera sees it whole.
+    return {"name": "Look", "rotation": [0, -90, 0], "children": [
+        sprite("Shaft", shaft, [length, width], order=8),
+        sprite("Head", head, [0.3, 0.22], pos=(length / 2 + 0.1, 0, 0), order=9, picture="Textures/ArrowHead"),
+        sprite("Fletch", fletch, [0.22, 0.16], pos=(-length / 2 + 0.08, 0, 0), order=9),
+    ]}
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "Textures"), exist_ok=True)
+    png(os.path.join(ROOT, "Textures", "WhiteSquare.png"), 8, 8, lambda x, y: (255, 255, 255, 255))
+
+    def soft(x, y, n=32):
+        d = (((x + 0.5) / n - 0.5) ** 2 + ((y + 0.5) / n - 0.5) ** 2) ** 0.5 * 2
+        return (255, 255, 255, max(0, int(255 * (1 - d))) if d < 1 else 0)
+    png(os.path.join(ROOT, "Textures", "SoftDot.png"), 32, 32, soft)
+
+    def head(x, y, n=16):  # a triangle pointing to +x
+        c = (n - 1) / 2
+        return (255, 255, 255, 255 if abs(y - c) <= (x + 0.5) / 2 else 0)
+    png(os.path.join(ROOT, "Textures", "ArrowHead.png"), 16, 16, head)
+
+    def star(x, y, n=16):
+        c = (n - 1) / 2
+        dx, dy = abs(x - c), abs(y - c)
+        return (255, 255, 255, 255 if dx * dy < 3 and dx + dy < 8 else 0)
+    png(os.path.join(ROOT, "Textures", "Star.png"), 16, 16, star)
+
+    red, green, blue = [0.85, 0.1, 0.1, 1], [0.2, 0.9, 0.3, 1], [0.3, 0.5, 1.0, 1]
+    yellow, purple, pink = [1.0, 0.85, 0.2, 1], [0.7, 0.3, 0.95, 1], [1.0, 0.45, 0.75, 1]
+    ice, brown, grey = [0.7, 0.9, 1.0, 1], [0.55, 0.4, 0.25, 1], [0.75, 0.75, 0.7, 1]
+
+    effects = [
+        ("BloodExplosion", red, 0.6, False, "burst"),
+        ("BloodBoneExplosionHuge", [0.9, 0.85, 0.8, 1], 1.0, False, "burst"),
+        ("SmokeOnKnockdownLand", grey, 0.8, False, "dust"),
+        ("SurfaceImpactDirt", brown, 0.5, False, "dust"),
+        ("SelectionBuffAura", green, 1.0, True, "aura"),
+        ("SelectionBuffAuraEnemy", red, 1.0, True, "aura"),
+        ("DashGreen", green, 0.4, False, "burst"),
+        ("TorchRed", [1.0, 0.4, 0.1, 1], 0.5, False, "burst"),
+        ("BeamupCylinderGreen", green, 1.0, True, "column"),
+        ("DashRed", red, 0.4, False, "slam"),
+        ("SparkleRed", red, 0.8, True, "spark"),
+        ("SparkleBlue", blue, 0.8, True, "spark"),
+        ("SparkleYellow", yellow, 0.8, True, "spark"),
+        ("SparklePurple", purple, 0.8, True, "spark"),
+        ("RegenerateRed", [1.0, 0.3, 0.35, 1], 1.0, True, "column"),
+        ("GlowZoneYellow", yellow, 1.2, False, "aura"),
+        ("SpikeWaveIce", ice, 0.9, False, "slam"),
+        ("GroundSlamRed", red, 0.9, False, "slam"),
+        ("GroundSlamPink", pink, 0.9, False, "slam"),
+        ("TalentLevelUp", yellow, 1.0, False, "column"),
+        ("ReleaseStonnedTroop", grey, 0.8, False, "burst"),
+    ]
+    gods = {"Hermes": [0.6, 0.85, 1.0, 1], "Achiles": [1.0, 0.6, 0.2, 1], "Zeus": [1.0, 1.0, 0.5, 1],
+            "Godhades": [0.5, 0.1, 0.6, 1], "Venus": [1.0, 0.6, 0.85, 1]}
+    for god, c in gods.items():
+        effects.append((god + "SummonMeteor", c, 1.0, True, "column"))
+        effects.append((god + "SummonHit", c, 1.2, False, "slam"))
+    for name, c, life, loop, kind in effects:
+        write("Effects", name, effect(name, c, life, loop, kind))
+
+    wood, steel, feather = [0.6, 0.45, 0.25, 1], [0.8, 0.82, 0.85, 1], [0.9, 0.15, 0.1, 1]
+    write("Effects", "LinearArrow", {"name": "LinearArrow", "components": [
+        {"$type": "ProjectileFXBehaviour", "speed": 16, "vfxImpact": "SurfaceImpactDirt",
+         "curveHeightAdd": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0.12}, {"time": 1, "value": 0}]}}],
+        "children": [arrow_look(wood, steel, feather)]})
+    write("Effects", "SpikeMissileRed", {"name": "SpikeMissileRed", "components": [
+        {"$type": "ProjectileFXBehaviour", "speed": 14, "vfxImpact": "BloodExplosion",
+         "curveHeightAdd": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0.2}, {"time": 1, "value": 0}]}},
+        particles(red, 0.3, True, size=0.15, speed=0.3, rate=40.0, radius=0.05)],
+        "children": [arrow_look([0.5, 0.05, 0.05, 1], red, [1.0, 0.5, 0.3, 1], length=0.8, width=0.1)]})
+    write("Effects", "IceTornado", {"name": "IceTornado", "components": [
+        {"$type": "ProjectileFXBehaviour", "speed": 6, "isLinear": True, "vfxImpact": "SpikeWaveIce"},
+        particles(ice, 0.6, True, size=0.3, speed=1.5, rate=60.0, radius=0.6, gravity=-0.4)],
+        "children": [sprite("Funnel", ice[:3] + [0.55], [1.2, 2.8], pos=(0, 1.4, 0), order=5, picture="Textures/SoftDot")]})
+    write("Effects", "CollectableCoinObject_v2", {"name": "CollectableCoinObject_v2", "components": [
+        {"$type": "CollectableCoinObject"}, particles(yellow, 0.6, True, size=0.1, speed=0.5, rate=10.0, radius=0.4)],
+        "children": [{"name": "Coin", "components": [{"$type": "Rotate"}],
+                      "children": [sprite("Face", [1, 1, 1, 1], [0.7, 0.7], order=8, picture="Sprites/Coin")]}]})
+
+    bar = {"name": "CommonHealthBar", "components": [
+        {"$type": "HUDHealthBarBehaviour", "background": "Background", "foreground": "Foreground",
+         "sizeDelta": [1.0, 0.12], "bgOriginA": 0.55, "fgOriginA": 0.9,
+         "curveAlpha": {"keys": [{"time": 0, "value": 1}, {"time": 0.7, "value": 1}, {"time": 1, "value": 0}]}}],
+        "children": [sprite("Background", [0.05, 0.05, 0.05, 0.55], [1.0, 0.12], order=20),
+                     sprite("Foreground", [1, 1, 1, 0.9], [0.98, 0.1], order=21)]}
+    write("HUD", "CommonHealthBar", bar)
+
+    def text(name, words, color, size, rise, pop):
+        return {"name": name, "components": [
+            {"$type": "TextMesh", "text": words, "fontSize": size, "characterSize": 0.1, "color": color,
+             "sortingOrder": 15},
+            {"$type": "HUDTextBehaviour", "duration": 1.0,
+             "curvePosition": {"keys": [{"time": 0, "value": 0}, {"time": 1, "value": rise}]},
+             "curveScale": {"keys": [{"time": 0, "value": pop}, {"time": 0.15, "value": 1}, {"time": 1, "value": 1}]},
+             "curveAlpha": {"keys": [{"time": 0, "value": 1}, {"time": 0.6, "value": 1}, {"time": 1, "value": 0}]}}]}
+    write("HUD", "Text-NormalDamage", text("Text-NormalDamage", "0", [1, 0.95, 0.85, 1], 40, 1.0, 1.2))
+    write("HUD", "Text-CriticalDamage", text("Text-CriticalDamage", "0", [1, 0.35, 0.1, 1], 56, 1.3, 1.6))
+    write("HUD", "Text-HealthRestore", text("Text-HealthRestore", "0", [0.3, 1, 0.35, 1], 40, 1.0, 1.2))
+    write("HUD", "Text-Stunned", text("Text-Stunned", "STUNNED", [1, 0.9, 0.2, 1], 36, 0.6, 1.3))
+
+
+if __name__ == "__main__":
+    main()
