@@ -68,7 +68,7 @@ void HUDHealthBarBehaviour::DoUpdate(float deltaTime) {
     if (auto* fg = foreground.Get()) {
         const float width = lastNormHPSeeked * fgSizeDelta.x;
         fg->size = {width, fgSizeDelta.y};
-        fg->transform().localPosition = engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f);
+        fg->transform().SetLocalPosition(engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f));
     }
 
     const float c = curveAlpha.Evaluate(1.0f - std::min(remainTime, 1.0f));

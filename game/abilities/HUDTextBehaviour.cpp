@@ -37,7 +37,7 @@ void HUDTextBehaviour::DoUpdate(float deltaTime) {
     // A text with no duration is over at once rather than divided by zero.
     const float t = duration > 0.0f ? elapsedTime / duration : 1.0f;
     transform().SetPosition(originPos + engine::Vector3::up * curvePosition.Evaluate(t));
-    transform().localScale = engine::Vector3::one * curveScale.Evaluate(t);
+    transform().SetLocalScale(engine::Vector3::one * curveScale.Evaluate(t));
     if (engine::TextMesh* text = TextMesh()) text->color.a = curveAlpha.Evaluate(t);
     if (duration <= elapsedTime)
         if (engine::GameObject* go = instance_.Get()) go->SetActive(false);

@@ -1,6 +1,6 @@
 #include "game/abilities/Rotate.h"
 
-#include "engine/time/Time.h"
+#include "engine/core/Time.h"
 
 HELLAS_REGISTER_COMPONENT(Rotate, engine::Component)
 

@@ -20,7 +20,7 @@ void BattleFixture::SetUp() {
     engine::Random::InitState(12345);
 
     auto* camGo = engine::GameObject::Create("Main Camera");
-    camGo->transform().localPosition = {0, 4, -16};
+    camGo->transform().SetLocalPosition({0, 4, -16});
     camGo->transform().SetEulerAngles({12, 0, 0});
     camera = camGo->AddComponent<engine::Camera>();
     camera->fieldOfView = 40;
@@ -29,7 +29,7 @@ void BattleFixture::SetUp() {
     ground->SetActive(false);
     ground->layer = LayerConstants::Environment;
     ground->isStatic = true;
-    ground->transform().localPosition = {0, -0.5f, 0};
+    ground->transform().SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {120, 1, 30};
     auto* surface = ground->AddComponent<engine::NavMeshSurface>();
     surface->size = {120, 0, 30};

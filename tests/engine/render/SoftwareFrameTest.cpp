@@ -239,7 +239,7 @@ protected:
         tex->Fill(Color::green);
         tex->Apply();
         auto* r = GameObject::Create("Square")->AddComponent<SpriteRenderer>();
-        r->transform().localPosition = pos;
+        r->transform().SetLocalPosition(pos);
         r->sprite = Sprite::Create(tex, "solid");
         r->drawMode = SpriteDrawMode::Sliced;
         r->size = {size, size};
@@ -285,11 +285,11 @@ TEST_F(WorldQuadTest, LeaningSpritesKeepTheirLeanAndTurnedOnesTheirTurn) {
         auto* cam = go->AddComponent<Camera>();
         cam->backgroundColor = Color::black;
         if (c.perspective) {
-            go->transform().localPosition = {0, 5, -5};
+            go->transform().SetLocalPosition({0, 5, -5});
             go->transform().SetEulerAngles({45, 0, 0});
             cam->fieldOfView = 70;
         } else {
-            go->transform().localPosition = {0, 0, -10};
+            go->transform().SetLocalPosition({0, 0, -10});
             cam->orthographic = true;
             cam->orthographicSize = 2.0f;
         }

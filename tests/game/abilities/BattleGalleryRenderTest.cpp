@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(device, nullptr);
         engine::RenderDevice::SetCurrent(device.get());
         // Straight on: x in -5.33..5.33 and y in -3..3, 30 pixels a unit.
-        camera->transform().localPosition = {0, 0, -10};
+        camera->transform().SetLocalPosition({0, 0, -10});
         camera->transform().SetEulerAngles({0, 0, 0});
         camera->orthographic = true;
         camera->orthographicSize = 3.0f;

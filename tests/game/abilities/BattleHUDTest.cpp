@@ -59,7 +59,7 @@ TEST_F(BattleHUDTest, OneBarPerUnitStaysASecondAfterTheLastHitInItsTeamColour) {
         engine::SpriteRenderer* fill = Fill(bar);
         const float full = 1.0f - 0.02f;
         EXPECT_NEAR(fill->size.x, 0.4f * full, 1e-4f);
-        EXPECT_NEAR(fill->transform().localPosition.x - fill->size.x / 2, -full / 2, 1e-4f);
+        EXPECT_NEAR(fill->transform().localPosition().x - fill->size.x / 2, -full / 2, 1e-4f);
         EXPECT_NEAR(bar->transform().position().y, u->HeadHUDPosition().y, 1e-4f);
 
         StepSeconds(0.5);
