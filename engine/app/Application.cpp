@@ -90,10 +90,8 @@ int Application::Run(const AppOptions& options) {
         }
         first = list.front();
     }
-    if (!SceneManager::LoadSceneNow(first)) {
-        std::fprintf(stderr, "hellas: %s\n", SceneManager::LastError().c_str());
-        return 1;
-    }
+    // The scene manager has already said why, on standard error.
+    if (!SceneManager::LoadSceneNow(first)) return 1;
 
     g_stopSignal = false;
     std::signal(SIGINT, OnStopSignal);

@@ -68,6 +68,7 @@ TEST(CommandLineTest, AFirstSceneThatCannotLoadExitsNonZeroWithTheReason) {
     EXPECT_NE(r.output.find("Start.scene"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Hud"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("unknown component type \"NoSuchPanel\""), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("NoSuchPanel"), r.output.rfind("NoSuchPanel")) << "the reason is said once: " << r.output;
 
     auto missing = RunGame("--headless --frames 5 --data-dir '" + data.path() + "' --resources '" + res.path() + "' --scene Nowhere");
     EXPECT_NE(missing.status, 0);
