@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -231,16 +232,53 @@ void CollectAll(GameObject* g, std::vector<GameObject*>& out) {
     out.push_back(g);
     for (const auto& ch : g->children()) CollectAll(ch.get(), out);
 }
+
+// Lists reused from one activation to the next, so taking a pooled object from its pool allocates
+// nothing once warm. Activations nest (an OnEnable may activate another object), so each depth
+// has its own list; a deque keeps the outer lists in place when a deeper one is added.
+template <class T>
+class ScratchLists {
+public:
+    class Lease {
+    public:
+        explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Next()) {}
+        ~Lease() {
+            list_.clear();
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() { return list_; }
+
+    private:
+        ScratchLists& owner_;
+        std::vector<T>& list_;
+    };
+
+private:
+    std::vector<T>& Next() {
+        if (depth_ == lists_.size()) lists_.emplace_back();
+        return lists_[depth_++];
+    }
+    std::deque<std::vector<T>> lists_;
+    std::size_t depth_ = 0;
+};
+
+ScratchLists<Handle<GameObject>> g_objectLists;
+ScratchLists<Handle<Component>> g_componentLists;
 }  // namespace
 
 void World::Activate(GameObject* root) {
-    std::vector<Handle<GameObject>> objs;
+    ScratchLists<Handle<GameObject>>::Lease objLease(g_objectLists);
+    auto& objs = *objLease;
     CollectActivating(root, objs);
     for (auto& h : objs) h->activeInHierarchy_ = true;
     for (auto& h : objs) {
         GameObject* g = h.Get();
         if (!g || !g->activeInHierarchy_) continue;
-        std::vector<Handle<Component>> comps(g->components_.begin(), g->components_.end());
+        ScratchLists<Handle<Component>>::Lease compLease(g_componentLists);
+        auto& comps = *compLease;
+        comps.assign(g->components_.begin(), g->components_.end());
         for (auto& ch : comps) {
             Component* c = ch.Get();
             if (!c || !g->activeInHierarchy_) continue;
@@ -251,13 +289,16 @@ void World::Activate(GameObject* root) {
 }
 
 void World::Deactivate(GameObject* root, bool stopRoutines) {
-    std::vector<Handle<GameObject>> objs;
+    ScratchLists<Handle<GameObject>>::Lease objLease(g_objectLists);
+    auto& objs = *objLease;
     CollectActive(root, objs);
     for (auto& h : objs) h->activeInHierarchy_ = false;
     for (auto& h : objs) {
         GameObject* g = h.Get();
         if (!g) continue;
-        std::vector<Handle<Component>> comps(g->components_.begin(), g->components_.end());
+        ScratchLists<Handle<Component>>::Lease compLease(g_componentLists);
+        auto& comps = *compLease;
+        comps.assign(g->components_.begin(), g->components_.end());
         for (auto& ch : comps) {
             Component* c = ch.Get();
             if (!c) continue;

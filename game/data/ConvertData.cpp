@@ -186,5 +186,7 @@ std::string ConvertData::CapitalizeFirstLetter(const std::string& value) {
     if (length == 0) return value;
     const char32_t upper = UpperOf(first);
     if (upper == first) return value;
-    return Utf8(upper) + value.substr(length);
+    std::string out = Utf8(upper);
+    out.append(value, length, std::string::npos);
+    return out;
 }

@@ -58,8 +58,9 @@ public:
             taken = Create(set, templateName, position, rotation, cbOnPresent);
             if (!taken) return nullptr;
         }
-        // Copies never carry a suffix, so a returned instance always matches its set.
-        if (engine::GameObject* go = taken->Instance()) go->SetName(templateName);
+        // Copies never carry a suffix, so a returned instance always matches its set. A reused copy
+        // already has the name: renaming it anyway would allocate for names past the short-string size.
+        if (engine::GameObject* go = taken->Instance(); go && go->name() != templateName) go->SetName(templateName);
         return taken;
     }
 
