@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/SdlDisplay.h"
+#include "game/data/DataUtility.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions o;
@@ -26,5 +27,11 @@ int main(int argc, char** argv) {
     engine::Application::SetDisplayFactory([](const engine::AppOptions& opts) -> std::unique_ptr<engine::Display> {
         return engine::SdlDisplay::Open(opts);
     });
-    return engine::Application::Run(o);
+    int status = engine::Application::Run(o);
+    // Progress that did not reach the disk is a failed run, whatever else went well.
+    if (const std::string unsaved = DataUtility::UnsavedProgressAtQuit(); !unsaved.empty()) {
+        std::fprintf(stderr, "hellas: %s\n", unsaved.c_str());
+        status = 1;
+    }
+    return status;
 }

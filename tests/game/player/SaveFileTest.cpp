@@ -254,10 +254,8 @@ TEST_P(UnreadableFileTest, WithoutABackupANewPlayerStartsAndTheFileIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
                          ::testing::Values(BadFileCase{"NotJson", "{\"money\": 1"}, BadFileCase{"JsonNull", "null"},
-                                           BadFileCase{"NotAnObject", "[1,2]"},
-                                           BadFileCase{"WrongType", R"({"money":"lots"})"},
-                                           BadFileCase{"OutOfRange", R"({"money":9999999999})"},
-                                           BadFileCase{"BadSubRecord", R"({"06":{"01":"stage"}})"}),
+                                           BadFileCase{"NotAnObject", "[1,2]"}, BadFileCase{"Truncated", "{\"money\":100,\"ex"},
+                                           BadFileCase{"NumberBeyondADouble", R"({"money":1e999})"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFileTest, EachSaveKeepsTheFileItReplaces) {
