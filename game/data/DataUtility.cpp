@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/abilities/Talent.h"
@@ -22,6 +24,19 @@
 #include "game/ui/UIEffectContextRenderer.h"
 
 namespace {
+
+// Wakes the main thread of the world that saved when the writer has finished a piece of work;
+// gone with its world, after which answers wait for the next collection.
+class WriteNotices : public engine::WorldModule {
+public:
+    WriteNotices() : world_(&engine::World::Current()) {
+        engine::FileWriter::Instance().SetNotify(this, [world = world_] { world->PostToMainThread(&DataUtility::CollectWrites); });
+    }
+    ~WriteNotices() override { engine::FileWriter::Instance().ClearNotify(this); }
+
+private:
+    engine::World* world_;
+};
 
 // What the start-up object reads in the record, on the loaded one.
 class LoadedRecordView : public IPlayerRecord {
@@ -261,6 +276,7 @@ std::optional<DataUtility::SaveFileNotice> DataUtility::TakeSaveFileNotice() {
 }
 
 std::string DataUtility::UnsavedProgressAtQuit() {
+    FinishWrites();
     if (saveFailing) return "the last save failed (" + lastWriteError + "): progress since the last good save is lost";
     if (savingHeld && playerRoammingData)
         return "nothing of this run was saved: the save file could not be opened (" + openError + ")";
@@ -320,25 +336,33 @@ void DataUtility::RequestSaveRecord(ISaveRoamingData* record, bool canSaveCloud)
     queue->AddStack(DataSaveConstants::UserData, std::move(kept), canSaveCloud);
 }
 
-bool DataUtility::WriteFile(const std::string& json) {
-    const std::string path = RoammingDataPath();
+std::string DataUtility::WriteFile(const std::string& path, const std::string& json) {
     std::string error;
-    bool written = false;
     // Keep the file being replaced.
-    if (engine::FileSystem::Exists(path) && !engine::FileSystem::CopyAtomic(path, BackupPath(), &error))
-        error = "the backup cannot be made: " + error;
-    else written = engine::FileSystem::WriteAllTextAtomic(path, json, &error);
-    if (written) {
+    if (engine::FileSystem::Exists(path) && !engine::FileSystem::CopyAtomic(path, path + ".bak", &error))
+        return "the backup cannot be made: " + error;
+    if (!engine::FileSystem::WriteAllTextAtomic(path, json, &error)) return error.empty() ? "unknown error" : error;
+    return {};
+}
+
+void DataUtility::OnWritten(const std::string& error, const std::string& savedLog) {
+    if (error.empty()) {
         if (saveFailing) Log::Alert("[Data] The save file can be written again");
         saveFailing = false;
         lastWriteError.clear();
-        return true;
+        if (!savedLog.empty()) Log::Info(savedLog);
+        return;
     }
     if (!saveFailing) Log::Alert("[Data] The save file cannot be written, will try again: " + error);
     saveFailing = true;
     lastWriteError = error;
-    return false;
+    // The queue's next tick writes the record as it is then.
+    if (playerRoammingData) RequestSaveRoamingData(true);
 }
+
+void DataUtility::CollectWrites() { engine::FileWriter::Instance().Collect(); }
+
+void DataUtility::FinishWrites() { engine::FileWriter::Instance().Finish(); }
 
 bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     if (!playerRoammingData) {
@@ -368,9 +392,17 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     engine::Json json = engine::JsonRecord::ToJson(record, &problems);
     for (const std::string& problem : problems) Log::Error("[Data] " + problem);
     json["totalTimePlayed"] = PlayTimeForFile(record.totalTimePlayed);
-    if (!WriteFile(json.dump(-1, ' ', false, engine::Json::error_handler_t::replace))) return false;
-    if (Log::isShowLog) Log::Info("<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(json));
-    if (canSaveCloud) GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
+    // The disk work (backup, write, sync, rename) is the writer thread's; a newer save replaces
+    // one that has not started, and the answer comes back through the main-thread queue.
+    engine::World::Current().Module<WriteNotices>();
+    std::string savedLog;
+    if (Log::isShowLog) savedLog = "<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(json);
+    const std::string path = RoammingDataPath();
+    engine::FileWriter::Instance().Submit(
+        path, [path, text = json.dump(-1, ' ', false, engine::Json::error_handler_t::replace)] { return WriteFile(path, text); },
+        [savedLog = std::move(savedLog)](const std::string& error) { OnWritten(error, savedLog); });
+    if (canSaveCloud && GameServicesWrapper::IsInitialized())
+        GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
     return true;
 }
 
@@ -398,6 +430,8 @@ bool DataUtility::SyncRoammingDataFromBytes(const std::vector<std::uint8_t>& byt
 }
 
 void DataUtility::ClearData() {
+    // A write still on its way would bring the file back.
+    FinishWrites();
     const std::string path = RoammingDataPath();
     if (engine::FileSystem::Exists(path)) {
         std::string error;
@@ -419,6 +453,8 @@ void DataUtility::ClearData() {
 }
 
 void DataUtility::Unload() {
+    // What is being written belongs to the record that goes.
+    FinishWrites();
     playerRoammingData.reset();
     Source.reset();
     lastMoneyAvailable = 0;

@@ -76,10 +76,16 @@ public:
     static void RequestSaveRoamingData(bool canSaveCloud);
     // The same for any record of the graph (it is what the queue keeps).
     static void RequestSaveRecord(ISaveRoamingData* record, bool canSaveCloud);
-    // Writes now; false when there is no record or the file could not be written (logged once
-    // until a write succeeds again).
+    // Serializes now and hands the file work to the writer thread; false when there is no
+    // record or saving is held. A failed write is said once until one succeeds again, and asks
+    // the queue for another save.
     static bool SaveRoammingData(bool canSaveCloud);
+    // Whether the last write that has answered failed.
     static bool LastSaveFailed() { return saveFailing; }
+    // Takes the writer's answers (main thread; the frame does it through its queue).
+    static void CollectWrites();
+    // Waits for every handed-over write and takes the answers.
+    static void FinishWrites();
 
     template <engine::Reflected T>
     static std::vector<std::uint8_t> ObjectToByteArray(const T* data) {
@@ -165,7 +171,9 @@ private:
     static std::shared_ptr<PlayerRoammingData> LoadFromDisk();
     static std::shared_ptr<PlayerRoammingData> LoadBackup();
     static void HoldSaving(const std::string& reason);
-    static bool WriteFile(const std::string& json);
+    // The writer thread's part: backup, then the atomic write. An error text, or empty.
+    static std::string WriteFile(const std::string& path, const std::string& json);
+    static void OnWritten(const std::string& error, const std::string& savedLog);
 
     static inline std::shared_ptr<PlayerRoammingData> playerRoammingData;
     static inline LoadProblem loadProblem = LoadProblem::None;

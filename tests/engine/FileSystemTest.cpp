@@ -6,6 +6,11 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FileWriter.h"
 #include "harness/EngineFixture.h"
 
 using namespace engine;
@@ -253,6 +259,81 @@ TEST_F(FileSystemTest, ADataFolderThatCannotBeMadeIsReportedOnce) {
     FileSystem::SetDataFolder(Path("fine"));
     FileSystem::DataFolder();
     EXPECT_TRUE(FileSystem::DataFolderError().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Work the writer runs, held at its start until the test lets it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool open = false;
+    void Wait() {
+        std::unique_lock lock(mutex);
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    void WaitStarted() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return started; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST(FileWriterTest, WorksInOrderAndANewerPendingWorkReplacesTheOlder) {
+    FileWriter writer;
+    Gate gate;
+    std::vector<std::string> ran;  // the writer thread's record
+    std::vector<std::string> answered;
+    std::mutex ranMutex;
+    auto work = [&](std::string name, std::string error = {}) {
+        return [&, name, error] {
+            std::lock_guard lock(ranMutex);
+            ran.push_back(name);
+            return error;
+        };
+    };
+    auto done = [&](std::string name) { return [&, name](const std::string& error) { answered.push_back(name + ":" + error); }; };
+
+    writer.Submit("save", [&] { gate.Wait(); return std::string(); }, done("first"));
+    gate.WaitStarted();
+    // The first has started; of the two that wait under one key only the newer runs.
+    writer.Submit("save", work("second"), done("second"));
+    writer.Submit("prefs", work("prefs", "disk full"), done("prefs"));
+    writer.Submit("save", work("third"), done("third"));
+    EXPECT_FALSE(writer.Idle());
+    EXPECT_EQ(writer.Collect(), 0u) << "answers wait for the main thread to take them";
+    gate.Open();
+    writer.Finish();
+    EXPECT_TRUE(writer.Idle());
+    EXPECT_EQ(ran, (std::vector<std::string>{"third", "prefs"})) << "replaced in its place, in order";
+    EXPECT_EQ(answered, (std::vector<std::string>{"first:", "third:", "prefs:disk full"}));
+}
+
+TEST(FileWriterTest, ItsEndWaitsForTheLastWorkAndEachAnswerWakesTheMainThread) {
+    std::atomic<int> notified{0};
+    bool written = false;
+    {
+        FileWriter writer;
+        int owner = 0;
+        writer.SetNotify(&owner, [&] { ++notified; });
+        writer.Submit("save", [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            written = true;
+            return std::string();
+        }, nullptr);
+        writer.ClearNotify(nullptr);  // not its owner: stays
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(notified.load(), 1);
 }
 
 }  // namespace

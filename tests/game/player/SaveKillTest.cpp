@@ -43,6 +43,8 @@ bool ReadAll(int fd, void* data, std::size_t size) {
     for (std::int32_t money = 1;; ++money) {
         record.money = money;
         if (!DataUtility::SaveRoammingData(false)) _exit(3);
+        DataUtility::FinishWrites();
+        if (DataUtility::LastSaveFailed()) _exit(6);
         if (::write(acks, &money, sizeof money) != static_cast<ssize_t>(sizeof money)) _exit(4);
     }
 }

@@ -123,7 +123,7 @@ TEST_F(SaveRecoveryTest, AFileThatCannotBeOpenedIsLeftAloneAndNothingIsSaved) {
     record.SetMoney(500);
     DataUtility::RequestSaveRoamingData(true);
     StepSeconds(1.0);
-    EXPECT_FALSE(DataUtility::SaveRoammingData(false));
+    EXPECT_FALSE(SaveNow(false));
     EXPECT_TRUE(fs::is_symlink(SavePath())) << "not replaced";
     EXPECT_EQ(Entries(), (std::vector<std::string>{"PlayerRoammingData.json"})) << "no backup, no damaged copy";
     EXPECT_FALSE(DataUtility::LastSaveFailed()) << "nothing was tried";
@@ -163,8 +163,8 @@ TEST_F(SaveRecoveryTest, AnUnreadableBackupIsSetAsideNeverOverwritten) {
     EXPECT_EQ(DataUtility::DamagedBackupPath(), SavePath() + ".bak.damaged-1");
     EXPECT_TRUE(log.Contains("[Data] The backup cannot be read either"));
     EXPECT_TRUE(log.Contains("[Data] The unreadable backup is kept as " + SavePath() + ".bak.damaged-1"));
-    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
-    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    ASSERT_TRUE(SaveNow(false));
+    ASSERT_TRUE(SaveNow(false));
     EXPECT_EQ(ReadText(SavePath() + ".damaged"), "{");
     EXPECT_EQ(ReadText(SavePath() + ".bak.damaged-1"), "[not a record");
     EXPECT_EQ(ReadText(SavePath() + ".bak.damaged"), "from an earlier run");
@@ -181,7 +181,7 @@ TEST_F(SaveRecoveryTest, ABackupWithoutItsFileIsTheProgress) {
     Write(SavePath() + ".bak", R"({"money":640})");
     EXPECT_EQ(LoadAndSave().Money(), 640);
     EXPECT_EQ(DataUtility::SaveFileProblem(), DataUtility::LoadProblem::RestoredBackup);
-    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    ASSERT_TRUE(SaveNow(false));
     EXPECT_EQ(Json::parse(ReadText(SavePath() + ".bak"))["money"], 640);
 }
 
@@ -192,7 +192,7 @@ TEST_F(SaveRecoveryTest, TemporariesOfCrashedWritesAreRemovedAtStartAndNoSaveLea
     Write(SavePath() + ".tmp-" + dead, "half a fi");
     Write(SavePath() + ".bak.tmp-" + dead, "");
     LoadAndSave();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(SaveNow(false));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"PlayerRoammingData.json", "PlayerRoammingData.json.bak"}));
 }
 
@@ -203,13 +203,13 @@ TEST_F(SaveRecoveryTest, AFailedBackupStepSaysWhyAndTheQuitReportsIt) {
     fs::create_directories(SavePath() + ".bak/in-the-way");
     record.SetMoney(900);
     LogCapture log;
-    EXPECT_FALSE(DataUtility::SaveRoammingData(false));
+    EXPECT_FALSE(SaveNow(false));
     EXPECT_TRUE(log.Contains("[Data] The save file cannot be written, will try again: the backup cannot be made: cannot replace \"" +
                              SavePath() + ".bak\": "));
     EXPECT_EQ(ReadText(SavePath()), before);
     EXPECT_NE(DataUtility::UnsavedProgressAtQuit().find("the last save failed (the backup cannot be made"), std::string::npos);
     fs::remove_all(SavePath() + ".bak");
-    EXPECT_TRUE(DataUtility::SaveRoammingData(false));
+    EXPECT_TRUE(SaveNow(false));
     EXPECT_TRUE(log.Contains("[Data] The save file can be written again"));
     EXPECT_EQ(DataUtility::UnsavedProgressAtQuit(), "");
 }
@@ -231,7 +231,7 @@ TEST_F(SaveRecoveryTest, PlayTimeIsWrittenAsAShortDecimal) {
     MakeScene();
     LoadAndSave();
     StepSeconds(1.0);
-    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    ASSERT_TRUE(SaveNow(false));
     std::smatch m;
     const std::string text = ReadText(SavePath());
     ASSERT_TRUE(std::regex_search(text, m, std::regex(R"("totalTimePlayed":([0-9.eE+-]+))"))) << text;
@@ -245,7 +245,7 @@ TEST_F(SaveRecoveryTest, AFloatThatIsNotFiniteIsSavedAsItsDefaultAndRefusedFromT
     PlayerRoammingData& record = LoadAndSave();
     record.Setting().musicValue = std::nanf("");
     LogCapture log;
-    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    ASSERT_TRUE(SaveNow(false));
     EXPECT_TRUE(log.Contains("[Data] PlayerRoammingData.03.00: not a finite number, written as its default 1.0"));
     EXPECT_EQ(SavedJson()["03"]["00"].dump(), "1.0");
 
