@@ -158,6 +158,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::LoadFromDisk() {
         if (engine::FileSystem::Exists(BackupPath())) return LoadBackup();
         return nullptr;
     case ReadResult::Status::CannotOpen:
+        loadProblem = LoadProblem::CannotOpen;
         HoldSaving(read.error);
         return nullptr;
     case ReadResult::Status::Loaded:
@@ -188,6 +189,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::LoadFromDisk() {
     if (std::string moveError; !engine::FileSystem::Move(path, damagedFilePath, &moveError)) {
         Log::Alert("[Data] The unreadable save file cannot be moved aside: " + moveError);
         damagedFilePath = path;
+        loadProblem = LoadProblem::CannotOpen;
         HoldSaving(moveError);
         return nullptr;
     }
@@ -205,6 +207,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::LoadBackup() {
         return nullptr;
     case ReadResult::Status::CannotOpen:
         // The next save's backup step would replace it unread.
+        loadProblem = LoadProblem::CannotOpen;
         HoldSaving(read.error);
         return nullptr;
     case ReadResult::Status::Loaded:
@@ -223,6 +226,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::LoadBackup() {
     if (std::string moveError; !engine::FileSystem::Move(backup, damagedBackupPath, &moveError)) {
         Log::Alert("[Data] The unreadable backup cannot be moved aside: " + moveError);
         damagedBackupPath.clear();
+        loadProblem = LoadProblem::CannotOpen;
         HoldSaving(moveError);
         return nullptr;
     }
@@ -234,8 +238,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::LoadBackup() {
 void DataUtility::HoldSaving(const std::string& reason) {
     savingHeld = true;
     openError = reason;
-    loadProblem = LoadProblem::CannotOpen;
-    Log::Alert("[Data] The save file is left as it is and this run plays a new player that is not saved: " + reason +
+    Log::Alert("[Data] The save file is left as it is and nothing of this run will be saved: " + reason +
                ". Start the game again once the file can be read.");
 }
 
@@ -261,8 +264,10 @@ std::optional<DataUtility::SaveFileNotice> DataUtility::TakeSaveFileNotice() {
         std::string members;
         for (const std::string& m : resetMembers) members += (members.empty() ? "" : ", ") + m;
         notice.title = "Save file partly damaged";
-        notice.message = "Some values of your save file could not be read and were reset (" + members +
-                         "). The original file is kept as " + damagedFilePath + ".";
+        notice.message = "Some values of your save file could not be read and were reset (" + members + "). " +
+                         (damagedFilePath.empty() ? std::string("The file is left as it is, and nothing will be saved "
+                                                                "until the game is started again.")
+                                                  : "The original file is kept as " + damagedFilePath + ".");
         break;
     }
     case LoadProblem::CannotOpen:

@@ -119,7 +119,7 @@ TEST_F(SaveRecoveryTest, AFileThatCannotBeOpenedIsLeftAloneAndNothingIsSaved) {
     EXPECT_EQ(record.Money(), 100) << "a new player in memory";
     EXPECT_EQ(DataUtility::SaveFileProblem(), DataUtility::LoadProblem::CannotOpen);
     EXPECT_TRUE(DataUtility::SavingHeld());
-    EXPECT_TRUE(log.Contains("[Data] The save file is left as it is and this run plays a new player that is not saved"));
+    EXPECT_TRUE(log.Contains("[Data] The save file is left as it is and nothing of this run will be saved: cannot open \"" + SavePath()));
     record.SetMoney(500);
     DataUtility::RequestSaveRoamingData(true);
     StepSeconds(1.0);
