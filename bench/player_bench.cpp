@@ -127,6 +127,35 @@ void BM_SerializeFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The record as a JSON tree: the frame built it at each save before the writer thread took the
+// text over.
+void BM_JsonTreeFullRecord(benchmark::State& state) {
+    auto record = FullRecord();
+    for (auto _ : state) {
+        engine::Json tree = engine::JsonRecord::ToJson(*record);
+        benchmark::DoNotOptimize(tree);
+        state.PauseTiming();
+        tree = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JsonTreeFullRecord)->Unit(benchmark::kMicrosecond);
+
+// The snapshot of the record the frame now takes at each save.
+void BM_CopyFullRecord(benchmark::State& state) {
+    auto record = FullRecord();
+    for (auto _ : state) {
+        auto copy = std::make_shared<PlayerRoammingData>();
+        engine::CloneContext ctx;
+        engine::CopyValue(*record, *copy, ctx);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy.reset();  // freed on the writer thread in the game
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyFullRecord)->Unit(benchmark::kMicrosecond);
+
 // Goal: under 2 ms.
 void BM_LoadFullRecord(benchmark::State& state) {
     engine::World world;

@@ -1,5 +1,7 @@
 #include "engine/platform/FileWriter.h"
 
+#include <utility>
+
 namespace engine {
 
 FileWriter& FileWriter::Instance() {
@@ -17,6 +19,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::Submit(const std::string& key, Work work, Done done) {
+    Job older;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
         bool replaced = false;
@@ -24,8 +27,8 @@ void FileWriter::Submit(const std::string& key, Work work, Done done) {
             if (job.key != key) continue;
             // Not started: the newer work is all that needs doing, and the older one's
             // callback has nothing to report.
-            job.work = std::move(work);
-            job.done = std::move(done);
+            older.work = std::exchange(job.work, std::move(work));
+            older.done = std::exchange(job.done, std::move(done));
             replaced = true;
             break;
         }

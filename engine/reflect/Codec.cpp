@@ -29,11 +29,13 @@ const char* JsonTypeName(const Json& j) {
 
 void WriteRecordJson(const TypeInfo& type, const void* obj, Json& out, WriteContext& ctx) {
     out = Json::object();
+    // Keys are unique within a type, so members go straight in, in order, without a lookup.
+    auto& members = out.get_ref<Json::object_t&>();
     std::shared_ptr<void> defaults;
     type.ForEachField([&](const FieldInfo& f) {
         if (f.jsonKey.empty()) return;
         const std::size_t problems = ctx.problems.size();
-        Json& value = out[f.jsonKey];
+        Json& value = members.emplace_back(f.jsonKey, Json()).second;
         f.write(obj, value, ctx);
         if (ctx.problems.size() == problems) return;
         // A plain number member goes out as its constructor value, which every reader accepts.

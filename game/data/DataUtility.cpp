@@ -121,6 +121,14 @@ double PlayTimeForFile(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+// The record as the file holds it; what could not be written as it is goes to `problems`.
+engine::Json FileJson(const PlayerRoammingData& record, std::vector<std::string>* problems) {
+    std::vector<std::string> ignored;
+    engine::Json json = engine::JsonRecord::ToJson(record, problems ? problems : &ignored);
+    json["totalTimePlayed"] = PlayTimeForFile(record.totalTimePlayed);
+    return json;
+}
+
 // The save text as the log shows it: the player id is the server's auth token.
 std::string MaskedForLog(engine::Json json) {
     if (auto it = json.find("playerId"); it != json.end() && !it->is_null()) *it = "***";
@@ -393,19 +401,27 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     lastMoneyAvailable = record.money;
 
     if (savingHeld) return false;
-    std::vector<std::string> problems;
-    engine::Json json = engine::JsonRecord::ToJson(record, &problems);
-    for (const std::string& problem : problems) Log::Error("[Data] " + problem);
-    json["totalTimePlayed"] = PlayTimeForFile(record.totalTimePlayed);
-    // The disk work (backup, write, sync, rename) is the writer thread's; a newer save replaces
-    // one that has not started, and the answer comes back through the main-thread queue.
+    // The frame only takes a copy of the record (a few microseconds); the JSON text and the disk
+    // work (backup, write, sync, rename) are the writer thread's. A newer save replaces one that
+    // has not started, and the answer comes back through the main-thread queue.
+    auto snapshot = std::make_shared<PlayerRoammingData>();
+    engine::CloneContext clone;
+    engine::CopyValue(record, *snapshot, clone);
     engine::World::Current().Module<WriteNotices>();
     std::string savedLog;
-    if (Log::isShowLog) savedLog = "<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(json);
+    if (Log::isShowLog) savedLog = "<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(FileJson(record, nullptr));
+    auto problems = std::make_shared<std::vector<std::string>>();
     const std::string path = RoammingDataPath();
     engine::FileWriter::Instance().Submit(
-        path, [path, text = json.dump(-1, ' ', false, engine::Json::error_handler_t::replace)] { return WriteFile(path, text); },
-        [savedLog = std::move(savedLog)](const std::string& error) { OnWritten(error, savedLog); });
+        path,
+        [path, snapshot, problems] {
+            const engine::Json json = FileJson(*snapshot, problems.get());
+            return WriteFile(path, json.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+        },
+        [savedLog = std::move(savedLog), problems](const std::string& error) {
+            for (const std::string& problem : *problems) Log::Error("[Data] " + problem);
+            OnWritten(error, savedLog);
+        });
     if (canSaveCloud && GameServicesWrapper::IsInitialized())
         GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
     return true;
