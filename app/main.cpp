@@ -9,6 +9,7 @@
 #include "app/HellasIcon.h"
 #include "engine/app/Application.h"
 #include "engine/app/SdlDisplay.h"
+#include "game/data/DataUtility.h"
 
 namespace {
 
@@ -82,9 +83,14 @@ int main(int argc, char** argv) {
     if (fullScreen) o.fullScreen = true;
     if (windowed) o.fullScreen = false;
 
-    engine::Application::SetDisplayFactory(
-        [](const engine::AppOptions& opts, std::string& why) -> std::unique_ptr<engine::Display> {
+    engine::Application::SetDisplayFactory([](const engine::AppOptions& opts, std::string& why) -> std::unique_ptr<engine::Display> {
             return engine::SdlDisplay::Open(opts, &why);
         });
-    return engine::Application::Run(o);
+    int status = engine::Application::Run(o);
+    // Progress that did not reach the disk is a failed run, whatever else went well.
+    if (const std::string unsaved = DataUtility::UnsavedProgressAtQuit(); !unsaved.empty()) {
+        std::fprintf(stderr, "hellas: %s\n", unsaved.c_str());
+        status = 1;
+    }
+    return status;
 }

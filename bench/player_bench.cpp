@@ -60,9 +60,11 @@ std::shared_ptr<PlayerRoammingData> FullRecord() {
     return record;
 }
 
+// Under the working folder rather than /tmp, which is often in memory: the syncs of a save are
+// only real on a disk.
 struct Folder {
     Folder() {
-        path = std::filesystem::temp_directory_path() / ("hellas-player-bench-" + std::to_string(::getpid()));
+        path = std::filesystem::current_path() / ("hellas-player-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         engine::FileSystem::SetDataFolder(path.string());
         Log::isShowLog = false;
@@ -75,21 +77,44 @@ struct Folder {
     std::filesystem::path path;
 };
 
+// A whole save waited for: serializing, the backup, the write and its two syncs. This is what
+// the frame paid when the disk work was its own.
 // Goal: under 1 ms.
-void BM_SaveFullRecord(benchmark::State& state) {
+void BM_SaveFullRecordWaited(benchmark::State& state) {
     engine::World world;
     Folder folder;
     DataUtility::SyncRoammingData(FullRecord());
     DataUtility::SaveRoammingData(true);
+    DataUtility::FinishWrites();
     for (auto _ : state) {
         if (!DataUtility::SaveRoammingData(true)) state.SkipWithError("the save failed");
+        DataUtility::FinishWrites();
+        if (DataUtility::LastSaveFailed()) state.SkipWithError("the write failed");
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(DataUtility::RoammingDataPath()));
     state.counters["cloud_bytes"] =
         static_cast<double>(DataUtility::ObjectToByteArray(DataUtility::LoadedRoammingData()).size());
     DataUtility::Unload();
 }
-BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFullRecordWaited)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 0.3 ms. The frame's share of a save: the disk work is the writer thread's, which
+// is waited for outside the timing so that every save finds it idle, as at the queue's 0.3 s pace.
+void BM_SaveFullRecordMainThread(benchmark::State& state) {
+    engine::World world;
+    Folder folder;
+    DataUtility::SyncRoammingData(FullRecord());
+    DataUtility::SaveRoammingData(true);
+    DataUtility::FinishWrites();
+    for (auto _ : state) {
+        if (!DataUtility::SaveRoammingData(true)) state.SkipWithError("the save failed");
+        state.PauseTiming();
+        DataUtility::FinishWrites();
+        state.ResumeTiming();
+    }
+    DataUtility::Unload();
+}
+BENCHMARK(BM_SaveFullRecordMainThread)->Unit(benchmark::kMicrosecond);
 
 // The save without the disk: the JSON text and the cloud bytes (the file write syncs to disk,
 // whose time depends on the machine).
@@ -102,12 +127,42 @@ void BM_SerializeFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SerializeFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The record as a JSON tree: the frame built it at each save before the writer thread took the
+// text over.
+void BM_JsonTreeFullRecord(benchmark::State& state) {
+    auto record = FullRecord();
+    for (auto _ : state) {
+        engine::Json tree = engine::JsonRecord::ToJson(*record);
+        benchmark::DoNotOptimize(tree);
+        state.PauseTiming();
+        tree = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JsonTreeFullRecord)->Unit(benchmark::kMicrosecond);
+
+// The snapshot of the record the frame now takes at each save.
+void BM_CopyFullRecord(benchmark::State& state) {
+    auto record = FullRecord();
+    for (auto _ : state) {
+        auto copy = std::make_shared<PlayerRoammingData>();
+        engine::CloneContext ctx;
+        engine::CopyValue(*record, *copy, ctx);
+        benchmark::DoNotOptimize(copy);
+        state.PauseTiming();
+        copy.reset();  // freed on the writer thread in the game
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopyFullRecord)->Unit(benchmark::kMicrosecond);
+
 // Goal: under 2 ms.
 void BM_LoadFullRecord(benchmark::State& state) {
     engine::World world;
     Folder folder;
     DataUtility::SyncRoammingData(FullRecord());
     DataUtility::SaveRoammingData(true);
+    DataUtility::FinishWrites();
     for (auto _ : state) {
         DataUtility::Unload();
         benchmark::DoNotOptimize(DataUtility::RoammingData().money);

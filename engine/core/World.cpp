@@ -14,6 +14,7 @@ World::~World() {
     World* saved = g_current;
     g_current = this;
     Shutdown();
+    while (!attachments_.empty()) attachments_.pop_back();
     for (auto& m : modules_) m.reset();
     g_current = saved == this ? previous_ : saved;
 }

@@ -143,6 +143,16 @@ public:
     T* FindModule() const {
         return static_cast<T*>(modules_[static_cast<std::size_t>(T::kId)].get());
     }
+    // An object that lives and dies with this world but takes no part in the frame (a listener
+    // that must stop when its world goes). Made on first use; destroyed with the world, before
+    // the modules.
+    template <class T>
+    T& Attachment() {
+        for (auto& a : attachments_)
+            if (auto* found = dynamic_cast<T*>(a.get())) return *found;
+        attachments_.push_back(std::make_unique<T>());
+        return static_cast<T&>(*attachments_.back());
+    }
     // While set, every module call of the frame is written to `out` as "<phase> <module>".
     void TraceModuleSteps(std::vector<std::string>* out) { moduleTrace_ = out; }
 
@@ -261,6 +271,7 @@ private:
     std::vector<SceneRequest> sceneRequests_;
 
     std::array<std::unique_ptr<WorldModule>, static_cast<std::size_t>(ModuleId::Count)> modules_;
+    std::vector<std::unique_ptr<WorldModule>> attachments_;
     std::vector<std::string>* moduleTrace_ = nullptr;
 
     std::mutex mainThreadMutex_;

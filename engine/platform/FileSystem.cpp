@@ -1,17 +1,18 @@
 #include "engine/platform/FileSystem.h"
 
+#include "engine/core/Log.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -22,6 +23,8 @@ struct Folders {
     std::string dataOverride;
     std::string configOverride;
     std::optional<size_t> failAfterBytes;
+    std::string dataFolderError;
+    std::string reportedFolderError;  // said once, not at every use of the folder
 };
 
 Folders& State() {
@@ -49,11 +52,15 @@ std::string XdgBase(const char* variable, const char* fallbackUnderHome) {
     return Home() + "/" + fallbackUnderHome;
 }
 
-std::string EnsureFolder(const std::string& path) {
+// Empty when the folder is there afterwards, else why not.
+std::string MakeFolder(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
-    return path;
+    if (!ec && fs::is_directory(path, ec)) return {};
+    return "cannot create folder \"" + path + "\": " + (ec ? ec.message() : std::string("a file of that name is in the way"));
 }
+
+std::string TemporaryName(const std::string& path) { return path + ".tmp-" + std::to_string(::getpid()); }
 
 bool WriteAll(int fd, const std::string& text, std::optional<size_t> failAfter) {
     size_t done = 0;
@@ -89,7 +96,22 @@ std::string FileSystem::DataFolder() {
         path = State().dataOverride;
     }
     if (path.empty()) path = XdgBase("XDG_DATA_HOME", ".local/share") + "/hellas";
-    return EnsureFolder(path);
+    const std::string error = MakeFolder(path);
+    bool report = false;
+    {
+        std::lock_guard lock(State().mutex);
+        State().dataFolderError = error;
+        report = !error.empty() && State().reportedFolderError != error;
+        State().reportedFolderError = error;
+    }
+    // Nothing can be saved there: said whatever the log settings, since progress is at stake.
+    if (report) Debug::LogError("The data folder is not usable, nothing can be saved: " + error);
+    return path;
+}
+
+std::string FileSystem::DataFolderError() {
+    std::lock_guard lock(State().mutex);
+    return State().dataFolderError;
 }
 
 void FileSystem::SetDataFolder(const std::string& path) {
@@ -104,7 +126,8 @@ std::string FileSystem::ConfigFolder() {
         path = State().configOverride;
     }
     if (path.empty()) path = XdgBase("XDG_CONFIG_HOME", ".config") + "/hellas";
-    return EnsureFolder(path);
+    MakeFolder(path);  // the settings file is only read; a missing folder reads as no file
+    return path;
 }
 
 void FileSystem::SetConfigFolder(const std::string& path) {
@@ -123,24 +146,41 @@ bool FileSystem::Exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::string* error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        SetError(error, "cannot read \"" + path + "\": it is a folder");
+bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::string* error, int* errorNumber) {
+    auto fail = [&](const std::string& what, int err) {
+        SetError(error, ErrnoText(what, path, err));
+        if (errorNumber) *errorNumber = err;
         return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open", errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail("cannot read", err);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, ErrnoText("cannot open", path, errno));
-        return false;
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail("cannot read", EISDIR);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        SetError(error, "cannot read \"" + path + "\"");
-        return false;
+    std::string text;
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return fail("cannot read", err);
+        }
+        text.append(buffer, static_cast<size_t>(n));
     }
-    out = std::move(buffer).str();
+    ::close(fd);
+    out = std::move(text);
+    if (errorNumber) *errorNumber = 0;
     return true;
 }
 
@@ -153,7 +193,7 @@ bool FileSystem::WriteAllTextAtomic(const std::string& path, const std::string& 
         std::lock_guard lock(State().mutex);
         failAfter = State().failAfterBytes;
     }
-    const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    const std::string tmp = TemporaryName(path);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot create", tmp, errno));
@@ -229,6 +269,53 @@ bool FileSystem::CreateDirectories(const std::string& path, std::string* error) 
         return false;
     }
     return true;
+}
+
+bool FileSystem::CopyAtomic(const std::string& from, const std::string& to, std::string* error) {
+    const std::string staging = TemporaryName(to);
+    std::error_code ec;
+    fs::remove(staging, ec);
+    ec.clear();
+    fs::create_hard_link(from, staging, ec);
+    if (ec) {
+        const std::error_code linkError = ec;
+        ec.clear();
+        fs::copy_file(from, staging, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::error_code ignored;
+            fs::remove(staging, ignored);
+            SetError(error, "cannot copy \"" + from + "\" to \"" + to + "\": " + ec.message() +
+                                " (a hard link failed too: " + linkError.message() + ")");
+            return false;
+        }
+    }
+    fs::rename(staging, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        SetError(error, "cannot replace \"" + to + "\": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> FileSystem::RemoveStaleTemporaries(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0 || at + 5 >= name.size()) continue;
+        const std::string digits = name.substr(at + 5);
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const long pid = std::stol(digits);
+        // A process that still runs may be in the middle of its write.
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))) continue;
+        std::error_code removeError;
+        if (fs::is_regular_file(it->symlink_status(removeError)) && fs::remove(it->path(), removeError))
+            removed.push_back(it->path().string());
+    }
+    return removed;
 }
 
 void FileSystem::SetWriteFailureAfterBytesForTesting(std::optional<size_t> bytes) {

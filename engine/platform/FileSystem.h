@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +22,9 @@ public:
     // `b` alone when it is absolute.
     static std::string Combine(const std::string& a, const std::string& b);
     static bool Exists(const std::string& path);
-    static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr);
+    // `errorNumber` gets the operating system's error (ENOENT for a file that is not there).
+    static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr,
+                            int* errorNumber = nullptr);
     // Replaces the file as a whole or not at all: writes "<path>.tmp-<pid>" next to it, syncs it,
     // renames it over the target and syncs the folder. On failure the old file is untouched and
     // the temporary file is gone. A replaced file keeps its permission bits.
@@ -31,6 +34,15 @@ public:
     // Refuses to replace an existing target.
     static bool Move(const std::string& from, const std::string& to, std::string* error = nullptr);
     static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+    // Makes `to` a copy of `from` as a whole or not at all (a hard link when the file system
+    // allows one, so that a later atomic write of `from` leaves it alone). The staging name is
+    // an atomic write's temporary name, so RemoveStaleTemporaries sweeps it after a crash.
+    static bool CopyAtomic(const std::string& from, const std::string& to, std::string* error = nullptr);
+    // Deletes the temporary files ("<name>.tmp-<pid>") that atomic writes of processes no longer
+    // running left in `folder`; returns their paths.
+    static std::vector<std::string> RemoveStaleTemporaries(const std::string& folder);
+    // Why the data folder could not be made at its last use; empty when it exists.
+    static std::string DataFolderError();
 
     // Makes the next atomic writes fail once this many bytes of the temporary file are written;
     // nullopt switches it off. Tests use it to fail a write part-way on any file system.

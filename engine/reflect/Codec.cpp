@@ -29,9 +29,24 @@ const char* JsonTypeName(const Json& j) {
 
 void WriteRecordJson(const TypeInfo& type, const void* obj, Json& out, WriteContext& ctx) {
     out = Json::object();
+    // Keys are unique within a type, so members go straight in, in order, without a lookup.
+    auto& members = out.get_ref<Json::object_t&>();
+    std::shared_ptr<void> defaults;
     type.ForEachField([&](const FieldInfo& f) {
         if (f.jsonKey.empty()) return;
-        f.write(obj, out[f.jsonKey], ctx);
+        const std::size_t problems = ctx.problems.size();
+        Json& value = members.emplace_back(f.jsonKey, Json()).second;
+        f.write(obj, value, ctx);
+        if (ctx.problems.size() == problems) return;
+        // A plain number member goes out as its constructor value, which every reader accepts.
+        if (value.is_number() && type.createRecord) {
+            if (!defaults) defaults = type.createRecord();
+            ctx.problems.resize(problems);
+            f.write(defaults.get(), value, ctx);
+            ctx.problems.resize(problems);
+            ctx.Report("not a finite number, written as its default " + value.dump());
+        }
+        ctx.PrefixSince(problems, f.jsonKey);
     });
 }
 
@@ -42,7 +57,17 @@ void ReadRecordJson(const TypeInfo& type, void* obj, const Json& in, ReadContext
         auto it = in.find(f.jsonKey);
         if (it == in.end()) return;
         ReadContext::Scope s(ctx, f.jsonKey);
-        f.read(obj, *it, ctx);
+        if (!ctx.memberErrors) {
+            f.read(obj, *it, ctx);
+            return;
+        }
+        // Every codec assigns only once its value has read whole, so a failed member keeps
+        // the value it had.
+        try {
+            f.read(obj, *it, ctx);
+        } catch (const DataError& e) {
+            ctx.memberErrors->push_back(e.what());
+        }
     });
 }
 

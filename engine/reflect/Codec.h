@@ -82,12 +82,14 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         }
         if (in.is_number_float()) {
             double d = in.get<double>();
-            if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max())) {
-                v = static_cast<T>(d);
-                return;
-            }
-            ctx.Fail("expected a whole number, found " + in.dump());
+            if (!std::isfinite(d) || d != std::floor(d)) ctx.Fail("expected a whole number, found " + in.dump());
+            // The bounds as exact powers of two: the largest value of a 64-bit type has no double,
+            // and the nearest one above it would pass a <= test and overflow the cast.
+            const double upper = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double lower = std::is_signed_v<T> ? -upper : 0.0;
+            if (d < lower || d >= upper) ctx.Fail("number out of range");
+            v = static_cast<T>(d);
+            return;
         }
         ctx.Fail(std::string("expected a number, found ") + JsonTypeName(in));
     }
@@ -109,25 +111,32 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Write(const T& v, Json& out, WriteContext&) {
+    // JSON has no text for a float that is not finite, and null would make the file unreadable:
+    // 0 goes out and the problem is reported (a record writes the member's default instead).
+    static void Write(const T& v, Json& out, WriteContext& ctx) {
         if (!std::isfinite(v)) {
-            out = nullptr;
+            ctx.Report(std::string("not a finite number (") + (std::isnan(v) ? "nan" : "infinity") + ")");
+            out = 0.0;
             return;
         }
         if constexpr (std::is_same_v<T, float>) out = ShortestFloatAsDouble(v);
         else out = v;
     }
+    // A null is what older files hold for a float that was not finite: the value stays as it was.
     static void Read(T& v, const Json& in, ReadContext& ctx) {
+        if (in.is_null()) return;
         if (!in.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonTypeName(in));
         double d = in.get<double>();
-        if constexpr (std::is_same_v<T, float>) {
-            if (std::isfinite(d) && !std::isfinite(static_cast<float>(d))) ctx.Fail("number out of range");
-        }
+        if (!std::isfinite(d) || !std::isfinite(static_cast<T>(d))) ctx.Fail("number out of range");
         v = static_cast<T>(d);
     }
     static void Copy(const T& s, T& d, CloneContext&) { d = s; }
     static void WriteBytes(const T& v, ByteWriter& out) { out.F64(static_cast<double>(v)); }
-    static void ReadBytes(T& v, ByteReader& in) { v = static_cast<T>(in.F64()); }
+    static void ReadBytes(T& v, ByteReader& in) {
+        const double d = in.F64();
+        if (!std::isfinite(d) || !std::isfinite(static_cast<T>(d))) throw DataError("not a finite number");
+        v = static_cast<T>(d);
+    }
 };
 
 template <class T>
@@ -168,10 +177,12 @@ template <class T>
 struct Codec<std::vector<T>> {
     static void Write(const std::vector<T>& v, Json& out, WriteContext& ctx) {
         out = Json::array();
-        for (const T& e : v) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const std::size_t problems = ctx.problems.size();
             Json j;
-            Codec<T>::Write(e, j, ctx);
+            Codec<T>::Write(v[i], j, ctx);
             out.push_back(std::move(j));
+            if (ctx.problems.size() > problems) ctx.PrefixSince(problems, IndexSegment(i));
         }
     }
     static void Read(std::vector<T>& v, const Json& in, ReadContext& ctx) {
@@ -183,7 +194,17 @@ struct Codec<std::vector<T>> {
         std::vector<T> out(in.size());
         for (std::size_t i = 0; i < in.size(); ++i) {
             ReadContext::Scope s(ctx, IndexSegment(i));
-            Codec<T>::Read(out[i], in[i], ctx);
+            if (!ctx.memberErrors) {
+                Codec<T>::Read(out[i], in[i], ctx);
+                continue;
+            }
+            // The entry keeps its place, so that lists indexed by kind stay in step.
+            try {
+                Codec<T>::Read(out[i], in[i], ctx);
+            } catch (const DataError& e) {
+                ctx.memberErrors->push_back(e.what());
+                out[i] = T{};
+            }
         }
         v = std::move(out);
     }
@@ -238,7 +259,18 @@ struct Codec<std::map<K, V>> {
         std::map<K, V> out;
         for (auto it = in.begin(); it != in.end(); ++it) {
             ReadContext::Scope s(ctx, it.key());
-            Codec<V>::Read(out[ParseKey(it.key(), ctx)], it.value(), ctx);
+            if (!ctx.memberErrors) {
+                Codec<V>::Read(out[ParseKey(it.key(), ctx)], it.value(), ctx);
+                continue;
+            }
+            try {
+                const K key = ParseKey(it.key(), ctx);
+                V value{};
+                Codec<V>::Read(value, it.value(), ctx);
+                out[key] = std::move(value);
+            } catch (const DataError& e) {
+                ctx.memberErrors->push_back(e.what());
+            }
         }
         m = std::move(out);
     }

@@ -14,6 +14,14 @@ std::string ReadContext::Where() const {
     return out;
 }
 
+void WriteContext::PrefixSince(std::size_t from, const std::string& segment) {
+    for (std::size_t i = from; i < problems.size(); ++i) {
+        std::string& path = problems[i].path;
+        if (path.empty() || path.front() == '[') path = segment + path;
+        else path = segment + "." + path;
+    }
+}
+
 void ReadContext::Fail(const std::string& message) const { throw DataError(Where() + ": " + message); }
 
 }  // namespace engine

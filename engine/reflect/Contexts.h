@@ -17,6 +17,10 @@ struct ReadContext {
     std::vector<std::string> path;
     // Object references are resolved once the whole file has been built; the loader sets this.
     std::function<void(const std::string& ref, std::function<void(GameObject*)> assign)> resolveRef;
+    // When set, a member, list entry or map entry that fails keeps the value it had (a list
+    // entry its empty value, a map entry is left out) and its error is added here, so one bad
+    // member does not cost the whole record.
+    std::vector<std::string>* memberErrors = nullptr;
 
     std::string Where() const;
     [[noreturn]] void Fail(const std::string& message) const;
@@ -39,6 +43,16 @@ inline std::string IndexSegment(std::size_t i) {
 struct WriteContext {
     // The text that stands for a referenced object; none writes null.
     std::function<std::string(const GameObject*)> pathOf;
+
+    // A value that was written as something else (a float that is not finite), with where it is.
+    struct Problem {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Problem> problems;
+    void Report(std::string message) { problems.push_back({{}, std::move(message)}); }
+    // Puts `segment` in front of the paths of the problems from `from` on.
+    void PrefixSince(std::size_t from, const std::string& segment);
 };
 
 // Copying an object tree: references into the copied tree are remapped to the copy.

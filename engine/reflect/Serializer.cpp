@@ -1,5 +1,7 @@
 #include "engine/reflect/Serializer.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 constexpr char kMagic[4] = {'H', 'L', 'S', 'B'};
@@ -11,6 +13,14 @@ Json JsonRecord::Parse(const std::string& text, const std::string& file) {
     } catch (const Json::exception& e) {
         // Not only syntax: a number past the range of a double ("1e999") is refused here too.
         throw DataError((file.empty() ? std::string("<data>") : file) + ": not valid JSON: " + e.what());
+    }
+}
+
+void JsonRecord::Report(const TypeInfo& root, const WriteContext& ctx, std::vector<std::string>* problems) {
+    for (const WriteContext::Problem& p : ctx.problems) {
+        std::string line = root.name + (p.path.empty() ? "" : (p.path.front() == '[' ? "" : ".") + p.path) + ": " + p.message;
+        if (problems) problems->push_back(std::move(line));
+        else Debug::LogError(line);
     }
 }
 

@@ -11,11 +11,14 @@ namespace engine {
 // JSON records: the save file and configuration assets.
 class JsonRecord {
 public:
+    // What was written as something else ("path: message") goes to `problems`, or to the
+    // error log when none is given.
     template <Reflected T>
-    static Json ToJson(const T& record) {
+    static Json ToJson(const T& record, std::vector<std::string>* problems = nullptr) {
         WriteContext ctx;
         Json j;
         Codec<T>::Write(record, j, ctx);
+        if (!ctx.problems.empty()) Report(T::StaticType(), ctx, problems);
         return j;
     }
     // No indentation, UTF-8 as is.
@@ -30,11 +33,25 @@ public:
         ctx.file = file;
         Codec<T>::Read(record, j, ctx);
     }
+    // Member by member: a member that fails keeps its constructor value and its error (naming
+    // the file and the member path) is added to `memberErrors`. Only a root that is not an
+    // object throws.
+    template <Reflected T>
+    static void FromJsonByMember(const Json& j, T& record, const std::string& file,
+                                 std::vector<std::string>& memberErrors) {
+        ReadContext ctx;
+        ctx.file = file;
+        ctx.memberErrors = &memberErrors;
+        Codec<T>::Read(record, j, ctx);
+    }
     template <Reflected T>
     static void FromText(const std::string& text, T& record, const std::string& file = {}) {
         FromJson(Parse(text, file), record, file);
     }
     static Json Parse(const std::string& text, const std::string& file);
+
+private:
+    static void Report(const TypeInfo& root, const WriteContext& ctx, std::vector<std::string>* problems);
 };
 
 // The whole record graph, in-memory members included, as bytes: a magic header, a version,

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
 
 HELLAS_REGISTER_COMPONENT(AutoSaveData, engine::Component)
@@ -37,7 +36,7 @@ void AutoSaveData::Flush() {
         std::shared_ptr<ISaveRoamingData> data = std::move(it->second);
         mapData.erase(it);
         if (!data) continue;
+        // A write that fails asks for the next save itself when its answer comes back.
         data->SaveRoamingData(true);
-        if (DataUtility::LastSaveFailed()) mapData.try_emplace(key, std::move(data));
     }
 }

@@ -9,8 +9,8 @@
 
 // The scene's save queue: requests coalesce by key and are written at most once per 0.3 s of
 // game time, so nothing is written while the game is paused. What is still queued is written
-// when the queue's scene unloads and when the game quits, and a write that fails stays queued
-// for the next tick.
+// when the queue's scene unloads and when the game quits, and a write that fails asks for the
+// record again at the next tick once its answer is back.
 class AutoSaveData : public UnloadableSingleton<AutoSaveData> {
     HELLAS_COMPONENT(AutoSaveData)
 public:

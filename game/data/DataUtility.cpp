@@ -1,11 +1,15 @@
 #include "game/data/DataUtility.h"
 
+#include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/abilities/Talent.h"
 #include "game/data/AutoSaveData.h"
@@ -23,6 +27,19 @@
 #include "game/ui/UIEffectContextRenderer.h"
 
 namespace {
+
+// Wakes the main thread of the world that saved when the writer has finished a piece of work;
+// gone with its world, after which answers wait for the next collection.
+class WriteNotices : public engine::WorldModule {
+public:
+    WriteNotices() : world_(&engine::World::Current()) {
+        engine::FileWriter::Instance().SetNotify(this, [world = world_] { world->PostToMainThread(&DataUtility::CollectWrites); });
+    }
+    ~WriteNotices() override { engine::FileWriter::Instance().ClearNotify(this); }
+
+private:
+    engine::World* world_;
+};
 
 // What the start-up object reads in the record, on the loaded one.
 class LoadedRecordView : public IPlayerRecord {
@@ -51,23 +68,46 @@ const bool providerInstalled = [] {
     return true;
 }();
 
-// Parses a save file; none with the reason in `error` when it is not a record.
-std::shared_ptr<PlayerRoammingData> ReadRecord(const std::string& path, std::string& error) {
+// One save file read: the record, or why there is none.
+struct ReadResult {
+    enum class Status { Loaded, Missing, CannotOpen, Unparsable };
+    Status status = Status::Missing;
+    std::shared_ptr<PlayerRoammingData> record;
+    std::string error;
+    // Members that kept their constructor values, each error naming the file and the member.
+    std::vector<std::string> memberErrors;
+};
+
+ReadResult ReadRecord(const std::string& path) {
+    ReadResult result;
     std::string text;
-    if (!engine::FileSystem::ReadAllText(path, text, &error)) return nullptr;
+    int errorNumber = 0;
+    if (!engine::FileSystem::ReadAllText(path, text, &result.error, &errorNumber)) {
+        result.status = errorNumber == ENOENT || errorNumber == ENOTDIR ? ReadResult::Status::Missing
+                                                                         : ReadResult::Status::CannotOpen;
+        return result;
+    }
+    result.status = ReadResult::Status::Unparsable;
     try {
         engine::Json json = engine::JsonRecord::Parse(text, path);
         if (!json.is_object()) {
-            error = path + ": not a saved record (" + engine::JsonTypeName(json) + ")";
-            return nullptr;
+            result.error = path + ": not a saved record (" + engine::JsonTypeName(json) + ")";
+            return result;
         }
         auto record = std::make_shared<PlayerRoammingData>();
-        engine::JsonRecord::FromJson(json, *record, path);
-        return record;
+        engine::JsonRecord::FromJsonByMember(json, *record, path, result.memberErrors);
+        result.record = std::move(record);
+        result.status = ReadResult::Status::Loaded;
     } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
+        result.error = e.what();
     }
+    return result;
+}
+
+// "money" out of "<file>: money: expected a number, found a text".
+std::string MemberPath(const std::string& error, const std::string& file) {
+    std::string rest = error.rfind(file + ": ", 0) == 0 ? error.substr(file.size() + 2) : error;
+    return rest.substr(0, rest.find(": "));
 }
 
 // A name next to `path` that no file has yet.
@@ -75,6 +115,21 @@ std::string FreeName(const std::string& path, const std::string& suffix) {
     std::string candidate = path + suffix;
     for (int n = 1; engine::FileSystem::Exists(candidate); ++n) candidate = path + suffix + "-" + std::to_string(n);
     return candidate;
+}
+
+// Play time at millisecond resolution, so that the file holds a short decimal ("12.35", not
+// the widened float steps "0.01666666753590107"); the record keeps the exact sum.
+double PlayTimeForFile(double seconds) {
+    if (!std::isfinite(seconds)) return 0.0;
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+// The record as the file holds it; what could not be written as it is goes to `problems`.
+engine::Json FileJson(const PlayerRoammingData& record, std::vector<std::string>* problems) {
+    std::vector<std::string> ignored;
+    engine::Json json = engine::JsonRecord::ToJson(record, problems ? problems : &ignored);
+    json["totalTimePlayed"] = PlayTimeForFile(record.totalTimePlayed);
+    return json;
 }
 
 // The save text as the log shows it: the player id is the server's auth token.
@@ -103,34 +158,145 @@ PlayerRoammingData& DataUtility::RoammingData() {
 
 std::shared_ptr<PlayerRoammingData> DataUtility::LoadFromDisk() {
     const std::string path = RoammingDataPath();
-    if (!engine::FileSystem::Exists(path)) return nullptr;
-    std::string error;
-    if (auto record = ReadRecord(path, error)) {
-        Log::Info("Loaded RoammingData path " + path);
-        return record;
+    // A write cut short by a crash leaves its temporary file behind.
+    for (const std::string& stale : engine::FileSystem::RemoveStaleTemporaries(engine::FileSystem::DataFolder()))
+        Log::Info("[Data] Removed the temporary file of an unfinished write: " + stale);
+    ReadResult read = ReadRecord(path);
+    switch (read.status) {
+    case ReadResult::Status::Missing:
+        // Only a crash between setting aside an unreadable file and the next save leaves a
+        // backup without its file: that backup is the player's progress.
+        if (engine::FileSystem::Exists(BackupPath())) return LoadBackup();
+        return nullptr;
+    case ReadResult::Status::CannotOpen:
+        loadProblem = LoadProblem::CannotOpen;
+        HoldSaving(read.error);
+        return nullptr;
+    case ReadResult::Status::Loaded:
+        if (read.memberErrors.empty()) {
+            Log::Info("Loaded RoammingData path " + path);
+            return read.record;
+        }
+        for (const std::string& error : read.memberErrors) {
+            Log::Alert("[Data] A saved value cannot be read and is reset: " + error);
+            resetMembers.push_back(MemberPath(error, path));
+        }
+        loadProblem = LoadProblem::ResetMembers;
+        // The next save replaces the file, so its original is kept once.
+        damagedFilePath = FreeName(path, ".damaged");
+        if (std::string copyError; !engine::FileSystem::CopyAtomic(path, damagedFilePath, &copyError)) {
+            Log::Alert("[Data] The original save file cannot be kept aside: " + copyError);
+            damagedFilePath.clear();
+            HoldSaving(copyError);
+        } else {
+            Log::Alert("[Data] The rest of the save file is loaded; the original file is kept as " + damagedFilePath);
+        }
+        return read.record;
+    case ReadResult::Status::Unparsable: break;
     }
-    Log::Error("[Data] The save file cannot be read: " + error);
+    Log::Alert("[Data] The save file cannot be read: " + read.error);
     // Kept aside, never overwritten: the next save would otherwise replace it and its backup.
     damagedFilePath = FreeName(path, ".damaged");
-    std::string moveError;
-    if (!engine::FileSystem::Move(path, damagedFilePath, &moveError)) {
-        Log::Error("[Data] The unreadable save file cannot be moved aside: " + moveError);
+    if (std::string moveError; !engine::FileSystem::Move(path, damagedFilePath, &moveError)) {
+        Log::Alert("[Data] The unreadable save file cannot be moved aside: " + moveError);
         damagedFilePath = path;
-    } else {
-        Log::Error("[Data] The unreadable save file is kept as " + damagedFilePath);
+        loadProblem = LoadProblem::CannotOpen;
+        HoldSaving(moveError);
+        return nullptr;
     }
+    Log::Alert("[Data] The unreadable save file is kept as " + damagedFilePath);
+    return LoadBackup();
+}
+
+std::shared_ptr<PlayerRoammingData> DataUtility::LoadBackup() {
     const std::string backup = BackupPath();
-    if (engine::FileSystem::Exists(backup)) {
-        std::string backupError;
-        if (auto record = ReadRecord(backup, backupError)) {
-            Log::Info("Loaded RoammingData path " + backup);
-            loadProblem = LoadProblem::RestoredBackup;
-            return record;
+    ReadResult read = ReadRecord(backup);
+    switch (read.status) {
+    case ReadResult::Status::Missing:
+        Log::Alert("[Data] There is no backup: a new player starts");
+        loadProblem = LoadProblem::StartedNewPlayer;
+        return nullptr;
+    case ReadResult::Status::CannotOpen:
+        // The next save's backup step would replace it unread.
+        loadProblem = LoadProblem::CannotOpen;
+        HoldSaving(read.error);
+        return nullptr;
+    case ReadResult::Status::Loaded:
+        for (const std::string& error : read.memberErrors) {
+            Log::Alert("[Data] A value of the backup cannot be read and is reset: " + error);
+            resetMembers.push_back(MemberPath(error, backup));
         }
-        Log::Error("[Data] The backup cannot be read either: " + backupError);
+        Log::Alert("[Data] The progress is restored from the backup " + backup);
+        Log::Info("Loaded RoammingData path " + backup);
+        loadProblem = LoadProblem::RestoredBackup;
+        return read.record;
+    case ReadResult::Status::Unparsable: break;
     }
+    Log::Alert("[Data] The backup cannot be read either: " + read.error);
+    damagedBackupPath = FreeName(backup, ".damaged");
+    if (std::string moveError; !engine::FileSystem::Move(backup, damagedBackupPath, &moveError)) {
+        Log::Alert("[Data] The unreadable backup cannot be moved aside: " + moveError);
+        damagedBackupPath.clear();
+        loadProblem = LoadProblem::CannotOpen;
+        HoldSaving(moveError);
+        return nullptr;
+    }
+    Log::Alert("[Data] The unreadable backup is kept as " + damagedBackupPath + "; a new player starts");
     loadProblem = LoadProblem::StartedNewPlayer;
     return nullptr;
+}
+
+void DataUtility::HoldSaving(const std::string& reason) {
+    savingHeld = true;
+    openError = reason;
+    Log::Alert("[Data] The save file is left as it is and nothing of this run will be saved: " + reason +
+               ". Start the game again once the file can be read.");
+}
+
+std::optional<DataUtility::SaveFileNotice> DataUtility::TakeSaveFileNotice() {
+    if (noticeTaken || loadProblem == LoadProblem::None) return std::nullopt;
+    noticeTaken = true;
+    SaveFileNotice notice;
+    switch (loadProblem) {
+    case LoadProblem::RestoredBackup:
+        notice.title = "Save file damaged";
+        notice.message = damagedFilePath.empty()
+                             ? "Your save file was missing, so your progress was restored from its backup " + BackupPath() + "."
+                             : "Your save file could not be read, so your progress was restored from its backup. "
+                               "The damaged file is kept as " + damagedFilePath + ".";
+        break;
+    case LoadProblem::StartedNewPlayer:
+        notice.title = "Save file damaged";
+        notice.message = "Your save file could not be read and no backup could be used, so a new game has started. "
+                         "The damaged file is kept as " + damagedFilePath +
+                         (damagedBackupPath.empty() ? std::string() : " and its backup as " + damagedBackupPath) + ".";
+        break;
+    case LoadProblem::ResetMembers: {
+        std::string members;
+        for (const std::string& m : resetMembers) members += (members.empty() ? "" : ", ") + m;
+        notice.title = "Save file partly damaged";
+        notice.message = "Some values of your save file could not be read and were reset (" + members + "). " +
+                         (damagedFilePath.empty() ? std::string("The file is left as it is, and nothing will be saved "
+                                                                "until the game is started again.")
+                                                  : "The original file is kept as " + damagedFilePath + ".");
+        break;
+    }
+    case LoadProblem::CannotOpen:
+        notice.title = "Save file cannot be opened";
+        notice.message = "Your save file cannot be opened (" + openError +
+                         "). It is left as it is, and nothing will be saved until the game is started again.";
+        break;
+    case LoadProblem::None: break;
+    }
+    return notice;
+}
+
+std::string DataUtility::UnsavedProgressAtQuit() {
+    FinishWrites();
+    if (saveFailing) return "the last save failed (" + lastWriteError + "): progress since the last good save is lost";
+    if (savingHeld && playerRoammingData)
+        return "nothing of this run was saved: the save file could not be opened (" + openError + ")";
+    return {};
 }
 
 std::shared_ptr<PlayerRoammingData> DataUtility::CreateNewPlayer() {
@@ -186,34 +352,33 @@ void DataUtility::RequestSaveRecord(ISaveRoamingData* record, bool canSaveCloud)
     queue->AddStack(DataSaveConstants::UserData, std::move(kept), canSaveCloud);
 }
 
-bool DataUtility::WriteFile(const std::string& json) {
-    const std::string path = RoammingDataPath();
+std::string DataUtility::WriteFile(const std::string& path, const std::string& json) {
     std::string error;
-    if (engine::FileSystem::Exists(path)) {
-        // Keep the file being replaced: a hard link costs nothing, a copy is the fallback.
-        const std::string staging = BackupPath() + ".tmp";
-        std::error_code ec;
-        std::filesystem::remove(staging, ec);
-        std::filesystem::create_hard_link(path, staging, ec);
-        if (ec) {
-            ec.clear();
-            std::filesystem::copy_file(path, staging, std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        if (!ec) std::filesystem::rename(staging, BackupPath(), ec);
-        if (ec) {
-            std::filesystem::remove(staging, ec);
-            error = "the backup cannot be made";
-        }
-    }
-    if (error.empty() && engine::FileSystem::WriteAllTextAtomic(path, json, &error)) {
-        if (saveFailing) Log::Info("[Data] The save file can be written again");
-        saveFailing = false;
-        return true;
-    }
-    if (!saveFailing) Log::Error("[Data] The save file cannot be written, will try again: " + error);
-    saveFailing = true;
-    return false;
+    // Keep the file being replaced.
+    if (engine::FileSystem::Exists(path) && !engine::FileSystem::CopyAtomic(path, path + ".bak", &error))
+        return "the backup cannot be made: " + error;
+    if (!engine::FileSystem::WriteAllTextAtomic(path, json, &error)) return error.empty() ? "unknown error" : error;
+    return {};
 }
+
+void DataUtility::OnWritten(const std::string& error, const std::string& savedLog) {
+    if (error.empty()) {
+        if (saveFailing) Log::Alert("[Data] The save file can be written again");
+        saveFailing = false;
+        lastWriteError.clear();
+        if (!savedLog.empty()) Log::Info(savedLog);
+        return;
+    }
+    if (!saveFailing) Log::Alert("[Data] The save file cannot be written, will try again: " + error);
+    saveFailing = true;
+    lastWriteError = error;
+    // The queue's next tick writes the record as it is then.
+    if (playerRoammingData) RequestSaveRoamingData(true);
+}
+
+void DataUtility::CollectWrites() { engine::FileWriter::Instance().Collect(); }
+
+void DataUtility::FinishWrites() { engine::FileWriter::Instance().Finish(); }
 
 bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     if (!playerRoammingData) {
@@ -238,10 +403,30 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     }
     lastMoneyAvailable = record.money;
 
-    const engine::Json json = engine::JsonRecord::ToJson(record);
-    if (!WriteFile(json.dump(-1, ' ', false, engine::Json::error_handler_t::replace))) return false;
-    if (Log::isShowLog) Log::Info("<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(json));
-    if (canSaveCloud) GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
+    if (savingHeld) return false;
+    // The frame only takes a copy of the record (a few microseconds); the JSON text and the disk
+    // work (backup, write, sync, rename) are the writer thread's. A newer save replaces one that
+    // has not started, and the answer comes back through the main-thread queue.
+    auto snapshot = std::make_shared<PlayerRoammingData>();
+    engine::CloneContext clone;
+    engine::CopyValue(record, *snapshot, clone);
+    engine::World::Current().Attachment<WriteNotices>();
+    std::string savedLog;
+    if (Log::isShowLog) savedLog = "<b>Local PlayerRoammingData is Saved!</b>\n" + MaskedForLog(FileJson(record, nullptr));
+    auto problems = std::make_shared<std::vector<std::string>>();
+    const std::string path = RoammingDataPath();
+    engine::FileWriter::Instance().Submit(
+        path,
+        [path, snapshot, problems] {
+            const engine::Json json = FileJson(*snapshot, problems.get());
+            return WriteFile(path, json.dump(-1, ' ', false, engine::Json::error_handler_t::replace));
+        },
+        [savedLog = std::move(savedLog), problems](const std::string& error) {
+            for (const std::string& problem : *problems) Log::Error("[Data] " + problem);
+            OnWritten(error, savedLog);
+        });
+    if (canSaveCloud && GameServicesWrapper::IsInitialized())
+        GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
     return true;
 }
 
@@ -269,27 +454,44 @@ bool DataUtility::SyncRoammingDataFromBytes(const std::vector<std::uint8_t>& byt
 }
 
 void DataUtility::ClearData() {
+    // A write still on its way would bring the file back.
+    FinishWrites();
     const std::string path = RoammingDataPath();
     if (engine::FileSystem::Exists(path)) {
-        engine::FileSystem::Delete(path);
-        // The backup would otherwise bring the old player back after an unreadable file.
-        engine::FileSystem::Delete(BackupPath());
-        CreateNewPlayer();
-        playerRoammingData->RefreshData();
-        RequestSaveRoamingData(true);
-        Log::Info("<b>PlayerRoammingData is Clean!</b>");
+        std::string error;
+        if (!engine::FileSystem::Delete(path, &error)) {
+            Log::Alert("[Data] The save file cannot be deleted, the player is kept: " + error);
+        } else {
+            // The backup would otherwise bring the old player back after an unreadable file.
+            if (!engine::FileSystem::Delete(BackupPath(), &error))
+                Log::Alert("[Data] The backup of the save file cannot be deleted: " + error);
+            // The file this run could not open is gone: there is nothing left to protect.
+            savingHeld = false;
+            CreateNewPlayer();
+            playerRoammingData->RefreshData();
+            RequestSaveRoamingData(true);
+            Log::Info("<b>PlayerRoammingData is Clean!</b>");
+        }
     }
     engine::PlayerPrefs::DeleteAll();
 }
 
 void DataUtility::Unload() {
+    // What is being written belongs to the record that goes.
+    FinishWrites();
     playerRoammingData.reset();
     Source.reset();
     lastMoneyAvailable = 0;
     lastTimeSavedLocal = 0.0;
     loadProblem = LoadProblem::None;
     damagedFilePath.clear();
+    damagedBackupPath.clear();
+    resetMembers.clear();
+    openError.clear();
+    savingHeld = false;
+    noticeTaken = false;
     saveFailing = false;
+    lastWriteError.clear();
 }
 
 void DataUtility::AddData(std::int32_t id, std::int32_t quantity, ItemType itemType,

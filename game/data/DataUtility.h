@@ -18,8 +18,11 @@ class PopupPromoItem;
 // scene's save queue for writes.
 //
 // The file is written atomically, and the file it replaces is kept as
-// "PlayerRoammingData.json.bak". A file that cannot be read is never overwritten: the backup is
-// tried, the bad file is moved aside, and the menu is told through SaveFileProblem().
+// "PlayerRoammingData.json.bak". A file that cannot be parsed is never overwritten: it is moved
+// aside ("….damaged") and the backup is tried, itself moved aside ("….bak.damaged") when it
+// fails too. A member that cannot be read costs only that member (the file is kept as
+// "….damaged"). A file that cannot be opened is left alone and nothing is saved in that run.
+// The player is told on standard error and by the menu (TakeSaveFileNotice).
 class DataUtility {
 public:
     static inline const std::array<const char*, 7> DEFAULT_PLAYER_UNITS = {
@@ -41,20 +44,48 @@ public:
     static std::string RoammingDataPath();
     static std::string BackupPath() { return RoammingDataPath() + ".bak"; }
 
-    // What happened to an unreadable save file at this run's load.
-    enum class LoadProblem { None, RestoredBackup, StartedNewPlayer };
+    // What happened to the save file at this run's load.
+    enum class LoadProblem {
+        None,
+        RestoredBackup,    // the file could not be parsed; the backup was loaded
+        StartedNewPlayer,  // neither the file nor a backup could be parsed
+        ResetMembers,      // some members could not be read and kept their constructor values
+        CannotOpen,        // the file (or the backup needed) could not be opened: saving is held
+    };
     static LoadProblem SaveFileProblem() { return loadProblem; }
-    // Where the unreadable file was moved; empty when there was none.
+    // Where the unreadable file was moved (or copied, for reset members); empty when none.
     static const std::string& DamagedFilePath() { return damagedFilePath; }
+    // Where an unreadable backup was moved; empty when none.
+    static const std::string& DamagedBackupPath() { return damagedBackupPath; }
+    // The paths of the members that were reset, as the file names them ("03.00", "units[2]").
+    static const std::vector<std::string>& ResetMemberPaths() { return resetMembers; }
+    // True while nothing may be written: this run could not open the file it would replace.
+    static bool SavingHeld() { return savingHeld; }
+
+    // What the menu tells the player about this run's load; given once per run.
+    struct SaveFileNotice {
+        std::string title;
+        std::string message;
+    };
+    static std::optional<SaveFileNotice> TakeSaveFileNotice();
+    // Why progress of this run is not on disk at quit (the last save failed, or saving was
+    // held); empty when everything was saved.
+    static std::string UnsavedProgressAtQuit();
 
     // Queues the whole record under "user_data" in the scene's save queue; nothing without one.
     static void RequestSaveRoamingData(bool canSaveCloud);
     // The same for any record of the graph (it is what the queue keeps).
     static void RequestSaveRecord(ISaveRoamingData* record, bool canSaveCloud);
-    // Writes now; false when there is no record or the file could not be written (logged once
-    // until a write succeeds again).
+    // Serializes now and hands the file work to the writer thread; false when there is no
+    // record or saving is held. A failed write is said once until one succeeds again, and asks
+    // the queue for another save.
     static bool SaveRoammingData(bool canSaveCloud);
+    // Whether the last write that has answered failed.
     static bool LastSaveFailed() { return saveFailing; }
+    // Takes the writer's answers (main thread; the frame does it through its queue).
+    static void CollectWrites();
+    // Waits for every handed-over write and takes the answers.
+    static void FinishWrites();
 
     template <engine::Reflected T>
     static std::vector<std::uint8_t> ObjectToByteArray(const T* data) {
@@ -166,10 +197,20 @@ private:
     static std::string Describe(const BaseItem& item);
     static std::shared_ptr<PlayerRoammingData> CreateNewPlayer();
     static std::shared_ptr<PlayerRoammingData> LoadFromDisk();
-    static bool WriteFile(const std::string& json);
+    static std::shared_ptr<PlayerRoammingData> LoadBackup();
+    static void HoldSaving(const std::string& reason);
+    // The writer thread's part: backup, then the atomic write. An error text, or empty.
+    static std::string WriteFile(const std::string& path, const std::string& json);
+    static void OnWritten(const std::string& error, const std::string& savedLog);
 
     static inline std::shared_ptr<PlayerRoammingData> playerRoammingData;
     static inline LoadProblem loadProblem = LoadProblem::None;
     static inline std::string damagedFilePath;
+    static inline std::string damagedBackupPath;
+    static inline std::vector<std::string> resetMembers;
+    static inline std::string openError;
+    static inline bool savingHeld = false;
+    static inline bool noticeTaken = false;
     static inline bool saveFailing = false;
+    static inline std::string lastWriteError;
 };

@@ -137,7 +137,14 @@ void MapUserRomaingData::RefreshData() { Migrate(DataUtility::RoammingData()); }
 
 void MapUserRomaingData::Migrate(const PlayerRoammingData& owner) {
     if (isConvertData) return;
-    for (std::int32_t id = 0; id <= owner.unlockedMap; ++id) {
+    // The count comes from the file: beyond the campaign it would only make the load hang.
+    std::int32_t unlocked = owner.unlockedMap;
+    if (unlocked > LastStage) {
+        Log::Error("[Map] The older stage progress " + std::to_string(unlocked) + " is beyond the last stage, " +
+                   std::to_string(LastStage) + " is carried over");
+        unlocked = LastStage;
+    }
+    for (std::int32_t id = 0; id <= unlocked; ++id) {
         UnlockedMap(&EasyMaps(), id);
         UnlockedMap(&NormalMaps(), id);
     }

@@ -20,6 +20,8 @@ public:
     static void Reflect(engine::TypeBuilder<MapUserRomaingData>& t);
 
     using MapList = std::vector<std::int32_t>;
+    // The campaign's stages are 0 to this.
+    static constexpr std::int32_t LastStage = 53;
     bool isConvertData = false;
     std::optional<MapList> easyMaps;
     std::optional<MapList> normalMaps;

@@ -35,6 +35,8 @@ void Log::Error(std::string_view content) {
     if (isShowLog) engine::Debug::LogError(content);
 }
 
+void Log::Alert(std::string_view content) { engine::Debug::LogError(content); }
+
 void Log::Exception(const std::exception& e) {
     if (!isShowLog) return;
     engine::Debug::LogException(TypeName(typeid(e)) + ": " + e.what());

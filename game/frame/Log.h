@@ -13,4 +13,7 @@ public:
     static void Warning(std::string_view content);
     static void Error(std::string_view content);
     static void Exception(const std::exception& e);
+    // A message that means the player may lose progress: written as an error whatever the
+    // switch says.
+    static void Alert(std::string_view content);
 };

@@ -41,4 +41,35 @@ TEST(SaveFileTest, ASecondRunLoadsTheFirstRunsFileUnchanged) {
     EXPECT_TRUE(engine::FileSystem::Exists(data.File("PlayerRoammingData.json.bak")));
 }
 
+TEST(SaveFileTest, ATruncatedSaveIsSetAsideAndSaidOnStandardErrorWithoutTheLogSwitch) {
+    hellas::test::TempDir data;
+    data.Write("PlayerRoammingData.json", R"({"playerName":"Io","money":5)");
+    const auto run = hellas::test::RunGame("--headless --frames 60 --data-dir '" + data.path() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[Data] The save file cannot be read: " + data.File("PlayerRoammingData.json")), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("[Data] The unreadable save file is kept as " + data.File("PlayerRoammingData.json.damaged")),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Loaded RoammingData path"), std::string::npos) << "information needs --log";
+    std::string kept;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(data.File("PlayerRoammingData.json.damaged"), kept));
+    EXPECT_EQ(kept, R"({"playerName":"Io","money":5)");
+    EXPECT_EQ(ReadSave(data.path())["money"], 100);
+}
+
+TEST(SaveFileTest, AFailedLastSaveEndsTheRunWithStatusOne) {
+    hellas::test::TempDir data;
+    data.Write("PlayerRoammingData.json", R"({"money":5})");
+    // The backup step cannot replace a folder, so every save fails.
+    data.Write("PlayerRoammingData.json.bak/in-the-way", "");
+    const auto run = hellas::test::RunGame("--headless --frames 30 --data-dir '" + data.path() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("[Data] The save file cannot be written, will try again: the backup cannot be made"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("hellas: the last save failed"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadSave(data.path())["money"], 5);
+}
+
 }  // namespace

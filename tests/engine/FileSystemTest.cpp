@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +19,8 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FileWriter.h"
+#include "harness/EngineFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -181,3 +191,149 @@ TEST_F(FileSystemTest, DataAndConfigFolders) {
     FileSystem::SetConfigFolder(Path("cfg"));
     EXPECT_EQ(FileSystem::ConfigFolder(), Path("cfg"));
 }
+
+namespace {
+
+TEST_F(FileSystemTest, ReadErrorsCarryTheSystemsReason) {
+    std::string text, error;
+    int number = -1;
+    EXPECT_FALSE(FileSystem::ReadAllText(Path("missing"), text, &error, &number));
+    EXPECT_EQ(number, ENOENT);
+    EXPECT_FALSE(FileSystem::ReadAllText(dir_, text, &error, &number));
+    EXPECT_EQ(number, EISDIR);
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    // A link to itself cannot be opened, though a name is there.
+    fs::create_symlink(Path("loop"), Path("loop"));
+    EXPECT_FALSE(FileSystem::ReadAllText(Path("loop"), text, &error, &number));
+    EXPECT_EQ(number, ELOOP);
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("ok"), "text"));
+    EXPECT_TRUE(FileSystem::ReadAllText(Path("ok"), text, &error, &number));
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(text, "text");
+}
+
+TEST_F(FileSystemTest, AnAtomicCopyStaysWhenTheOriginalIsRewritten) {
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("save"), "first"));
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("save.bak"), "older"));
+    ASSERT_TRUE(FileSystem::CopyAtomic(Path("save"), Path("save.bak")));
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("save"), "second"));
+    EXPECT_EQ(Read(Path("save.bak")), "first");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save", "save.bak"}));
+
+    // A target that cannot be replaced says why, and leaves no staging file behind.
+    fs::create_directories(Path("dir.bak/inside"));
+    std::string error;
+    EXPECT_FALSE(FileSystem::CopyAtomic(Path("save"), Path("dir.bak"), &error));
+    EXPECT_NE(error.find("dir.bak"), std::string::npos) << error;
+    EXPECT_NE(error.find(": "), std::string::npos) << error;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.bak", "save", "save.bak"}));
+    EXPECT_FALSE(FileSystem::CopyAtomic(Path("missing"), Path("other"), &error));
+}
+
+TEST_F(FileSystemTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string own = std::to_string(getpid());
+    // save.json first: its own write goes through the temporary name of this process.
+    for (const std::string& name : {std::string("save.json"), "save.json.tmp-" + dead, "save.json.bak.tmp-" + dead,
+                                    "save.json.tmp-" + own, std::string("save.json.tmp-abc")})
+        ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path(name), "x"));
+    std::vector<std::string> removed = FileSystem::RemoveStaleTemporaries(dir_);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{Path("save.json.bak.tmp-" + dead), Path("save.json.tmp-" + dead)}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"save.json", "save.json.tmp-" + own, "save.json.tmp-abc"}));
+}
+
+TEST_F(FileSystemTest, ADataFolderThatCannotBeMadeIsReportedOnce) {
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("file"), "x"));
+    FileSystem::SetDataFolder(Path("file/data"));
+    hellas::test::LogCapture log;
+    FileSystem::DataFolder();
+    FileSystem::DataFolder();
+    EXPECT_EQ(log.Count("The data folder is not usable, nothing can be saved: cannot create folder \"" + Path("file/data")), 1u);
+    EXPECT_FALSE(FileSystem::DataFolderError().empty());
+    FileSystem::SetDataFolder(Path("fine"));
+    FileSystem::DataFolder();
+    EXPECT_TRUE(FileSystem::DataFolderError().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Work the writer runs, held at its start until the test lets it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool open = false;
+    void Wait() {
+        std::unique_lock lock(mutex);
+        started = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    void WaitStarted() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return started; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+TEST(FileWriterTest, WorksInOrderAndANewerPendingWorkReplacesTheOlder) {
+    FileWriter writer;
+    Gate gate;
+    std::vector<std::string> ran;  // the writer thread's record
+    std::vector<std::string> answered;
+    std::mutex ranMutex;
+    auto work = [&](std::string name, std::string error = {}) {
+        return [&, name, error] {
+            std::lock_guard lock(ranMutex);
+            ran.push_back(name);
+            return error;
+        };
+    };
+    auto done = [&](std::string name) { return [&, name](const std::string& error) { answered.push_back(name + ":" + error); }; };
+
+    writer.Submit("save", [&] { gate.Wait(); return std::string(); }, done("first"));
+    gate.WaitStarted();
+    // The first has started; of the two that wait under one key only the newer runs.
+    writer.Submit("save", work("second"), done("second"));
+    writer.Submit("prefs", work("prefs", "disk full"), done("prefs"));
+    writer.Submit("save", work("third"), done("third"));
+    EXPECT_FALSE(writer.Idle());
+    EXPECT_EQ(writer.Collect(), 0u) << "answers wait for the main thread to take them";
+    gate.Open();
+    writer.Finish();
+    EXPECT_TRUE(writer.Idle());
+    EXPECT_EQ(ran, (std::vector<std::string>{"third", "prefs"})) << "replaced in its place, in order";
+    EXPECT_EQ(answered, (std::vector<std::string>{"first:", "third:", "prefs:disk full"}));
+}
+
+TEST(FileWriterTest, ItsEndWaitsForTheLastWorkAndEachAnswerWakesTheMainThread) {
+    std::atomic<int> notified{0};
+    bool written = false;
+    {
+        FileWriter writer;
+        int owner = 0;
+        writer.SetNotify(&owner, [&] { ++notified; });
+        writer.Submit("save", [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            written = true;
+            return std::string();
+        }, nullptr);
+        writer.ClearNotify(nullptr);  // not its owner: stays
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(notified.load(), 1);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <random>
 
@@ -127,6 +128,130 @@ TEST(JsonRecordTest, FloatsRoundTripAsTheirShortestText) {
         Save back;
         JsonRecord::FromText(JsonRecord::ToText(s), back);
         EXPECT_EQ(back.ratio, f);
+    }
+}
+
+TEST(JsonRecordTest, ByMemberABadMemberKeepsItsConstructorValueAndIsNamed) {
+    struct Case {
+        const char* what;
+        const char* json;
+        std::vector<std::string> errors;  // a part of each error, in order
+        std::function<void(const Save&)> check;
+    };
+    std::vector<Case> cases = {
+        {"a wrong type", R"({"coin": "lots", "playerName": "Io"})", {"save.json: coin: expected a number"},
+         [](const Save& s) {
+             EXPECT_EQ(s.coin, 100);
+             EXPECT_EQ(s.playerName, "Io");
+         }},
+        {"a null number", R"({"coin": null, "tutorial": false})", {"save.json: coin: expected a number, found null"},
+         [](const Save& s) {
+             EXPECT_EQ(s.coin, 100);
+             EXPECT_FALSE(s.tutorial);
+         }},
+        {"out of range", R"({"coin": 99999999999})", {"save.json: coin: number out of range"},
+         [](const Save& s) { EXPECT_EQ(s.coin, 100); }},
+        {"one member of a list entry", R"({"00": [{"00": 1}, {"00": 2, "02": true}]})", {"save.json: 00[1].02: expected a number"},
+         [](const Save& s) {
+             ASSERT_EQ(s.items.size(), 2u);
+             EXPECT_EQ(s.items[0].id, 1);
+             EXPECT_EQ(s.items[1].id, 2);
+             EXPECT_EQ(s.items[1].quantity, 0);
+         }},
+        {"a list entry that is no record keeps its place", R"({"00": [5, {"00": 3}]})", {"save.json: 00[0]: expected an object"},
+         [](const Save& s) {
+             ASSERT_EQ(s.items.size(), 2u);
+             EXPECT_EQ(s.items[0].id, 0);
+             EXPECT_EQ(s.items[1].id, 3);
+         }},
+        {"bad map entries are left out", R"({"02": {"x": 1, "3": 4, "5": "six"}})",
+         {"save.json: 02.x: bad map key", "save.json: 02.5: expected a number"},
+         [](const Save& s) { EXPECT_EQ(s.stars, (std::map<int, int>{{3, 4}})); }},
+        {"a sub-record that is no object", R"({"01": 5})", {"save.json: 01: expected an object"},
+         [](const Save& s) { EXPECT_FALSE(s.chest); }},
+        {"a null float reads as its default, silently", R"({"ratio": null})", {}, [](const Save& s) { EXPECT_EQ(s.ratio, 0.4f); }},
+        {"a float beyond float32", R"({"ratio": 1e300})", {"save.json: ratio: number out of range"},
+         [](const Save& s) { EXPECT_EQ(s.ratio, 0.4f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Save s;
+        std::vector<std::string> errors;
+        JsonRecord::FromJsonByMember(JsonRecord::Parse(c.json, "save.json"), s, "save.json", errors);
+        ASSERT_EQ(errors.size(), c.errors.size()) << (errors.empty() ? "" : errors.front());
+        for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
+        c.check(s);
+    }
+    Save s;
+    std::vector<std::string> errors;
+    EXPECT_THROW(JsonRecord::FromJsonByMember(Json::parse("[1]"), s, "save.json", errors), DataError);
+}
+
+TEST(JsonRecordTest, WholeNumbersAreRangeCheckedExactlyAtTheEdgesOfTheirType) {
+    struct Case {
+        const char* json;
+        bool ok;
+        std::int64_t quantity;
+    };
+    // 2^63 has a double but no int64; the largest int64 has no double.
+    const Case cases[] = {
+        {R"({"02": 9223372036854775808.0})", false, 0},
+        {R"({"02": 1e19})", false, 0},
+        {R"({"02": -9223372036854775808.0})", true, std::numeric_limits<std::int64_t>::min()},
+        {R"({"02": -9223372036854777856.0})", false, 0},
+        {R"({"02": 4611686018427387904.0})", true, std::int64_t{1} << 62},
+        {R"({"00": 2147483648.0})", false, 0},
+        {R"({"00": 2147483647.0})", true, 0},
+        {R"({"00": -2147483648.0})", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Item item;
+        if (!c.ok) {
+            EXPECT_THROW(JsonRecord::FromText(c.json, item, "item.json"), DataError);
+            continue;
+        }
+        JsonRecord::FromText(c.json, item, "item.json");
+        EXPECT_EQ(item.quantity, c.quantity);
+    }
+}
+
+TEST(JsonRecordTest, TheWriterNeverWritesWhatTheReaderRefuses) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        Save s;
+        s.ratio = bad;
+        std::vector<std::string> problems;
+        const Json j = JsonRecord::ToJson(s, &problems);
+        EXPECT_EQ(j["ratio"].dump(), "0.4") << "the member's default goes out";
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("Save.ratio: not a finite number"), std::string::npos) << problems[0];
+        Save back;
+        std::vector<std::string> errors;
+        JsonRecord::FromJsonByMember(j, back, "save.json", errors);
+        EXPECT_TRUE(errors.empty());
+    }
+    Save good;
+    std::vector<std::string> problems;
+    JsonRecord::ToJson(good, &problems);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(JsonRecordTest, ANumberTooLargeForADoubleNamesTheFile) {
+    Save s;
+    try {
+        JsonRecord::FromText(R"({"coin": 1e999})", s, "/data/save.json");
+        ADD_FAILURE() << "1e999 was read";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/data/save.json: ", 0), 0u) << e.what();
+    }
+}
+
+TEST(ByteSerializerTest, RefusesFloatsThatAreNotFinite) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Save s;
+        s.ratio = bad;
+        EXPECT_THROW(ByteSerializer::FromBytes<Save>(ByteSerializer::ToBytes(&s)), DataError);
     }
 }
 

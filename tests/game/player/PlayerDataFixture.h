@@ -60,9 +60,27 @@ protected:
         queue = engine::GameObject::Create("AutoSaveData")->AddComponent<AutoSaveData>();
     }
 
+    // Frames as the game runs them, then the writer thread is waited for, so that a test sees
+    // what the saves of those frames wrote and heard.
+    void Step(int frames = 1) {
+        EngineFixture::Step(frames);
+        DataUtility::FinishWrites();
+    }
+    void StepSeconds(double seconds) {
+        EngineFixture::StepSeconds(seconds);
+        DataUtility::FinishWrites();
+    }
+    // One save, waited for: true when it was written.
+    static bool SaveNow(bool canSaveCloud = false) {
+        if (!DataUtility::SaveRoammingData(canSaveCloud)) return false;
+        DataUtility::FinishWrites();
+        return !DataUtility::LastSaveFailed();
+    }
+
     std::string SavePath() const { return engine::FileSystem::Combine(dataDir(), "PlayerRoammingData.json"); }
     void WriteSave(const std::string& text) const { ASSERT_TRUE(engine::FileSystem::WriteAllTextAtomic(SavePath(), text)); }
     std::string ReadText(const std::string& path) const {
+        DataUtility::FinishWrites();
         std::string text;
         engine::FileSystem::ReadAllText(path, text);
         return text;

@@ -1,3 +1,8 @@
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/platform/FileWriter.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {
@@ -113,6 +118,83 @@ TEST_F(SaveQueueTest, PlayTimeGrowsByGameTimeBetweenSaves) {
     StepTicks(4);
     const double after = SavedJson()["totalTimePlayed"].get<double>();
     EXPECT_NEAR(after - before, AutoSaveData::TIME_DELTA, 0.02) << "written at the first tick after the pause";
+}
+
+}  // namespace
+
+namespace {
+
+// The disk work of a save runs on the writer thread; the frame only serializes.
+class SaveWriterTest : public hellas::test::PlayerDataFixture {
+protected:
+    void SetUp() override {
+        PlayerDataFixture::SetUp();
+        MakeScene();
+        DataUtility::RoammingData();
+        Step();
+    }
+    // Holds the writer thread until Release, so that what a save leaves to it can be seen.
+    void HoldWriter() {
+        engine::FileWriter::Instance().Submit("test hold", [this] {
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+            return std::string();
+        }, nullptr);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return held_; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    void TearDown() override {
+        Release();
+        PlayerDataFixture::TearDown();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool released_ = false;
+};
+
+TEST_F(SaveWriterTest, ASaveReturnsBeforeItsFileIsWrittenAndOnlyTheNewestWaitingOneIsWritten) {
+    const std::string before = ReadText(SavePath());
+    HoldWriter();
+    LogCapture log;
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.SetMoney(1);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    record.SetMoney(2);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    std::string now;
+    engine::FileSystem::ReadAllText(SavePath(), now);
+    EXPECT_EQ(now, before) << "the frame did not wait for the disk";
+    Release();
+    DataUtility::FinishWrites();
+    EXPECT_EQ(SavedJson()["money"], 2);
+    EXPECT_EQ(log.Count(kSaved), 1u) << "the older save was replaced before it started";
+}
+
+TEST_F(SaveWriterTest, AFailedWriteComesBackThroughTheFrameAndAsksForTheNextSave) {
+    engine::FileSystem::SetWriteFailureAfterBytesForTesting(8);
+    LogCapture log;
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    while (!engine::FileWriter::Instance().Idle()) std::this_thread::yield();
+    EXPECT_FALSE(DataUtility::LastSaveFailed()) << "the answer waits for the main thread";
+    EXPECT_EQ(queue->PendingCount(), 0u);
+    EngineFixture::Step();
+    EXPECT_TRUE(DataUtility::LastSaveFailed());
+    EXPECT_TRUE(log.Contains("[Data] The save file cannot be written, will try again"));
+    EXPECT_EQ(queue->PendingCount(), 1u);
+    engine::FileSystem::SetWriteFailureAfterBytesForTesting(std::nullopt);
+    StepSeconds(AutoSaveData::TIME_DELTA + 0.05);
+    EXPECT_FALSE(DataUtility::LastSaveFailed());
+    EXPECT_EQ(queue->PendingCount(), 0u);
 }
 
 }  // namespace

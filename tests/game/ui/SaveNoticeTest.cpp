@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/FileSystem.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/Log.h"
+#include "game/ui/PanelController.h"
+#include "game/ui/PopupMessage.h"
+#include "harness/EngineFixture.h"
+
+namespace {
+
+// The menu scene as the game boots it, over a data folder a test prepares.
+class SaveNoticeTest : public hellas::test::EngineFixture {
+protected:
+    void TearDown() override {
+        DataUtility::Unload();
+        Log::isShowLog = true;
+        EngineFixture::TearDown();
+    }
+    std::string SavePath() const { return dataDir() + "/PlayerRoammingData.json"; }
+    PopupMessage* Popup() const {
+        PanelController* panels = PanelController::Instance();
+        return panels ? panels->PopupMessage() : nullptr;
+    }
+};
+
+TEST_F(SaveNoticeTest, TheMenuShowsOnceWhereADamagedSaveIsKept) {
+    ASSERT_TRUE(engine::FileSystem::WriteAllTextAtomic(SavePath(), R"({"money":500,"units":[{"prefab)"));
+    ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
+    Step(2);
+    PopupMessage* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->gameObject()->activeSelf()) << static_cast<int>(DataUtility::SaveFileProblem()) << " loaded "
+                                                   << (DataUtility::LoadedRoammingData() != nullptr);
+    EXPECT_EQ(popup->ShownText().rfind("<b>Save file damaged</b>\n", 0), 0u) << popup->ShownText();
+    EXPECT_NE(popup->ShownText().find(SavePath() + ".damaged"), std::string::npos) << popup->ShownText();
+    EXPECT_EQ(popup->ShownCaption(), "CLOSE");
+    popup->ClickButton();
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+
+    // Coming back to the menu in the same run says nothing more.
+    ASSERT_TRUE(LoadScene("Battle"));
+    Step(2);
+    ASSERT_TRUE(LoadScene("Menu"));
+    Step(2);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_FALSE(Popup()->gameObject()->activeSelf());
+}
+
+TEST_F(SaveNoticeTest, AGoodSaveOpensNoPopup) {
+    ASSERT_TRUE(engine::FileSystem::WriteAllTextAtomic(SavePath(), R"({"money":500})"));
+    ASSERT_TRUE(LoadScene("Menu"));
+    Step(2);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_FALSE(Popup()->gameObject()->activeSelf());
+    EXPECT_EQ(DataUtility::RoammingData().Money(), 500);
+}
+
+}  // namespace
