@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -41,6 +40,17 @@ const std::vector<const char*> kQuest = {"id",         "identifier",      "icon"
 const std::vector<const char*> kItem = {"00", "01", "02"};  // id, quantity, type
 
 constexpr const char* kStage = "StageScenarioScriptableObject";
+
+// The digits after "StageScenario_" in a stage file's name, when a '_' follows them.
+std::string StageNumber(const std::string& file) {
+    static const std::string prefix = "StageScenario_";
+    const std::size_t at = file.find(prefix);
+    if (at == std::string::npos) return {};
+    std::size_t end = at + prefix.size();
+    while (end < file.size() && std::isdigit(static_cast<unsigned char>(file[end]))) ++end;
+    if (end == at + prefix.size() || end >= file.size() || file[end] != '_') return {};
+    return file.substr(at + prefix.size(), end - at - prefix.size());
+}
 
 }  // namespace
 
@@ -497,14 +507,13 @@ private:
                     });
 
         // Terms the game builds: a stage's intro from its number, and the unit view's names.
-        static const std::regex stageFile(R"(StageScenario_(\d+)_)");
         for (const Record& r : records_) {
-            std::smatch m;
-            if (r.kind != kStage || !std::regex_search(r.file, m, stageFile)) continue;
+            const std::string number = r.kind == kStage ? StageNumber(r.file) : std::string();
+            if (number.empty()) continue;
             auto header = r.node->find("introHeader");
             if (header == r.node->end() || !header->is_string() || header->get_ref<const std::string&>().empty())
                 continue;
-            const std::string n = std::to_string(std::stoi(m[1]));
+            const std::string n = std::to_string(std::stoi(number));
             for (const char* part : {"CAP", "DESC"})
                 Need(langs, "STORYMODE_" + n + "_INTRO_" + part, r.file, "introHeader", ", which the stage intro shows");
         }
