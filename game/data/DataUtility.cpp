@@ -11,6 +11,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/text/Localization.h"
 #include "game/abilities/Talent.h"
 #include "game/data/AutoSaveData.h"
 #include "game/data/BaseData.h"
@@ -18,6 +19,7 @@
 #include "game/data/DataSaveConstants.h"
 #include "game/devtools/CheatUI.h"
 #include "game/frame/GameAudioManager.h"
+#include "game/frame/GameLocalize.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/PathObjectConstants.h"
@@ -253,38 +255,72 @@ void DataUtility::HoldSaving(const std::string& reason) {
                ". Start the game again once the file can be read.");
 }
 
+namespace {
+
+// The notice in the player's language; the English text when the language table lacks the term
+// (a run with no tables loaded must still say what happened).
+template <class... Args>
+std::string NoticeText(const std::string& term, const char* english, const Args&... args) {
+    if (engine::Localization::HasTerm(term)) return GameLocalize::GetTextFormat(term, args...);
+    return GameLocalize::StringFormat(english, args...);
+}
+
+}  // namespace
+
 std::optional<DataUtility::SaveFileNotice> DataUtility::TakeSaveFileNotice() {
     if (noticeTaken || loadProblem == LoadProblem::None) return std::nullopt;
     noticeTaken = true;
     SaveFileNotice notice;
     switch (loadProblem) {
     case LoadProblem::RestoredBackup:
-        notice.title = "Save file damaged";
-        notice.message = damagedFilePath.empty()
-                             ? "Your save file was missing, so your progress was restored from its backup " + BackupPath() + "."
-                             : "Your save file could not be read, so your progress was restored from its backup. "
-                               "The damaged file is kept as " + damagedFilePath + ".";
+        notice.title = NoticeText("ui/save_damaged_title", "Save file damaged");
+        notice.message =
+            damagedFilePath.empty()
+                ? NoticeText("ui/save_restored_missing",
+                             "Your save file was missing, so your progress was restored from its backup {0}.", BackupPath())
+                : NoticeText("ui/save_restored_damaged",
+                             "Your save file could not be read, so your progress was restored from its backup. The damaged "
+                             "file is kept as {0}.",
+                             damagedFilePath);
         break;
     case LoadProblem::StartedNewPlayer:
-        notice.title = "Save file damaged";
-        notice.message = "Your save file could not be read and no backup could be used, so a new game has started. "
-                         "The damaged file is kept as " + damagedFilePath +
-                         (damagedBackupPath.empty() ? std::string() : " and its backup as " + damagedBackupPath) + ".";
+        notice.title = NoticeText("ui/save_damaged_title", "Save file damaged");
+        notice.message =
+            damagedBackupPath.empty()
+                ? NoticeText("ui/save_new_player",
+                             "Your save file could not be read and no backup could be used, so a new game has started. The "
+                             "damaged file is kept as {0}.",
+                             damagedFilePath)
+                : NoticeText("ui/save_new_player_backup",
+                             "Your save file could not be read and no backup could be used, so a new game has started. The "
+                             "damaged file is kept as {0} and its backup as {1}.",
+                             damagedFilePath, damagedBackupPath);
         break;
     case LoadProblem::ResetMembers: {
         std::string members;
-        for (const std::string& m : resetMembers) members += (members.empty() ? "" : ", ") + m;
-        notice.title = "Save file partly damaged";
-        notice.message = "Some values of your save file could not be read and were reset (" + members + "). " +
-                         (damagedFilePath.empty() ? std::string("The file is left as it is, and nothing will be saved "
-                                                                "until the game is started again.")
-                                                  : "The original file is kept as " + damagedFilePath + ".");
+        for (const std::string& m : resetMembers) {
+            if (!members.empty()) members += ", ";
+            members += m;
+        }
+        notice.title = NoticeText("ui/save_partly_damaged_title", "Save file partly damaged");
+        notice.message =
+            damagedFilePath.empty()
+                ? NoticeText("ui/save_reset_members_held",
+                             "Some values of your save file could not be read and were reset ({0}). The file is left as it "
+                             "is, and nothing will be saved until the game is started again.",
+                             members)
+                : NoticeText("ui/save_reset_members_kept",
+                             "Some values of your save file could not be read and were reset ({0}). The original file is "
+                             "kept as {1}.",
+                             members, damagedFilePath);
         break;
     }
     case LoadProblem::CannotOpen:
-        notice.title = "Save file cannot be opened";
-        notice.message = "Your save file cannot be opened (" + openError +
-                         "). It is left as it is, and nothing will be saved until the game is started again.";
+        notice.title = NoticeText("ui/save_cannot_open_title", "Save file cannot be opened");
+        notice.message = NoticeText("ui/save_cannot_open",
+                                    "Your save file cannot be opened ({0}). It is left as it is, and nothing will be saved "
+                                    "until the game is started again.",
+                                    openError);
         break;
     case LoadProblem::None: break;
     }

@@ -7,6 +7,7 @@
 #include <regex>
 #include <vector>
 
+#include "engine/text/Localization.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {
@@ -174,6 +175,19 @@ TEST_F(SaveRecoveryTest, AnUnreadableBackupIsSetAsideNeverOverwritten) {
     EXPECT_NE(notice->message.find(SavePath() + ".damaged"), std::string::npos);
     EXPECT_NE(notice->message.find(SavePath() + ".bak.damaged-1"), std::string::npos);
     EXPECT_FALSE(DataUtility::TakeSaveFileNotice()) << "once per run";
+}
+
+TEST_F(SaveRecoveryTest, TheNoticeSpeaksThePlayersLanguage) {
+    MakeScene();
+    WriteSave("{");
+    LoadAndSave();
+    ASSERT_TRUE(engine::Localization::SetCurrentLanguage("el"));
+    auto notice = DataUtility::TakeSaveFileNotice();
+    engine::Localization::SetCurrentLanguage("en");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title, "Κατεστραμμένο αρχείο αποθήκευσης");
+    EXPECT_NE(notice->message.find("ξεκίνησε νέο παιχνίδι"), std::string::npos) << notice->message;
+    EXPECT_NE(notice->message.find(SavePath() + ".damaged"), std::string::npos) << "the kept file is named";
 }
 
 TEST_F(SaveRecoveryTest, ABackupWithoutItsFileIsTheProgress) {
