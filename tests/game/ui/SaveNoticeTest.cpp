@@ -6,12 +6,18 @@
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "harness/EngineFixture.h"
+#include "harness/InputScript.h"
 
 namespace {
 
 // The menu scene as the game boots it, over a data folder a test prepares.
 class SaveNoticeTest : public hellas::test::EngineFixture {
 protected:
+    // A record an earlier test left loaded would hide this test's save file.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        DataUtility::Unload();
+    }
     void TearDown() override {
         DataUtility::Unload();
         Log::isShowLog = true;
@@ -35,7 +41,12 @@ TEST_F(SaveNoticeTest, TheMenuShowsOnceWhereADamagedSaveIsKept) {
     EXPECT_EQ(popup->ShownText().rfind("<b>Save file damaged</b>\n", 0), 0u) << popup->ShownText();
     EXPECT_NE(popup->ShownText().find(SavePath() + ".damaged"), std::string::npos) << popup->ShownText();
     EXPECT_EQ(popup->ShownCaption(), "CLOSE");
-    popup->ClickButton();
+    // It is a real box on screen: its text shows the message and its button closes it.
+    ASSERT_TRUE(popup->textMsg);
+    EXPECT_EQ(popup->textMsg->text, popup->ShownText());
+    hellas::test::InputScript input(world(), fixedDt);
+    ASSERT_TRUE(input.Click("PanelController/PopupMessage/Box/Button"));
+    input.Frames(2);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 
     // Coming back to the menu in the same run says nothing more.
