@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <vector>
 
 #include "engine/text/Localization.h"
@@ -246,11 +245,19 @@ TEST_F(SaveRecoveryTest, PlayTimeIsWrittenAsAShortDecimal) {
     LoadAndSave();
     StepSeconds(1.0);
     ASSERT_TRUE(SaveNow(false));
-    std::smatch m;
+    // Read from the text as written, so the test sees the digits and not a parsed double.
     const std::string text = ReadText(SavePath());
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"("totalTimePlayed":([0-9.eE+-]+))"))) << text;
-    EXPECT_TRUE(std::regex_match(m[1].str(), std::regex(R"([0-9]+(\.[0-9]{1,3})?)"))) << m[1];
-    EXPECT_NEAR(std::stod(m[1]), DataUtility::RoammingData().totalTimePlayed, 0.0005);
+    const std::string key = "\"totalTimePlayed\":";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t begin = at + key.size();
+    const std::size_t end = text.find_first_of(",}", begin);
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::string number = text.substr(begin, end - begin);
+    const std::size_t dot = number.find('.');
+    EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
+    EXPECT_TRUE(dot == std::string::npos || (number.size() - dot - 1 >= 1 && number.size() - dot - 1 <= 3)) << number;
+    EXPECT_NEAR(std::stod(number), DataUtility::RoammingData().totalTimePlayed, 0.0005);
 }
 
 TEST_F(SaveRecoveryTest, AFloatThatIsNotFiniteIsSavedAsItsDefaultAndRefusedFromTheCloud) {
