@@ -38,6 +38,7 @@ std::string Ability::Name() const { return GetTypeInfo()->name; }
 void Ability::Awake() {
     if (!owner) owner = GetComponent<Troop>();
     templateCooldown = cooldown;
+    woke = true;
     if (!justOneAtSameTime) return;
     auto& list = CommonCooldownBufferList()[Name()];
     if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);

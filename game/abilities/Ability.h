@@ -53,7 +53,10 @@ public:
     virtual bool CanCastSkill(float timeCurrent) const;
     // Back to the template's leveled values, before a spawn applies the player's levels: a
     // pooled troop must not keep the levels of its previous owner.
-    virtual void RestoreTemplateValues() { cooldown = templateCooldown; }
+    // Before its first wake the ability still holds them.
+    virtual void RestoreTemplateValues() {
+        if (woke) cooldown = templateCooldown;
+    }
 
     static void StartCooldownCounter(Ability* ability);
     static void SyncCooldownCounter(Ability* ability);
@@ -111,5 +114,6 @@ protected:
     bool canShowUI = true;
     float timeCastSkill = 0.0f;
     float templateCooldown = 1.0f;
+    bool woke = false;
     std::shared_ptr<CooldownCell> cell = std::make_shared<CooldownCell>();
 };
