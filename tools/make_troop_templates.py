@@ -121,7 +121,7 @@ def kinds():
         "SkinCyclops", "SkinCyclops",
         [part("Eye", SPHERE, [0.1, 0.22, 0], [0.16, 0.16, 0], "Linen", 6),
          part("Pupil", SPHERE, [0.13, 0.22, 0], [0.07, 0.07, 0], "Dark", 7)],
-        [part("Club", CAPSULE, [0.1, 0.4, 0], [0.3, 1.5, 0], "Wood", 9)],
+        [part("Club", CAPSULE, [0.55, 0.3, 0], [0.25, 1.3, 0], "Wood", 9)],
         extra=[part("TeamLoin", BOX, [0, 0.0, 0], [0.7, 0.3, 0], "Team", 4)], scale=1.7))
     rider = humanoid("Skin", "Leather", [part("TeamCap", SPHERE, [-0.03, 0.3, 0], [0.4, 0.2, 0], "Team", 12)],
                      [part("Bow", CAPSULE, [0.3, 0.0, 0], [0.1, 1.0, 0], "Wood", 14)])
