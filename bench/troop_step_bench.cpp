@@ -93,10 +93,13 @@ void BM_TroopStep(benchmark::State& state) {
     }
     const std::uint64_t before = bench::Allocations();
     double troopSeconds = 0;
+    std::uint64_t troopAllocs = 0;
     for (auto _ : state) {
+        const std::uint64_t a0 = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         b.StepTroops();
         const auto t1 = std::chrono::steady_clock::now();
+        troopAllocs += bench::Allocations() - a0;
         b.world.Step(kDt);
         const double s = std::chrono::duration<double>(t1 - t0).count();
         troopSeconds += s;
@@ -105,6 +108,7 @@ void BM_TroopStep(benchmark::State& state) {
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["us_per_troop"] = troopSeconds / frames * 1e6 / static_cast<double>(2 * perSide);
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+    state.counters["troop_allocs_per_frame"] = static_cast<double>(troopAllocs) / frames;
 }
 BENCHMARK(BM_TroopStep)->Arg(50)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
