@@ -1,7 +1,131 @@
 #pragma once
-#include "game/units/Unit.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// A battle troop; taken from the troop pool by template name.
-class Troop : public Unit {
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/PooledHandle.h"
+#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/AnimationEventListener.h"
+#include "game/units/DynamicUnit.h"
+
+class Ability;
+class Castle;
+
+// A battle troop; taken from the troop pool by template name. Each frame it picks the one
+// animation state it shows, counts down and auto-casts its abilities and runs its behaviour.
+class Troop : public DynamicUnit {
     HELLAS_COMPONENT(Troop)
+public:
+    static void Reflect(engine::TypeBuilder<Troop>& t);
+    static constexpr const char* ControllerPath = "Animations/Controllers/TroopAnimatorController";
+    static constexpr float CrossFadeTime = 0.14f;
+
+    Troop();
+
+    void DoUpdate(float deltaTime) override;
+    bool IsThisValidForAttack() const override;
+    void Init() override;
+    void SetBattleBaseStats(const UnitBattleStats& stats) override;
+    bool CheckIsInjured() override;
+
+    virtual void OnStepGrounded(int foot, engine::GameObject* leftFoot, engine::GameObject* rightFoot);
+    virtual void OnApplyBehaviour(TroopBehaviours previous, TroopBehaviours next);
+    virtual void DoAttackBehaviour(float) {}
+    virtual void DoPassiveBehaviour(float) {}
+    virtual void DoPatrolBehaviour(float) {}
+    virtual void DoDefenceBehaviour(float) {}
+    virtual void OnEnteredSafeCastle() {}
+    // The attack or cast moment of the animation; combat fills it in.
+    virtual void OnActionEventTrigging() {}
+
+    bool CastSpell(int index);
+    void JumpToPosition(const engine::Vector3& position) { transform().SetPosition(position); }
+    void SetCooldownAbilitiesReady();
+    bool SwitchStateInto(TroopState state);
+    void ProcCurrentBehaviour(float deltaTime);
+    void OnRootMotionUpdate(const engine::Vector3& deltaPosition, const engine::Quaternion& deltaRotation);
+
+    // The template name: the object's name without the copy suffix.
+    std::string Name() const;
+    TroopBehaviours CurrentBehaviour() const { return behaviour; }
+    // Always calls OnApplyBehaviour, also when the value stays.
+    void SetCurrentBehaviour(TroopBehaviours value);
+    bool IsThisEntrenced() const;
+    void SetIsThisEntrenced(bool value);
+
+    TroopState CurrentState = TroopState::Idle;
+    TroopStatus TakenStatus = TroopStatus::None;
+    float SpellCastChance = 0.0f;
+    float BonusCleaveDamage = 0.0f;
+    const std::vector<Ability*>& Abilities() const { return abilities; }
+    engine::Animator* GetAnimator() const { return animator.Get(); }
+    AnimationEventListener* EventListener() const { return listener.Get(); }
+    const std::shared_ptr<engine::AnimatorOverrideController>& AnimatorOverride() const { return animatorOverride; }
+    engine::GameObject* ProjectileLaunchOrigin() const { return launchOrigin.Get(); }
+    VisualFXBehaviour* SelectionFx() const { return selectionFxInstance.Get(); }
+    bool CanMoveToCastle() const { return canMoveToCastle; }
+
+    // Combat, status and cast state the frame reads; set by attacks, statuses and casts.
+    std::string choosenClipToAtk;
+    int choosenSpellToCast = -1;
+    float statusAffectRemain = 0.0f;
+    float hurtDurationTrigger = 0.0f;
+    bool stateApplyRootMotion = false;
+    float actionLastTimeTrigger = 0.0f;
+    engine::Vector3 approachPosition;
+    engine::Vector3 fallLocation;
+
+    std::int32_t foodCost = 50;
+    float channelingTime = 1.0f;
+    std::int32_t population = 1;
+    std::int32_t cleaveDamage = 0;
+    float runSpeedRatio = 0.35f;
+    float walkSpeedRatio = 0.75f;
+    float injuredSpeedRatio = 1.0f;
+    std::string troopTextureNameAlly;
+    std::string troopTextureNameEnemy;
+    std::vector<std::string> sfxMeleeWhoosh;
+    std::vector<std::string> sfxHitOrganic, sfxHitStone, sfxHitWood, sfxHitMetal;
+    std::vector<std::string> sfxRunFootprint;
+    std::vector<std::string> sfxFootStepRun;
+    std::vector<std::string> sfxFootStepWalk;
+
+    // The state, speed and start offset the frame rules chose last (for tools and tests).
+    struct AnimationChoice {
+        std::string_view state;
+        float speed = 1.0f;
+        float offset = 0.0f;
+    };
+    const AnimationChoice& LastChoice() const { return choice; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ChooseAnimation(float dt);
+    void ApplyAnimation(float dt);
+    void StepAbilities(float dt);
+    float ClipLength(const std::shared_ptr<engine::AnimationClip>& clip) const;
+    float SlotLength(std::string_view slot) const;
+    // Random start point within the slot's clip, drawn only when a fade needs it.
+    float RandomOffset(std::string_view slot) const;
+    static bool UnitsPaused();
+
+    TroopBehaviours behaviour = TroopBehaviours::Passive;
+    bool canMoveToCastle = true;
+    engine::Handle<engine::Animator> animator;
+    std::shared_ptr<engine::AnimatorOverrideController> animatorOverride;
+    engine::Handle<AnimationEventListener> listener;
+    engine::Handle<engine::GameObject> launchOrigin;
+    engine::Handle<engine::GameObject> model;
+    engine::PooledHandle<VisualFXBehaviour> selectionFxInstance;
+    std::vector<Ability*> abilities;
+    AnimationChoice choice;
+    std::string_view offsetSlot;  // the slot whose clip a fade may start into
+    bool fallbackLogged = false;
 };

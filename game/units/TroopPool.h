@@ -4,4 +4,11 @@
 
 class TroopPool : public ObjectPool<Troop> {
     HELLAS_COMPONENT(TroopPool)
+public:
+    // The scene's troop pool, or none: troops read from it whether the units are paused.
+    static TroopPool* Current();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

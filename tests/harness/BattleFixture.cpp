@@ -1,6 +1,9 @@
 #include "harness/BattleFixture.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/math/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -31,7 +34,7 @@ void BattleFixture::SetUp() {
     ground->isStatic = true;
     ground->transform().SetLocalPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {120, 1, 30};
-    auto* surface = ground->AddComponent<engine::NavMeshSurface>();
+    surface = ground->AddComponent<engine::NavMeshSurface>();
     surface->size = {120, 0, 30};
     surface->center = {0, 0.5f, 0};
     surface->cellSize = 0.5f;
@@ -69,7 +72,43 @@ engine::GameObject* BattleFixture::MakeUnitTemplate(engine::GameObject* troopPoo
     return t;
 }
 
-void BattleFixture::AddUnitTemplates(engine::GameObject* pool) { MakeUnitTemplate(pool, "BareUnit"); }
+void BattleFixture::AddUnitTemplates(engine::GameObject* pool) {
+    MakeUnitTemplate(pool, "BareUnit");
+    MakeAnimatedTemplate(pool, "AnimatedUnit");
+}
+
+engine::GameObject* BattleFixture::MakeAnimatedTemplate(engine::GameObject* troopPool, const std::string& name) {
+    auto* t = engine::GameObject::Create(name, troopPool);
+    t->SetActive(false);
+    auto* capsule = t->AddComponent<engine::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    auto* model = engine::GameObject::Create("Model", t);
+    model->AddComponent<engine::Animator>();
+    auto* troop = t->AddComponent<Troop>();
+    TroopAnimationSet& set = troop->AnimationSet();
+    TroopAnimationSet::Clip* slots[] = {&set.clipIdle, &set.clipIdleInjured, &set.clipWalk, &set.clipWalkInjured,
+                                        &set.clipRun, &set.clipHit, &set.clipAttack1, &set.clipAttack2,
+                                        &set.clipCritical, &set.clipKnockdown, &set.clipStandup, &set.clipDeath,
+                                        &set.clipAbility1, &set.clipAbility2, &set.clipAbility3, &set.clipStunned};
+    for (std::size_t i = 0; i < TroopAnimationSet::SlotCount; ++i)
+        *slots[i] = engine::AnimationClip::Load("Animations/Clips/Troop/" + std::string(TroopAnimationSet::SlotNames[i]));
+    return t;
+}
+
+engine::GameObject* BattleFixture::AddWall(const engine::Vector3& center, const engine::Vector3& size) {
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->SetActive(false);
+    wall->layer = LayerConstants::Environment;
+    wall->isStatic = true;
+    wall->transform().SetLocalPosition(center);
+    wall->AddComponent<engine::BoxCollider>()->size = size;
+    wall->SetActive(true);
+    engine::Physics::SyncTransforms();
+    surface->BuildNavMesh();
+    return wall;
+}
 
 Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position,
                                 std::span<const std::int32_t> talentLevels, const std::string& templateName) {

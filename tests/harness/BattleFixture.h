@@ -12,6 +12,9 @@ class TroopPool;
 class VisualFXPool;
 class VisualFXManager;
 class BattleHUDManager;
+namespace engine {
+class NavMeshSurface;
+}
 
 namespace hellas::test {
 
@@ -37,6 +40,12 @@ protected:
                                  float baseAttackTime = 1.0f);
 
     float Hp(const Troop* unit) const;
+    // A static box standing on the ground (an obstacle for walking and steering); the
+    // navigation mesh is built again around it.
+    engine::GameObject* AddWall(const engine::Vector3& center, const engine::Vector3& size);
+    // "AnimatedUnit": a troop whose model child carries an animator, with the troop clips in
+    // every slot of its animation set (Idle, Walk, Run, Attack1, ... Death).
+    static engine::GameObject* MakeAnimatedTemplate(engine::GameObject* troopPool, const std::string& name);
 
     TroopPool* troopPool = nullptr;
     VisualFXPool* fxPool = nullptr;
@@ -44,6 +53,7 @@ protected:
     BattleHUDManager* hud = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* ground = nullptr;
+    engine::NavMeshSurface* surface = nullptr;
 };
 
 }  // namespace hellas::test

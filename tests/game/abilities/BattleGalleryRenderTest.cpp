@@ -94,6 +94,9 @@ TEST_F(BattleGalleryRenderTest, ArrowBarAndNumberAreDrawnWhereTheyBelong) {
     fxManager->SetPause(true);
     // A player's unit at half its hit points: its bar over its head at y = 0.
     Troop* unit = SpawnUnit(Stats(100), 1, {2, -2, 0});
+    // Units stand on the ground once enabled; this one is put below it for the picture.
+    unit->transform().SetPosition({2, -2, 0});
+    unit->MoveDestination = unit->LastDestinationReached = {2, -2, 0};
     unit->TakeDamage(nullptr, 50, 0);
     // A floating number.
     ASSERT_TRUE(hud->SpawnTextNumber(BattleHUDManager::TextCriticalDamage, {-2, -1.5f, 0}, 123));

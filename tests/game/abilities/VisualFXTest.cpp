@@ -101,6 +101,7 @@ TEST_F(VisualFXTest, ALoopingEffectFollowsItsHostAndEndsWhenTheHostIsLost) {
     ASSERT_TRUE(aura->IsLoop());
     EXPECT_EQ(aura->FollowingTroop(), host);
     host->transform().SetPosition({5, 0, 1});
+    host->MoveToPosition({5, 0, 1}, 0);  // stays there rather than walking back
     StepSeconds(2);
     EXPECT_TRUE(aura->gameObject()->activeSelf()) << "a loop lives until stopped";
     EXPECT_FALSE(aura->IsStopped());

@@ -1,0 +1,119 @@
+#pragma once
+#include <any>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/units/UnitEnums.h"
+
+class Troop;
+class Unit;
+namespace engine {
+class Sprite;
+}
+
+// The base of every troop and monster skill, a component beside its troop: component order is
+// the ability index. The troop counts it down, casts it and fires its effect on the cast
+// animation's action event; skills of one class and side share one running cooldown.
+class Ability : public engine::Component {
+    HELLAS_COMPONENT(Ability)
+public:
+    static void Reflect(engine::TypeBuilder<Ability>& t);
+
+    // One ability's running cooldown and side, shared with the process-wide registry so that
+    // the registry can still read and write it once the ability and its troop are gone.
+    struct CooldownCell {
+        float counter = 0.0f;
+        std::uint8_t team = 0;
+        bool alive = true;  // false once the ability is destroyed
+    };
+    using Registry = std::map<std::string, std::vector<std::shared_ptr<CooldownCell>>, std::less<>>;
+    // Keyed by skill class name; lives for the whole process and is never pruned.
+    static Registry& CommonCooldownBufferList();
+
+    ~Ability() override;
+
+    virtual void ResetCooldownCounter() { cell->counter = cooldown; }
+    virtual bool CheckIsReady() { return true; }
+    virtual bool ApplyAttackModifier(Unit* victim, float damage);
+    virtual bool ApplyDamageTakenModifier(Unit* sender, float damage);
+    virtual Unit* DetermineTarget();
+    virtual void OnOwnerUpdate(float) {}
+    virtual void OnStart() {}
+    virtual void OnUpdate(float) {}
+    virtual void OnEventEmit(const std::string&) {}
+    virtual void OnEnd() {}
+    virtual void Init(std::int32_t) {}
+    virtual std::vector<std::any> GetDescriptionParams(std::int32_t) { return {}; }
+    virtual std::vector<std::any> GetDetailsParams(std::int32_t) { return {}; }
+    virtual bool CanCastSkill(float timeCurrent) const;
+    // Back to the template's leveled values, before a spawn applies the player's levels: a
+    // pooled troop must not keep the levels of its previous owner.
+    // Before its first wake the ability still holds them.
+    virtual void RestoreTemplateValues() {
+        if (woke) cooldown = templateCooldown;
+    }
+
+    static void StartCooldownCounter(Ability* ability);
+    static void SyncCooldownCounter(Ability* ability);
+    void SetCooldownCounterReady() { cell->counter = 0.0f; }
+    void SetTimeCastSkill(float time) { timeCastSkill = time; }
+    // The troop went back to its pool: it belongs to no side until its next spawn.
+    void ReleaseSide() { cell->team = 0; }
+
+    float CooldownCounterdown() const { return cell->counter; }
+    void SetCooldownCounterdown(float v) { cell->counter = v; }
+    float TimeCastSkill() const { return timeCastSkill; }
+    const std::shared_ptr<engine::Sprite>& IconHUD() const { return iconHUD; }
+    const std::string& Description() const { return description; }
+    const std::shared_ptr<engine::AnimationClip>& ClipPerform() const { return performClip; }
+    float Cooldown() const { return cooldown; }
+    bool IsPassive() const { return passive; }
+    float SpeedScale() const { return speedScale; }
+    // 0 or less stands for the owner's current attack range.
+    float CastRange() const;
+    bool CanShowUI() const { return canShowUI; }
+    void SetCanShowUI(bool v) { canShowUI = v; }
+    bool JustOneAtSameTime() const { return justOneAtSameTime; }
+    // The concrete class's short name: the registry key.
+    std::string Name() const;
+
+    Troop* owner = nullptr;
+
+    // Settings for code and tests (templates set them through the field table).
+    void SetCooldown(float v) { cooldown = templateCooldown = v; }
+    void SetPassive(bool v) { passive = v; }
+    void SetSpeedScale(float v) { speedScale = v; }
+    void SetCastRange(float v) { castRange = v; }
+    void SetJustOneAtSameTime(bool v) { justOneAtSameTime = v; }
+    void SetClipPerform(std::shared_ptr<engine::AnimationClip> c) { performClip = std::move(c); }
+
+    // Entry `skillLevel` of `values`, or `defaultValue` outside the list.
+    static float GetValue(std::int32_t skillLevel, const std::vector<float>& values, float defaultValue);
+    // How far `currentValue` is from `defaultValue`, in percent of it; 0 when the default is 0.
+    static float GetPercent(float defaultValue, float currentValue);
+    // The rounded percent text of the description ("30%").
+    static std::string PercentText(float value);
+
+protected:
+    void Awake() override;
+    void OnDisable() override { OnEnd(); }
+
+    std::shared_ptr<engine::Sprite> iconHUD;
+    std::string description;
+    std::shared_ptr<engine::AnimationClip> performClip;
+    float cooldown = 1.0f;
+    bool passive = false;
+    float speedScale = 1.0f;
+    float castRange = 0.0f;
+    bool justOneAtSameTime = true;
+    bool canShowUI = true;
+    float timeCastSkill = 0.0f;
+    float templateCooldown = 1.0f;
+    bool woke = false;
+    std::shared_ptr<CooldownCell> cell = std::make_shared<CooldownCell>();
+};

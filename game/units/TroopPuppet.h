@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+
+class Troop;
+
+// Moves a troop model's shape parts with the clip it plays: legs stride while walking, the
+// weapon arm winds up and swings through an attack, the body lies down on a fall or a death
+// and rises on standing up. It reads the animator beside it; the joints are children by name
+// ("Body", "Head", "LegL", "LegR", "ArmWeapon", "ArmShield"), each optional. Parts named
+// "Team..." wear the colour of the troop's side.
+class TroopPuppet : public engine::Component {
+    HELLAS_COMPONENT(TroopPuppet)
+public:
+    static void Reflect(engine::TypeBuilder<TroopPuppet>& t);
+    float strideDegrees = 30.0f;
+    float swingDegrees = 110.0f;
+
+    static engine::Color SideColor(int team);
+    // Poses the joints for a state at a normalized time (exposed for tools and tests).
+    void Pose(std::string_view state, float normalizedTime, bool loop);
+    float BodyAngle() const { return bodyAngle; }
+    float WeaponAngle() const { return weaponAngle; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    void Turn(engine::GameObject* joint, float degrees);
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::GameObject> body, head, legL, legR, armWeapon, armShield, root;
+    float bodyAngle = 0.0f, weaponAngle = 0.0f;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Light.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
+#include "game/units/Troop.h"
+#include "game/units/TroopPool.h"
+#include "harness/BattleFixture.h"
+
+namespace {
+
+// The seven player troop kinds drawn in a row by the software renderer into
+// "troop_gallery.png", the player's side facing right and one enemy facing left.
+class TroopGalleryRenderTest : public hellas::test::BattleFixture {
+protected:
+    static constexpr int kW = 480, kH = 180;
+    void SetUp() override {
+        BattleFixture::SetUp();
+        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        engine::RenderDevice::SetCurrent(device.get());
+        // Straight on: x in -8..8 and y in -1..5, 30 pixels a unit.
+        camera->transform().SetLocalPosition({0, 2, -20});
+        camera->transform().SetEulerAngles({0, 0, 0});
+        camera->orthographic = true;
+        camera->orthographicSize = 3.0f;
+        camera->backgroundColor = engine::Color::black;
+        auto* go = engine::GameObject::Create("PlayerTroops");
+        go->SetActive(false);
+        players = go->AddComponent<TroopPool>();
+        players->resourcesPath = "UnitsPrefabs";
+        go->SetActive(true);
+    }
+    void TearDown() override {
+        engine::RenderDevice::SetCurrent(nullptr);
+        device.reset();
+        BattleFixture::TearDown();
+    }
+    static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
+    static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
+    std::array<int, 3> At(const engine::Texture& t, int x, int y) const {
+        x = std::clamp(x, 0, t.width() - 1);
+        y = std::clamp(y, 0, t.height() - 1);
+        const std::uint8_t* p = t.data() + (static_cast<std::size_t>(y) * t.width() + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels of the column around x (the troop's width) that are lit, and those of the side colour.
+    void Column(const engine::Texture& t, float x, int& lit, int& blue, int& red) const {
+        lit = blue = red = 0;
+        for (int py = Py(4.5f); py <= Py(0.0f); ++py)
+            for (int px = Px(x - 0.6f); px <= Px(x + 0.6f); ++px) {
+                auto c = At(t, px, py);
+                if (std::max({c[0], c[1], c[2]}) > 40) ++lit;
+                if (c[2] > 120 && c[2] > c[0] + 60) ++blue;
+                if (c[0] > 170 && c[0] > c[2] + 100 && c[1] < 80) ++red;
+            }
+    }
+    Troop* Spawn(const std::string& name, std::uint8_t team, float x) {
+        const engine::Vector3 facing = team == 1 ? engine::Vector3::right : engine::Vector3::left;
+        return players->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(facing), {}, [&](Troop* t) {
+            t->SetTeamIndex(team);
+            t->SetBattleBaseStats(Stats(100));
+            t->Init();
+        });
+    }
+    std::unique_ptr<engine::SdlRenderDevice> device;
+    TroopPool* players = nullptr;
+};
+
+TEST_F(TroopGalleryRenderTest, EachKindIsDrawnAndShowsItsSide) {
+    const char* kinds[] = {"Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops", "OstrelHorse"};
+    float x = -7.0f;
+    std::vector<float> xs;
+    for (const char* k : kinds) {
+        ASSERT_NE(Spawn(k, 1, x), nullptr) << k;
+        xs.push_back(x);
+        x += std::string(k) == "Cyclops" ? 2.4f : 1.9f;
+    }
+    ASSERT_NE(Spawn("SwordMan", 2, 7.0f), nullptr);
+    Step(3);
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->ReadPixels(pixels, w, h));
+    auto shot = engine::Texture::Create(w, h);
+    std::copy(pixels.begin(), pixels.end(), shot->data());
+    std::string error;
+    EXPECT_TRUE(shot->WritePng("troop_gallery.png", &error)) << error;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        SCOPED_TRACE(kinds[i]);
+        int lit = 0, blue = 0, red = 0;
+        Column(*shot, xs[i], lit, blue, red);
+        EXPECT_GT(lit, 400) << "a figure stands there";
+        EXPECT_GT(blue, 10) << "in the player's colour";
+        EXPECT_EQ(red, 0);
+    }
+    int lit = 0, blue = 0, red = 0;
+    Column(*shot, 7.0f, lit, blue, red);
+    EXPECT_GT(red, 10) << "the enemy in its colour";
+    EXPECT_EQ(blue, 0);
+}
+
+}  // namespace
