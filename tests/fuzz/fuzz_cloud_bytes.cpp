@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!DataUtility::SaveRoammingData(false)) Fail("the record taken over cannot be saved");
+    DataUtility::FinishWrites();  // the writer thread puts the file on disk
     const std::string path = DataUtility::RoammingDataPath();
     const std::string saved = hellas::fuzz::ReadFile(path);
 

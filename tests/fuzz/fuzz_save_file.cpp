@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MenuReads(DataUtility::RoammingData());
     if (!DataUtility::SaveRoammingData(false)) Fail("the loaded record cannot be saved");
+    DataUtility::FinishWrites();  // the writer thread puts the file on disk
     const std::string saved = hellas::fuzz::ReadFile(path);
 
     DataUtility::Unload();
