@@ -90,10 +90,12 @@ void BM_RuntimeBuffPass(benchmark::State& state) {
         u->TakeSpellBuff(TroopSpellBuff::BlockDmgPercent, 30, false, 1e9f);
         units.push_back(u);
     }
-    for (Troop* u : units) u->DoUpdate(1.0f / 60);  // warm
+    // The unit's own step (the buff pass), not the whole troop frame with its walking and
+    // animation, which the troop step benchmark measures.
+    for (Troop* u : units) u->Unit::DoUpdate(1.0f / 60);  // warm
     const long long before = gAllocs.load();
     for (auto _ : state)
-        for (Troop* u : units) u->DoUpdate(1.0f / 60);
+        for (Troop* u : units) u->Unit::DoUpdate(1.0f / 60);
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(gAllocs.load() - before), benchmark::Counter::kAvgIterations);
 }
