@@ -24,14 +24,24 @@ float HUDHealthBarBehaviour::NormHP(const Unit& unit) {
     return std::clamp(unit.RuntimeBattleStats().hitPoint / base, 0.0f, 1.0f);
 }
 
-void HUDHealthBarBehaviour::Awake() {
-    if (auto* bg = background.Get()) {
+engine::Vector3 HUDHealthBarBehaviour::SizeBar(engine::SpriteRenderer* bg, engine::SpriteRenderer* fg,
+                                               const engine::Vector2& sizeDelta) {
+    if (bg) {
         bg->drawMode = engine::SpriteDrawMode::Sliced;
         bg->size = sizeDelta;
     }
-    fgSizeDelta = {sizeDelta.x - 0.02f, sizeDelta.y - 0.02f, 0.0f};
-    if (auto* fg = foreground.Get()) fg->drawMode = engine::SpriteDrawMode::Sliced;
+    if (fg) fg->drawMode = engine::SpriteDrawMode::Sliced;
+    return {sizeDelta.x - 0.02f, sizeDelta.y - 0.02f, 0.0f};
 }
+
+void HUDHealthBarBehaviour::FillBar(engine::SpriteRenderer* fg, float normHP, const engine::Vector3& fgSizeDelta) {
+    if (!fg) return;
+    const float width = normHP * fgSizeDelta.x;
+    fg->size = {width, fgSizeDelta.y};
+    fg->transform().SetLocalPosition(engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f));
+}
+
+void HUDHealthBarBehaviour::Awake() { fgSizeDelta = SizeBar(background.Get(), foreground.Get(), sizeDelta); }
 
 void HUDHealthBarBehaviour::OnDisable() { SetHost(nullptr); }
 
@@ -65,11 +75,7 @@ void HUDHealthBarBehaviour::DoUpdate(float deltaTime) {
         lastNormHPSeeked = engine::Mathf::Lerp(lastNormHPSeeked, 0.0f, deltaTime);
     }
 
-    if (auto* fg = foreground.Get()) {
-        const float width = lastNormHPSeeked * fgSizeDelta.x;
-        fg->size = {width, fgSizeDelta.y};
-        fg->transform().SetLocalPosition(engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f));
-    }
+    FillBar(foreground.Get(), lastNormHPSeeked, fgSizeDelta);
 
     const float c = curveAlpha.Evaluate(1.0f - std::min(remainTime, 1.0f));
     if (auto* bg = background.Get()) {

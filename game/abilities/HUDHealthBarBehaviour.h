@@ -32,6 +32,12 @@ public:
 
     // Current over base hit points; 0 for a unit with no base hit points.
     static float NormHP(const Unit& unit);
+    // Shared with the fixed bar: sizes the background and sets both to sliced drawing; the
+    // foreground's full size (a hair inside the background) is returned.
+    static engine::Vector3 SizeBar(engine::SpriteRenderer* background, engine::SpriteRenderer* foreground,
+                                   const engine::Vector2& sizeDelta);
+    // The foreground at `normHP` of its full width, kept left-aligned.
+    static void FillBar(engine::SpriteRenderer* foreground, float normHP, const engine::Vector3& fgSizeDelta);
 
 protected:
     void Awake() override;

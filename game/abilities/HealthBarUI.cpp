@@ -17,12 +17,7 @@ void HealthBarUI::Reflect(engine::TypeBuilder<HealthBarUI>& t) {
 }
 
 void HealthBarUI::Awake() {
-    if (auto* bg = background.Get()) {
-        bg->drawMode = engine::SpriteDrawMode::Sliced;
-        bg->size = sizeDelta;
-    }
-    fgSizeDelta = {sizeDelta.x - 0.02f, sizeDelta.y - 0.02f, 0.0f};
-    if (auto* fg = foreground.Get()) fg->drawMode = engine::SpriteDrawMode::Sliced;
+    fgSizeDelta = HUDHealthBarBehaviour::SizeBar(background.Get(), foreground.Get(), sizeDelta);
 }
 
 void HealthBarUI::OnEnable() {
@@ -61,9 +56,5 @@ void HealthBarUI::Refresh() {
     if (!host) return;
     lastNormHPSeeked = HUDHealthBarBehaviour::NormHP(*host);
     transform().SetPosition(host->HeadHUDPosition());
-    if (auto* fg = foreground.Get()) {
-        const float width = lastNormHPSeeked * fgSizeDelta.x;
-        fg->size = {width, fgSizeDelta.y};
-        fg->transform().SetLocalPosition(engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f));
-    }
+    HUDHealthBarBehaviour::FillBar(foreground.Get(), lastNormHPSeeked, fgSizeDelta);
 }
