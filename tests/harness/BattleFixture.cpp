@@ -12,7 +12,10 @@
 #include "game/abilities/HUDTextPool.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
+#include "game/frame/EventDispatcher.h"
 #include "game/frame/LayerConstants.h"
+#include "game/units/Castle.h"
+#include "game/units/CastlePool.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 
@@ -40,11 +43,26 @@ void BattleFixture::SetUp() {
     surface->cellSize = 0.5f;
     ground->SetActive(true);
 
+    bus = engine::GameObject::Create("EventDispatcher")->AddComponent<EventDispatcher>();
+    bus->RegisterListener(EventID::TroopKill, EventCallback::Bind(this, &BattleFixture::OnTroopKill));
+
     auto* units = engine::GameObject::Create("TroopPool");
     units->SetActive(false);
     AddUnitTemplates(units);
     troopPool = units->AddComponent<TroopPool>();
     units->SetActive(true);
+
+    auto* castles = engine::GameObject::Create("CastlePool");
+    castles->SetActive(false);
+    auto* castleTemplate = engine::GameObject::Create("Castle", castles);
+    castleTemplate->SetActive(false);
+    auto* wall = castleTemplate->AddComponent<engine::CharacterController>();
+    wall->radius = 2.0f;
+    wall->height = 4.0f;
+    wall->center = {0, 2, 0};
+    castleTemplate->AddComponent<Castle>();
+    castlePool = castles->AddComponent<CastlePool>();
+    castles->SetActive(true);
 
     auto* fx = engine::GameObject::Create("VisualFXManager");
     fx->SetActive(false);
@@ -117,6 +135,19 @@ Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team,
         t->SetTalentsLevel(talentLevels);
         t->SetBattleBaseStats(stats);
         t->Init();
+        if (postTroopKills)
+            t->CbOnHitPointZero.Add(UnitCallback<Unit*>::Handler::Lambda(t, this, [this](Unit* u) {
+            if (EventDispatcher* b = EventDispatcher::Instance()) b->PostEvent(u, EventID::TroopKill);
+        }));
+    });
+}
+
+Castle* BattleFixture::AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position) {
+    UnitBattleStats s;
+    s.hitPoint = hitPoint;
+    return castlePool->Pool("Castle", position, engine::Quaternion::identity, {}, [&](Castle* c) {
+        c->SetTeamIndex(team);
+        c->SetBattleBaseStats(s);
     });
 }
 

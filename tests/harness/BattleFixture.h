@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,9 +10,12 @@
 
 class Troop;
 class TroopPool;
+class CastlePool;
 class VisualFXPool;
 class VisualFXManager;
 class BattleHUDManager;
+class EventDispatcher;
+class Castle;
 namespace engine {
 class NavMeshSurface;
 }
@@ -40,6 +44,13 @@ protected:
                                  float baseAttackTime = 1.0f);
 
     float Hp(const Troop* unit) const;
+    // A castle of that side, not pooled, standing at the position.
+    Castle* AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position);
+    // Posts of TroopKill on the fixture's bus since the test began (as the unit manager posts
+    // them when a spawned troop's hit points first reach zero).
+    int troopKills = 0;
+    // Set before SetUp to have spawned troops post TroopKill.
+    bool postTroopKills = false;
     // A static box standing on the ground (an obstacle for walking and steering); the
     // navigation mesh is built again around it.
     engine::GameObject* AddWall(const engine::Vector3& center, const engine::Vector3& size);
@@ -48,12 +59,17 @@ protected:
     static engine::GameObject* MakeAnimatedTemplate(engine::GameObject* troopPool, const std::string& name);
 
     TroopPool* troopPool = nullptr;
+    CastlePool* castlePool = nullptr;
     VisualFXPool* fxPool = nullptr;
     VisualFXManager* fxManager = nullptr;
     BattleHUDManager* hud = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* ground = nullptr;
     engine::NavMeshSurface* surface = nullptr;
+    EventDispatcher* bus = nullptr;
+
+private:
+    void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
 };
 
 }  // namespace hellas::test
