@@ -163,6 +163,23 @@ UnitBattleStats BattleFixture::Stats(float hitPoint, float attackDamage, float d
     return s;
 }
 
+std::uint64_t BattleFixture::StateHash(std::span<Troop* const> troops) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const Troop* t : troops) {
+        const engine::Vector3 p = t->Position();
+        const float v[] = {p.x, p.y, p.z, t->RuntimeBattleStats().hitPoint};
+        mix(v, sizeof v);
+        const int state[] = {static_cast<int>(t->CurrentState), t->gameObject()->activeSelf() ? 1 : 0};
+        mix(state, sizeof state);
+        mix(t->choosenClipToAtk.data(), t->choosenClipToAtk.size());
+    }
+    return h;
+}
+
 float BattleFixture::Hp(const Troop* unit) const { return unit->RuntimeBattleStats().hitPoint; }
 
 }  // namespace hellas::test

@@ -49,6 +49,9 @@ protected:
     // Posts of TroopKill on the fixture's bus since the test began (as the unit manager posts
     // them when a spawned troop's hit points first reach zero).
     int troopKills = 0;
+    // A digest of what can be seen of the troops this frame: place, hit points, state, clip and
+    // whether each is on the field. Equal digests frame by frame mean the same fight.
+    static std::uint64_t StateHash(std::span<Troop* const> troops);
     // Set before SetUp to have spawned troops post TroopKill.
     bool postTroopKills = false;
     // A static box standing on the ground (an obstacle for walking and steering); the
