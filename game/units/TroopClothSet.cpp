@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/math/Random.h"
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/Texture.h"
@@ -91,36 +92,57 @@ void TroopClothSet::RefreshParts(TroopEnamelStyle enamel, bool applyTexture) {
     if (!smrsFound) {
         smrsFound = true;
         if (auto* model = GetComponentInChildren<engine::ModelRenderer>(true))
-            for (engine::MeshPart* p : model->Parts()) ownerSmrs.emplace_back(p);
+            for (engine::MeshPart* p : model->Parts()) {
+                PartLook look;
+                look.part.Reset(p);
+                ownerSmrs.push_back(look);
+            }
     }
     const bool clubman = o->Name() == "Clubman";
     const std::string set = Lower(applyTexture ? ToString(setType) : "None");
     const std::string path = TexturePath(enamel, applyTexture);
+    // A missing texture leaves the parts without one: their own colours show.
     std::shared_ptr<engine::Texture> texture;
     try {
         texture = engine::Resources::Load<engine::Texture>(path);
     } catch (const std::exception&) {
-        texture = nullptr;  // a missing texture leaves the part without a main texture
+        texture = nullptr;
     }
     std::shared_ptr<engine::Material> common;
     if (!clubman) {
         try {
             common = engine::Resources::Load<engine::Material>(CommonMaterialPath);
-        } catch (const std::exception&) {
-            common = nullptr;
+        } catch (const std::exception& e) {
+            Log::Exception(e);
         }
     }
     enamelStyle = enamel;
-    for (const auto& h : ownerSmrs) {
-        engine::MeshPart* part = h.Get();
+    for (PartLook& look : ownerSmrs) {
+        engine::MeshPart* part = look.part.Get();
         if (!part) continue;
         part->receiveShadows = false;
         const std::string pn = Lower(part->gameObject()->name());
         const bool shown = pn.find(set) != std::string::npos || pn.find("common") != std::string::npos;
         part->gameObject()->SetActive(shown);
         if (!shown) continue;
-        if (common) part->SetSharedMaterial(common);
-        part->material()->SetTexture("_MainTex", texture);
+        if (common && !look.onCommon) {
+            // The shape model has no texture atlas: each part keeps its colour on the common material.
+            const engine::Color colour = part->sharedMaterial() ? part->sharedMaterial()->color : engine::Color::white;
+            part->SetSharedMaterial(common);
+            part->material()->color = colour;
+            look.onCommon = true;
+        }
+        std::shared_ptr<engine::Material> m = part->material();
+        // Stone and gold cover the whole body; the part's own colour comes back with the normal look.
+        if (enamel != TroopEnamelStyle::None && texture) {
+            if (!look.tinted) look.colour = m->color;
+            look.tinted = true;
+            m->color = engine::Color::white;
+        } else if (look.tinted) {
+            m->color = look.colour;
+            look.tinted = false;
+        }
+        m->SetTexture("_MainTex", texture);
         if (!clubman)
             if (auto shared = part->sharedMaterial()) shared->SetTexture("_MainTex", texture);
     }

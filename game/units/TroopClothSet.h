@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "engine/render/ModelRenderer.h"
 #include "game/data/GodEquipmentScriptableObject.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/frame/TroopClothSets.h"
@@ -9,9 +11,6 @@
 
 class Troop;
 class Unit;
-namespace engine {
-class MeshPart;
-}
 
 // The costume a troop wears: which model parts show and in which colours, and the set's perks
 // (a stat bonus, effects on the wearer's own hits and a timed heal). The numbers come from the
@@ -53,6 +52,12 @@ private:
     TroopEnamelStyle enamelStyle = TroopEnamelStyle::None;
     engine::Handle<Troop> owner;
     GodEquipmentItemByType godEquipment;
-    std::vector<engine::Handle<engine::MeshPart>> ownerSmrs;
+    struct PartLook {
+        engine::Handle<engine::MeshPart> part;
+        bool onCommon = false;
+        bool tinted = false;
+        engine::Color colour;
+    };
+    std::vector<PartLook> ownerSmrs;
     bool smrsFound = false;
 };

@@ -142,6 +142,24 @@ Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team,
     });
 }
 
+Troop* BattleFixture::SpawnKind(const std::string& kind, std::uint8_t team, const engine::Vector3& position,
+                                TroopClothSets set, const UnitBattleStats& stats) {
+    if (!kindPool) {
+        auto* go = engine::GameObject::Create("KindPool");
+        go->SetActive(false);
+        kindPool = go->AddComponent<TroopPool>();
+        kindPool->resourcesPath = "UnitsPrefabs";
+        go->SetActive(true);
+    }
+    return kindPool->Pool(kind, position, engine::Quaternion::identity, {}, [&](Troop* t) {
+        t->SetTeamIndex(team);
+        t->SetEquipmentClothSet(set, true);
+        t->SetTalentsLevel({});
+        t->SetBattleBaseStats(stats);
+        t->Init();
+    });
+}
+
 Castle* BattleFixture::AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position) {
     UnitBattleStats s;
     s.hitPoint = hitPoint;

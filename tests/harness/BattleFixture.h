@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
+#include "game/frame/TroopClothSets.h"
 #include "harness/EngineFixture.h"
 
 class Troop;
@@ -44,6 +45,10 @@ protected:
                                  float baseAttackTime = 1.0f);
 
     float Hp(const Troop* unit) const;
+    // One of the player's troop kinds from "UnitsPrefabs", spawned as the battle does: side,
+    // costume, talents, stats and Init while still inactive.
+    Troop* SpawnKind(const std::string& kind, std::uint8_t team, const engine::Vector3& position = {},
+                     TroopClothSets set = TroopClothSets::None, const UnitBattleStats& stats = Stats(100));
     // A castle of that side, not pooled, standing at the position.
     Castle* AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position);
     // Posts of TroopKill on the fixture's bus since the test began (as the unit manager posts
@@ -63,6 +68,7 @@ protected:
 
     TroopPool* troopPool = nullptr;
     CastlePool* castlePool = nullptr;
+    TroopPool* kindPool = nullptr;  // made by the first SpawnKind
     VisualFXPool* fxPool = nullptr;
     VisualFXManager* fxManager = nullptr;
     BattleHUDManager* hud = nullptr;
