@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/abilities/Ability.h"
 #include "game/units/Castle.h"
+#include "game/units/TroopClothSet.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitSearches.h"
 #include "harness/BattleFixture.h"
@@ -241,6 +242,64 @@ TEST_F(TroopCombatTest, TheAttackBehaviourPicksAnEnemyTroopThenTheCastle) {
     a->SetOnWorkingTarget(nullptr);
     a->DoAttackBehaviour(0);
     EXPECT_EQ(a->OnWorkingTarget(), castle) << "no troop left: the enemy castle";
+}
+
+TEST_F(TroopCombatTest, ArrowsLandOnArrivalAndNeverOnAUnitThatReusedTheirTarget) {
+    for (bool recycled : {false, true}) {
+        SCOPED_TRACE(recycled ? "target recycled in flight" : "target waits");
+        UnitBattleStats s = Stats(1000, 10);
+        s.attackRange = 8;
+        Troop* archer = SpawnKind("Bowman", 1, {0, 0, 0}, TroopClothSets::None, s);
+        ASSERT_TRUE(archer->IsRanged());
+        Troop* victim = SpawnKind("SwordMan", 2, {0, 0, 5});
+        Aim(archer, victim);
+        archer->CurrentState = TroopState::Attack;
+        archer->choosenClipToAtk = "Attack1";
+        archer->actionLastTimeTrigger = -1;
+        archer->OnActionEventTrigging();
+        EXPECT_FLOAT_EQ(victim->AllDamageTaken, 0) << "the arrow is still in the air";
+        archer->choosenClipToAtk.clear();  // one shot only: no clip plays on to shoot again
+        archer->CurrentState = TroopState::Idle;
+        Troop* reuser = nullptr;
+        if (recycled) {
+            victim->SetActive(false);
+            Step(1);
+            reuser = SpawnKind("SwordMan", 2, {0, 0, 5});
+            ASSERT_EQ(reuser, victim) << "the pool hands the same instance out again";
+        }
+        StepSeconds(1.5);
+        EXPECT_FLOAT_EQ(victim->AllDamageTaken, recycled ? 0 : 10);
+        archer->SetActive(false);
+        victim->SetActive(false);
+        Step(1);
+    }
+}
+
+TEST_F(TroopCombatTest, APassiveTroopFightsOnlyWhileItsAttackerIsNearItsPost) {
+    for (float away : {3.0f, 12.0f}) {
+        SCOPED_TRACE(away);
+        Troop* guard = SpawnUnit(Stats(1000), 1, {0, 0, 0});
+        Troop* attacker = SpawnUnit(Stats(1000), 2, {away, 0, 0});
+        guard->TakeDamage(attacker, 1, 0);
+        guard->SetNearestEnemyInSightRange(attacker);
+        guard->approachPosition = {0, 0, 0};
+        guard->DoPassiveBehaviour(0);
+        const bool fights = guard->MoveDestination.x > 0.5f;
+        EXPECT_EQ(fights, away < 8.0f) << "sight range 8 around the post";
+        guard->SetActive(false);
+        attacker->SetActive(false);
+        Step(1);
+    }
+}
+
+TEST_F(TroopCombatTest, OnlyTheHitThatCrossesZeroIsFatal) {
+    Troop* victim = SpawnUnit(Stats(30), 2);
+    victim->TakeDamage(nullptr, 10, 0);
+    EXPECT_FALSE(victim->LastHitWasFatal());
+    victim->TakeDamage(nullptr, 50, 0);
+    EXPECT_TRUE(victim->LastHitWasFatal());
+    victim->TakeDamage(nullptr, 50, 0);
+    EXPECT_FALSE(victim->LastHitWasFatal()) << "a hit on the dead kills nobody";
 }
 
 }  // namespace
