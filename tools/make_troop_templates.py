@@ -17,6 +17,19 @@ MATERIALS = {
     "Dark": [0.12, 0.1, 0.1], "Gold": [0.95, 0.8, 0.3], "Team": [1, 1, 1],
 }
 
+# The costume sets: a crest on the head and a mantle on the back, in the set's two colours.
+# Their part names carry the set name, so the costume shows exactly the set worn; every other
+# part is named "...Common" and always shows.
+SETS = {
+    "Demeter": ([0.95, 0.78, 0.2], [0.35, 0.6, 0.2]), "Achlys": ([0.35, 0.2, 0.45], [0.15, 0.12, 0.2]),
+    "Chronos": ([0.3, 0.5, 0.9], [0.85, 0.85, 0.95]), "Ares": ([0.8, 0.1, 0.1], [0.25, 0.2, 0.2]),
+    "Hades": ([0.2, 0.75, 0.45], [0.1, 0.1, 0.12]), "China": ([0.85, 0.15, 0.15], [0.95, 0.75, 0.2]),
+    "Germany": ([0.2, 0.2, 0.2], [0.85, 0.7, 0.15]), "Spain": ([0.9, 0.7, 0.1], [0.7, 0.1, 0.1]),
+    "Roman": ([0.65, 0.1, 0.15], [0.9, 0.75, 0.3]), "JoanofArc": ([0.9, 0.9, 0.95], [0.2, 0.3, 0.7]),
+}
+STONE = [0.55, 0.55, 0.52]
+GOLD = [0.98, 0.8, 0.25]
+
 SLOTS = ["Idle", "IdleInjured", "Walk", "WalkInjured", "Run", "Hit", "Attack1", "Attack2", "Critical",
          "Knockdown", "Standup", "Death", "Ability1", "Ability2", "Ability3", "Stunned"]
 
@@ -60,6 +73,28 @@ def part(name, shape, center, size, material, order, children=()):
             "children": list(children)}
 
 
+def costume_parts(s, head):
+    """The crests (on the head joint) or mantles (on the body joint) of every set, hidden until worn."""
+    out = []
+    for name in SETS:
+        if head:
+            p = part("Crest_" + name, CAPSULE, [-0.08 * s, 0.5 * s, 0], [0.55 * s, 0.16 * s, 0], "Set" + name + "A", 8)
+        else:
+            p = part("Mantle_" + name, BOX, [-0.28 * s, 0.3 * s, 0], [0.14 * s, 0.9 * s, 0], "Set" + name + "B", 2)
+        p["active"] = False
+        out.append(p)
+    return out
+
+
+def common_names(node):
+    """Every model part that belongs to no set shows whatever the costume."""
+    if node.get("components") and not any(node["name"].startswith(x) for x in ("Crest_", "Mantle_")):
+        node["name"] += "Common"
+    for c in node.get("children", []):
+        common_names(c)
+    return node
+
+
 def joint(name, position, children):
     return {"name": name, "position": position, "children": children}
 
@@ -74,9 +109,11 @@ def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0):
     body = joint("Body", [0, 0.9 * s, 0], [
         part("Torso", CAPSULE, [0, 0.35 * s, 0], [0.5 * s, 0.8 * s, 0], torso, 3),
         part("TeamBelt", BOX, [0, 0.05 * s, 0], [0.52 * s, 0.12 * s, 0], "Team", 4),
-        joint("Head", [0, 0.85 * s, 0], [part("Face", SPHERE, [0, 0.18 * s, 0], [0.36 * s, 0.4 * s, 0], skin, 5)] + head_gear),
+        joint("Head", [0, 0.85 * s, 0], [part("Face", SPHERE, [0, 0.18 * s, 0], [0.36 * s, 0.4 * s, 0], skin, 5)] + head_gear
+              + costume_parts(s, True)),
         joint("ArmWeapon", [0, 0.6 * s, 0], weapon),
-    ] + ([joint("ArmShield", [0.1 * s, 0.5 * s, 0], shield)] if shield else []) + list(extra))
+    ] + ([joint("ArmShield", [0.1 * s, 0.5 * s, 0], shield)] if shield else []) + list(extra)
+                 + costume_parts(s, False))
     return legs + [body]
 
 
@@ -142,9 +179,50 @@ def kinds():
     return k
 
 
+def write_png(path, w, h, pixel):
+    import struct
+    import zlib
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def write_textures():
+    """Per kind and side a light weave that keeps the parts' own colours readable, tinted a
+    quarter of the way toward the set's colour for each costume; stone and gold skins."""
+    for name in kinds():
+        for team in ("01", "02"):
+            for set_name, tint in [(None, [1, 1, 1])] + [(n, c[0]) for n, c in SETS.items()]:
+                def weave(x, y, tint=tint):
+                    shade = 1.0 if (x // 2 + y // 2) % 2 == 0 else 0.9
+                    return [int(255 * shade * (0.75 + 0.25 * c)) for c in tint] + [255]
+                leaf = "%s_%s%s.png" % (name, set_name + "_" if set_name else "", team)
+                write_png(os.path.join(PREFABS, leaf), 8, 8, weave)
+        def stone(x, y, seed=len(name)):
+            n = ((x * 7 + y * 13 + seed) * 2654435761 >> 7) % 40
+            return [int(255 * c) - 20 + n for c in STONE] + [255]
+
+        def gold(x, y):
+            band = 25 if (x + y) % 8 < 4 else 0
+            return [min(255, int(255 * c) + band) for c in GOLD] + [255]
+        write_png(os.path.join(PREFABS, "Stoned", "skin_stone_" + name + ".png"), 16, 16, stone)
+        write_png(os.path.join(PREFABS, "Golded", name.lower() + "_golded.png"), 16, 16, gold)
+
+
 def main():
     for name, rgb in MATERIALS.items():
         write(os.path.join(PREFABS, "Materials", name + ".mat"), {"color": rgb + [1]})
+    for name, (a, b) in SETS.items():
+        write(os.path.join(PREFABS, "Materials", "Set" + name + "A.mat"), {"color": a + [1]})
+        write(os.path.join(PREFABS, "Materials", "Set" + name + "B.mat"), {"color": b + [1]})
+    # The costume refresh puts every shown part on this white material; the part keeps its colour.
+    write(os.path.join(PREFABS, "Troop_CommonMaterial.mat"), {"color": [1, 1, 1, 1]})
+    write_textures()
     kind_clips("Ranged", 1.0, "Shoot")
     kind_clips("Cyclops", 1.35, "Hit")
     for name, k in kinds().items():
@@ -157,12 +235,14 @@ def main():
         animation_set = {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}
         troop = {"$type": "Troop", "unitType": k["unit"], "material": k["material"],
                  "movementSpeed": k["speed"], "animationSet": animation_set}
+        if folder == "Ranged":
+            troop["projectileFX"] = "LinearArrow"
         controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
                       "center": [0, k["height"] / 2, 0]}
         model = {"name": "Model", "rotation": [0, -90, 0],
                  "components": [{"$type": "Animator"}, {"$type": "AnimationEventListener"},
                                 {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
-                 "children": k["parts"]}
+                 "children": [common_names(p) for p in k["parts"]]}
         origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
         write(path, {"name": name, "components": [controller, troop] + talents, "children": [model, origin]})
 

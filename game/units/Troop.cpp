@@ -18,6 +18,7 @@
 #include "game/frame/Log.h"
 #include "game/units/AnimationEventListener.h"
 #include "game/units/Castle.h"
+#include "game/units/TroopClothSet.h"
 #include "game/units/TroopPool.h"
 
 HELLAS_REGISTER_COMPONENT(Troop, DynamicUnit)
@@ -40,6 +41,8 @@ void Troop::Reflect(engine::TypeBuilder<Troop>& t) {
         .Field("sfxRunFootprint", &Troop::sfxRunFootprint)
         .Field("sfxFootStepRun", &Troop::sfxFootStepRun)
         .Field("sfxFootStepWalk", &Troop::sfxFootStepWalk)
+        .Field("projectileFX", &Troop::projectileFX)
+        .Field("vfxCleaveAOE", &Troop::vfxCleaveAOE)
         .Field("SpellCastChance", &Troop::SpellCastChance)
         .Field("ProjectileLaunchOrigin", &Troop::launchOrigin);
 }
@@ -166,10 +169,12 @@ void Troop::OnDisable() {
     if (VisualFXBehaviour* aura = selectionFxInstance.Get()) aura->Stop();
     selectionFxInstance.Reset();
     for (Ability* a : abilities) a->ReleaseSide();
+    if (clothSet.Get()) SetEquipmentClothSet(TroopClothSets::None, true);
 }
 
 void Troop::SetBattleBaseStats(const UnitBattleStats& stats) {
     Unit::SetBattleBaseStats(stats);
+    if (TroopClothSet* cs = clothSet.Get()) baseBattleStats = baseBattleStats + cs->BonusBattleStats();
     runtimeBattleStats = baseBattleStats;
     EstimateStrength();
 }
@@ -202,8 +207,6 @@ void Troop::OnApplyBehaviour(TroopBehaviours, TroopBehaviours next) {
     if ((next == TroopBehaviours::Evade || next == TroopBehaviours::Defense) && IsLeader)
         canMoveToCastle = engine::Random::value() >= MutationNotEvadeRate;
 }
-
-void Troop::OnStepGrounded(int, engine::GameObject*, engine::GameObject*) {}
 
 bool Troop::SwitchStateInto(TroopState state) {
     if (CurrentState == state) return false;
@@ -255,7 +258,11 @@ void Troop::ChooseAnimation(float dt) {
             break;
         case TroopStatus::None: choice.state = "Idle"; break;
         }
-        if (statusAffectRemain <= 0.0f) TakenStatus = TroopStatus::None;
+        if (statusAffectRemain <= 0.0f) {
+            if (TakenStatus == TroopStatus::Stoned)
+                if (TroopClothSet* cs = clothSet.Get()) cs->RefreshOwnerLooking(TroopEnamelStyle::None, true);
+            TakenStatus = TroopStatus::None;
+        }
         return;
     }
     if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < abilities.size()) {

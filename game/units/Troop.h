@@ -7,9 +7,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/PooledHandle.h"
+#include "engine/core/Routine.h"
 #include "game/abilities/VisualFXBehaviour.h"
 #include "game/units/AnimationEventListener.h"
+#include "game/frame/TroopClothSets.h"
 #include "game/units/DynamicUnit.h"
+#include "game/units/TroopClothSet.h"
 
 class Ability;
 class Castle;
@@ -33,13 +36,32 @@ public:
 
     virtual void OnStepGrounded(int foot, engine::GameObject* leftFoot, engine::GameObject* rightFoot);
     virtual void OnApplyBehaviour(TroopBehaviours previous, TroopBehaviours next);
-    virtual void DoAttackBehaviour(float) {}
-    virtual void DoPassiveBehaviour(float) {}
+    virtual void DoAttackBehaviour(float deltaTime);
+    virtual void DoPassiveBehaviour(float deltaTime);
     virtual void DoPatrolBehaviour(float) {}
     virtual void DoDefenceBehaviour(float) {}
     virtual void OnEnteredSafeCastle() {}
-    // The attack or cast moment of the animation; combat fills it in.
-    virtual void OnActionEventTrigging() {}
+    // The attack or cast moment of the animation.
+    virtual void OnActionEventTrigging();
+    // One hit given by this troop; critical is a percent.
+    virtual void DealDamage(Unit* victim, float critical);
+    void TakeDamage(Unit* attacker, float damage, float critical) override;
+    void BackToTheDust() override;
+
+    // Approaches and attacks the nearest enemy in sight; false when there is none.
+    bool DoAttackNearestEnemy(float deltaTime);
+    void Attack();
+    // False when refused: a stronger status still runs, or a fall has no clips to show.
+    bool TakeStatus(Troop* sender, TroopStatus status, float duration);
+    bool IsRanged() const { return !projectileFX.empty(); }
+    // Added on first use.
+    TroopClothSet* ClothSetInstance();
+    void SetEquipmentClothSet(TroopClothSets set, bool applyTexture);
+    // The costume worn, without adding one.
+    TroopClothSet* ClothSet() const { return clothSet.Get(); }
+    // Gods and heroes keep their looks whatever they wear.
+    virtual bool CostumeChangesLook() const { return true; }
+    bool IsDying() const { return deathRoutine.IsRunning(); }
 
     bool CastSpell(int index);
     void JumpToPosition(const engine::Vector3& position) { transform().SetPosition(position); }
@@ -92,6 +114,8 @@ public:
     std::vector<std::string> sfxRunFootprint;
     std::vector<std::string> sfxFootStepRun;
     std::vector<std::string> sfxFootStepWalk;
+    std::string projectileFX;  // effect template names; no projectile means melee
+    std::string vfxCleaveAOE;
 
     // The state, speed and start offset the frame rules chose last (for tools and tests).
     struct AnimationChoice {
@@ -115,6 +139,8 @@ private:
     // Random start point within the slot's clip, drawn only when a fade needs it.
     float RandomOffset(std::string_view slot) const;
     static bool UnitsPaused();
+    engine::Routine DoBackToTheDust();
+    void PlayHitSound(Unit* victim);
 
     TroopBehaviours behaviour = TroopBehaviours::Passive;
     bool canMoveToCastle = true;
@@ -128,4 +154,9 @@ private:
     AnimationChoice choice;
     std::string_view offsetSlot;  // the slot whose clip a fade may start into
     bool fallbackLogged = false;
+    engine::Handle<TroopClothSet> clothSet;
+    engine::RoutineHandle deathRoutine;
+    // Search results, kept so that a hit allocates nothing once warm.
+    std::vector<Unit*> cleaveTargets;
+    std::vector<Troop*> targetSearch;
 };

@@ -49,6 +49,7 @@ void Unit::OnDisable() {
     CbOnHitPointZero.Clear();
     stickedHealthBar.Reset();
     hitPointZeroTrigger = false;
+    lastHitFatal = false;
     SetTalentsLevel({});
     lastAttackerEnemy.Reset();
     lastVictimIHurt.Reset();
@@ -188,7 +189,9 @@ void Unit::TakeDamage(Unit* attacker, float damage, float critical) {
     float dealt = raw;
     if (raw < minimum) dealt = minimum;
     else if (raw > runtimeBattleStats.hitPoint) dealt = runtimeBattleStats.hitPoint;
+    const bool wasAlive = runtimeBattleStats.hitPoint > 0.0f;
     runtimeBattleStats.hitPoint -= dealt;
+    lastHitFatal = wasAlive && runtimeBattleStats.hitPoint <= 0.0f;
 
     if (BattleHUDManager* hud = BattleHUDManager::Instance()) {
         hud->PoolHealthBar(this);

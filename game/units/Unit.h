@@ -68,6 +68,9 @@ public:
     const UnitBattleStats& BaseBattleStats() const { return baseBattleStats; }
     const UnitBattleStats& RuntimeBattleStats() const { return runtimeBattleStats; }
     bool IsAlive() const { return runtimeBattleStats.hitPoint > 0.0f; }
+    // The last hit taken brought the hit points from above zero to zero or below: kill counts
+    // read this, so a second blow on the dead counts no second kill.
+    bool LastHitWasFatal() const { return lastHitFatal; }
     engine::Vector3 Position() const;
     engine::Vector3 EffectPosition() const { return Position() + engine::Vector3(0, 0.1f, 0); }
     float ColliderRadius() const;
@@ -120,6 +123,7 @@ protected:
     float dmgTakeMultiplier = 1.0f;
     float speedMultiplier = 1.0f;
     bool hitPointZeroTrigger = false;
+    bool lastHitFatal = false;
     std::int32_t estimatedStrength = 0;
 
 private:

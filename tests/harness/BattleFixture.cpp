@@ -12,7 +12,10 @@
 #include "game/abilities/HUDTextPool.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
+#include "game/frame/EventDispatcher.h"
 #include "game/frame/LayerConstants.h"
+#include "game/units/Castle.h"
+#include "game/units/CastlePool.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 
@@ -40,11 +43,26 @@ void BattleFixture::SetUp() {
     surface->cellSize = 0.5f;
     ground->SetActive(true);
 
+    bus = engine::GameObject::Create("EventDispatcher")->AddComponent<EventDispatcher>();
+    bus->RegisterListener(EventID::TroopKill, EventCallback::Bind(this, &BattleFixture::OnTroopKill));
+
     auto* units = engine::GameObject::Create("TroopPool");
     units->SetActive(false);
     AddUnitTemplates(units);
     troopPool = units->AddComponent<TroopPool>();
     units->SetActive(true);
+
+    auto* castles = engine::GameObject::Create("CastlePool");
+    castles->SetActive(false);
+    auto* castleTemplate = engine::GameObject::Create("Castle", castles);
+    castleTemplate->SetActive(false);
+    auto* wall = castleTemplate->AddComponent<engine::CharacterController>();
+    wall->radius = 2.0f;
+    wall->height = 4.0f;
+    wall->center = {0, 2, 0};
+    castleTemplate->AddComponent<Castle>();
+    castlePool = castles->AddComponent<CastlePool>();
+    castles->SetActive(true);
 
     auto* fx = engine::GameObject::Create("VisualFXManager");
     fx->SetActive(false);
@@ -117,6 +135,37 @@ Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team,
         t->SetTalentsLevel(talentLevels);
         t->SetBattleBaseStats(stats);
         t->Init();
+        if (postTroopKills)
+            t->CbOnHitPointZero.Add(UnitCallback<Unit*>::Handler::Lambda(t, this, [this](Unit* u) {
+            if (EventDispatcher* b = EventDispatcher::Instance()) b->PostEvent(u, EventID::TroopKill);
+        }));
+    });
+}
+
+Troop* BattleFixture::SpawnKind(const std::string& kind, std::uint8_t team, const engine::Vector3& position,
+                                TroopClothSets set, const UnitBattleStats& stats) {
+    if (!kindPool) {
+        auto* go = engine::GameObject::Create("KindPool");
+        go->SetActive(false);
+        kindPool = go->AddComponent<TroopPool>();
+        kindPool->resourcesPath = "UnitsPrefabs";
+        go->SetActive(true);
+    }
+    return kindPool->Pool(kind, position, engine::Quaternion::identity, {}, [&](Troop* t) {
+        t->SetTeamIndex(team);
+        t->SetEquipmentClothSet(set, true);
+        t->SetTalentsLevel({});
+        t->SetBattleBaseStats(stats);
+        t->Init();
+    });
+}
+
+Castle* BattleFixture::AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position) {
+    UnitBattleStats s;
+    s.hitPoint = hitPoint;
+    return castlePool->Pool("Castle", position, engine::Quaternion::identity, {}, [&](Castle* c) {
+        c->SetTeamIndex(team);
+        c->SetBattleBaseStats(s);
     });
 }
 
@@ -130,6 +179,23 @@ UnitBattleStats BattleFixture::Stats(float hitPoint, float attackDamage, float d
     s.sightRange = 8.0f;
     s.movementSpeed = 3.0f;
     return s;
+}
+
+std::uint64_t BattleFixture::StateHash(std::span<Troop* const> troops) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (const Troop* t : troops) {
+        const engine::Vector3 p = t->Position();
+        const float v[] = {p.x, p.y, p.z, t->RuntimeBattleStats().hitPoint};
+        mix(v, sizeof v);
+        const int state[] = {static_cast<int>(t->CurrentState), t->gameObject()->activeSelf() ? 1 : 0};
+        mix(state, sizeof state);
+        mix(t->choosenClipToAtk.data(), t->choosenClipToAtk.size());
+    }
+    return h;
 }
 
 float BattleFixture::Hp(const Troop* unit) const { return unit->RuntimeBattleStats().hitPoint; }

@@ -1,17 +1,22 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
+#include "game/frame/TroopClothSets.h"
 #include "harness/EngineFixture.h"
 
 class Troop;
 class TroopPool;
+class CastlePool;
 class VisualFXPool;
 class VisualFXManager;
 class BattleHUDManager;
+class EventDispatcher;
+class Castle;
 namespace engine {
 class NavMeshSurface;
 }
@@ -40,6 +45,20 @@ protected:
                                  float baseAttackTime = 1.0f);
 
     float Hp(const Troop* unit) const;
+    // One of the player's troop kinds from "UnitsPrefabs", spawned as the battle does: side,
+    // costume, talents, stats and Init while still inactive.
+    Troop* SpawnKind(const std::string& kind, std::uint8_t team, const engine::Vector3& position = {},
+                     TroopClothSets set = TroopClothSets::None, const UnitBattleStats& stats = Stats(100));
+    // A castle of that side, not pooled, standing at the position.
+    Castle* AddCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position);
+    // Posts of TroopKill on the fixture's bus since the test began (as the unit manager posts
+    // them when a spawned troop's hit points first reach zero).
+    int troopKills = 0;
+    // A digest of what can be seen of the troops this frame: place, hit points, state, clip and
+    // whether each is on the field. Equal digests frame by frame mean the same fight.
+    static std::uint64_t StateHash(std::span<Troop* const> troops);
+    // Set before SetUp to have spawned troops post TroopKill.
+    bool postTroopKills = false;
     // A static box standing on the ground (an obstacle for walking and steering); the
     // navigation mesh is built again around it.
     engine::GameObject* AddWall(const engine::Vector3& center, const engine::Vector3& size);
@@ -48,12 +67,18 @@ protected:
     static engine::GameObject* MakeAnimatedTemplate(engine::GameObject* troopPool, const std::string& name);
 
     TroopPool* troopPool = nullptr;
+    CastlePool* castlePool = nullptr;
+    TroopPool* kindPool = nullptr;  // made by the first SpawnKind
     VisualFXPool* fxPool = nullptr;
     VisualFXManager* fxManager = nullptr;
     BattleHUDManager* hud = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* ground = nullptr;
     engine::NavMeshSurface* surface = nullptr;
+    EventDispatcher* bus = nullptr;
+
+private:
+    void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
 };
 
 }  // namespace hellas::test

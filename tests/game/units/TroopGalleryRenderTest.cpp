@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
+#include "game/frame/TroopClothSets.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 #include "harness/BattleFixture.h"
@@ -104,6 +105,48 @@ TEST_F(TroopGalleryRenderTest, EachKindIsDrawnAndShowsItsSide) {
     Column(*shot, 7.0f, lit, blue, red);
     EXPECT_GT(red, 10) << "the enemy in its colour";
     EXPECT_EQ(blue, 0);
+}
+
+// A swordsman in each costume set and one turned to stone, side by side in
+// "costume_gallery.png": each set shows its own crest and mantle in its own colours.
+TEST_F(TroopGalleryRenderTest, EachCostumeSetChangesTheLook) {
+    std::vector<float> xs;
+    float x = -7.2f;
+    for (int set = 0; set <= 10; ++set) {
+        const TroopClothSets cs = static_cast<TroopClothSets>(set);
+        Troop* t = players->Pool("SwordMan", {x, 0, 0}, engine::Quaternion::LookRotation(engine::Vector3::right), {},
+                                 [&](Troop* u) {
+                                     u->SetTeamIndex(1);
+                                     u->SetEquipmentClothSet(cs, true);
+                                     u->SetBattleBaseStats(Stats(100));
+                                     u->Init();
+                                 });
+        ASSERT_NE(t, nullptr);
+        xs.push_back(x);
+        x += 1.3f;
+    }
+    Troop* stone = Spawn("SwordMan", 2, x);
+    ASSERT_TRUE(stone->TakeStatus(nullptr, TroopStatus::Stoned, 100));
+    xs.push_back(x);
+    Step(3);
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->ReadPixels(pixels, w, h));
+    auto shot = engine::Texture::Create(w, h);
+    std::copy(pixels.begin(), pixels.end(), shot->data());
+    std::string error;
+    EXPECT_TRUE(shot->WritePng("costume_gallery.png", &error)) << error;
+    // Each figure's column as a coarse colour signature; no two may match.
+    std::vector<std::vector<int>> signatures;
+    for (float cx : xs) {
+        std::vector<int> sig;
+        for (int py = Py(4.5f); py <= Py(0.0f); py += 3)
+            for (int px = Px(cx - 0.6f); px <= Px(cx + 0.6f); px += 3)
+                for (int c : At(*shot, px, py)) sig.push_back(c / 24);
+        signatures.push_back(sig);
+    }
+    for (std::size_t i = 0; i < signatures.size(); ++i)
+        for (std::size_t j = i + 1; j < signatures.size(); ++j) EXPECT_NE(signatures[i], signatures[j]) << i << " " << j;
 }
 
 }  // namespace

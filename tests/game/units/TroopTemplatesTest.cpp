@@ -76,7 +76,7 @@ TEST_F(TroopTemplatesTest, TheSideShowsInTheTeamColouredParts) {
     Troop* ally = Spawn("SwordMan", 1);
     Troop* enemy = Spawn("SwordMan", 2, {5, 0, 0});
     auto colorOf = [](Troop* t) {
-        return t->GetComponentInChildren<engine::ModelRenderer>(true)->FindPart("TeamHelmet")->sharedMaterial()->color;
+        return t->GetComponentInChildren<engine::ModelRenderer>(true)->FindPart("TeamHelmetCommon")->sharedMaterial()->color;
     };
     EXPECT_GT(colorOf(ally).b, 0.8f);
     EXPECT_GT(colorOf(enemy).r, 0.8f);

@@ -211,6 +211,8 @@ TEST_F(UnitTest, TheRandomMinimumMayExceedTheHitPointsAndTheFirstFallToZeroFires
             EXPECT_FLOAT_EQ(Hp(u), 0.0f);
             EXPECT_EQ(zeroCalls, 1);
             EXPECT_EQ(zeroCallsSecond, 1) << "chained handlers all run";
+            EXPECT_TRUE(u->IsDying()) << "a troop sinks before it goes back to its pool";
+            StepSeconds(14);
             EXPECT_FALSE(u->gameObject()->activeSelf()) << "back to the dust";
             Step(3);
             EXPECT_EQ(zeroCalls, 1);
@@ -230,6 +232,7 @@ TEST_F(UnitTest, SuicideAndInstantRemovalReachTheZeroMomentOnce) {
     EXPECT_TRUE(a->gameObject()->activeSelf()) << "death follows in the next step";
     Step(1);
     EXPECT_EQ(calls, 1);
+    StepSeconds(14);  // the body sinks first
     EXPECT_FALSE(a->gameObject()->activeSelf());
 
     Troop* b = SpawnUnit(Stats(100), 1);
