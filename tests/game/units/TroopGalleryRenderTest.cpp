@@ -44,6 +44,17 @@ protected:
         device.reset();
         BattleFixture::TearDown();
     }
+    // The frame as drawn, also written to `file` for a person to look at; none when unreadable.
+    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const {
+        std::vector<std::uint8_t> pixels;
+        int w = 0, h = 0;
+        if (!device->ReadPixels(pixels, w, h)) return nullptr;
+        auto shot = engine::Texture::Create(w, h);
+        std::copy(pixels.begin(), pixels.end(), shot->data());
+        std::string error;
+        EXPECT_TRUE(shot->WritePng(file, &error)) << error;
+        return shot;
+    }
     static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
     static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
     std::array<int, 3> At(const engine::Texture& t, int x, int y) const {
@@ -86,13 +97,8 @@ TEST_F(TroopGalleryRenderTest, EachKindIsDrawnAndShowsItsSide) {
     }
     ASSERT_NE(Spawn("SwordMan", 2, 7.0f), nullptr);
     Step(3);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    ASSERT_TRUE(device->ReadPixels(pixels, w, h));
-    auto shot = engine::Texture::Create(w, h);
-    std::copy(pixels.begin(), pixels.end(), shot->data());
-    std::string error;
-    EXPECT_TRUE(shot->WritePng("troop_gallery.png", &error)) << error;
+    auto shot = Shoot("troop_gallery.png");
+    ASSERT_TRUE(shot);
     for (std::size_t i = 0; i < xs.size(); ++i) {
         SCOPED_TRACE(kinds[i]);
         int lit = 0, blue = 0, red = 0;
@@ -129,13 +135,8 @@ TEST_F(TroopGalleryRenderTest, EachCostumeSetChangesTheLook) {
     ASSERT_TRUE(stone->TakeStatus(nullptr, TroopStatus::Stoned, 100));
     xs.push_back(x);
     Step(3);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    ASSERT_TRUE(device->ReadPixels(pixels, w, h));
-    auto shot = engine::Texture::Create(w, h);
-    std::copy(pixels.begin(), pixels.end(), shot->data());
-    std::string error;
-    EXPECT_TRUE(shot->WritePng("costume_gallery.png", &error)) << error;
+    auto shot = Shoot("costume_gallery.png");
+    ASSERT_TRUE(shot);
     // Each figure's column as a coarse colour signature; no two may match.
     std::vector<std::vector<int>> signatures;
     for (float cx : xs) {
