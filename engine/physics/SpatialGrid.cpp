@@ -1,7 +1,11 @@
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
@@ -63,7 +67,21 @@ void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
 }
 
 std::size_t SpatialGrid::Cell::Find(int id) const {
+#if defined(__SSE2__)
+    // Four ids at a time: the room is a multiple of four, and a match past the end is dropped.
+    const __m128i want = _mm_set1_epi32(id);
+    const int* ids = I(Id);
+    for (std::size_t base = 0; base < n_; base += 4) {
+        const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + base));
+        if (const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(got, want)))) {
+            const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+            return std::min(i, n_);
+        }
+    }
+    return n_;
+#else
     return static_cast<std::size_t>(std::find(begin(), end(), id) - begin());
+#endif
 }
 
 void SpatialGrid::Cell::EraseAt(std::size_t i) {
