@@ -29,6 +29,13 @@ PhysicsWorld::PhysicsWorld() {
     const float half = kDefaultCellSize * kInitialCells * 0.5f;
     grid_.Reset(-half, -half, kDefaultCellSize, kInitialCells, kInitialCells);
     statics_.Reset(-half, -half, kDefaultCellSize, kInitialCells, kInitialCells);
+    // Room for the scans a battle makes, so that a warm one never grows the query buffers.
+    constexpr std::size_t kQueryRoom = 512;
+    found_.reserve(kQueryRoom);
+    sorted_.reserve(kQueryRoom);
+    order_.reserve(kQueryRoom);
+    buckets_.reserve(kQueryRoom + 1);
+    cellOrder_.reserve(256);
 }
 
 void PhysicsWorld::PreUpdate() {
@@ -284,29 +291,28 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
         return found_;
-    // Hits gather unordered; whenever twice `limit` of them are held, only the nearest `limit`
-    // are kept, and a box farther than the farthest of those cannot hold a better one. The slack
-    // covers the rounding by which a volume may come out a hair nearer than its box.
+    // Hits gather unordered until `limit` of them are held; from then on they form a heap with
+    // the farthest on top, a nearer hit takes its place, and a box farther than the top cannot
+    // hold a better one. The slack covers the rounding by which a volume may come out a hair
+    // nearer than its box.
     const float slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
-    const std::size_t keep = limit, cut = limit > SIZE_MAX / 2 ? SIZE_MAX : limit * 2;
-    auto select = [&] {
-        std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
-        found_.resize(keep);
-    };
+    const std::size_t keep = limit;
     auto tighten = [&](float farthest, float& bound2) {
         const float reach = farthest + slack;
         bound2 = std::min(bound2, reach * reach);
     };
     auto offer = [&](const Found& f, float& bound2) {
-        found_.push_back(f);
-        if (found_.size() == keep) {
-            // The first `limit` hits already bound the answer by their farthest.
-            float farthest = 0.0f;
-            for (const Found& h : found_) farthest = std::max(farthest, h.distance);
-            tighten(farthest, bound2);
-        } else if (found_.size() >= cut) {
-            select();
-            tighten(found_[keep - 1].distance, bound2);
+        if (found_.size() < keep) {
+            found_.push_back(f);
+            if (found_.size() == keep) {
+                std::make_heap(found_.begin(), found_.end(), Nearer{});
+                tighten(found_.front().distance, bound2);
+            }
+        } else if (Nearer{}(f, found_.front())) {
+            std::pop_heap(found_.begin(), found_.end(), Nearer{});
+            found_.back() = f;
+            std::push_heap(found_.begin(), found_.end(), Nearer{});
+            tighten(found_.front().distance, bound2);
         }
     };
     float bound2 = radius * radius;
@@ -340,7 +346,6 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         Scan(grid_.CellAt(x, z), center, radius, layerMask, CellClip{true, x, z, qx0, qz0}, bound2, offer);
     }
 
-    if (found_.size() > keep) select();
     SortFound(radius);
     return found_;
 }

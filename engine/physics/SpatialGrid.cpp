@@ -1,7 +1,11 @@
 #include "engine/physics/SpatialGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
@@ -22,19 +26,39 @@ void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
     I(Kind)[i] = static_cast<int>(item.kind);
 }
 
-void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
-    if (n_ == cap_) {
-        // Re-lay the blocks at twice the room.
-        const std::size_t cap = std::max<std::size_t>(8, cap_ * 2);
-        std::vector<float> floats(cap * kFloatFields);
-        std::vector<int> ints(cap * kIntFields);
-        for (std::size_t k = 0; k < kFloatFields; ++k)
-            std::copy_n(floats_.data() + k * cap_, n_, floats.data() + k * cap);
-        for (std::size_t k = 0; k < kIntFields; ++k) std::copy_n(ints_.data() + k * cap_, n_, ints.data() + k * cap);
-        floats_.swap(floats);
-        ints_.swap(ints);
-        cap_ = cap;
+void SpatialGrid::Cell::Reserve(std::size_t cap, Block* spare) {
+    cap = (cap + 3) & ~std::size_t{3};  // the scan reads four at a time
+    if (cap <= cap_) return;
+    Block b;
+    const bool fromSpare = spare && spare->cap >= cap;
+    if (fromSpare) {
+        b = std::move(*spare);
+    } else {
+        b.cap = cap;
+        b.floats.resize(cap * kFloatFields);
+        b.ints.resize(cap * kIntFields);
     }
+    // Re-lay the items in the new room.
+    for (std::size_t k = 0; k < kFloatFields; ++k) std::copy_n(floats_.data() + k * cap_, n_, b.floats.data() + k * b.cap);
+    for (std::size_t k = 0; k < kIntFields; ++k) std::copy_n(ints_.data() + k * cap_, n_, b.ints.data() + k * b.cap);
+    floats_.swap(b.floats);
+    ints_.swap(b.ints);
+    std::swap(cap_, b.cap);
+    if (fromSpare) *spare = std::move(b);
+}
+
+SpatialGrid::Cell::Block SpatialGrid::Cell::Release() {
+    Block b;
+    if (n_ != 0) return b;
+    b.cap = cap_;
+    b.floats.swap(floats_);
+    b.ints.swap(ints_);
+    cap_ = 0;
+    return b;
+}
+
+void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
+    if (n_ == cap_) Reserve(std::max<std::size_t>(8, cap_ * 2));
     const std::size_t i = n_++;
     I(Id)[i] = id;
     I(HomeX)[i] = homeX;
@@ -43,7 +67,21 @@ void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
 }
 
 std::size_t SpatialGrid::Cell::Find(int id) const {
+#if defined(__SSE2__)
+    // Four ids at a time: the room is a multiple of four, and a match past the end is dropped.
+    const __m128i want = _mm_set1_epi32(id);
+    const int* ids = I(Id);
+    for (std::size_t base = 0; base < n_; base += 4) {
+        const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + base));
+        if (const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(got, want)))) {
+            const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+            return std::min(i, n_);
+        }
+    }
+    return n_;
+#else
     return static_cast<std::size_t>(std::find(begin(), end(), id) - begin());
+#endif
 }
 
 void SpatialGrid::Cell::EraseAt(std::size_t i) {
@@ -82,6 +120,33 @@ void SpatialGrid::Reset(float originX, float originZ, float cellSize, int nx, in
     nz_ = nz;
     cells_.assign(static_cast<std::size_t>(nx) * nz, {});
     overflow_ = Cell{};
+    spare_.clear();
+    spare_.reserve(64);
+}
+
+void SpatialGrid::Append(Cell& c, int id, const Item& item, int homeX, int homeZ) {
+    if (c.size() == c.capacity()) {
+        const std::size_t need = std::max<std::size_t>(8, c.capacity() * 2);
+        // The smallest spare room that fits, else new room.
+        std::size_t best = spare_.size();
+        for (std::size_t i = 0; i < spare_.size(); ++i)
+            if (spare_[i].cap >= need && (best == spare_.size() || spare_[i].cap < spare_[best].cap)) best = i;
+        if (best < spare_.size()) {
+            c.Reserve(need, &spare_[best]);
+            if (spare_[best].cap == 0) {
+                spare_[best] = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        } else {
+            c.Reserve(need);
+        }
+    }
+    c.Append(id, item, homeX, homeZ);
+}
+
+void SpatialGrid::Erase(Cell& c, int id) {
+    EraseOne(c, id);
+    if (c.size() == 0 && c.capacity() > 0) spare_.push_back(c.Release());
 }
 
 SpatialGrid::Range SpatialGrid::RangeOf(float minX, float minZ, float maxX, float maxZ) const {
@@ -108,7 +173,7 @@ void SpatialGrid::Insert(int id, const Range& r, const Item& item) {
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) CellRef(x, z).Append(id, item, r.x0, r.z0);
+        for (int x = r.x0; x <= r.x1; ++x) Append(CellRef(x, z), id, item, r.x0, r.z0);
 }
 
 void SpatialGrid::Remove(int id, const Range& r) {
@@ -117,7 +182,7 @@ void SpatialGrid::Remove(int id, const Range& r) {
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) EraseOne(CellRef(x, z), id);
+        for (int x = r.x0; x <= r.x1; ++x) Erase(CellRef(x, z), id);
 }
 
 void SpatialGrid::Update(int id, const Range& r, const Item& item) {

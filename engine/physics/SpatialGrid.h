@@ -49,6 +49,19 @@ public:
         Item ItemAt(std::size_t i) const;
 
         void Append(int id, const Item& item, int homeX, int homeZ);
+        // The arrays of a cell, passed between cells so that cells emptied by moving items
+        // lend their room to the cells they move into.
+        struct Block {
+            std::size_t cap = 0;
+            std::vector<float> floats;
+            std::vector<int> ints;
+        };
+        std::size_t capacity() const { return cap_; }
+        // Room for `cap` items (rounded up to a multiple of four), laid in `spare`'s arrays when
+        // they are large enough; `spare` then holds the old ones.
+        void Reserve(std::size_t cap, Block* spare = nullptr);
+        // Hands over the room of an empty cell.
+        Block Release();
         void Write(std::size_t i, const Item& item);
         // Index of the id, size() when absent.
         std::size_t Find(int id) const;
@@ -105,11 +118,15 @@ public:
 
 private:
     Cell& CellRef(int x, int z) { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
+    void Append(Cell& c, int id, const Item& item, int homeX, int homeZ);
+    void Erase(Cell& c, int id);
 
     float ox_ = 0.0f, oz_ = 0.0f, cell_ = 1.0f, inv_ = 1.0f;
     int nx_ = 0, nz_ = 0;
     std::vector<Cell> cells_;
     Cell overflow_;
+    // The room of emptied cells, for the cells that fill up next.
+    std::vector<Cell::Block> spare_;
 };
 
 }  // namespace engine

@@ -64,8 +64,10 @@ void Unit::DoUpdate(float deltaTime) {
 }
 
 void Unit::CalculateRuntimeStats(float dt) {
-    dmgTakeMultiplier = 1.0f;
-    speedMultiplier = 1.0f;
+    // Summed in locals: the buffs' floats could alias the members, which would be stored and
+    // reloaded on every buff.
+    float dmgTake = 1.0f;
+    float speed = 1.0f;
     const UnitBattleStats& b = baseBattleStats;
     float hp = runtimeBattleStats.hitPoint;
     float block = b.damageBlock;
@@ -82,7 +84,7 @@ void Unit::CalculateRuntimeStats(float dt) {
             hp += r.duration > 0.0f ? amount / r.duration * dt : amount;
             break;
         }
-        case TroopSpellBuff::ChangeSpeed: speedMultiplier *= 1.0f + r.value / 100.0f; break;
+        case TroopSpellBuff::ChangeSpeed: speed *= 1.0f + r.value / 100.0f; break;
         case TroopSpellBuff::ChangeDamage: damage += GetBuffAmount(b.attackDamage, r.value, r.isPercent); break;
         case TroopSpellBuff::ChangeArmor: block += GetBuffAmount(b.damageBlock, r.value, r.isPercent); break;
         case TroopSpellBuff::LeakBloodPS: hp -= GetBuffAmount(b.hitPoint, r.value, r.isPercent) * dt; break;
@@ -92,7 +94,7 @@ void Unit::CalculateRuntimeStats(float dt) {
             hp -= r.duration > 0.0f ? amount / r.duration * dt : amount;
             break;
         }
-        case TroopSpellBuff::BlockDmgPercent: dmgTakeMultiplier -= r.value / 100.0f; break;
+        case TroopSpellBuff::BlockDmgPercent: dmgTake -= r.value / 100.0f; break;
         case TroopSpellBuff::AttackKillPercent: killPercent += r.value / 100.0f; break;
         case TroopSpellBuff::ReduceSpawnTimePercent: reduceSpawn += r.value / 100.0f; break;
         }
@@ -101,6 +103,8 @@ void Unit::CalculateRuntimeStats(float dt) {
         else ++i;
     }
 
+    dmgTakeMultiplier = dmgTake;
+    speedMultiplier = speed;
     runtimeBattleStats.hitPoint = std::clamp(hp, 0.0f, std::max(0.0f, b.hitPoint));
     runtimeBattleStats.damageBlock = block;
     runtimeBattleStats.attackDamage = damage;

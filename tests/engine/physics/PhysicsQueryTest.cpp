@@ -252,6 +252,43 @@ TEST_F(PhysicsQueryTest, GridAgreesWithBruteForceAfterManyRandomMoves) {
     }
 }
 
+// Crowds packed into single cells that then move on: emptied cells hand their room to the
+// cells filling up, and the grid must stay exact whichever room an item's cell ends up in.
+TEST_F(PhysicsQueryTest, CrowdsMovingFromCellToCellKeepTheGridExact) {
+    Random::InitState(31);
+    const float cell = PhysicsWorld::kDefaultCellSize;
+    std::vector<Collider*> all;
+    for (int i = 0; i < 70; ++i)
+        all.push_back(Sphere(std::string("m").append(std::to_string(i)), {0, 0, 0}, i % 3 ? 0.3f : 0.0f, i % 2));
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    for (int round = 0; round < 40; ++round) {
+        // One to three packs, each inside one cell, of uneven sizes so that cells outgrow the
+        // room they borrow; a few strays cross cell edges.
+        const int packs = Random::Range(1, 4);
+        float cx[3], cz[3];
+        for (int p = 0; p < packs; ++p) {
+            cx[p] = cell * static_cast<float>(Random::Range(-6, 6));
+            cz[p] = cell * static_cast<float>(Random::Range(-6, 6));
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int p = static_cast<int>(i * i % static_cast<std::size_t>(packs));
+            const float spread = i % 11 == 0 ? cell * 1.5f : cell * 0.4f;
+            all[i]->transform().SetPosition({cx[p] + cell * 0.5f + Random::Range(-spread, spread), 0,
+                                             cz[p] + cell * 0.5f + Random::Range(-spread, spread)});
+        }
+        physics.SyncTransforms();
+        std::string error;
+        ASSERT_TRUE(physics.Verify(&error)) << "round " << round << ": " << error;
+        for (int p = 0; p < packs; ++p)
+            for (std::size_t limit : {std::size_t{5}, std::size_t{50}, SIZE_MAX}) {
+                const Vector3 centre(cx[p] + cell * 0.5f, 0, cz[p] + cell * 0.5f);
+                EXPECT_EQ(Colliders(physics.OverlapSphere(centre, 3.0f, Physics::AllLayers, limit)),
+                          BruteForce(all, centre, 3.0f, Physics::AllLayers, limit))
+                    << "round " << round << " pack " << p << " limit " << limit;
+            }
+    }
+}
+
 // A crowd far denser than a cell holds and queries whose buffer keeps only a few of the hits:
 // the nearest ones must still come out, in order, whichever cell they were filed under.
 TEST_F(PhysicsQueryTest, CappedQueriesInACrowdKeepTheNearestInOrder) {
