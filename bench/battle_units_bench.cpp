@@ -3,11 +3,10 @@
 // ("allocs"), counted by this program's own operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <vector>
 
+#include "bench/CountingAlloc.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -18,22 +17,10 @@
 #include "game/abilities/HUDHealthBarPool.h"
 #include "game/abilities/HUDTextBehaviour.h"
 #include "game/abilities/HUDTextPool.h"
+#include "game/frame/Log.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-
-// The counting operator new pairs with these deletes through malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,6 +32,7 @@ struct Battle {
     BattleHUDManager* hud = nullptr;
 
     explicit Battle(bool withHud) {
+        Log::isShowLog = false;  // as a player's run: the game log is off unless switched on
         Resources::SetRoot(HELLAS_SOURCE_RESOURCES);
         Random::InitState(7);
         auto* pool = GameObject::Create("TroopPool");
@@ -93,11 +81,11 @@ void BM_RuntimeBuffPass(benchmark::State& state) {
     // The unit's own step (the buff pass), not the whole troop frame with its walking and
     // animation, which the troop step benchmark measures.
     for (Troop* u : units) u->Unit::DoUpdate(1.0f / 60);  // warm
-    const long long before = gAllocs.load();
+    const std::uint64_t before = bench::Allocations();
     for (auto _ : state)
         for (Troop* u : units) u->Unit::DoUpdate(1.0f / 60);
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RuntimeBuffPass)->Unit(benchmark::kMicrosecond);
 
@@ -109,7 +97,7 @@ void BM_DamagePath(benchmark::State& state) {
     Troop* victim = b.Spawn(1e12f, 1, 0);
     for (int i = 0; i < 64; ++i) victim->TakeDamage(attacker, 20, 0);  // warm the pools
     b.world.Step(1.0f / 60);
-    const long long before = gAllocs.load();
+    const std::uint64_t before = bench::Allocations();
     int hits = 0;
     for (auto _ : state) {
         victim->TakeDamage(attacker, 20, 0);
@@ -120,7 +108,7 @@ void BM_DamagePath(benchmark::State& state) {
         }
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DamagePath)->Arg(0)->Arg(1);
 
@@ -136,14 +124,14 @@ void BM_HudStep(benchmark::State& state) {
     const std::string* names[] = {&BattleHUDManager::TextNormalDamage, &BattleHUDManager::TextCriticalDamage};
     for (int i = 0; i < 200; ++i) b.hud->SpawnTextNumber(*names[i % 2], {static_cast<float>(i % 40), 2, 0}, i);
     b.hud->TextPool()->ForEachAllActive([&](HUDTextBehaviour* t) { texts.push_back(t); });
-    const long long before = gAllocs.load();
+    const std::uint64_t before = bench::Allocations();
     // A tiny step keeps every bar and text alive for the whole run at the same per-step cost.
     for (auto _ : state) {
         for (HUDHealthBarBehaviour* bar : bars) bar->DoUpdate(1e-6f);
         for (HUDTextBehaviour* t : texts) t->DoUpdate(1e-6f);
     }
     state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(gAllocs.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["bars"] = static_cast<double>(bars.size());
     state.counters["texts"] = static_cast<double>(texts.size());
 }

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -36,12 +37,7 @@ Json ParseFile(const std::string& file) {
     std::string text;
     std::string error;
     if (!FileSystem::ReadAllText(file, text, &error)) throw DataError(error);
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Not only syntax: a number past the range of a double ("1e999") is refused here too.
-        throw DataError(file + ": not valid JSON: " + e.what());
-    }
+    return JsonRecord::Parse(text, file);
 }
 
 Vector3 ReadVector(const Json& j, ReadContext& ctx) {

@@ -41,7 +41,14 @@ World::SceneBuild Prepare(const std::string& name) {
     try {
         auto prepared = std::make_shared<SceneLoader::Prepared>(SceneLoader::PrepareSceneFile(file));
         Error().clear();
-        return [prepared](Scene& scene) { SceneLoader::AddToScene(*prepared, scene); };
+        return [prepared](Scene& scene) {
+            try {
+                SceneLoader::AddToScene(*prepared, scene);
+            } catch (const std::exception& e) {
+                Fail(e.what());
+                throw;
+            }
+        };
     } catch (const std::exception& e) {
         Fail(e.what());
         return {};

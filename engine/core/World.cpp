@@ -538,7 +538,18 @@ void World::FlushSceneRequests() {
             }
             Scene* scene = CreateScene(r.name, r.buildIndex);
             if (r.mode == LoadSceneMode::Single) active_ = scene;
-            Guard("scene build", nullptr, [&] { build(*scene); });
+            // Checked before, but adding can still throw: then the half-built scene goes and the
+            // request reports the failure rather than a scene that is not there.
+            bool built = false;
+            Guard("scene build", nullptr, [&] {
+                build(*scene);
+                built = true;
+            });
+            if (!built) {
+                UnloadSceneNow(scene);
+                if (r.done) r.done(false);
+                continue;
+            }
             for (auto& m : modules_)
                 if (m) m->OnSceneLoaded(*scene);
             auto listeners = sceneLoaded;

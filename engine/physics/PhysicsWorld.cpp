@@ -316,7 +316,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         }
     };
     float bound2 = radius * radius;
-    Scan(grid_.overflowCell(), center, radius, layerMask, CellClip{}, bound2, offer);
+    Scan(grid_.overflow(), center, radius, layerMask, CellClip{}, bound2, offer);
 
     // Cells nearest first, so that the heap fills with near hits and the rest is cut early.
     const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
@@ -401,7 +401,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
         const float dtX = std::fabs(d.x) < 1e-12f ? Mathf::Infinity : cell / std::fabs(d.x);
         const float dtZ = std::fabs(d.z) < 1e-12f ? Mathf::Infinity : cell / std::fabs(d.z);
         for (;;) {
-            for (int slot : grid_.Ids(ix, iz)) test(slot);
+            for (int slot : grid_.CellAt(ix, iz)) test(slot);
             const float tNext = std::min(tMaxX, tMaxZ);
             if (tNext > best || tNext > tExit) break;
             if (tMaxX < tMaxZ) {

@@ -43,12 +43,8 @@ public:
                                          std::size_t limit = SIZE_MAX);
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 
-    // Calls f(collider, shape) once for each collider whose synced box touches `box`.
-    template <class F>
-    void ForEachNear(const Bounds& box, F&& f) {
-        ForEachIn(grid_, box, f);
-    }
-    // The same among the colliders whose object was static at their last sync.
+    // Calls f(collider, shape) once for each collider whose synced box touches `box`, among the
+    // colliders whose object was static at their last sync.
     template <class F>
     void ForEachStaticNear(const Bounds& box, F&& f) {
         ForEachIn(statics_, box, f);
@@ -62,7 +58,6 @@ public:
     bool Verify(std::string* error) const;
     std::size_t colliderCount() const { return live_; }
     const SpatialGrid& grid() const { return grid_; }
-    const SpatialGrid& staticGrid() const { return statics_; }
 
 private:
     friend class Collider;

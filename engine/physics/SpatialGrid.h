@@ -95,8 +95,6 @@ public:
     void Update(int id, const Range& r, const Item& item);
 
     const Cell& CellAt(int x, int z) const { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
-    const Cell& Ids(int x, int z) const { return CellAt(x, z); }
-    const Cell& overflowCell() const { return overflow_; }
     const Cell& overflow() const { return overflow_; }
 
     // Every item in the cells that the box touches, then the overflow items; an item covering
@@ -107,7 +105,7 @@ public:
         int x1 = std::min(CellX(maxX), nx_ - 1), z1 = std::min(CellZ(maxZ), nz_ - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
-                for (int id : Ids(x, z)) f(id);
+                for (int id : CellAt(x, z)) f(id);
         for (int id : overflow_) f(id);
     }
 

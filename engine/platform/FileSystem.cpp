@@ -105,7 +105,7 @@ std::string FileSystem::DataFolder() {
         State().reportedFolderError = error;
     }
     // Nothing can be saved there: said whatever the log settings, since progress is at stake.
-    if (report) Debug::LogError("The data folder is not usable, nothing can be saved: " + error);
+    if (report) Debug::LogErrorAlways("The data folder is not usable, nothing can be saved: " + error);
     return path;
 }
 

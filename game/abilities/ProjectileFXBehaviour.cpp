@@ -21,18 +21,6 @@ void ProjectileFXBehaviour::Reflect(engine::TypeBuilder<ProjectileFXBehaviour>& 
 
 ProjectileFXBehaviour::ProjectileFXBehaviour() : curveHeightAdd(ValueCurve::Linear(0, 0, 1, 0)) {}
 
-void ProjectileFXBehaviour::AddOnStep(PointCallback cb) {
-    if (!cb) return;
-    if (!CbOnStep) {
-        CbOnStep = std::move(cb);
-        return;
-    }
-    CbOnStep = [first = std::move(CbOnStep), second = std::move(cb)](const engine::Vector3& p) {
-        first(p);
-        second(p);
-    };
-}
-
 void ProjectileFXBehaviour::OnEnable() {
     VisualFXBehaviour::OnEnable();
     const engine::Vector3 position = transform().position();
@@ -101,8 +89,8 @@ void ProjectileFXBehaviour::DoUpdate(float deltaTime) {
                 fx->SpawnVisualFX(vfxImpact, nullptr, position, facing);
             }
         if (CbOnReachTarget) {
-            // The callback may recycle this shot; call a copy so it outlives that.
-            PointCallback reach = CbOnReachTarget;
+            // The callback may recycle this shot, and it fires once: move it out so it outlives that.
+            PointCallback reach = std::move(CbOnReachTarget);
             reach(position);
         }
         if (engine::GameObject* target = TargetObject()) {

@@ -22,8 +22,6 @@ public:
     engine::Vector3 TargetPosition;
     PointCallback CbOnReachTarget;
     PointCallback CbOnStep;
-    // Chains a further step callback after those already set.
-    void AddOnStep(PointCallback cb);
 
     float Speed() const { return speed; }
     bool IsLinear() const { return isLinear; }

@@ -139,7 +139,7 @@ void Troop::Init() {
                 enemy ? EffectNameConstants::SelectionBuffAuraEnemy : EffectNameConstants::SelectionBuffAura,
                 gameObject(), Position(), engine::Quaternion::identity));
     }
-    abilities = GetComponents<Ability>();
+    // The ability list was gathered at wake; a pooled copy keeps its components.
     for (Ability* a : abilities) a->RestoreTemplateValues();
     if (teamIndex != ConfigConstants::TeamIndexAlly) return;
     PlayerRoammingData* data = DataUtility::LoadedRoammingData();

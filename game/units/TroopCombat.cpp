@@ -16,6 +16,7 @@
 #include "game/units/UnitSearches.h"
 
 namespace {
+const std::string kDefaultTakeDamageFX = "BloodExplosion";
 const std::vector<std::string> kClashSounds = {
     "Metal Weapon Hit Metal 4_1", "Metal Weapon Hit Metal 5_1", "Metal Weapon Hit Metal 6_1",
     "Metal Weapon Hit Stone 1_5", "Metal Weapon Hit Stone 2_3", "Metal Weapon Hit Stone 3_1"};
@@ -192,10 +193,10 @@ void Troop::TakeDamage(Unit* attacker, float damage, float critical) {
     }
     engine::GameObject* h = heart.Get();
     if (!h) {
-        Log::Warning("NO HEART AT " + gameObject()->name());
+        if (Log::isShowLog) Log::Warning("NO HEART AT " + gameObject()->name());  // no text built per hit when muted
         return;
     }
     if (VisualFXManager* fx = VisualFXManager::Instance())
-        fx->SpawnVisualFX(vfxTakeDamage.empty() ? std::string("BloodExplosion") : vfxTakeDamage, nullptr,
+        fx->SpawnVisualFX(vfxTakeDamage.empty() ? kDefaultTakeDamageFX : vfxTakeDamage, nullptr,
                           h->transform().position(), engine::Quaternion::identity);
 }

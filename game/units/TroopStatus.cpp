@@ -11,13 +11,6 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 
-namespace {
-const std::vector<std::string> kWalkSteps = {"FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR1_mono",
-                                             "FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR2_mono",
-                                             "FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR3_mono",
-                                             "FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR4_mono"};
-}  // namespace
-
 bool Troop::TakeStatus(Troop* sender, TroopStatus status, float duration) {
     if (statusAffectRemain > 0.0f && static_cast<int>(status) > static_cast<int>(TakenStatus)) return false;
     const float knockdown = ClipLength(animationSet.clipKnockdown);
@@ -72,7 +65,7 @@ void Troop::OnStepGrounded(int foot, engine::GameObject* left, engine::GameObjec
             return;
         }
     }
-    if (audio) audio->PlayRandomSFX(kWalkSteps, at);
+    if (audio) audio->PlayRandomSFX(sfxFootStepWalk, at);
 }
 
 void Troop::BackToTheDust() {
