@@ -1,16 +1,112 @@
 #pragma once
-#include "game/units/Unit.h"
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
-// A side's castle; taken from the castle pool by template name.
-class Castle : public Unit {
+#include "engine/core/PooledHandle.h"
+#include "engine/core/Routine.h"
+#include "game/units/DynamicUnit.h"
+#include "game/units/UnitEnums.h"
+
+class IFormationGrid;
+class Troop;
+class TroopHunter;
+class TroopWarrior;
+class VisualFXBehaviour;
+namespace engine {
+class ParticleSystem;
+}
+
+// A side's castle: a moving unit that is also the side's economy. It keeps the food stock, the
+// queue of troop orders prepared one at a time, the population of its living troops, the
+// garrison and the built-in archers on its walls.
+class Castle : public DynamicUnit {
     HELLAS_COMPONENT(Castle)
 public:
-    // Percent added to the built-in archers' damage by the castle's talents.
+    static void Reflect(engine::TypeBuilder<Castle>& t);
+    using SpawnCallback = std::function<void(Troop*)>;
+    using OrderChanged = std::function<void(AllTroopName, std::int32_t)>;
+
+    void DoUpdate(float deltaTime) override;
+    engine::Vector3 HeadHUDPosition() const override;
+    void TakeDamage(Unit* attacker, float damage, float critical) override;
+    void BackToTheDust() override;
+
+    // Pays and queues one order; false (nothing changed) when the stock cannot pay, or the
+    // castle is destroyed. The id names this order for CancelOrder.
+    bool OrderSpawn(AllTroopName name, float time, std::int32_t foodCost, std::int32_t populationSlots,
+                    SpawnCallback callback = {});
+    std::uint32_t LastOrderId() const { return lastOrderId; }
+    // Cancels every queued order of that name, each refunded what it paid.
+    void RemoveSpawn(AllTroopName name);
+    std::int32_t CountTroopsByName(AllTroopName name, bool includeOrders) const;
+    void TakeManufacturedFood(TroopHunter* hunter);
+    bool TryUseAvailableFood(std::int32_t amount);
+    // Counts a spawned troop into the population; called by the side's team manager.
+    void RegisterTroop(Troop* troop);
+    void UpdateChangedOrderCount(AllTroopName name);
+
+    bool TryImportTroop(Troop* troop);
+    bool TryExportTroops(Troop* troop);
+    bool IsReadyImportTroop() const;
+    engine::Vector3 PickARandomPosGate() const;
+    void RefreshSnipperArchers();
+    static bool InfiniteCameraCanSeePoint(const engine::Vector3& point);
+
+    IFormationGrid* FormationGrid() const { return formationGrid; }
+    std::int32_t LimitPopulation() const;
+    bool IsReduceCooldownPercent() const;
+    bool IsSpawning() const { return isSpawning; }
+    std::size_t QueuedOrders() const { return spawnOrder.size(); }
+    const std::vector<engine::PooledHandle<TroopWarrior>>& BuiltInArchers() const { return builtInArchers; }
+    std::int32_t ImportPopulationCount() const { return importPopulationCount; }
+
+    OrderChanged CbOnOrderChanged;
+    std::int32_t PopulationCount = 0;
+    std::vector<std::int32_t> SpawnOrderCounts;
+    std::vector<float> SpawnOrderPreps;
+    std::vector<std::int32_t> SpawnedCounts;
+    std::int32_t ManufacturedFoods = 0;
     float BonusArcherDamageMult = 0.0f;
 
 protected:
-    void OnDisable() override {
-        Unit::OnDisable();
-        BonusArcherDamageMult = 0.0f;
-    }
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    std::vector<engine::Handle<engine::GameObject>> wheels;
+    std::vector<engine::Handle<engine::GameObject>> archerPositions;
+    float troopImportCd = 0.1f;
+    std::int32_t limitPopulation = 50;
+    engine::Handle<engine::GameObject> gatePosition;
+    engine::Handle<engine::ParticleSystem> psHitImpact;
+    std::string vfxBreaking;  // effect template name
+    engine::Vector3 headHUDOffset;
+    AllTroopName guardianSkinPrefab = AllTroopName::Bowman;
+    float guardianAtkDamage = 0.0f;
+    float guardianAtkRange = 0.0f;
+
+private:
+    struct Order {
+        std::uint32_t id = 0;
+        AllTroopName name = AllTroopName::Hunter;
+        SpawnCallback callback;
+        std::int32_t cost = 0;
+        float time = 0.0f;
+    };
+    IFormationGrid* formationGrid = nullptr;
+    engine::Handle<engine::Component> formationGridComponent;
+    std::vector<engine::PooledHandle<TroopWarrior>> builtInArchers;
+    std::vector<engine::PooledHandle<Troop>> importedTroops;
+    float nextValidTimeToImport = 0.0f;
+    std::int32_t importPopulationCount = 0;
+    std::vector<Order> spawnOrder;
+    std::uint32_t lastOrderId = 0;
+    bool isSpawning = false;
+    bool destroyed = false;
+    std::vector<AllTroopName> removedList;
+    engine::RoutineHandle spawnRoutine;
+    engine::RoutineHandle archersRoutine;
 };

@@ -1,12 +1,67 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PooledHandle.h"
+#include "game/data/UnitRoammingData.h"
+#include "game/frame/TroopClothSets.h"
+#include "game/units/UnitEnums.h"
 
-// One side of the battle.
+class Castle;
+class IFormationGrid;
+class Troop;
+class TroopWarrior;
+
+// A side's army order; a troop's behaviour follows it as order + 1 (only warriors attack).
+enum class ArmyState : std::int32_t { Entrench = 0, Defense = 1, Attack = 2 };
+
+// One side of the battle: its anchor (this object's place and facing), its castle and formation
+// grid, the registry of its living troops and the side's army order.
 class TeamManager : public engine::Component {
     HELLAS_COMPONENT(TeamManager)
 public:
     static void Reflect(engine::TypeBuilder<TeamManager>& t);
-    std::uint8_t teamIndex = 0;
+
+    std::uint8_t TeamIndex = 0;
+    ArmyState CurrentArmyState = ArmyState::Defense;
+
+    IFormationGrid* FormationGrid() const { return formationGrid; }
+    Castle* MainCastle() const;
+    void SetMainCastle(Castle* castle);
+    float AllTroopsStrength() const { return allTroopsStrength; }
+    float AllTroopsDamageTaken() const { return allTroopsDamageTaken; }
+    const std::vector<engine::PooledHandle<Troop>>& ManagedTroops() const { return managedTroops; }
+    const std::vector<engine::PooledHandle<TroopWarrior>>& ManagedWarriors() const { return managedWarriors; }
+
+    void InitializeUnitsData(std::vector<UnitRoammingData> unitsRoammingData);
+    void InitializeCastle(const std::string& castleName, float castleHitpoint, std::int32_t castleDefaultFood,
+                          std::span<const std::int32_t> talentLevels);
+    void SetArmyState(ArmyState state, bool force);
+    Troop* SpawnTroop(AllTroopName troopNameType, bool registerTroop);
+    engine::Vector3 GetSpawnPos() const;
+    void RegisterTroop(Troop* troop);
+    // A troop leaving the field without dying; safe to call for a troop not registered.
+    void UnregisterTroop(Troop* troop);
+    void RefreshWarriorsDefPos();
+    void ClearTroopsDamageCounter() { allTroopsDamageTaken = 0.0f; }
+
+    // Look-ups in the side's unit records by template name (exact match, first wins).
+    const std::vector<std::int32_t>* TryGetTalentLevels(const std::string& troopName) const;
+    TroopClothSets TryGetEquipedClothSet(const std::string& troopName) const;
+    const UnitRoammingData* TryGetUnitRoammingDataAlly(AllTroopName allTroopName) const;
+    bool TryGetApplySkinArtifact(const std::string& troopName) const;
+    PriorityUnitType TryGetPriorityUnit(const std::string& troopName) const;
+
+private:
+    IFormationGrid* formationGrid = nullptr;
+    engine::Handle<engine::Component> formationGridComponent;  // keeps formationGrid honest
+    engine::PooledHandle<Castle> mainCastle;
+    float allTroopsStrength = 0.0f;
+    float allTroopsDamageTaken = 0.0f;
+    std::vector<engine::PooledHandle<Troop>> managedTroops;
+    std::vector<engine::PooledHandle<TroopWarrior>> managedWarriors;
+    std::vector<UnitRoammingData> unitsRoammingData;
 };

@@ -1,0 +1,3 @@
+#include "game/units/TroopGod.h"
+
+HELLAS_REGISTER_COMPONENT(TroopGod, Troop)

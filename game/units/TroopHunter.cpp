@@ -1,0 +1,3 @@
+#include "game/units/TroopHunter.h"
+
+HELLAS_REGISTER_COMPONENT(TroopHunter, Troop)
