@@ -119,3 +119,24 @@ float UnitSearches::CalculateAOEVal(float value, float distance, float radius, f
     if (radius <= 0.0f) return distance <= 0.0f ? value : 0.0f;
     return std::max(0.0f, value - std::max(0.0f, distance / radius * value * percent / 100.0f));
 }
+
+// Stub bodies until the searches' own work lands.
+void UnitSearches::FindTroopsQuick(const Unit*, const engine::Vector3&, float, FindTeamFilt, int, float,
+                                   std::vector<Troop*>& out) {
+    out.clear();
+}
+void UnitSearches::FindTroopsQuick(std::uint8_t, const engine::Vector3&, float, FindTeamFilt, int,
+                                   std::vector<Troop*>& out) {
+    out.clear();
+}
+Unit* UnitSearches::FindClosestUnit(const Unit*, const engine::Vector3&, float, FindTeamFilt, float) { return nullptr; }
+DeadDeer* UnitSearches::AnyDeadDeerBeside(const Unit*) { return nullptr; }
+void UnitSearches::FindTroopsAll(int, std::vector<Troop*>& out) { out.clear(); }
+int UnitSearches::FollowersCountOf(const Unit*) { return 0; }
+Troop* UnitSearches::FindTroopPriority(const Troop*, std::span<Troop* const>) { return nullptr; }
+Castle* UnitSearches::FindAnyCastle(int, FindTeamFilt) { return nullptr; }
+DeadDeer* UnitSearches::FindDeadDeer(const Unit*, float) { return nullptr; }
+bool UnitSearches::RandomPoint(const engine::Vector3&, float, engine::Vector3& result) {
+    result = {};
+    return false;
+}
