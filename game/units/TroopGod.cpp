@@ -133,6 +133,17 @@ void TroopGod::DoPatrolBehaviour(float dt) {
     else DoPatrolEnemySide(dt, grid);
 }
 
+bool TroopGod::StaysInFight(float dt, bool withinReach) {
+    const engine::Vector3 held = MoveDestination;
+    // A god on the move tries no attack.
+    const bool moving = CurrentState == TroopState::Move;
+    const bool attacking = !moving && DoAttackNearestEnemy(dt);
+    if ((moving || attacking) && withinReach) return true;
+    // Going to regroup: a chase begun this frame would outlast every wandering point.
+    if (attacking) MoveDestination = held;
+    return false;
+}
+
 void TroopGod::DoPatrolPlayerSide(float dt, IFormationGrid* grid) {
     BattlefieldController* battle = BattlefieldController::Instance();
     TeamManager* player = battle ? battle->PlayerTeamManager.Get() : nullptr;
@@ -149,17 +160,13 @@ void TroopGod::DoPatrolPlayerSide(float dt, IFormationGrid* grid) {
         if (TeamManager* enemySide = battle->GetTeamEnemyManager(teamIndex))
             MoveWandering(dt, enemySide->transform().position(), -1.0f);
         return;
-    case ArmyState::Defense: {
-        // A god on the move tries no attack.
-        const bool busy = CurrentState == TroopState::Move || DoAttackNearestEnemy(dt);
-        if (busy && engine::Vector3::Distance(Position(), gridPos) <= DefenseRegroupDistance) return;
+    case ArmyState::Defense:
+        if (StaysInFight(dt, engine::Vector3::Distance(Position(), gridPos) <= DefenseRegroupDistance)) return;
         break;
-    }
-    case ArmyState::Entrench: {
-        const bool busy = CurrentState == TroopState::Move || DoAttackNearestEnemy(dt);
-        if (busy && engine::Vector3::Distance(Position(), alliesTroopAvgPos) <= EntrenchRegroupDistance) return;
+    case ArmyState::Entrench:
+        if (StaysInFight(dt, engine::Vector3::Distance(Position(), alliesTroopAvgPos) <= EntrenchRegroupDistance))
+            return;
         break;
-    }
     default: return;
     }
     if (grid->ArrangeForLeader(this)) return;

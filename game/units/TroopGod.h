@@ -58,6 +58,8 @@ protected:
 private:
     void DoPatrolPlayerSide(float deltaTime, IFormationGrid* grid);
     void DoPatrolEnemySide(float deltaTime, IFormationGrid* grid);
+    // True while the player's god keeps fighting or moving within reach of where it belongs.
+    bool StaysInFight(float deltaTime, bool withinReach);
     void LookTowardWhenStill(const engine::Vector3& point);
     static engine::Vector3 GridPosition(IFormationGrid* grid);
 

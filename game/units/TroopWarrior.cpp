@@ -150,9 +150,16 @@ void TroopWarrior::DoPatrolLeaderBehaviour(float dt) {
     case ArmyState::Entrench:
         if (DoAttackNearestEnemy(dt)) return;
         break;
-    case ArmyState::Defense:
-        if (DoAttackNearestEnemy(dt) && engine::Vector3::Distance(Position(), gridPos) <= LeaderChaseLimit) return;
+    case ArmyState::Defense: {
+        const engine::Vector3 held = MoveDestination;
+        if (DoAttackNearestEnemy(dt)) {
+            if (engine::Vector3::Distance(Position(), gridPos) <= LeaderChaseLimit) return;
+            // Breaking off: the chase set a new destination each frame, which would outlast every
+            // wandering point and keep the leader from ever turning back.
+            MoveDestination = held;
+        }
         break;
+    }
     case ArmyState::Attack:
         if (DoAttackNearestEnemy(dt)) return;
         if (TeamManager* enemySide = battle->GetTeamEnemyManager(teamIndex))
