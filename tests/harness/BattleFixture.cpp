@@ -16,8 +16,12 @@
 #include "game/frame/LayerConstants.h"
 #include "game/units/Castle.h"
 #include "game/units/CastlePool.h"
+#include "game/battle/BattlefieldController.h"
+#include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
+#include "game/units/TroopGod.h"
 #include "game/units/TroopPool.h"
+#include "game/units/TroopWarrior.h"
 
 namespace hellas::test {
 
@@ -199,5 +203,59 @@ std::uint64_t BattleFixture::StateHash(std::span<Troop* const> troops) {
 }
 
 float BattleFixture::Hp(const Troop* unit) const { return unit->RuntimeBattleStats().hitPoint; }
+
+// Warriors and gods
+namespace {
+template <class Kind>
+engine::GameObject* MakeKindTemplate(engine::GameObject* troopPool, const std::string& name) {
+    auto* t = engine::GameObject::Create(name, troopPool);
+    t->SetActive(false);
+    auto* capsule = t->AddComponent<engine::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    t->AddComponent<Kind>();
+    return t;
+}
+}  // namespace
+
+engine::GameObject* BattleFixture::MakeWarriorTemplate(engine::GameObject* pool, const std::string& name) {
+    return MakeKindTemplate<TroopWarrior>(pool, name);
+}
+
+engine::GameObject* BattleFixture::MakeGodTemplate(engine::GameObject* pool, const std::string& name) {
+    return MakeKindTemplate<TroopGod>(pool, name);
+}
+
+Troop* BattleFixture::SpawnFacingFront(const UnitBattleStats& stats, std::uint8_t team,
+                                       const engine::Vector3& position, const std::string& templateName) {
+    const engine::Quaternion facing = engine::Quaternion::LookRotation(BattlefieldController::TeamDirection(team));
+    return troopPool->Pool(templateName, position, facing, {}, [&](Troop* t) {
+        t->SetTeamIndex(team);
+        t->SetTalentsLevel({});
+        t->SetBattleBaseStats(stats);
+        t->Init();
+    });
+}
+
+BattlefieldController* BattleFixture::AddBattlefield() {
+    auto* go = engine::GameObject::Create("BattlefieldController");
+    auto* battle = go->AddComponent<BattlefieldController>();
+    auto side = [&](std::uint8_t team, float x) {
+        auto* s = engine::GameObject::Create(team == 1 ? "PlayerTeamManager" : "BotTeamManager");
+        s->transform().SetPosition({x, 0, 0});
+        s->transform().SetRotation(engine::Quaternion::LookRotation(BattlefieldController::TeamDirection(team)));
+        auto* manager = s->AddComponent<TeamManager>();
+        manager->TeamIndex = team;
+        return manager;
+    };
+    playerSide = side(1, -40.0f);
+    botSide = side(2, 40.0f);
+    battle->PlayerTeamManager.Reset(playerSide);
+    battle->BotTeamManager.Reset(botSide);
+    return battle;
+}
+
+HELLAS_REGISTER_COMPONENT(StubFormationGrid, engine::Component)
 
 }  // namespace hellas::test

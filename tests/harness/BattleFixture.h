@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/frame/TroopClothSets.h"
+#include "game/units/IFormationGrid.h"
 #include "harness/EngineFixture.h"
 
 class Troop;
@@ -17,6 +18,8 @@ class VisualFXManager;
 class BattleHUDManager;
 class EventDispatcher;
 class Castle;
+class BattlefieldController;
+class TeamManager;
 namespace engine {
 class NavMeshSurface;
 }
@@ -79,6 +82,41 @@ protected:
 
 private:
     void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
+
+public:
+    // Warriors and gods
+    // Templates like MakeUnitTemplate's with a warrior or a god in place of the plain troop.
+    static engine::GameObject* MakeWarriorTemplate(engine::GameObject* troopPool, const std::string& name);
+    static engine::GameObject* MakeGodTemplate(engine::GameObject* troopPool, const std::string& name);
+    // Spawned like SpawnUnit, facing its side's direction (side 1 along +X, side 2 along -X).
+    Troop* SpawnFacingFront(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position,
+                            const std::string& templateName);
+    // A battle controller with both sides' team managers: side 1's anchor at x = -40 facing +X,
+    // side 2's at x = 40 facing -X.
+    BattlefieldController* AddBattlefield();
+    TeamManager* playerSide = nullptr;
+    TeamManager* botSide = nullptr;
+};
+
+// Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
+// to place.
+class StubFormationGrid : public engine::Component, public IFormationGrid {
+    HELLAS_COMPONENT(StubFormationGrid)
+public:
+    void CalculateWarriorsDefPos(const std::vector<engine::PooledHandle<TroopWarrior>>&) override {}
+    bool ArrangeForLeader(Troop*) override {
+        ++arrangeCalls;
+        return arrangeResult;
+    }
+    engine::Transform* InstanceTransform() override { return &transform(); }
+    FormationBox FormationBounds() const override { return bounds; }
+    engine::Vector2 Spacing() const override { return spacing; }
+    void SetSpacing(const engine::Vector2& s) override { spacing = s; }
+
+    bool arrangeResult = false;
+    int arrangeCalls = 0;
+    FormationBox bounds;
+    engine::Vector2 spacing;
 };
 
 }  // namespace hellas::test
