@@ -97,18 +97,30 @@ def god_pictures():
     def at(f):
         return lambda x, y: on if f((x + 0.5) / n * 2 - 1, 1 - (y + 0.5) / n * 2) else off
 
-    def wings(u, v):  # two feathered wings
+    def near(u, v, points, width):  # within `width` of a polyline
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+            if (u - ax - t * dx) ** 2 + (v - ay - t * dy) ** 2 < width * width:
+                return True
+        return False
+
+    def ellipse(u, v, cx, cy, rx, ry, angle):
+        c, s_ = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+        x, y = (u - cx) * c + (v - cy) * s_, -(u - cx) * s_ + (v - cy) * c
+        return (x / rx) ** 2 + (y / ry) ** 2 < 1
+
+    def wings(u, v):  # two swept wings, their feathers fanned along the lower edge
         a = abs(u)
-        return 0.1 < a < 0.95 and -0.3 + 0.2 * a < v < 0.2 + 0.6 * a - 0.5 * a * a and (int(a * 8) % 2 == 0 or v < 0.3)
+        if not ellipse(a, v, 0.5, 0.15, 0.48, 0.28, 30):
+            return False
+        return v > 0.05 or int((a + 1) * 7) % 2 == 0
 
     def spear(u, v):  # a spear with a broad leaf head
-        shaft = abs(u + v) < 0.12 and u < 0.4
-        head = abs(u + v) < 0.35 * (1 - (u - v) / 1.8) and u > 0.3 and v > 0.3
-        return shaft or head
+        return near(u, v, [(-0.85, -0.85), (0.45, 0.45)], 0.09) or ellipse(u, v, 0.58, 0.58, 0.38, 0.16, 45)
 
     def bolt(u, v):  # a zigzag thunderbolt
-        x = u - (0.45 * v if v > 0.1 else 0.1 - 0.45 * v + 0.05)
-        return abs(x) < 0.16 and abs(v) < 0.95
+        return near(u, v, [(0.45, 0.95), (-0.2, 0.08), (0.25, 0.08), (-0.45, -0.95)], 0.14)
 
     def skull(u, v):
         head = u * u + (v - 0.15) ** 2 < 0.55

@@ -17,6 +17,22 @@ CASTLES = os.path.join(ROOT, "Castles")
 DEER = os.path.join(ROOT, "DeadDeer")
 
 BOX, SPHERE, CAPSULE = 0, 1, 2
+UNITS_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "units")
+_told = set()
+
+
+def reflects(type_name, field, template):
+    """True when the component's source reflects the field. A template naming a field its build
+    cannot read fails to load, so such a field waits (with a notice) for a build that reads it."""
+    for ext in (".cpp", ".h"):
+        path = os.path.join(UNITS_SOURCE, type_name + ext)
+        if os.path.exists(path) and ('"%s"' % field) in open(path).read():
+            return True
+    if (type_name, field) not in _told:
+        _told.add((type_name, field))
+        print("%s does not read \"%s\" yet: left out of %s and the others; run again once it does"
+              % (type_name, field, template))
+    return False
 
 # Material name -> (colour, picture or None). Pictures are white shapes on clear ground; the
 # colour tints them.
@@ -295,7 +311,6 @@ def horse():
     m.box("Rail", -2.2, 5.05, 1.6, 5.2, "Rope", 9)
     for x in (-2.1, -0.9, 0.3, 1.5):
         m.box("RailPost", x - 0.05, 5.0, x + 0.05, 5.55, "Rope", 9)
-    m.box("RopeRein", 3.9, 1.4, 4.0, 5.8, "Rope", 4, angle=12)
     return m, [(-1.5, 5.05), (0.0, 5.05), (1.3, 5.05)], [-2.4, -0.8, 0.8, 2.4]
 
 
@@ -345,10 +360,11 @@ def castle_template(name, model, archers, radius, height, material, breaking, de
     children.append(hit_impact(debris_color, height * 0.5))
     children.append({"name": "FormationGrid", "position": [0, 0, radius + 4.0],
                      "components": [{"$type": "RectangleFormationGrid"}]})
-    castle = {"$type": "Castle", "material": material, "movementSpeed": speed,
-              "wheels": wheel_names, "archerPositions": arch_names, "gatePosition": "Gate",
+    castle = {"$type": "Castle", "material": material, "movementSpeed": speed}
+    fields = {"wheels": wheel_names, "archerPositions": arch_names, "gatePosition": "Gate",
               "psHitImpact": "HitImpact", "vfxBreaking": breaking, "headHUDOffset": [0, 1.2, 0],
               "guardianAtkDamage": 0.0, "guardianAtkRange": 0.0, "limitPopulation": 50, "troopImportCd": 0.1}
+    castle.update({f: v for f, v in fields.items() if reflects("Castle", f, name)})
     if unit_type is not None:
         castle["unitType"] = unit_type
     controller = {"$type": "CharacterController", "radius": radius, "height": height, "center": [0, height / 2, 0]}

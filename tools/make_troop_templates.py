@@ -136,14 +136,20 @@ def meat_piece():
     return haunch
 
 
+_told = set()
+
+
 def reflects(type_name, field):
-    """True when the component's source reflects this field, so a template never names a field
-    that the build in hand cannot read."""
+    """True when the component's source reflects the field. A template naming a field its build
+    cannot read fails to load, so such a field waits (with a notice) for a build that reads it."""
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "units")
     for ext in (".cpp", ".h"):
         path = os.path.join(here, type_name + ext)
         if os.path.exists(path) and ('"%s"' % field) in open(path).read():
             return True
+    if (type_name, field) not in _told:
+        _told.add((type_name, field))
+        print('%s does not read "%s" yet: left out; run again once it does' % (type_name, field))
     return False
 
 
@@ -237,6 +243,10 @@ def scaled(parts, s):
 
 
 def tilted(p, angle):
+    """The part turned in the picture plane about its own middle."""
+    comp = p["components"][0]
+    p["position"] = comp["center"]
+    comp["center"] = [0, 0, 0]
     p["rotation"] = [0, 0, angle]
     return p
 
@@ -429,8 +439,6 @@ def main():
                "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}}
         if k["projectile"]:
             god["projectileFX"] = k["projectile"]
-        if reflects("TroopGod", "combativeRate"):
-            god["combativeRate"] = 1
         controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
                       "center": [0, k["height"] / 2, 0]}
         model = {"name": "Model", "rotation": [0, -90, 0],
