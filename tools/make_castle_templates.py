@@ -197,8 +197,11 @@ def castle_ch1():
     tower(m, 3.4, 1.6, 5.2, "Ch1Wall", "Ch1WallDark", "Ch1Roof", 3)
     m.box("Keep", -1.6, 0, 1.6, 4.6, "Ch1Wall", 2)
     crenels(m, -1.6, 1.6, 4.6, "Ch1Wall", 2)
-    m.box("CurtainWall", -2.6, 0, 2.6, 2.8, "Ch1Wall", 5)
-    crenels(m, -2.6, 2.6, 2.8, "Ch1Wall", 5)
+    m.box("CurtainWall", -2.6, 0, 2.6, 2.8, "Ch1WallDark", 5)
+    crenels(m, -2.6, 2.6, 2.8, "Ch1WallDark", 5)
+    for i in range(5):  # rough courses of stone
+        y = 0.5 + i * 0.45
+        m.box("Course", -2.6, y, 2.6, y + 0.05, "Ch1Wall", 6)
     for x in (-1.8, 1.8):
         m.box("Arrowslit", x - 0.08, 1.4, x + 0.08, 2.2, "Shadow", 6)
     gate(m, 1.2, 1.4, 1.9, 6)

@@ -337,6 +337,14 @@ TEST_F(TemplatesTest, DISABLED_EveryNamedCastleSpawnsFromItsPool) {
         for (const auto& [level, line] : log.lines()) EXPECT_NE(level, engine::LogLevel::Error) << line;
         EXPECT_EQ(c->gameObject()->GetChild(0)->name(), "Model");
         EXPECT_NE(c->FormationGrid(), nullptr);
+        EXPECT_GT(c->HeadHUDPosition().y, c->GetComponent<engine::CharacterController>()->height)
+            << "the bar floats over the walls";
+        // The gate area lies in front of the castle (its forward is -x here).
+        for (int i = 0; i < 5; ++i) EXPECT_LT(c->PickARandomPosGate().x, c->Position().x);
+        Step(2);
+        std::size_t points = 0;
+        while (c->gameObject()->Find("ArcherPos_" + std::to_string(points))) ++points;
+        EXPECT_EQ(c->BuiltInArchers().size(), points) << "one archer per wall position";
     }
 }
 
@@ -452,6 +460,39 @@ TEST_F(TemplateGalleryTest, DISABLED_CastlesFromTheSide) {
         ASSERT_TRUE(shot);
         EXPECT_GT(Drawn(*shot, kW / 4, 3 * kW / 4), 20000) << name;
         x += 40.0f;
+    }
+}
+
+// The battle as the player sees it: the horse on the left, a chapter castle on the right, deer
+// between them, troops and a god of each side.
+TEST_F(TemplateGalleryTest, DISABLED_TheBattleLineFromTheSide) {
+    auto* pool = MakePool<CastlePool>("Castles");
+    auto castle = [&](const std::string& name, std::uint8_t team, float x) {
+        const engine::Vector3 facing = team == 1 ? engine::Vector3::right : engine::Vector3::left;
+        return pool->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(facing), {}, [team](Castle* k) {
+            k->SetTeamIndex(team);
+            UnitBattleStats s;
+            s.hitPoint = 1000;
+            k->SetBattleBaseStats(s);
+        });
+    };
+    for (const char* enemy : {"EnemyCastle_Ch1", "EnemyCastle_Ch2", "EnemyCastle_Ch3", "EnemyCastle_Ch4"}) {
+        units->ReleaseAll();
+        pool->ReleaseAll();
+        deer->ReleaseAll();
+        Step(1);
+        ASSERT_NE(castle("OstrelHorse", 1, -22), nullptr);
+        ASSERT_NE(castle(enemy, 2, 22), nullptr);
+        for (float x : {-9.0f, 3.0f, 10.0f}) ASSERT_NE(SpawnDeer({x, 0, 0}, x * 20.0f), nullptr);
+        const char* left[] = {"Hunter", "SwordMan", "Hoplite", "Bowman", "Zeus"};
+        const char* right[] = {"Cyclops", "SwordMan", "Priest", "Bowman", "Godhades"};
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_NE(SpawnGod(left[i], 1, {-14.0f + i * 1.6f, 0, 0}), nullptr);
+            ASSERT_NE(SpawnGod(right[i], 2, {14.0f - i * 1.6f, 0, 0}), nullptr);
+        }
+        Frame(0, 28.0f);
+        Step(3);
+        ASSERT_TRUE(Shoot(std::string("gallery_battle_") + enemy + ".png"));
     }
 }
 
