@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the player troops' templates (resources/UnitsPrefabs/*.prefab), their model
-materials and the clips of the kinds that move differently (resources/Animations/Clips).
-Each template keeps the talents it already has. Run from the repository root; the output
-is committed."""
+"""Writes the player troops' templates (resources/UnitsPrefabs/*.prefab), the gods' and heroes'
+templates beside them, their model materials and the clips of the kinds that move differently
+(resources/Animations/Clips), the hunter's carrying clips among them. Each player template keeps
+the talents it already has. Run from the repository root; the output is committed."""
 import json
 import os
 
@@ -162,7 +162,9 @@ def hunter_clips():
 HUNTER_CARRY = {"clipTransportMeat": "Animations/Clips/Hunter/TransportMeat",
                 "clipIdleWithMeat": "Animations/Clips/Hunter/IdleWithMeat",
                 "meatPiece": "Model/Body/ArmWeapon/MeatPiece",
-                "meatOffsetPos": [0, 0, 0.15], "meatOffsetRot": [0, 90, 0]}
+                # The hands' frame looks from the right hand to the left, across the lane, so
+                # the haunch unturned lies in the side view's plane.
+                "meatOffsetPos": [0, -0.1, 0], "meatOffsetRot": [0, 0, 0]}
 
 
 def kinds():
