@@ -208,7 +208,7 @@ def castle_ch1():
     flag(m, -3.4, 6.8, 1.3, "Ch1Banner", 6)
     flag(m, 3.4, 6.8, 1.3, "Ch1Banner", 6)
     flag(m, 0.0, 5.05, 1.4, "Ch1Banner", 6, length=1.5)
-    return m, [(-3.4, 5.2), (0.0, 5.05), (3.4, 5.2)]
+    return m, [(-2.0, 2.8), (0.0, 4.6), (2.0, 2.8)]
 
 
 def castle_ch2():
@@ -233,7 +233,7 @@ def castle_ch2():
         m.box("HangingBanner", x - 0.35, 1.4, x + 0.35, 3.4, "Ch2Banner", 8)
     flag(m, -3.6, 8.2, 1.0, "Ch2Banner", 5)
     flag(m, 3.6, 8.2, 1.0, "Ch2Banner", 5)
-    return m, [(-3.6, 6.0), (0.0, 5.4), (3.6, 6.0)]
+    return m, [(-2.6, 4.1), (0.0, 5.35), (2.6, 4.1)]
 
 
 def castle_ch3():
@@ -259,7 +259,7 @@ def castle_ch3():
         m.box("GreenFire", x - 0.3, 3.3, x + 0.3, 4.1, "Ch3Fire", 7)
     flag(m, -3.7, 8.0, 1.1, "Ch3Banner", 5)
     flag(m, 3.7, 8.0, 1.1, "Ch3Banner", 5)
-    return m, [(-3.7, 5.8), (-1.3, 4.4), (1.3, 4.4), (3.7, 5.8)]
+    return m, [(-2.9, 3.0), (-0.8, 3.0), (0.6, 3.0), (2.5, 3.0)]
 
 
 def castle_ch4():
@@ -276,6 +276,8 @@ def castle_ch4():
         m.box("Minaret", cx - 0.35, 1.0, cx + 0.35, h, "Ch4Wall", 2)
         m.box("MinaretTiles", cx - 0.4, h - 0.6, cx + 0.4, h - 0.3, "Ch4Tile", 3)
         m.box("OnionDome", cx - 0.55, h, cx + 0.55, h + 1.3, "Ch4Dome", 3)
+        if abs(cx) > 3.5:  # a balcony for the archers
+            m.box("Balcony", cx - 0.65, 4.0, cx + 0.65, 4.2, "Ch4Tile", 4)
     for i in range(4):
         x = -1.7 + i * 1.1
         m.box("Window", x - 0.15, 2.2, x + 0.15, 3.1, "Shadow", 4)
@@ -283,7 +285,7 @@ def castle_ch4():
     for x in (-3.45, 3.45):
         m.box("HangingBanner", x - 0.3, 1.2, x + 0.3, 3.6, "Ch4Banner", 6)
     flag(m, 0.0, 6.8, 1.2, "Ch4Banner", 5, length=1.4)
-    return m, [(-4.0, 6.0), (-2.9, 5.0), (2.9, 5.0), (4.0, 6.0)]
+    return m, [(-4.0, 4.2), (-2.15, 4.2), (2.15, 4.2), (4.0, 4.2)]
 
 
 def horse():
@@ -353,7 +355,8 @@ def castle_template(name, model, archers, radius, height, material, breaking, de
     for i, z in enumerate(wheels):
         children.append(wheel(i, z, 0.8))
         wheel_names.append("Wheel_%d" % i)
-    # Archer points stand on the walls: a wall's model x is the castle's forward distance.
+    # Archer points stand on wall tops, not under roofs: a piece's model x is the castle's forward
+    # distance.
     arch_names = []
     for i, (x, y) in enumerate(archers):
         children.append({"name": "ArcherPos_%d" % i, "position": [0, y, x]})

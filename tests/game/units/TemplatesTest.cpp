@@ -452,8 +452,10 @@ TEST_F(TemplateGalleryTest, DISABLED_CastlesFromTheSide) {
             k->SetBattleBaseStats(s);
         });
         ASSERT_NE(c, nullptr) << name;
-        // A troop before the gate shows the scale.
+        // A troop before the gate shows the scale, bowmen on the archer points where they stand.
         ASSERT_NE(SpawnGod("SwordMan", team, {x + facing.x * 6.0f, 0, 0}), nullptr);
+        for (int i = 0; engine::GameObject* at = c->gameObject()->Find("ArcherPos_" + std::to_string(i)); ++i)
+            ASSERT_NE(SpawnGod("Bowman", team, at->transform().position()), nullptr);
         Frame(x, 14.0f);
         Step(2);
         auto shot = Shoot("gallery_castle_" + name + ".png");
