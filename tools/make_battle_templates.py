@@ -3,6 +3,7 @@
 (resources/Effects, resources/HUD) and the two small pictures they are drawn with
 (resources/Textures). Run from the repository root; the output is committed."""
 import json
+import math
 import os
 import struct
 import zlib
@@ -74,6 +75,116 @@ def effect(name, color, lifetime, loop, kind="burst", behaviour="VisualFXBehavio
     return o
 
 
+# Each god or hero arriving: the colour of its meteor, the colour of its trail and the emblem
+# that shows in the meteor's heart and rises from its impact.
+GODS = {
+    "Hermes": ([0.6, 0.88, 1.0, 1], [1.0, 1.0, 1.0, 1], "Wings"),
+    "Achiles": ([1.0, 0.6, 0.2, 1], [0.85, 0.15, 0.1, 1], "Spear"),
+    "Zeus": ([1.0, 0.97, 0.45, 1], [0.55, 0.6, 1.0, 1], "Bolt"),
+    "Godhades": ([0.45, 0.15, 0.65, 1], [0.3, 0.6, 1.0, 1], "Skull"),
+    "Venus": ([1.0, 0.55, 0.8, 1], [1.0, 0.85, 0.4, 1], "Heart"),
+    "Helios": ([1.0, 0.7, 0.15, 1], [1.0, 0.35, 0.05, 1], "Sun"),
+    "Poseidon": ([0.2, 0.6, 0.95, 1], [0.6, 0.95, 0.9, 1], "Trident"),
+    "Circe": ([0.3, 0.95, 0.45, 1], [0.6, 0.2, 0.8, 1], "Swirl"),
+    "CyclopsPolyphemus": ([0.6, 0.55, 0.48, 1], [0.45, 0.35, 0.25, 1], "Rock"),
+}
+
+
+def god_pictures():
+    n = 32
+    on, off = (255, 255, 255, 255), (255, 255, 255, 0)
+
+    def at(f):
+        return lambda x, y: on if f((x + 0.5) / n * 2 - 1, 1 - (y + 0.5) / n * 2) else off
+
+    def near(u, v, points, width):  # within `width` of a polyline
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+            if (u - ax - t * dx) ** 2 + (v - ay - t * dy) ** 2 < width * width:
+                return True
+        return False
+
+    def ellipse(u, v, cx, cy, rx, ry, angle):
+        c, s_ = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+        x, y = (u - cx) * c + (v - cy) * s_, -(u - cx) * s_ + (v - cy) * c
+        return (x / rx) ** 2 + (y / ry) ** 2 < 1
+
+    def wings(u, v):  # two swept wings, their feathers fanned along the lower edge
+        a = abs(u)
+        if not ellipse(a, v, 0.5, 0.15, 0.48, 0.28, 30):
+            return False
+        return v > 0.05 or int((a + 1) * 7) % 2 == 0
+
+    def spear(u, v):  # a spear with a broad leaf head
+        return near(u, v, [(-0.85, -0.85), (0.45, 0.45)], 0.09) or ellipse(u, v, 0.58, 0.58, 0.38, 0.16, 45)
+
+    def bolt(u, v):  # a zigzag thunderbolt
+        return near(u, v, [(0.45, 0.95), (-0.2, 0.08), (0.25, 0.08), (-0.45, -0.95)], 0.14)
+
+    def skull(u, v):
+        head = u * u + (v - 0.15) ** 2 < 0.55
+        jaw = abs(u) < 0.4 and -0.75 < v < -0.3
+        eyes = (abs(abs(u) - 0.3) ** 2 + (v - 0.1) ** 2) < 0.03
+        nose = abs(u) < 0.08 and -0.3 < v < -0.1
+        return (head or jaw) and not eyes and not nose
+
+    def heart(u, v):
+        x, y = u * 1.2, v * 1.2 + 0.2
+        return (x * x + y * y - 1) ** 3 - x * x * y ** 3 < 0
+
+    def sun(u, v):
+        r = (u * u + v * v) ** 0.5
+        ang = math.atan2(v, u)
+        return r < 0.45 or (r < 0.95 and math.cos(ang * 12) > 0.55)
+
+    def trident(u, v):
+        shaft = abs(u) < 0.08 and v < 0.4
+        bar = abs(v - 0.35) < 0.07 and abs(u) < 0.55
+        tines = any(abs(u - t) < 0.08 for t in (-0.5, 0, 0.5)) and 0.35 < v < 0.95
+        return shaft or bar or tines
+
+    def swirl(u, v):
+        r = (u * u + v * v) ** 0.5
+        ang = math.atan2(v, u)
+        return r < 0.95 and math.sin(ang + r * 9) > 0.3
+
+    def rock(u, v):
+        r = (u * u + v * v) ** 0.5
+        ang = math.atan2(v, u)
+        return r < 0.75 + 0.15 * math.sin(ang * 5) + 0.08 * math.cos(ang * 11)
+
+    for name, f in [("Wings", wings), ("Spear", spear), ("Bolt", bolt), ("Skull", skull), ("Heart", heart),
+                    ("Sun", sun), ("Trident", trident), ("Swirl", swirl), ("Rock", rock)]:
+        png(os.path.join(ROOT, "Textures", "Emblem" + name + ".png"), n, n, at(f))
+
+
+def meteor(name, color, trail, emblem):
+    """A falling star: a glowing head around the god's emblem, a long trail of sparks."""
+    return {"name": name, "components": [
+        {"$type": "VisualFXBehaviour"},
+        particles(trail, 0.7, True, size=0.35, speed=0.6, rate=70.0, radius=0.35, gravity=-0.6)],
+        "children": [
+            sprite("Glow", color[:3] + [0.55], [2.4, 2.4], order=6, picture="Textures/SoftDot"),
+            sprite("Tail", trail[:3] + [0.45], [0.9, 3.2], pos=(0, 1.7, 0), order=5, picture="Textures/SoftDot"),
+            sprite("Core", [1, 1, 1, 0.95], [0.9, 0.9], order=7, picture="Textures/SoftDot"),
+            sprite("Emblem", color, [1.3, 1.3], order=8, picture="Textures/Emblem" + emblem)]}
+
+
+def god_hit(name, color, trail, emblem):
+    """The landing: a ring of the god's colour across the ground, a burst, its emblem standing
+    over the crater."""
+    return {"name": name, "components": [
+        {"$type": "VisualFXBehaviour"},
+        particles(color, 1.0, False, size=0.4, speed=6.0, rate=120.0, radius=0.3, gravity=1.2, duration=0.4)],
+        "children": [
+            sprite("Shockwave", color[:3] + [0.7], [6.0, 0.7], pos=(0, 0.1, 0), order=5, picture="Textures/SoftDot"),
+            sprite("Crater", [0.15, 0.12, 0.1, 0.8], [2.6, 0.35], pos=(0, 0.05, 0), order=4,
+                   picture="Textures/SoftDot"),
+            sprite("Flash", trail[:3] + [0.6], [3.0, 3.0], pos=(0, 1.2, 0), order=6, picture="Textures/SoftDot"),
+            sprite("Emblem", color, [2.0, 2.0], pos=(0, 2.2, 0), order=8, picture="Textures/Emblem" + emblem)]}
+
+
 def arrow_look(shaft, head, fletch, length=1.0, width=0.06):
     # Shots face along their local z; the look lies in a plane holding that axis so a side
     # camera sees it whole.
@@ -131,13 +242,17 @@ def main():
         ("TalentLevelUp", yellow, 1.0, False, "column"),
         ("ReleaseStonnedTroop", grey, 0.8, False, "burst"),
     ]
-    gods = {"Hermes": [0.6, 0.85, 1.0, 1], "Achiles": [1.0, 0.6, 0.2, 1], "Zeus": [1.0, 1.0, 0.5, 1],
-            "Godhades": [0.5, 0.1, 0.6, 1], "Venus": [1.0, 0.6, 0.85, 1]}
-    for god, c in gods.items():
-        effects.append((god + "SummonMeteor", c, 1.0, True, "column"))
-        effects.append((god + "SummonHit", c, 1.2, False, "slam"))
+    # The wrecks of falling castles: dust in the colour of what they were built of.
+    for name, c in [("CastleCollapseStone", [0.74, 0.62, 0.45, 1]), ("CastleCollapseMarble", [0.92, 0.92, 0.9, 1]),
+                    ("CastleCollapseBasalt", [0.32, 0.32, 0.36, 1]), ("CastleCollapseBrick", [0.8, 0.6, 0.36, 1]),
+                    ("CastleCollapseWood", [0.55, 0.38, 0.2, 1])]:
+        effects.append((name, c, 1.6, False, "dust"))
     for name, c, life, loop, kind in effects:
         write("Effects", name, effect(name, c, life, loop, kind))
+    god_pictures()
+    for god, (c, trail, emblem) in GODS.items():
+        write("Effects", god + "SummonMeteor", meteor(god + "SummonMeteor", c, trail, emblem))
+        write("Effects", god + "SummonHit", god_hit(god + "SummonHit", c, trail, emblem))
 
     wood, steel, feather = [0.6, 0.45, 0.25, 1], [0.8, 0.82, 0.85, 1], [0.9, 0.15, 0.1, 1]
     write("Effects", "LinearArrow", {"name": "LinearArrow", "components": [

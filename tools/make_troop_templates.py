@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the player troops' templates (resources/UnitsPrefabs/*.prefab), their model
-materials and the clips of the kinds that move differently (resources/Animations/Clips).
-Each template keeps the talents it already has. Run from the repository root; the output
-is committed."""
+"""Writes the player troops' templates (resources/UnitsPrefabs/*.prefab), the gods' and heroes'
+templates beside them, their model materials and the clips of the kinds that move differently
+(resources/Animations/Clips), the hunter's carrying clips among them. Each player template keeps
+the talents it already has. Run from the repository root; the output is committed."""
 import json
 import os
 
@@ -15,6 +15,15 @@ MATERIALS = {
     "Steel": [0.78, 0.8, 0.85], "Wood": [0.55, 0.38, 0.2], "Linen": [0.93, 0.91, 0.84],
     "Leather": [0.45, 0.3, 0.18], "Fur": [0.5, 0.4, 0.3], "Horse": [0.55, 0.35, 0.2],
     "Dark": [0.12, 0.1, 0.1], "Gold": [0.95, 0.8, 0.3], "Team": [1, 1, 1],
+    # gods and heroes
+    "SkinPale": [0.96, 0.86, 0.78], "SkinAsh": [0.62, 0.64, 0.7], "SkinSea": [0.55, 0.78, 0.74],
+    "Sky": [0.45, 0.75, 1.0], "Wing": [0.98, 0.98, 1.0], "Storm": [0.45, 0.5, 0.62],
+    "Bolt": [1.0, 0.95, 0.35], "Beard": [0.92, 0.92, 0.95], "HadesRobe": [0.14, 0.1, 0.2],
+    "HadesFlame": [0.3, 0.6, 1.0], "Emerald": [0.2, 0.95, 0.5], "Rose": [1.0, 0.5, 0.72],
+    "HairGold": [1.0, 0.82, 0.4], "Sun": [1.0, 0.62, 0.1], "Sea": [0.1, 0.45, 0.7],
+    "Coral": [1.0, 0.45, 0.35], "Kelp": [0.25, 0.5, 0.3], "Violet": [0.52, 0.2, 0.7],
+    "Plume": [0.85, 0.1, 0.12], "Fleece": [0.92, 0.9, 0.82], "Boulder": [0.45, 0.42, 0.38],
+    "Meat": [0.72, 0.22, 0.18], "Bone": [0.96, 0.93, 0.84],
 }
 
 # The costume sets: a crest on the head and a mantle on the back, in the set's two colours.
@@ -102,7 +111,7 @@ def joint(name, position, children):
 BOX, SPHERE, CAPSULE = 0, 1, 2
 
 
-def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0):
+def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0, costumes=True):
     s = scale
     legs = [joint("LegL", [0, 0.9 * s, 0], [part("ShinL", CAPSULE, [0, -0.45 * s, 0], [0.2 * s, 0.9 * s, 0], skin, 1)]),
             joint("LegR", [0, 0.9 * s, 0], [part("ShinR", CAPSULE, [0, -0.45 * s, 0], [0.2 * s, 0.9 * s, 0], "Leather", 1)])]
@@ -110,11 +119,52 @@ def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0):
         part("Torso", CAPSULE, [0, 0.35 * s, 0], [0.5 * s, 0.8 * s, 0], torso, 3),
         part("TeamBelt", BOX, [0, 0.05 * s, 0], [0.52 * s, 0.12 * s, 0], "Team", 4),
         joint("Head", [0, 0.85 * s, 0], [part("Face", SPHERE, [0, 0.18 * s, 0], [0.36 * s, 0.4 * s, 0], skin, 5)] + head_gear
-              + costume_parts(s, True)),
+              + (costume_parts(s, True) if costumes else [])),
         joint("ArmWeapon", [0, 0.6 * s, 0], weapon),
     ] + ([joint("ArmShield", [0.1 * s, 0.5 * s, 0], shield)] if shield else []) + list(extra)
-                 + costume_parts(s, False))
+                 + (costume_parts(s, False) if costumes else []))
     return legs + [body]
+
+
+def meat_piece():
+    """The haunch a hunter carries home, held in the weapon hand; shown only while carrying."""
+    haunch = joint("MeatPiece", [0.25, -0.1, 0], [
+        tilted(part("Meat", SPHERE, [0, 0, 0], [0.5, 0.32, 0], "Meat", 11), -20),
+        tilted(part("MeatBone", BOX, [-0.3, 0.1, 0], [0.28, 0.07, 0], "Bone", 10), -20),
+        part("MeatKnob", SPHERE, [-0.44, 0.16, 0], [0.12, 0.12, 0], "Bone", 10)])
+    haunch["active"] = False
+    return haunch
+
+
+_told = set()
+
+
+def reflects(type_name, field):
+    """True when the component's source reflects the field. A template naming a field its build
+    cannot read fails to load, so such a field waits (with a notice) for a build that reads it."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "units")
+    for ext in (".cpp", ".h"):
+        path = os.path.join(here, type_name + ext)
+        if os.path.exists(path) and ('"%s"' % field) in open(path).read():
+            return True
+    if (type_name, field) not in _told:
+        _told.add((type_name, field))
+        print('%s does not read "%s" yet: left out; run again once it does' % (type_name, field))
+    return False
+
+
+def hunter_clips():
+    write(os.path.join(CLIPS, "Hunter", "TransportMeat.clip"),
+          clip(1.3, True, [(0.325, "FootL"), (0.975, "FootR")]))
+    write(os.path.join(CLIPS, "Hunter", "IdleWithMeat.clip"), clip(2.0, True))
+
+
+HUNTER_CARRY = {"clipTransportMeat": "Animations/Clips/Hunter/TransportMeat",
+                "clipIdleWithMeat": "Animations/Clips/Hunter/IdleWithMeat",
+                "meatPiece": "Model/Body/ArmWeapon/MeatPiece",
+                # The hands' frame looks from the right hand to the left, across the lane, so
+                # the haunch unturned lies in the side view's plane.
+                "meatOffsetPos": [0, -0.1, 0], "meatOffsetRot": [0, 0, 0]}
 
 
 def kinds():
@@ -152,7 +202,7 @@ def kinds():
         "Skin", "Fur",
         [part("TeamHood", SPHERE, [-0.05, 0.25, 0], [0.42, 0.34, 0], "Team", 6)],
         [part("Haft", BOX, [0.05, 0.1, 0], [0.07, 0.8, 0], "Wood", 9),
-         part("AxeHead", BOX, [0.15, 0.45, 0], [0.22, 0.18, 0], "Steel", 10)],
+         part("AxeHead", BOX, [0.15, 0.45, 0], [0.22, 0.18, 0], "Steel", 10), meat_piece()],
         extra=[part("Pelt", BOX, [-0.2, 0.4, 0], [0.2, 0.7, 0], "Fur", 2)]))
     k["Cyclops"] = dict(unit=6, material=0, radius=0.7, height=3.4, clips="Cyclops", speed=2.2, parts=humanoid(
         "SkinCyclops", "SkinCyclops",
@@ -177,6 +227,142 @@ def kinds():
         part("TeamSaddle", BOX, [-0.05, 1.35, 0], [0.5, 0.12, 0], "Team", 6),
         rider_body])
     return k
+
+
+def scaled(parts, s):
+    """The parts with their shapes (not their joints) grown by s, for gear drawn at size 1."""
+    out = []
+    for p in parts:
+        p = json.loads(json.dumps(p))
+        for comp in p.get("components", []):
+            comp["center"] = [round(v * s, 3) for v in comp["center"]]
+            comp["size"] = [round(v * s, 3) for v in comp["size"]]
+        p["children"] = scaled(p.get("children", []), s)
+        if "position" in p:
+            p["position"] = [round(v * s, 3) for v in p["position"]]
+        out.append(p)
+    return out
+
+
+def tilted(p, angle):
+    """The part turned in the picture plane about its own middle."""
+    comp = p["components"][0]
+    p["position"] = comp["center"]
+    comp["center"] = [0, 0, 0]
+    p["rotation"] = [0, 0, angle]
+    return p
+
+
+def gods():
+    """The gods and heroes: each of its own size, colours and attributes; costumes never change
+    them, so their models carry no set parts."""
+    g = {}
+
+    def god(name, unit, material, radius, height, clips, speed, s, skin, torso, head, weapon, shield=None, extra=(),
+            projectile=None):
+        g[name] = dict(unit=unit, material=material, radius=radius, height=height, clips=clips, speed=speed,
+                       projectile=projectile, parts=humanoid(skin, torso, scaled(head, s), scaled(weapon, s),
+                                                             scaled(shield, s) if shield else None,
+                                                             scaled(list(extra), s), scale=s, costumes=False))
+    # Hermes: the messenger, light and quick, winged cap and staff with two snakes.
+    god("Hermes", 7, 0, 0.45, 2.3, "Troop", 4.2, 1.15, "Skin", "Sky",
+        [part("Petasos", SPHERE, [0, 0.3, 0], [0.5, 0.2, 0], "Gold", 6),
+         tilted(part("WingL", CAPSULE, [-0.1, 0.42, 0], [0.14, 0.45, 0], "Wing", 7), 50),
+         tilted(part("WingR", CAPSULE, [0.1, 0.45, 0], [0.12, 0.38, 0], "Wing", 5), 35)],
+        [part("Caduceus", BOX, [0.15, 0.2, 0], [0.07, 1.5, 0], "Gold", 9),
+         part("SnakeA", CAPSULE, [0.1, 0.55, 0], [0.08, 0.5, 0], "Emerald", 10),
+         part("SnakeB", CAPSULE, [0.2, 0.55, 0], [0.08, 0.5, 0], "Emerald", 10),
+         part("StaffWings", CAPSULE, [0.15, 0.95, 0], [0.5, 0.1, 0], "Wing", 10)],
+        extra=[part("TravelCloak", BOX, [-0.3, 0.3, 0], [0.16, 0.8, 0], "Wing", 2),
+               part("SandalWing", CAPSULE, [-0.15, -0.85, 0], [0.3, 0.1, 0], "Wing", 2)])
+    # Achiles: the bronze hero, tall red plume, spear and great round shield.
+    god("Achiles", 8, 3, 0.5, 2.4, "Troop", 4.2, 1.2, "Skin", "Gold",
+        [part("Helm", SPHERE, [0, 0.2, 0], [0.46, 0.5, 0], "Bronze", 6),
+         part("Plume", CAPSULE, [-0.05, 0.55, 0], [0.7, 0.22, 0], "Plume", 7),
+         part("PlumeTail", CAPSULE, [-0.32, 0.35, 0], [0.12, 0.45, 0], "Plume", 5)],
+        [part("Spear", BOX, [0.5, 0.2, 0], [2.2, 0.07, 0], "Wood", 9),
+         part("SpearHead", SPHERE, [1.65, 0.2, 0], [0.3, 0.12, 0], "Gold", 9)],
+        [part("GreatShield", SPHERE, [0.3, 0, 0], [0.16, 1.05, 0], "Gold", 11),
+         part("ShieldRim", SPHERE, [0.32, 0, 0], [0.1, 0.7, 0], "Bronze", 12),
+         part("ShieldBoss", SPHERE, [0.34, 0, 0], [0.08, 0.25, 0], "Plume", 13)],
+        extra=[part("Cape", BOX, [-0.3, 0.25, 0], [0.16, 0.95, 0], "Plume", 2)])
+    # Zeus: the king of the gods, tallest, white beard, golden crown, a thunderbolt in hand.
+    god("Zeus", 9, 0, 0.55, 3.0, "Ranged", 3.4, 1.5, "Skin", "Wing",
+        [part("Crown", BOX, [0, 0.38, 0], [0.4, 0.12, 0], "Gold", 7),
+         part("Beard", SPHERE, [0.06, 0.02, 0], [0.34, 0.4, 0], "Beard", 6),
+         part("Hair", SPHERE, [-0.06, 0.26, 0], [0.4, 0.3, 0], "Beard", 4)],
+        [tilted(part("BoltA", BOX, [0.2, 0.2, 0], [0.1, 0.55, 0], "Bolt", 10), 25),
+         tilted(part("BoltB", BOX, [0.25, 0.65, 0], [0.1, 0.55, 0], "Bolt", 10), -25),
+         tilted(part("BoltC", BOX, [0.2, 1.1, 0], [0.1, 0.55, 0], "Bolt", 10), 25)],
+        extra=[part("Himation", BOX, [0.05, -0.3, 0], [0.62, 1.1, 0], "Wing", 2),
+               part("Sash", BOX, [0, 0.35, 0], [0.12, 0.85, 0], "Storm", 4),
+               part("StormCloud", SPHERE, [-0.35, 0.8, 0], [0.55, 0.3, 0], "Storm", 1)],
+        projectile="SpikeMissileRed")
+    # Hades: the lord below, ashen, a crown of blue flame, black robe and a two-pronged staff.
+    god("Godhades", -1, 0, 0.55, 3.0, "Troop", 4.2, 1.5, "SkinAsh", "HadesRobe",
+        [part("FlameHair", CAPSULE, [-0.05, 0.38, 0], [0.3, 0.55, 0], "HadesFlame", 4),
+         part("Eyes", BOX, [0.12, 0.2, 0], [0.08, 0.05, 0], "Emerald", 7),
+         part("DarkCrown", BOX, [0, 0.35, 0], [0.42, 0.1, 0], "Dark", 6)],
+        [part("Bident", BOX, [0.15, 0.2, 0], [0.08, 1.8, 0], "Dark", 9),
+         part("ProngA", BOX, [0.08, 1.2, 0], [0.06, 0.35, 0], "HadesFlame", 10),
+         part("ProngB", BOX, [0.22, 1.2, 0], [0.06, 0.35, 0], "HadesFlame", 10)],
+        extra=[part("Robe", BOX, [0, -0.4, 0], [0.7, 1.1, 0], "HadesRobe", 2),
+               part("Mantle", BOX, [-0.32, 0.3, 0], [0.2, 1.0, 0], "Dark", 1),
+               part("Skulls", SPHERE, [0, 0.05, 0], [0.5, 0.12, 0], "Bone", 4)])
+    # Venus: the goddess of love, golden hair, a rose gown and a golden mirror.
+    god("Venus", -1, 0, 0.45, 2.7, "Ranged", 4.2, 1.3, "SkinPale", "Rose",
+        [part("LongHair", CAPSULE, [-0.1, 0.05, 0], [0.3, 0.65, 0], "HairGold", 4),
+         part("HairTop", SPHERE, [-0.02, 0.3, 0], [0.42, 0.22, 0], "HairGold", 6),
+         part("Flower", SPHERE, [0.1, 0.36, 0], [0.12, 0.12, 0], "Plume", 7)],
+        [part("Mirror", SPHERE, [0.3, 0.35, 0], [0.3, 0.36, 0], "Gold", 10),
+         part("Glass", SPHERE, [0.3, 0.35, 0], [0.2, 0.24, 0], "Wing", 11),
+         part("Handle", BOX, [0.3, 0.05, 0], [0.06, 0.3, 0], "Gold", 9)],
+        extra=[part("Gown", BOX, [0, -0.45, 0], [0.66, 1.0, 0], "Rose", 2),
+               part("Girdle", BOX, [0, 0.1, 0], [0.54, 0.08, 0], "Gold", 4)],
+        projectile="SpikeMissileRed")
+    # Helios: the sun, in gold, a crown of rays and a blazing disc.
+    god("Helios", -1, 3, 0.6, 3.2, "Troop", 2.6, 1.6, "Skin", "Gold",
+        [part("Halo", SPHERE, [-0.05, 0.2, 0], [0.75, 0.75, 0], "Sun", 3)]
+        + [tilted(part("Ray%d" % i, BOX, [0.0, 0.2, 0], [0.95, 0.07, 0], "Bolt", 2), a)
+           for i, a in enumerate((0, 45, 90, 135))],
+        [part("Torch", BOX, [0.2, 0.2, 0], [0.08, 1.0, 0], "Bronze", 9),
+         part("TorchFire", SPHERE, [0.2, 0.8, 0], [0.32, 0.45, 0], "Sun", 10)],
+        [part("SunDisc", SPHERE, [0.32, 0, 0], [0.2, 0.9, 0], "Sun", 11),
+         part("DiscCore", SPHERE, [0.34, 0, 0], [0.12, 0.45, 0], "Bolt", 12)],
+        extra=[part("Cuirass", BOX, [0.02, 0.35, 0], [0.54, 0.6, 0], "Bronze", 4)])
+    # Poseidon: the sea, sea-green skin, kelp beard, coral crown and a trident.
+    god("Poseidon", -1, 0, 0.6, 3.2, "Troop", 2.6, 1.6, "SkinSea", "Sea",
+        [part("KelpBeard", CAPSULE, [0.06, -0.02, 0], [0.3, 0.5, 0], "Kelp", 6),
+         part("CoralCrown", BOX, [0, 0.38, 0], [0.42, 0.14, 0], "Coral", 7),
+         part("CoralSpike", BOX, [0.05, 0.5, 0], [0.06, 0.2, 0], "Coral", 7)],
+        [part("TridentShaft", BOX, [0.15, 0.25, 0], [0.08, 2.0, 0], "Gold", 9),
+         part("TridentBar", BOX, [0.15, 1.2, 0], [0.42, 0.07, 0], "Gold", 10),
+         part("TineL", BOX, [-0.03, 1.38, 0], [0.06, 0.35, 0], "Gold", 10),
+         part("TineM", BOX, [0.15, 1.45, 0], [0.06, 0.45, 0], "Gold", 10),
+         part("TineR", BOX, [0.33, 1.38, 0], [0.06, 0.35, 0], "Gold", 10)],
+        extra=[part("Waves", BOX, [0, -0.35, 0], [0.66, 0.9, 0], "Sea", 2),
+               part("Foam", BOX, [0, -0.05, 0], [0.62, 0.1, 0], "Wing", 4)])
+    # Circe: the sorceress, violet robe, dark hair and a staff crowned with a green light.
+    god("Circe", -1, 0, 0.45, 2.7, "Ranged", 2.8, 1.3, "SkinPale", "Violet",
+        [part("DarkHair", CAPSULE, [-0.12, 0.05, 0], [0.28, 0.7, 0], "Dark", 4),
+         part("Diadem", BOX, [0, 0.33, 0], [0.4, 0.07, 0], "Emerald", 7)],
+        [part("WitchStaff", BOX, [0.15, 0.2, 0], [0.07, 1.6, 0], "Dark", 9),
+         part("GreenOrb", SPHERE, [0.15, 1.05, 0], [0.3, 0.3, 0], "Emerald", 10),
+         part("Claw", CAPSULE, [0.15, 0.92, 0], [0.36, 0.08, 0], "Gold", 9)],
+        extra=[part("Robe", BOX, [0, -0.45, 0], [0.68, 1.0, 0], "Violet", 2),
+               part("Shawl", BOX, [-0.28, 0.35, 0], [0.18, 0.7, 0], "Emerald", 1)],
+        projectile="SpikeMissileRed")
+    # Polyphemus: the giant cyclops, far taller than his kin, fleece loincloth and a boulder club.
+    god("CyclopsPolyphemus", -1, 0, 0.95, 4.8, "Cyclops", 2.0, 2.4, "SkinCyclops", "SkinCyclops",
+        [part("Eye", SPHERE, [0.1, 0.22, 0], [0.18, 0.18, 0], "Linen", 6),
+         part("Pupil", SPHERE, [0.14, 0.22, 0], [0.08, 0.08, 0], "Dark", 7),
+         part("Beard", SPHERE, [0.04, 0.0, 0], [0.34, 0.28, 0], "Fur", 6),
+         part("Brow", BOX, [0.08, 0.3, 0], [0.3, 0.05, 0], "Dark", 7)],
+        [part("Trunk", CAPSULE, [0.55, 0.3, 0], [0.28, 1.4, 0], "Wood", 9),
+         part("Boulder", SPHERE, [0.55, 1.0, 0], [0.5, 0.45, 0], "Boulder", 10)],
+        extra=[part("Fleece", BOX, [0, 0.0, 0], [0.62, 0.3, 0], "Fleece", 4),
+               part("TeamBand", BOX, [0, 0.5, 0], [0.56, 0.08, 0], "Team", 5)])
+    return g
 
 
 def write_png(path, w, h, pixel):
@@ -237,6 +423,9 @@ def main():
                  "movementSpeed": k["speed"], "animationSet": animation_set}
         if folder == "Ranged":
             troop["projectileFX"] = "LinearArrow"
+        if name == "Hunter":
+            troop["$type"] = "TroopHunter"
+            troop.update({f: v for f, v in HUNTER_CARRY.items() if reflects("TroopHunter", f)})
         controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
                       "center": [0, k["height"] / 2, 0]}
         model = {"name": "Model", "rotation": [0, -90, 0],
@@ -245,6 +434,22 @@ def main():
                  "children": [common_names(p) for p in k["parts"]]}
         origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
         write(path, {"name": name, "components": [controller, troop] + talents, "children": [model, origin]})
+    hunter_clips()
+    for name, k in gods().items():
+        folder = k["clips"]
+        god = {"$type": "TroopGod", "unitType": k["unit"], "material": k["material"], "movementSpeed": k["speed"],
+               "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}}
+        if k["projectile"]:
+            god["projectileFX"] = k["projectile"]
+        controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
+                      "center": [0, k["height"] / 2, 0]}
+        model = {"name": "Model", "rotation": [0, -90, 0],
+                 "components": [{"$type": "Animator"}, {"$type": "AnimationEventListener"},
+                                {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
+                 "children": [common_names(p) for p in k["parts"]]}
+        origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
+        write(os.path.join(PREFABS, name + ".prefab"),
+              {"name": name, "components": [controller, god], "children": [model, origin]})
 
 
 if __name__ == "__main__":
