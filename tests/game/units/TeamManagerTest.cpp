@@ -360,7 +360,9 @@ TEST_F(TeamManagerTest, DISABLED_TheCastleIsSpawnedAtTheAnchorAndLendsItsGrid) {
     EXPECT_NEAR(engine::Vector3::Distance(castle->Position(), anchorAt), 0.0f, 1e-4f);
     EXPECT_FLOAT_EQ(castle->RuntimeBattleStats().hitPoint, 3000.0f);
     ASSERT_NE(team->FormationGrid(), nullptr);
-    if (castle->FormationGrid()) EXPECT_EQ(team->FormationGrid(), castle->FormationGrid()) << "the castle's own grid";
+    if (castle->FormationGrid()) {
+        EXPECT_EQ(team->FormationGrid(), castle->FormationGrid()) << "the castle's own grid";
+    }
     EXPECT_FLOAT_EQ(team->FormationGrid()->Spacing().x, 1.5f);
 }
 
