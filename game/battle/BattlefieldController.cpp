@@ -21,3 +21,8 @@ TeamManager* BattlefieldController::GetTeamEnemyManager(std::uint8_t team) const
     if (team == BOT_TEAM) return PlayerTeamManager.Get();
     return nullptr;
 }
+
+IFormationGrid* BattlefieldController::GetFormationGrid(std::uint8_t team) const {
+    TeamManager* manager = GetTeamManager(team);
+    return manager ? manager->FormationGrid() : nullptr;
+}

@@ -7,6 +7,7 @@
 #include "game/frame/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
 
+class IFormationGrid;
 class StageScenarioScriptableObject;
 class TeamManager;
 
@@ -40,6 +41,8 @@ public:
     // The player's manager for side 1, the enemy's for side 2, none for any other number.
     TeamManager* GetTeamManager(std::uint8_t team) const;
     TeamManager* GetTeamEnemyManager(std::uint8_t team) const;
+    // The formation grid of that side's manager; none for any other number or before its castle is set up.
+    IFormationGrid* GetFormationGrid(std::uint8_t team) const;
 
     // The campaign stage being played; none in Olympus and Hell battles.
     const StageScenarioScriptableObject* StageData() const { return stageData.get(); }

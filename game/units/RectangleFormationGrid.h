@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PooledHandle.h"
@@ -26,14 +27,24 @@ public:
     int MaxLayerCount() const { return maxLayerCount; }
     int Rows() const { return maxLayerCount + GRID_SIZE_HEIGHT; }
     const std::array<engine::Vector3, 3>& LeaderPositions() const { return leaderPos; }
+    // The troop holding leader slot i, or none when the slot is free.
+    Troop* LeaderAt(int slot) const;
 
 protected:
     void Awake() override;
 
 private:
+    // Free: never taken, or held by a troop that died, was recycled or fights for another side.
+    bool SlotIsFree(int slot, const Troop* asking) const;
+    void SizeScratch();
+
     int maxLayerCount = 6;
     engine::Vector2 spacing;
     std::array<engine::Vector3, 3> leaderPos{};
     std::array<engine::PooledHandle<Troop>, 3> leaders{};
     FormationBox formationBounds;
+    // Scratch of the placement, kept so that a refresh allocates nothing once warm.
+    std::vector<TroopWarrior*> candidates;
+    std::vector<int> layerCounts;
+    std::vector<int> rowPlan;
 };

@@ -10,6 +10,8 @@
 #include "game/frame/TroopClothSets.h"
 #include "game/units/UnitEnums.h"
 
+class Unit;
+
 class Castle;
 class IFormationGrid;
 class Troop;
@@ -28,7 +30,8 @@ public:
     std::uint8_t TeamIndex = 0;
     ArmyState CurrentArmyState = ArmyState::Defense;
 
-    IFormationGrid* FormationGrid() const { return formationGrid; }
+    // None once the grid's object is gone.
+    IFormationGrid* FormationGrid() const { return formationGridComponent.Get() ? formationGrid : nullptr; }
     Castle* MainCastle() const;
     void SetMainCastle(Castle* castle);
     float AllTroopsStrength() const { return allTroopsStrength; }
@@ -55,7 +58,17 @@ public:
     bool TryGetApplySkinArtifact(const std::string& troopName) const;
     PriorityUnitType TryGetPriorityUnit(const std::string& troopName) const;
 
+protected:
+    void Awake() override;
+
 private:
+    void OnTroopHitPointZero(Unit* unit);
+    void OnTroopTakeDamage(Unit* attacker, float damage);
+    void OnTroopLeaveField(Unit* unit);
+    // Random point behind the anchor, `back` behind it and up to 2.5 to either side.
+    engine::Vector3 PointBehindAnchor(float back) const;
+    UnitRoammingData* FindRecord(const std::string& troopName) const;
+
     IFormationGrid* formationGrid = nullptr;
     engine::Handle<engine::Component> formationGridComponent;  // keeps formationGrid honest
     engine::PooledHandle<Castle> mainCastle;
@@ -63,5 +76,11 @@ private:
     float allTroopsDamageTaken = 0.0f;
     std::vector<engine::PooledHandle<Troop>> managedTroops;
     std::vector<engine::PooledHandle<TroopWarrior>> managedWarriors;
-    std::vector<UnitRoammingData> unitsRoammingData;
+    // Mutable: a record caches its dressed template name and kind on first read.
+    mutable std::vector<UnitRoammingData> unitsRoammingData;
+    // A castle placed in the scene, taken as the side's castle when the manager wakes.
+    engine::Handle<Castle> sceneCastle;
+    engine::Handle<engine::GameObject> runtimeGrid;
+    // The list a change of army order walks, so behaviours that unregister troops are safe.
+    std::vector<engine::PooledHandle<Troop>> orderScratch;
 };

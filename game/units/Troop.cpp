@@ -20,6 +20,7 @@
 #include "game/units/Castle.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/TroopPool.h"
+#include "game/units/UnitSearches.h"
 
 HELLAS_REGISTER_COMPONENT(Troop, DynamicUnit)
 
@@ -165,6 +166,7 @@ void Troop::OnDisable() {
     IsLeader = false;
     MutationNotEvadeRate = 0.0f;
     canMoveToCastle = true;
+    mainCastle.Reset();
     // The aura goes back to its pool; a leader gets a fresh one at its next Init.
     if (VisualFXBehaviour* aura = selectionFxInstance.Get()) aura->Stop();
     selectionFxInstance.Reset();
@@ -195,6 +197,17 @@ void Troop::SetIsThisEntrenced(bool value) {
     if (engine::CharacterController* c = controller.Get()) c->SetEnabled(!value);
     if (transform().position().y < 1.0f)
         if (engine::NavMeshAgent* a = NavAgent()) a->SetEnabled(!value);
+}
+
+Castle* Troop::MainCastle() {
+    if (Castle* c = mainCastle.Get(); c && c->TeamIndex() == teamIndex) return c;
+    Castle* found = UnitSearches::FindAnyCastle(this, FindTeamFilt::Ally);
+    mainCastle.Reset(found);
+    return found;
+}
+
+void Troop::SetMainCastle(Castle* castle) {
+    if (castle && castle->TeamIndex() == teamIndex) mainCastle.Reset(castle);
 }
 
 void Troop::SetCurrentBehaviour(TroopBehaviours value) {
@@ -392,10 +405,23 @@ bool Troop::CastSpell(int index) {
 
 void Troop::ProcCurrentBehaviour(float dt) {
     if (runtimeBattleStats.hitPoint <= 0.0f || IsSelectedByController) return;
+    const bool entrenched = IsThisEntrenced();
+    if (behaviour == TroopBehaviours::Evade) {
+        Castle* castle = entrenched ? nullptr : MainCastle();
+        if (castle) {
+            const float reach = castle->ColliderRadius() + ColliderRadius() + 0.15f;
+            if (MoveToPosition(castle->Position(), reach) && castle->TryImportTroop(this)) OnEnteredSafeCastle();
+        }
+        return;
+    }
+    // Out through the gate first; the castle lets one troop pass at a time.
+    if (entrenched)
+        if (Castle* castle = MainCastle()) {
+            castle->TryExportTroops(this);
+            return;
+        }
     switch (behaviour) {
-    case TroopBehaviours::Evade:
-        // Walking home; the castle takes troops in once it keeps a garrison.
-        break;
+    case TroopBehaviours::Evade: break;
     case TroopBehaviours::Passive: DoPassiveBehaviour(dt); break;
     case TroopBehaviours::Defense: DoDefenceBehaviour(dt); break;
     case TroopBehaviours::Attack: DoAttackBehaviour(dt); break;

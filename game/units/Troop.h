@@ -77,6 +77,10 @@ public:
     void SetCurrentBehaviour(TroopBehaviours value);
     bool IsThisEntrenced() const;
     void SetIsThisEntrenced(bool value);
+    // The home castle: the one kept, else the first active castle of the troop's side.
+    Castle* MainCastle();
+    // Taken only when the castle fights for the troop's side.
+    void SetMainCastle(Castle* castle);
 
     TroopState CurrentState = TroopState::Idle;
     TroopStatus TakenStatus = TroopStatus::None;
@@ -155,6 +159,7 @@ private:
     std::string_view offsetSlot;  // the slot whose clip a fade may start into
     bool fallbackLogged = false;
     engine::Handle<TroopClothSet> clothSet;
+    engine::PooledHandle<Castle> mainCastle;
     engine::RoutineHandle deathRoutine;
     // Search results, kept so that a hit allocates nothing once warm.
     std::vector<Unit*> cleaveTargets;

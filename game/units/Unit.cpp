@@ -41,6 +41,8 @@ void Unit::Awake() {
 void Unit::OnEnable() { runtimeBattleStats = baseBattleStats; }
 
 void Unit::OnDisable() {
+    if (CbOnLeaveField) CbOnLeaveField(this);
+    CbOnLeaveField.Clear();
     teamIndex = TeamNone;
     takenBuffs.clear();
     ClearDamageCounter();

@@ -100,6 +100,9 @@ public:
     UnitCallback<Unit*, float> CbOnTakeDamage;    // (attacker, dealt), after every hit taken
     UnitCallback<Unit*, float> CbOnDealedDamage;  // (victim, dealt), after every hit dealt
     UnitCallback<Unit*> CbOnHitPointZero;         // once, when hit points first reach zero
+    // When the unit leaves the field, dead or not (its object deactivated, back to its pool),
+    // before its state is reset: registries that hold it let go here.
+    UnitCallback<Unit*> CbOnLeaveField;
 
 protected:
     void Awake() override;
