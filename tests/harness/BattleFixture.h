@@ -17,6 +17,8 @@ class VisualFXManager;
 class BattleHUDManager;
 class EventDispatcher;
 class Castle;
+class DeadDeer;
+class DeadDeerPool;
 namespace engine {
 class NavMeshSurface;
 }
@@ -79,6 +81,17 @@ protected:
 
 private:
     void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
+
+    // Dead deer and hunters
+protected:
+    // A dead deer from the fixture's deer pool (made on first use, with a "DeadDeer" template of
+    // capsule radius 0.5), prepared as a spawn does: hit points = food, every other stat 0.
+    DeadDeer* SpawnDeer(const engine::Vector3& position, float food);
+    // An animated troop carrying a TroopHunter, with "LeftHand" and "RightHand" bones, a "Meat"
+    // piece in its right hand (left shown, for the hunter to hide) and carry clips of its own.
+    // The caller adds its hunting skill.
+    static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
+    DeadDeerPool* deerPool = nullptr;
 };
 
 }  // namespace hellas::test
