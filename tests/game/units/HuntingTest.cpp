@@ -449,10 +449,11 @@ TEST_F(HuntingTest, DISABLED_AHunterWithinReachOfItsCastleDeliversItsRoundedLoad
     }
 
     Castle* castle = AddCastle(1, 1000, {-20, 0, 0});
+    const int before = castle->ManufacturedFoods;
     TroopHunter* h = SpawnHunter(1, {-10, 0, 0});
     h->HoldingFoods = 30;
     h->OnEnteredSafeCastle();
-    EXPECT_EQ(castle->ManufacturedFoods, 30) << "taken into the garrison, it hands its load in";
+    EXPECT_EQ(castle->ManufacturedFoods - before, 30) << "taken into the garrison, it hands its load in";
     EXPECT_FLOAT_EQ(h->HoldingFoods, 0.0f);
 }
 
