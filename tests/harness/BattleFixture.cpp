@@ -249,7 +249,8 @@ engine::GameObject* BattleFixture::MakeHunterTemplate(engine::GameObject* troopP
         *slots[i] = engine::AnimationClip::Load("Animations/Clips/Troop/" + std::string(TroopAnimationSet::SlotNames[i]));
     hunter->clipTransportMeat = engine::AnimationClip::Create("WalkWithMeat", 1.0f, true);
     hunter->clipIdleWithMeat = engine::AnimationClip::Create("IdleWithMeat", 1.0f, true);
-    hunter->meatOffsetPos = {0, 0.1f, 0};
+    hunter->meatOffsetPos = {0, 0.1f, 0.2f};
+    hunter->meatOffsetRot = {0, 0, 30};
     return t;
 }
 

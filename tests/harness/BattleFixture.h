@@ -88,7 +88,8 @@ protected:
     // capsule radius 0.5), prepared as a spawn does: hit points = food, every other stat 0.
     DeadDeer* SpawnDeer(const engine::Vector3& position, float food);
     // An animated troop carrying a TroopHunter, with "LeftHand" and "RightHand" bones, a "Meat"
-    // piece in its right hand (left shown, for the hunter to hide) and carry clips of its own.
+    // piece in its right hand (left shown, for the hunter to hide; offset 0.2 forward and 0.1 up,
+    // rolled 30 degrees) and carry clips of its own.
     // The caller adds its hunting skill.
     static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
     DeadDeerPool* deerPool = nullptr;

@@ -307,12 +307,17 @@ TEST_F(HuntingTest, ALoadedHunterWalksAtHalfSpeedAndShowsTheMeatWithTheCarryClip
     EXPECT_EQ(Clip(h, "Walk"), h->clipTransportMeat);
     EXPECT_EQ(Clip(h, "Idle"), h->clipIdleWithMeat);
 
-    // The meat trails the middle of the hands, offset in the hands' frame.
+    // The meat trails the middle of the hands, offset in the frame that looks from the right hand
+    // to the left: turned a quarter, the hands lie along +X and the offset's forward is +X.
+    h->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
     StepSeconds(1.0);
     const engine::Vector3 mid =
         (h->LeftHand()->transform().position() + h->RightHand()->transform().position()) * 0.5f;
-    EXPECT_NEAR(engine::Vector3::Distance(h->MeatPiece()->transform().position(), mid + engine::Vector3(0, 0.1f, 0)),
+    EXPECT_NEAR(engine::Vector3::Distance(h->MeatPiece()->transform().position(), mid + engine::Vector3(0.2f, 0.1f, 0)),
                 0.0f, 0.01f);
+    EXPECT_LT(engine::Quaternion::Angle(h->MeatPiece()->transform().rotation(),
+                                        engine::Quaternion::Euler(0, 90, 0) * engine::Quaternion::Euler(0, 0, 30)),
+              1.0f);
 
     struct Case {
         const char* what;
