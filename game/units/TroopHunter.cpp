@@ -34,6 +34,8 @@ void TroopHunter::Awake() {
         rHand.Reset(a->GetBoneTransform(engine::HumanBodyBones::RightHand));
     }
     if (!meatPiece.Get()) meatPiece.Reset(FindDescendant(gameObject(), MeatPieceName));
+    // Hidden from the first frame, even when the template shows it.
+    SetTransportState(false);
 }
 
 void TroopHunter::OnDisable() {

@@ -291,9 +291,9 @@ TEST_F(HuntingTest, APooledHunterStartsItsNextSpawnFromTheTemplateRate) {
 
 TEST_F(HuntingTest, ALoadedHunterWalksAtHalfSpeedAndShowsTheMeatWithTheCarryClips) {
     TroopHunter* h = SpawnHunter(1);
-    Step();
     ASSERT_NE(h->MeatPiece(), nullptr);
-    EXPECT_FALSE(h->MeatPiece()->activeSelf()) << "hidden until carrying";
+    EXPECT_FALSE(h->MeatPiece()->activeSelf()) << "hidden until carrying, from the first frame";
+    Step();
     const auto walk = Clip(h, "Walk");
     const auto idle = Clip(h, "Idle");
     const float full = h->CalculateCurrentMoveSpeed();
