@@ -157,6 +157,7 @@ def hunter_clips():
     write(os.path.join(CLIPS, "Hunter", "TransportMeat.clip"),
           clip(1.3, True, [(0.325, "FootL"), (0.975, "FootR")]))
     write(os.path.join(CLIPS, "Hunter", "IdleWithMeat.clip"), clip(2.0, True))
+    write(os.path.join(CLIPS, "Hunter", "Harvest.clip"), clip(2.0, False))
 
 
 HUNTER_CARRY = {"clipTransportMeat": "Animations/Clips/Hunter/TransportMeat",
@@ -433,7 +434,13 @@ def main():
                                 {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
                  "children": [common_names(p) for p in k["parts"]]}
         origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
-        write(path, {"name": name, "components": [controller, troop] + talents, "children": [model, origin]})
+        skills = []
+        if name == "Hunter":
+            # Ability 0 of every hunter: a 2 s harvest beside the deer, one load a cast.
+            skills.append({"$type": "Hunting", "performClip": "Animations/Clips/Hunter/Harvest", "cooldown": 0.5,
+                           "foodPerSec": 50, "foodPerSecsLevels": [50, 55, 60, 66, 72, 80, 88]})
+        write(path, {"name": name, "components": [controller, troop] + skills + talents,
+                     "children": [model, origin]})
     hunter_clips()
     for name, k in gods().items():
         folder = k["clips"]

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/abilities/Hunting.h"
 #include "game/units/Castle.h"
 #include "game/units/Unit.h"
 
@@ -46,10 +47,14 @@ UnitBattleStats Talent::CalculateBonusStats() {
         case TalentElementBuffType::HorseArcherDamage:
             if (auto* castle = GetComponent<Castle>()) castle->BonusArcherDamageMult += e.valuePerLevel * L;
             break;
-        // Cleave, hunting rate, summon limit and chains of light raise skills of their own; a
-        // unit without that skill ignores them.
-        case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::HuntingRate:
+            if (auto* hunting = GetComponent<Hunting>())
+                hunting->BonusFoodPerSec +=
+                    (e.valueIsPercent ? e.valuePerLevel * hunting->DefaultFoodPerSec() / 100.0f : e.valuePerLevel) * L;
+            break;
+        // Cleave, summon limit and chains of light raise skills of their own; a unit without
+        // that skill ignores them.
+        case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::SummonClubman:
         case TalentElementBuffType::ChainsOfLight:
         default: break;

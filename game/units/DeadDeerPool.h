@@ -4,4 +4,11 @@
 
 class DeadDeerPool : public ObjectPool<DeadDeer> {
     HELLAS_COMPONENT(DeadDeerPool)
+public:
+    // The scene's dead-deer pool, or none.
+    static DeadDeerPool* Current();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

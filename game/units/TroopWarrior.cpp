@@ -16,8 +16,7 @@ void TroopWarrior::Reflect(engine::TypeBuilder<TroopWarrior>& t) { t.Field("sort
 
 IFormationGrid* TroopWarrior::SideFormationGrid(std::uint8_t team) {
     BattlefieldController* battle = BattlefieldController::Instance();
-    TeamManager* side = battle ? battle->GetTeamManager(team) : nullptr;
-    return side ? side->FormationGrid() : nullptr;
+    return battle ? battle->GetFormationGrid(team) : nullptr;
 }
 
 void FormationGridRef::Reset(IFormationGrid* g) {
@@ -27,7 +26,7 @@ void FormationGridRef::Reset(IFormationGrid* g) {
     component.Reset(c);
 }
 
-Castle* TroopWarrior::HomeCastle() const { return UnitSearches::FindAnyCastle(this, FindTeamFilt::Ally); }
+Castle* TroopWarrior::HomeCastle() { return MainCastle(); }
 
 void TroopWarrior::OnEnable() {
     Troop::OnEnable();

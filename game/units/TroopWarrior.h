@@ -63,7 +63,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     // The first castle of the warrior's own side, or none.
-    Castle* HomeCastle() const;
+    Castle* HomeCastle();
     void DrawRoammingBudget();
 
     std::uint8_t sortingOrder = 0;

@@ -20,6 +20,9 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopGod.h"
+#include "game/units/DeadDeer.h"
+#include "game/units/DeadDeerPool.h"
+#include "game/units/TroopHunter.h"
 #include "game/units/TroopPool.h"
 #include "game/units/TroopWarrior.h"
 
@@ -257,5 +260,56 @@ BattlefieldController* BattleFixture::AddBattlefield() {
 }
 
 HELLAS_REGISTER_COMPONENT(StubFormationGrid, engine::Component)
+
+// Dead deer and hunters
+
+DeadDeer* BattleFixture::SpawnDeer(const engine::Vector3& position, float food) {
+    if (!deerPool) {
+        auto* go = engine::GameObject::Create("DeadDeerPool");
+        go->SetActive(false);
+        auto* deer = engine::GameObject::Create("DeadDeer", go);
+        deer->SetActive(false);
+        auto* capsule = deer->AddComponent<engine::CharacterController>();
+        capsule->radius = 0.5f;
+        capsule->height = 1.0f;
+        capsule->center = {0, 0.5f, 0};
+        deer->AddComponent<DeadDeer>();
+        deerPool = go->AddComponent<DeadDeerPool>();
+        go->SetActive(true);
+    }
+    UnitBattleStats s;
+    s.hitPoint = food;
+    return deerPool->Pool("DeadDeer", position, engine::Quaternion::identity, {},
+                          [&](DeadDeer* d) { d->SetBattleBaseStats(s); });
+}
+
+engine::GameObject* BattleFixture::MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name) {
+    auto* t = engine::GameObject::Create(name, troopPool);
+    t->SetActive(false);
+    auto* capsule = t->AddComponent<engine::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    auto* model = engine::GameObject::Create("Model", t);
+    model->AddComponent<engine::Animator>();
+    auto* left = engine::GameObject::Create("LeftHand", model);
+    left->transform().SetLocalPosition({0, 1.2f, 0.3f});
+    auto* right = engine::GameObject::Create("RightHand", model);
+    right->transform().SetLocalPosition({0, 1.2f, -0.3f});
+    engine::GameObject::Create("Meat", right);
+    auto* hunter = t->AddComponent<TroopHunter>();
+    TroopAnimationSet& set = hunter->AnimationSet();
+    TroopAnimationSet::Clip* slots[] = {&set.clipIdle, &set.clipIdleInjured, &set.clipWalk, &set.clipWalkInjured,
+                                        &set.clipRun, &set.clipHit, &set.clipAttack1, &set.clipAttack2,
+                                        &set.clipCritical, &set.clipKnockdown, &set.clipStandup, &set.clipDeath,
+                                        &set.clipAbility1, &set.clipAbility2, &set.clipAbility3, &set.clipStunned};
+    for (std::size_t i = 0; i < TroopAnimationSet::SlotCount; ++i)
+        *slots[i] = engine::AnimationClip::Load("Animations/Clips/Troop/" + std::string(TroopAnimationSet::SlotNames[i]));
+    hunter->clipTransportMeat = engine::AnimationClip::Create("WalkWithMeat", 1.0f, true);
+    hunter->clipIdleWithMeat = engine::AnimationClip::Create("IdleWithMeat", 1.0f, true);
+    hunter->meatOffsetPos = {0, 0.1f, 0.2f};
+    hunter->meatOffsetRot = {0, 0, 30};
+    return t;
+}
 
 }  // namespace hellas::test

@@ -20,6 +20,8 @@ class EventDispatcher;
 class Castle;
 class BattlefieldController;
 class TeamManager;
+class DeadDeer;
+class DeadDeerPool;
 namespace engine {
 class NavMeshSurface;
 }
@@ -96,6 +98,17 @@ public:
     BattlefieldController* AddBattlefield();
     TeamManager* playerSide = nullptr;
     TeamManager* botSide = nullptr;
+    // Dead deer and hunters
+protected:
+    // A dead deer from the fixture's deer pool (made on first use, with a "DeadDeer" template of
+    // capsule radius 0.5), prepared as a spawn does: hit points = food, every other stat 0.
+    DeadDeer* SpawnDeer(const engine::Vector3& position, float food);
+    // An animated troop carrying a TroopHunter, with "LeftHand" and "RightHand" bones, a "Meat"
+    // piece in its right hand (left shown, for the hunter to hide; offset 0.2 forward and 0.1 up,
+    // rolled 30 degrees) and carry clips of its own.
+    // The caller adds its hunting skill.
+    static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
+    DeadDeerPool* deerPool = nullptr;
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked

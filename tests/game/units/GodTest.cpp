@@ -313,7 +313,7 @@ TEST_F(GodTest, PlayerGodPlacedByItsFormationStaysWhereTheGridSendsIt) {
 }
 
 // Needs the formation grid's leader points.
-TEST_F(GodTest, DISABLED_DefendingGodWithNothingToFightTakesALeaderPoint) {
+TEST_F(GodTest, DefendingGodWithNothingToFightTakesALeaderPoint) {
     auto* go = engine::GameObject::Create("FormationGrid");
     go->transform().SetPosition({-30, 0, 0});
     go->transform().SetRotation(engine::Quaternion::LookRotation({1, 0, 0}));

@@ -288,7 +288,7 @@ TEST_F(WarriorTest, PatrolHoldsTheLineAgainstEnemiesBeyondItsPointAndEngagesThos
 }
 
 // The team manager hands out army orders; needs its registry and army orders.
-TEST_F(WarriorTest, DISABLED_RegisteredWarriorsFollowTheArmyOrder) {
+TEST_F(WarriorTest, RegisteredWarriorsFollowTheArmyOrder) {
     AddBattlefield();
     Castle* castle = AddCastle(1, 1000, {-40, 0, 0});
     playerSide->SetMainCastle(castle);
