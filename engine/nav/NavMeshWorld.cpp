@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -571,6 +572,12 @@ void NavMeshWorld::SendParams(NavMeshAgent* a, bool force) {
 
 void NavMeshWorld::StepCrowd(float dt) {
     if (!crowd_ || dt <= 0.0f) return;
+    const auto started = std::chrono::steady_clock::now();
+    struct Clock {
+        double& total;
+        std::chrono::steady_clock::time_point started;
+        ~Clock() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); }
+    } clock{crowdSeconds_, started};
     const float inv = 1.0f / dt;
     for (NavMeshAgent* a : agents_) {
         if (a->index_ < 0) continue;

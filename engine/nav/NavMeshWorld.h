@@ -46,6 +46,8 @@ public:
 
     // Steps the crowd by dt now (PostUpdate does this with the frame's game time).
     void StepCrowd(float dt);
+    // Wall-clock seconds spent in StepCrowd since the world began, for the benchmarks.
+    double CrowdSeconds() const { return crowdSeconds_; }
 
     // Node expansions of path search a frame: 0.1 to 0.2 us each, so that no frame pays more
     // than about 0.5 ms for planning. A count rather than a clock, so that the same battle
@@ -58,6 +60,7 @@ public:
     std::size_t agentCount() const { return agents_.size(); }
 
 private:
+    double crowdSeconds_ = 0.0;
     friend class NavMeshAgent;
     void Register(NavMeshAgent* a);
     void Unregister(NavMeshAgent* a);
