@@ -17,6 +17,8 @@ class VisualFXManager;
 class BattleHUDManager;
 class EventDispatcher;
 class Castle;
+class DeadDeerPool;
+class UnitManager;
 namespace engine {
 class NavMeshSurface;
 }
@@ -57,7 +59,8 @@ protected:
     // A digest of what can be seen of the troops this frame: place, hit points, state, clip and
     // whether each is on the field. Equal digests frame by frame mean the same fight.
     static std::uint64_t StateHash(std::span<Troop* const> troops);
-    // Set before SetUp to have spawned troops post TroopKill.
+    // Set before SetUp to have troops spawned by SpawnUnit post TroopKill (the unit manager's
+    // hook is taken off again otherwise).
     bool postTroopKills = false;
     // A static box standing on the ground (an obstacle for walking and steering); the
     // navigation mesh is built again around it.
@@ -77,7 +80,14 @@ protected:
     engine::NavMeshSurface* surface = nullptr;
     EventDispatcher* bus = nullptr;
 
+    // Unit manager: on the troop pool's object; the castle pool and a deer pool ("DeadDeer", a
+    // lying capsule made in code) are found from it. SpawnUnit spawns through it.
+    UnitManager* unitManager = nullptr;
+    DeadDeerPool* deerPool = nullptr;
+
 private:
+    void AddUnitManager();
+
     void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
 };
 
