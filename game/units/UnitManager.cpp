@@ -323,13 +323,13 @@ engine::Routine UnitManager::IEGodArrival(engine::PooledHandle<Troop> troop, eng
         m->transform().SetPosition(engine::Vector3::MoveTowards(at, spawnPoint, kMeteorSpeed * engine::Time::deltaTime()));
         co_await engine::NextFrame();
         if (!Alive(troop)) {
-            RestoreLights();
+            EndArrival(troop);
             co_return;
         }
     }
     god = troop.Get();
     if (!Alive(troop)) {
-        RestoreLights();
+        EndArrival(troop);
         co_return;
     }
     god->JumpToPosition(spawnPoint);
@@ -354,6 +354,12 @@ engine::Routine UnitManager::IEGodArrival(engine::PooledHandle<Troop> troop, eng
     co_await engine::WaitForSeconds(1.0f + 2.0f * engine::Random::value());
     if (!Alive(troop)) co_return;
     troop.Get()->SetCurrentBehaviour(TroopBehaviours::Defense);
+}
+
+void UnitManager::EndArrival(const engine::PooledHandle<Troop>& troop) {
+    RestoreLights();
+    // Taken off the field during its fall but not yet reused: it must not come back hidden.
+    if (Troop* t = troop.Get()) t->SetIsThisEntrenced(false);
 }
 
 void UnitManager::Start() { StartCoroutine(IEFindQueue()); }

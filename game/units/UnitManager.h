@@ -99,6 +99,7 @@ private:
     void AttachKillHook(Troop* troop);
     engine::Routine IEGodArrival(engine::PooledHandle<Troop> troop, engine::Vector3 spawnPoint);
     engine::Routine IEFindQueue();
+    void EndArrival(const engine::PooledHandle<Troop>& troop);
     void DimLights();
     void RestoreLights();
 
