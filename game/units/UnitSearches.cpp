@@ -45,18 +45,37 @@ bool OutsideCone(const Unit* finder, const Unit* candidate, float limitAngle) {
     return to.sqrMagnitude() > 0.0f && engine::Vector3::Angle(finder->transform().forward(), to) > limitAngle;
 }
 
-// Equal keys are ordered by instance id, so the same battle always picks the same target.
+// Equal keys are ordered by instance id, so the same battle always picks the same target. Keys
+// are worked out once per troop into a buffer that keeps its room, so a sort allocates nothing.
+struct Keyed {
+    float key;
+    std::uint64_t id;
+    Troop* troop;
+    bool operator<(const Keyed& o) const { return key != o.key ? key < o.key : id < o.id; }
+};
+std::vector<Keyed> gKeyed;
+
 template <class Key>
 void SortTroops(std::vector<Troop*>& out, int limitAmount, Key key) {
-    auto less = [&](const Troop* a, const Troop* b) {
-        const auto ka = key(a), kb = key(b);
-        if (ka != kb) return ka < kb;
-        return a->GetInstanceID() < b->GetInstanceID();
-    };
-    if (limitAmount > 0 && static_cast<std::size_t>(limitAmount) < out.size())
-        std::partial_sort(out.begin(), out.begin() + limitAmount, out.end(), less);
-    else
-        std::sort(out.begin(), out.end(), less);
+    if (out.size() < 2) return;
+    if (limitAmount == 1) {
+        Keyed best{key(out[0]), out[0]->GetInstanceID(), out[0]};
+        for (std::size_t i = 1; i < out.size(); ++i)
+            if (Keyed k{key(out[i]), out[i]->GetInstanceID(), out[i]}; k < best) best = k;
+        out[0] = best.troop;
+        out.erase(out.begin() + 1, out.end());
+        return;
+    }
+    gKeyed.clear();
+    for (Troop* t : out) gKeyed.push_back({key(t), t->GetInstanceID(), t});
+    if (limitAmount > 0 && static_cast<std::size_t>(limitAmount) < gKeyed.size()) {
+        std::partial_sort(gKeyed.begin(), gKeyed.begin() + limitAmount, gKeyed.end());
+        gKeyed.resize(static_cast<std::size_t>(limitAmount));
+    } else {
+        std::sort(gKeyed.begin(), gKeyed.end());
+    }
+    out.resize(gKeyed.size());
+    for (std::size_t i = 0; i < gKeyed.size(); ++i) out[i] = gKeyed[i].troop;
 }
 
 ::DeadDeerPool* DeerPool() {
@@ -156,8 +175,9 @@ void UnitSearches::FindTroopsAll(const Unit* finder, const engine::Vector3& posi
     const std::uint8_t side = finder ? finder->TeamIndex() : 0;
     for (const auto& h : pool->AllActiveObjects) {
         Troop* t = h.Get();
-        if (!ActiveTroop(t) || t == finder || !t->IsThisValidForAttack()) continue;
-        if (!TakesFollowers(t) || !SideTest(t->TeamIndex(), side, filt)) continue;
+        // The cheap tests first: half the pool is of the wrong side.
+        if (!t || t == finder || !SideTest(t->TeamIndex(), side, filt) || !TakesFollowers(t)) continue;
+        if (!ActiveTroop(t) || !t->IsThisValidForAttack()) continue;
         out.push_back(t);
     }
     switch (sorting) {
@@ -165,7 +185,7 @@ void UnitSearches::FindTroopsAll(const Unit* finder, const engine::Vector3& posi
         SortTroops(out, limitAmount, [&](const Troop* t) { return (t->Position() - position).sqrMagnitude(); });
         break;
     case FindSorting::LeastFollower:
-        SortTroops(out, limitAmount, [](const Troop* t) { return t->FollowerCount(); });
+        SortTroops(out, limitAmount, [](const Troop* t) { return static_cast<float>(t->FollowerCount()); });
         break;
     case FindSorting::LeastHP:
         SortTroops(out, limitAmount, [](const Troop* t) { return t->RuntimeBattleStats().hitPoint; });

@@ -148,6 +148,31 @@ TEST_F(UnitManagerTest, CastlesAndDeerGetTheirHitPointsAndNothingElse) {
     EXPECT_EQ(d->gameObject()->name(), "DeadDeer");
 }
 
+TEST_F(UnitManagerTest, FortressTakesTheMiscStatsAndTheFirstRecordsTalents) {
+    // A castle pool on the manager's own object, holding a fortress template.
+    engine::GameObject* self = unitManager->gameObject();
+    auto* horse = engine::GameObject::Create("OstrelHorse", self);
+    horse->SetActive(false);
+    horse->AddComponent<engine::CharacterController>()->radius = 2.0f;
+    horse->AddComponent<Castle>();
+    self->AddComponent<CastlePool>();
+    ASSERT_EQ(unitManager->CastlePool(), self->GetComponent<CastlePool>());
+
+    std::vector<UnitRoammingData> records(2);
+    records[0].talentLevels = std::vector<std::int32_t>{3};
+    bool inactive = false;
+    Castle* c = unitManager->SpawnOstrelHorse(1, {-30, 0, 0}, engine::Quaternion::identity, records, 250,
+                                              [&](Castle* x) { inactive = !x->gameObject()->activeSelf(); });
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(inactive);
+    EXPECT_EQ(c->TeamIndex(), 1);
+    EXPECT_EQ(c->ManufacturedFoods, 250);
+    EXPECT_EQ(c->gameObject()->name(), "OstrelHorse");
+    EXPECT_FLOAT_EQ(c->BaseBattleStats().hitPoint,
+                    GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint);
+    EXPECT_GT(c->BaseBattleStats().hitPoint, 0);
+}
+
 TEST_F(UnitManagerTest, PauseClearAndTheListOfEveryUnit) {
     Troop* t = SpawnUnit(Stats(100), 1);
     Castle* c = AddCastle(2, 1000, {30, 0, 0});
