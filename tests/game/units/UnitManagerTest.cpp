@@ -306,3 +306,24 @@ TEST_F(UnitManagerTest, QueuedSearchAnswersOnALaterCall) {
 
 }  // namespace
 }  // namespace hellas::test
+
+namespace hellas::test {
+namespace {
+
+class UnitManagerSceneTest : public EngineFixture {};
+
+TEST_F(UnitManagerSceneTest, TheBattleScenesManagerFindsThePoolsBesideIt) {
+    ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
+    Step();
+    UnitManager* m = UnitManager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->gameObject()->name(), "Pools");
+    ASSERT_NE(m->TroopPool(), nullptr);
+    ASSERT_NE(m->CastlePool(), nullptr);
+    ASSERT_NE(m->DeadDeerPool(), nullptr);
+    EXPECT_EQ(m->TroopPool()->gameObject()->parent(), m->gameObject());
+    EXPECT_EQ(m->DeadDeerPool()->gameObject()->parent(), m->gameObject());
+}
+
+}  // namespace
+}  // namespace hellas::test
