@@ -356,5 +356,52 @@ TEST_F(UnitSearchesTest, SearchesMatchABruteForceOracleOnRandomScenes) {
     }
 }
 
+// Deer the same way: the slow form is the literal rule (sort by distance, keep the near ones if
+// any, then a stable sort by the number of troops on each).
+TEST_F(UnitSearchesTest, DeerSearchMatchesABruteForceOracleOnRandomScenes) {
+    engine::Random::InitState(3);
+    std::vector<DeadDeer*> deer;
+    for (int i = 0; i < 10; ++i)
+        deer.push_back(Deer({engine::Random::Range(-40.0f, 40.0f), 0, engine::Random::Range(-10.0f, 10.0f)}));
+    std::vector<Troop*> hunters;
+    for (int i = 0; i < 40; ++i) hunters.push_back(At(1, engine::Random::Range(-40.0f, 40.0f), 12));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        for (Troop* h : hunters)
+            if (engine::Random::value() < 0.3f)
+                h->SetOnWorkingTarget(engine::Random::value() < 0.2f
+                                          ? nullptr
+                                          : deer[static_cast<std::size_t>(engine::Random::Range(0, 10))]);
+        Troop* finder = hunters[static_cast<std::size_t>(round)];
+        finder->transform().SetPosition({engine::Random::Range(-40.0f, 40.0f), 0, 0});
+        std::vector<DeadDeer*> kept;
+        for (const auto& h : deerPool->AllActiveObjects) {
+            DeadDeer* d = h.Get();
+            if (!d->IsThisValidForAttack() || BruteFollowers(d, 0) >= d->LimitMeleeFollower() ||
+                BruteFollowers(d, 1) >= d->LimitRangeFollower())
+                continue;
+            kept.push_back(d);
+        }
+        auto dist = [&](const DeadDeer* d) { return engine::Vector3::Distance(finder->Position(), d->Position()); };
+        std::vector<DeadDeer*> any = kept;
+        std::stable_sort(any.begin(), any.end(), [&](DeadDeer* a, DeadDeer* b) {
+            return dist(a) < dist(b) || (dist(a) == dist(b) && a->GetInstanceID() < b->GetInstanceID());
+        });
+        if (!any.empty() && dist(any.front()) <= 15.0f)
+            std::erase_if(any, [&](DeadDeer* d) { return dist(d) > 15.0f; });
+        std::stable_sort(any.begin(), any.end(),
+                         [&](DeadDeer* a, DeadDeer* b) { return BruteFollowers(a, 2) < BruteFollowers(b, 2); });
+        EXPECT_EQ(UnitSearches::FindDeadDeer(finder, 0), any.empty() ? nullptr : any.front());
+        const float range = engine::Random::Range(2.0f, 30.0f);
+        DeadDeer* inRange = nullptr;
+        for (DeadDeer* d : kept)
+            if (dist(d) - d->ColliderRadius() <= range) {
+                inRange = d;
+                break;
+            }
+        EXPECT_EQ(UnitSearches::FindDeadDeer(finder, range), inRange);
+    }
+}
+
 }  // namespace
 }  // namespace hellas::test
