@@ -79,7 +79,8 @@ void UnitManager::AttachKillHook(Troop* troop) {
 bool UnitManager::HasStatsFile(const std::string& name) {
     for (const auto& [known, has] : statsFileKnown)
         if (known == name) return has;
-    const bool has = !engine::Resources::FindFile(GameDataUtility::StatsPath(name), {".json", ".txt", ".bytes"}).empty();
+    const bool has =
+        !engine::Resources::FindFile(GameDataUtility::StatsPath(name), {".json", ".txt", ".bytes"}).empty();
     statsFileKnown.emplace_back(name, has);
     return has;
 }
@@ -320,7 +321,8 @@ engine::Routine UnitManager::IEGodArrival(engine::PooledHandle<Troop> troop, eng
     while (VisualFXBehaviour* m = meteor.Get()) {
         const engine::Vector3 at = m->transform().position();
         if (engine::Vector3::Distance(at, spawnPoint) <= kImpactDistance) break;
-        m->transform().SetPosition(engine::Vector3::MoveTowards(at, spawnPoint, kMeteorSpeed * engine::Time::deltaTime()));
+        const float step = kMeteorSpeed * engine::Time::deltaTime();
+        m->transform().SetPosition(engine::Vector3::MoveTowards(at, spawnPoint, step));
         co_await engine::NextFrame();
         if (!Alive(troop)) {
             EndArrival(troop);

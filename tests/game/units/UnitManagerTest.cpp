@@ -116,7 +116,8 @@ TEST_F(UnitManagerTest, EnamelledTroopsNeverCastByThemselves) {
 TEST_F(UnitManagerTest, StandardSpawnReadsTheStatsFileAndRefusesATemplateWithout) {
     Troop* bowman = unitManager->SpawnTroop("Bowman", 1, {}, engine::Quaternion::identity, {}, 0, {}, 0, true, false);
     ASSERT_NE(bowman, nullptr);
-    EXPECT_FLOAT_EQ(bowman->BaseBattleStats().hitPoint, GameDataUtility::LoadCharactersConfig("Bowman").battleStats.hitPoint);
+    EXPECT_FLOAT_EQ(bowman->BaseBattleStats().hitPoint,
+                    GameDataUtility::LoadCharactersConfig("Bowman").battleStats.hitPoint);
     EXPECT_GT(bowman->BaseBattleStats().hitPoint, 0);
 
     const std::size_t busy = troopPool->AllActiveObjects.size();
@@ -203,7 +204,8 @@ TEST_F(UnitManagerTest, CameraSeesPointsInsideItsView) {
         engine::Vector3 at;
         bool seen;
     } cases[] = {{{0, 0, 0}, true}, {{0, 0, -30}, false}, {{200, 0, 0}, false}, {{0, 60, 0}, false}};
-    for (const Case& c : cases) EXPECT_EQ(UnitManager::InfiniteCameraCanSeePoint(c.at), c.seen) << c.at.x << "," << c.at.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(UnitManager::InfiniteCameraCanSeePoint(c.at), c.seen) << c.at.x << "," << c.at.z;
 }
 
 TEST_F(UnitManagerTest, GodFallsInDefenseThenRestsThenDefends) {
