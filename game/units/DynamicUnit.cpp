@@ -10,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/data/ConvertData.h"
+#include "game/units/Troop.h"
 
 HELLAS_REGISTER_COMPONENT(DynamicUnit, Unit)
 
@@ -79,7 +80,7 @@ void DynamicUnit::OnDisable() {
     IsSelectedByController = false;
     nearestEnemyInSightRange.Reset();
     MoveDirection = engine::Vector3::zero;
-    onWorkingTarget.Reset();
+    SetOnWorkingTarget(nullptr);
 }
 
 bool DynamicUnit::AgentReady() const {
@@ -178,7 +179,7 @@ bool DynamicUnit::LookToDirection(const engine::Vector3& direction, float stoppi
 }
 
 void DynamicUnit::ScanningFrequency(float dt) {
-    if (Unit* w = onWorkingTarget.Get(); w && !w->IsThisValidForAttack()) onWorkingTarget.Reset();
+    if (Unit* w = onWorkingTarget.Get(); w && !w->IsThisValidForAttack()) SetOnWorkingTarget(nullptr);
     if (cdScanNearestTarget > 0.0f) {
         cdScanNearestTarget -= dt;
     } else if (ColliderEnabled()) {
@@ -264,7 +265,26 @@ PriorityUnitType DynamicUnit::GetPriorityType() {
 
 void DynamicUnit::RemoveTarget() {
     nearestEnemyInSightRange.Reset();
-    onWorkingTarget.Reset();
+    SetOnWorkingTarget(nullptr);
+}
+
+void DynamicUnit::SetOnWorkingTarget(Unit* u) {
+    Unit* old = onWorkingTarget.Get();
+    if (old == u && (countedAsFollower != 0) == (u != nullptr && IsCountedFollower())) return;
+    // A target recycled since it was counted starts its new life at 0 on its own.
+    if (old && countedAsFollower != 0) old->AddFollower(countedAsFollower == 2, -1);
+    countedAsFollower = 0;
+    onWorkingTarget.Reset(u);
+    if (u && IsCountedFollower()) {
+        const bool ranged = static_cast<const Troop*>(this)->IsRanged();
+        countedAsFollower = ranged ? 2 : 1;
+        u->AddFollower(ranged, 1);
+    }
+}
+
+bool DynamicUnit::IsCountedFollower() const {
+    // The searches count troops only: a castle's aim takes no follower slot.
+    return dynamic_cast<const Troop*>(this) != nullptr;
 }
 
 void DynamicUnit::MoveWandering(float dt, const engine::Vector3& centre, float range) {

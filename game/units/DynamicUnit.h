@@ -67,7 +67,8 @@ public:
     DynamicUnit* NearestEnemyInSightRange() const { return nearestEnemyInSightRange.Get(); }
     void SetNearestEnemyInSightRange(DynamicUnit* u) { nearestEnemyInSightRange.Reset(u); }
     Unit* OnWorkingTarget() const { return onWorkingTarget.Get(); }
-    void SetOnWorkingTarget(Unit* u) { onWorkingTarget.Reset(u); }
+    // Keeps the target's follower count: a troop counts once on the unit it works on.
+    void SetOnWorkingTarget(Unit* u);
     // Results of the last neighbour scan; entries read as none once their unit is recycled.
     const std::vector<engine::PooledHandle<DynamicUnit>>& AllAlliesInSight() const { return allAlliesInSight; }
     const std::vector<engine::PooledHandle<DynamicUnit>>& AllEnemiesInSight() const { return allEnemiesInSight; }
@@ -108,6 +109,9 @@ protected:
 
 private:
     engine::PooledHandle<Unit> onWorkingTarget;
+    // The kind this unit was counted as on its working target: 0 not counted, 1 melee, 2 ranged.
+    std::uint8_t countedAsFollower = 0;
+    bool IsCountedFollower() const;
     engine::PooledHandle<DynamicUnit> nearestEnemyInSightRange;
     std::vector<engine::PooledHandle<DynamicUnit>> allAlliesInSight, allEnemiesInSight;
 };

@@ -414,12 +414,12 @@ void Troop::ProcCurrentBehaviour(float dt) {
         }
         return;
     }
-    // Out through the gate first; the castle lets one troop pass at a time.
-    if (entrenched)
-        if (Castle* castle = MainCastle()) {
-            castle->TryExportTroops(this);
-            return;
-        }
+    // Out through the gate first; the castle lets one troop pass at a time. A hidden troop
+    // (in the garrison, on the way down from the sky, a guard not yet on the walls) does nothing.
+    if (entrenched) {
+        if (Castle* castle = MainCastle()) castle->TryExportTroops(this);
+        return;
+    }
     switch (behaviour) {
     case TroopBehaviours::Evade: break;
     case TroopBehaviours::Passive: DoPassiveBehaviour(dt); break;

@@ -104,6 +104,18 @@ public:
     // before its state is reset: registries that hold it let go here.
     UnitCallback<Unit*> CbOnLeaveField;
 
+    // Followers: the troops working on this unit, kept by DynamicUnit::SetOnWorkingTarget so
+    // that the searches read them without a scan. Counts of an earlier life read as 0.
+    int FollowerCount(bool ranged) const {
+        return followers.generation == SpawnGenerationOf(this) ? (ranged ? followers.ranged : followers.melee) : 0;
+    }
+    int FollowerCount() const { return FollowerCount(false) + FollowerCount(true); }
+    void AddFollower(bool ranged, int delta) {
+        const std::uint32_t g = SpawnGenerationOf(this);
+        if (followers.generation != g) followers = {g, 0, 0};
+        (ranged ? followers.ranged : followers.melee) += delta;
+    }
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -130,6 +142,17 @@ protected:
     std::int32_t estimatedStrength = 0;
 
 private:
+    static std::uint32_t SpawnGenerationOf(const Unit* u) {
+        const engine::GameObject* go = u->gameObject();
+        return go ? go->spawnGeneration : 0;
+    }
+    struct FollowerTally {
+        std::uint32_t generation = 0;
+        int melee = 0;
+        int ranged = 0;
+    };
+    FollowerTally followers;
+
     engine::Handle<engine::GameObject> instance_;
     // Pooled units: a kept reference reads as none once the other unit is recycled.
     engine::PooledHandle<Unit> lastAttackerEnemy;

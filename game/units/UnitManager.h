@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PooledHandle.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Light.h"
 #include "engine/math/Vector3.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/data/UnitRoammingData.h"
@@ -20,6 +23,15 @@ class Troop;
 class TroopGod;
 class TroopPool;
 class Unit;
+
+// One queued troop search; equal when all four values are.
+struct FindQueueItem {
+    engine::Vector3 position;
+    FindTeamFilt filtTeam = FindTeamFilt::Any;
+    FindSorting sorting = FindSorting::None;
+    std::int32_t limitAmount = 0;
+    bool operator==(const FindQueueItem&) const = default;
+};
 
 // The battle scene's one owner of every unit on the field: troops, castles and dead deer come
 // from the three pools on this object, each prepared while still inactive. Troops spawned here
@@ -68,4 +80,51 @@ public:
     void HandleCbOnHitPointZero(Unit* unit);
     void ChangeTroopTextures(const std::string& name, Troop* troop, int team);
     static bool InfiniteCameraCanSeePoint(const engine::Vector3& point);
+
+    // The search of FindTroopsAll spread over frames: the first call queues it, a later one
+    // collects its result (troops recycled meanwhile are left out); empty until then.
+    void FindTroopsAllQueue(Unit* finder, const engine::Vector3& position, FindTeamFilt filtTeam,
+                            FindSorting sorting, std::int32_t limitAmount, std::vector<Troop*>& out);
+    // Arrivals between their first step and their impact: the scene's lights stay dimmed.
+    int GodArrivalsDimming() const { return dimCount; }
+
+protected:
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    template <class P>
+    P* FindPool(engine::Handle<P>& cache);
+    bool HasStatsFile(const std::string& name);
+    void AttachKillHook(Troop* troop);
+    engine::Routine IEGodArrival(engine::PooledHandle<Troop> troop, engine::Vector3 spawnPoint);
+    engine::Routine IEFindQueue();
+    void EndArrival(const engine::PooledHandle<Troop>& troop);
+    void DimLights();
+    void RestoreLights();
+
+    engine::Handle<::TroopPool> troopPool;
+    engine::Handle<::CastlePool> castlePool;
+    engine::Handle<::DeadDeerPool> deadDeerPool;
+    std::vector<std::pair<std::string, bool>> statsFileKnown;
+
+    struct DimmedLight {
+        engine::Handle<engine::Light> light;
+        float intensity = 1.0f;  // its own, restored after the last arrival
+    };
+    std::vector<DimmedLight> dimmedLights;
+    int dimCount = 0;
+
+    struct QueuedSearch {
+        engine::PooledHandle<Unit> finder;
+        FindQueueItem item;
+    };
+    struct QueuedResult {
+        engine::PooledHandle<Unit> finder;
+        std::vector<engine::PooledHandle<Troop>> troops;
+    };
+    // In request order, so the queue runs the same way in every run.
+    std::vector<QueuedSearch> findQueueDic;
+    std::vector<QueuedResult> findQueueResult;
+    std::vector<Troop*> queueScratch;
 };

@@ -25,6 +25,9 @@
 #include "game/units/TroopHunter.h"
 #include "game/units/TroopPool.h"
 #include "game/units/TroopWarrior.h"
+#include "game/units/DeadDeer.h"
+#include "game/units/DeadDeerPool.h"
+#include "game/units/UnitManager.h"
 
 namespace hellas::test {
 
@@ -84,6 +87,8 @@ void BattleFixture::SetUp() {
     hudGo->AddComponent<HUDHealthBarPool>()->resourcesPath = "HUD";
     hudGo->AddComponent<HUDTextPool>()->resourcesPath = "HUD";
     hudGo->SetActive(true);
+
+    AddUnitManager();
 }
 
 engine::GameObject* BattleFixture::MakeUnitTemplate(engine::GameObject* troopPool, const std::string& name) {
@@ -137,16 +142,12 @@ engine::GameObject* BattleFixture::AddWall(const engine::Vector3& center, const 
 
 Troop* BattleFixture::SpawnUnit(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position,
                                 std::span<const std::int32_t> talentLevels, const std::string& templateName) {
-    return troopPool->Pool(templateName, position, engine::Quaternion::identity, {}, [&](Troop* t) {
-        t->SetTeamIndex(team);
-        t->SetTalentsLevel(talentLevels);
-        t->SetBattleBaseStats(stats);
-        t->Init();
-        if (postTroopKills)
-            t->CbOnHitPointZero.Add(UnitCallback<Unit*>::Handler::Lambda(t, this, [this](Unit* u) {
-            if (EventDispatcher* b = EventDispatcher::Instance()) b->PostEvent(u, EventID::TroopKill);
-        }));
-    });
+    Troop* t = unitManager->SpawnTroop(templateName, team, position, engine::Quaternion::identity, stats, talentLevels,
+                                       -1, {}, 0.0f, false, false, false);
+    if (t && !postTroopKills)
+        t->CbOnHitPointZero.Remove(
+            UnitCallback<Unit*>::Handler::Bind(unitManager, &UnitManager::HandleCbOnHitPointZero));
+    return t;
 }
 
 Troop* BattleFixture::SpawnKind(const std::string& kind, std::uint8_t team, const engine::Vector3& position,
@@ -264,19 +265,6 @@ HELLAS_REGISTER_COMPONENT(StubFormationGrid, engine::Component)
 // Dead deer and hunters
 
 DeadDeer* BattleFixture::SpawnDeer(const engine::Vector3& position, float food) {
-    if (!deerPool) {
-        auto* go = engine::GameObject::Create("DeadDeerPool");
-        go->SetActive(false);
-        auto* deer = engine::GameObject::Create("DeadDeer", go);
-        deer->SetActive(false);
-        auto* capsule = deer->AddComponent<engine::CharacterController>();
-        capsule->radius = 0.5f;
-        capsule->height = 1.0f;
-        capsule->center = {0, 0.5f, 0};
-        deer->AddComponent<DeadDeer>();
-        deerPool = go->AddComponent<DeadDeerPool>();
-        go->SetActive(true);
-    }
     UnitBattleStats s;
     s.hitPoint = food;
     return deerPool->Pool("DeadDeer", position, engine::Quaternion::identity, {},
@@ -310,6 +298,22 @@ engine::GameObject* BattleFixture::MakeHunterTemplate(engine::GameObject* troopP
     hunter->meatOffsetPos = {0, 0.1f, 0.2f};
     hunter->meatOffsetRot = {0, 0, 30};
     return t;
+}
+
+// Unit manager
+void BattleFixture::AddUnitManager() {
+    auto* deer = engine::GameObject::Create("DeadDeerPool");
+    deer->SetActive(false);
+    auto* deerTemplate = engine::GameObject::Create("DeadDeer", deer);
+    deerTemplate->SetActive(false);
+    auto* body = deerTemplate->AddComponent<engine::CharacterController>();
+    body->radius = 0.5f;
+    body->height = 1.0f;
+    body->center = {0, 0.5f, 0};
+    deerTemplate->AddComponent<DeadDeer>();
+    deerPool = deer->AddComponent<DeadDeerPool>();
+    deer->SetActive(true);
+    unitManager = troopPool->gameObject()->AddComponent<UnitManager>();
 }
 
 }  // namespace hellas::test

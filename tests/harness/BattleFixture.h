@@ -22,6 +22,7 @@ class BattlefieldController;
 class TeamManager;
 class DeadDeer;
 class DeadDeerPool;
+class UnitManager;
 namespace engine {
 class NavMeshSurface;
 }
@@ -62,7 +63,8 @@ protected:
     // A digest of what can be seen of the troops this frame: place, hit points, state, clip and
     // whether each is on the field. Equal digests frame by frame mean the same fight.
     static std::uint64_t StateHash(std::span<Troop* const> troops);
-    // Set before SetUp to have spawned troops post TroopKill.
+    // Set before SetUp to have troops spawned by SpawnUnit post TroopKill (the unit manager's
+    // hook is taken off again otherwise).
     bool postTroopKills = false;
     // A static box standing on the ground (an obstacle for walking and steering); the
     // navigation mesh is built again around it.
@@ -82,7 +84,14 @@ protected:
     engine::NavMeshSurface* surface = nullptr;
     EventDispatcher* bus = nullptr;
 
+    // Unit manager: on the troop pool's object; the castle pool and a deer pool ("DeadDeer", a
+    // lying capsule made in code) are found from it. SpawnUnit spawns through it.
+    UnitManager* unitManager = nullptr;
+    DeadDeerPool* deerPool = nullptr;
+
 private:
+    void AddUnitManager();
+
     void OnTroopKill(engine::Component*, const std::any&) { ++troopKills; }
 
 public:
@@ -100,15 +109,14 @@ public:
     TeamManager* botSide = nullptr;
     // Dead deer and hunters
 protected:
-    // A dead deer from the fixture's deer pool (made on first use, with a "DeadDeer" template of
-    // capsule radius 0.5), prepared as a spawn does: hit points = food, every other stat 0.
+    // A dead deer from the fixture's deer pool (the unit manager's "DeadDeer" template of capsule
+    // radius 0.5), prepared as a spawn does: hit points = food, every other stat 0.
     DeadDeer* SpawnDeer(const engine::Vector3& position, float food);
     // An animated troop carrying a TroopHunter, with "LeftHand" and "RightHand" bones, a "Meat"
     // piece in its right hand (left shown, for the hunter to hide; offset 0.2 forward and 0.1 up,
     // rolled 30 degrees) and carry clips of its own.
     // The caller adds its hunting skill.
     static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
-    DeadDeerPool* deerPool = nullptr;
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked

@@ -463,7 +463,7 @@ TEST_F(HuntingTest, DISABLED_AHunterWithinReachOfItsCastleDeliversItsRoundedLoad
 }
 
 // Needs the deer search.
-TEST_F(HuntingTest, DISABLED_AHunterPrefersANearDeerThenTheOneWithFewestHunters) {
+TEST_F(HuntingTest, AHunterPrefersANearDeerThenTheOneWithFewestHunters) {
     // A deer at 30 is never chosen while one lies within 15.
     TroopHunter* h = SpawnHunter(1);
     DeadDeer* far = SpawnDeer({30, 0, 0}, 1000);
@@ -486,7 +486,7 @@ TEST_F(HuntingTest, DISABLED_AHunterPrefersANearDeerThenTheOneWithFewestHunters)
 }
 
 // Needs the deer search of both the hunter and its skill.
-TEST_F(HuntingTest, DISABLED_TwoHuntersFindAndEmptyADeerThatDiesOnce) {
+TEST_F(HuntingTest, TwoHuntersFindAndEmptyADeerThatDiesOnce) {
     AddCastle(1, 1000, {-20, 0, 0});
     TroopHunter* a = SpawnHunter(1, {-5, 0, 1}, 0, "RealHunter");
     TroopHunter* b = SpawnHunter(1, {-5, 0, -1}, 0, "RealHunter");

@@ -325,7 +325,7 @@ TEST_F(TeamManagerTest, RecordLookUpsMatchTheTemplateNameExactlyAndTheFirstWins)
 }
 
 // With the unit manager and castles of the full battle in the fixture.
-TEST_F(TeamManagerTest, DISABLED_SpawnedTroopsComeFromTheRecordsAndRegisterOnlyWhenAsked) {
+TEST_F(TeamManagerTest, SpawnedTroopsComeFromTheRecordsAndRegisterOnlyWhenAsked) {
     UnitManager* units = UnitManager::Instance();
     ASSERT_NE(units, nullptr) << "the battle fixture carries a unit manager";
     team->InitializeCastle("", 1000, 100, {});
@@ -351,7 +351,7 @@ TEST_F(TeamManagerTest, DISABLED_SpawnedTroopsComeFromTheRecordsAndRegisterOnlyW
     EXPECT_GT(engine::Vector3::Dot(reinforcement->transform().forward(), engine::Vector3::right), 0.999f);
 }
 
-TEST_F(TeamManagerTest, DISABLED_TheCastleIsSpawnedAtTheAnchorAndLendsItsGrid) {
+TEST_F(TeamManagerTest, TheCastleIsSpawnedAtTheAnchorAndLendsItsGrid) {
     ASSERT_NE(UnitManager::Instance(), nullptr) << "the battle fixture carries a unit manager";
     team->InitializeCastle("Castle", 3000, 150, {});
     Castle* castle = team->MainCastle();
