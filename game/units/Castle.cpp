@@ -390,6 +390,8 @@ void Castle::RefreshSnipperArchers() {
 }
 
 void Castle::SetBuiltInArchers(const std::vector<TroopWarrior*>& archers) {
+    // These take the place of the ones the castle would raise.
+    if (archersRoutine.IsRunning()) StopCoroutine(archersRoutine);
     builtInArchers.assign(archers.begin(), archers.end());
     RefreshSnipperArchers();
 }
