@@ -92,7 +92,7 @@ void Troop::OnActionEventTrigging() {
         if (choosenSpellToCast < 0 || static_cast<std::size_t>(choosenSpellToCast) >= abilities.size()) return;
         Ability* ab = abilities[static_cast<std::size_t>(choosenSpellToCast)];
         DynamicUnit* inRange = NearestEnemyInAtkRange();
-        // Castles are no moving units, so the enemy in attack range is never one here.
+        // A skill is not spent on a castle in reach: the swing becomes a plain attack.
         if (ab->CanCastSkill(now) && (ab->IsPassive() || !inRange || !dynamic_cast<Castle*>(static_cast<Unit*>(inRange)))) {
             ab->OnEventEmit(std::string());
             ab->SetTimeCastSkill(now);

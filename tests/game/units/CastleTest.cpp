@@ -10,6 +10,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/abilities/Ability.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
@@ -26,6 +27,16 @@
 #include "game/units/TroopWarrior.h"
 #include "game/units/UnitManager.h"
 #include "harness/BattleFixture.h"
+
+// A skill that counts its casts, to see what troops spend skills on.
+class SiegeTestSkill : public Ability {
+    HELLAS_COMPONENT(SiegeTestSkill)
+public:
+    int starts = 0;
+    bool CheckIsReady() override { return true; }
+    void OnStart() override { ++starts; }
+};
+HELLAS_REGISTER_COMPONENT(SiegeTestSkill, Ability)
 
 namespace hellas::test {
 namespace {
@@ -49,6 +60,9 @@ protected:
         capsule->center = {0, 1, 0};
         engine::GameObject::Create("Model", archer)->AddComponent<engine::Animator>();
         archer->AddComponent<TroopWarrior>();
+        auto* skill = MakeAnimatedTemplate(pool, "Sapper")->AddComponent<SiegeTestSkill>();
+        skill->SetCooldown(20);
+        skill->SetCastRange(8);
     }
 
     Castle* Fortress(std::int32_t food = 1000, std::uint8_t team = 1, const engine::Vector3& at = {-20, 0, 0}) {
@@ -133,6 +147,7 @@ TEST_F(CastleTest, DeliveredFoodRoundsHalvesToEven) {
 }
 
 TEST_F(CastleTest, TheImbalanceSwitchMakesEveryOrderCostOneAndTakeATenth) {
+    const bool showLog = Log::isShowLog;  // the start-up object applies its own switch
     auto* setup = engine::GameObject::Create("GameSetup")->AddComponent<GameSetup>();
     setup->SetIsTest(true);
     KelvaranMiscMenu::SetIsImbalanceEnable(true);
@@ -153,6 +168,7 @@ TEST_F(CastleTest, TheImbalanceSwitchMakesEveryOrderCostOneAndTakeATenth) {
     EXPECT_TRUE(castle->OrderSpawn(AllTroopName::Cyclops, 30.0f, 2, 3));
     EXPECT_EQ(castle->ManufacturedFoods, 1);
     KelvaranMiscMenu::SetIsImbalanceEnable(false);
+    Log::isShowLog = showLog;
 }
 
 // ---- the spawn loop ----
@@ -588,6 +604,32 @@ TEST_F(CastleTest, ACastleTakenAgainFromThePoolStandsWhole) {
     EXPECT_EQ(again->QueuedOrders(), 0u);
     EXPECT_EQ(again->ManufacturedFoods, 10);
     EXPECT_TRUE(again->OrderSpawn(AllTroopName::Hunter, 1.0f, 10, 1));
+}
+
+// ---- castles among the troops ----
+
+TEST_F(CastleTest, TroopsSeeAnEnemyCastleAsTheirNearestEnemyButSpendNoSkillOnIt) {
+    Castle* castle = Fortress(0, 2, {0, 0, 0});
+    UnitBattleStats s = Stats(100);
+    s.sightRange = 10;
+    Troop* sapper = SpawnUnit(s, 1, {-6, 0, 0}, {}, "Sapper");
+    sapper->SpellCastChance = 100;
+    StepSeconds(2.5);
+    EXPECT_EQ(sapper->NearestEnemyInSightRange(), castle);
+    auto* skill = static_cast<SiegeTestSkill*>(sapper->Abilities()[0]);
+    EXPECT_EQ(skill->starts, 0) << "walls take plain blows only";
+
+    // An enemy troop in reach gets the skill; the fallen castle is no enemy any more.
+    Troop* foe = SpawnUnit(Stats(100), 2, {-3, 0, 0});
+    sapper->SetNearestEnemyInSightRange(foe);
+    sapper->SetCdScanNearestTarget(100);
+    Step();
+    EXPECT_EQ(skill->starts, 1);
+    foe->TryDeactive();
+    castle->TakeDamage(nullptr, 5000, 0);
+    sapper->SetCdScanNearestTarget(0);
+    StepSeconds(1.5);
+    EXPECT_EQ(sapper->NearestEnemyInSightRange(), nullptr);
 }
 
 // ---- with the unit manager and the team managers (enabled once both are in) ----
