@@ -65,6 +65,8 @@ public:
     const std::vector<engine::PooledHandle<TroopWarrior>>& BuiltInArchers() const { return builtInArchers; }
     std::int32_t ImportPopulationCount() const { return importPopulationCount; }
     bool IsDestroyed() const { return destroyed; }
+    // The effect template shown when the castle falls.
+    const std::string& VfxBreaking() const { return vfxBreaking; }
     // Archers made elsewhere take the wall places in order (tools and tests); entries may be none.
     void SetBuiltInArchers(const std::vector<TroopWarrior*>& archers);
     // How many archers a garrison of that population shows on this castle's walls.
