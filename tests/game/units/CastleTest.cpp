@@ -632,6 +632,40 @@ TEST_F(CastleTest, TroopsSeeAnEnemyCastleAsTheirNearestEnemyButSpendNoSkillOnIt)
     EXPECT_EQ(sapper->NearestEnemyInSightRange(), nullptr);
 }
 
+// ---- the game's own castle templates (enabled once they are in) ----
+
+TEST_F(CastleTest, DISABLED_TheGamesCastleTemplatesStandAndFall) {
+    auto* go = engine::GameObject::Create("GameCastlePool");
+    go->SetActive(false);
+    auto* pool = go->AddComponent<CastlePool>();
+    pool->resourcesPath = "Castles";
+    go->SetActive(true);
+    for (const char* name : {"EnemyCastle_Ch1", "EnemyCastle_Ch2", "EnemyCastle_Ch3", "EnemyCastle_Ch4", "OstrelHorse"}) {
+        SCOPED_TRACE(name);
+        UnitBattleStats s;
+        s.hitPoint = 1000;
+        Castle* castle = pool->Pool(name, {0, 0, 0}, engine::Quaternion::identity, {}, [&](Castle* c) {
+            c->SetTeamIndex(2);
+            c->SetBattleBaseStats(s);
+        });
+        ASSERT_NE(castle, nullptr);
+        Step();
+        EXPECT_NE(castle->FormationGrid(), nullptr);
+        EXPECT_GT(engine::Vector3::Distance(castle->PickARandomPosGate(), castle->Position()), 1.0f)
+            << "the gate stands out in front";
+        EXPECT_GT(castle->HeadHUDPosition().y, castle->ColliderHeight());
+        castle->TakeDamage(nullptr, 5000, 0);
+        Step();
+        auto parts = castle->gameObject()->GetChild(0)->GetComponentsInChildren<engine::MeshPart>();
+        ASSERT_FALSE(parts.empty());
+        for (auto* p : parts) EXPECT_NE(p->GetComponent<engine::Rigidbody>(), nullptr);
+        StepSeconds(2);
+        for (auto* p : parts) EXPECT_GT(p->transform().position().y, -0.5f) << "pieces rest on the ground";
+        castle->SetActive(false);
+        Step();
+    }
+}
+
 // ---- with the unit manager and the team managers (enabled once both are in) ----
 
 class CastleBattleTest : public CastleTest {
