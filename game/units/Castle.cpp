@@ -19,6 +19,7 @@
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/frame/LayerConstants.h"
 #include "game/frame/Log.h"
 #include "game/units/CastlePool.h"
 #include "game/units/IFormationGrid.h"
@@ -270,6 +271,8 @@ void Castle::SpawnFrontOrder() {
     Troop* troop = nullptr;
     if (BattlefieldController* bc = BattlefieldController::Instance())
         if (TeamManager* team = bc->GetTeamManager(teamIndex)) troop = team->SpawnTroop(order.name, true);
+    // Counted before the callback, so a caller counting troops with orders counts this one once.
+    UpdateChangedOrderCount(order.name);
     if (troop) {
         if (order.callback) order.callback(troop);
     } else {
@@ -278,7 +281,6 @@ void Castle::SpawnFrontOrder() {
         Log::Warning("Castle " + gameObject()->name() + ": no " + ToString(order.name) +
                      " could be spawned; its order was refunded");
     }
-    UpdateChangedOrderCount(order.name);
 }
 
 void Castle::RegisterTroop(Troop* troop) {
@@ -469,6 +471,9 @@ void Castle::BreakIntoPieces() {
         piece.object.Reset(go);
         piece.localPosition = go->transform().localPosition();
         piece.localRotation = go->transform().localRotation();
+        piece.layer = go->layer;
+        // Rubble is no target: the units' scans and the player's taps look through it.
+        go->layer = LayerConstants::IgnoreRaycast;
         // The piece's collider follows the shape it is drawn with, so it lands on its own edge.
         if (!go->GetComponent<engine::Collider>()) {
             engine::Collider* collider = nullptr;
@@ -518,6 +523,7 @@ void Castle::RestorePieces() {
         else if (engine::GameObject* go = piece.object.Get())
             if (auto* body = go->GetComponent<engine::Rigidbody>()) body->velocity = body->angularVelocity = {};
         if (engine::GameObject* go = piece.object.Get()) {
+            go->layer = piece.layer;
             go->transform().SetLocalPosition(piece.localPosition);
             go->transform().SetLocalRotation(piece.localRotation);
         }

@@ -116,6 +116,7 @@ private:
         engine::Handle<engine::GameObject> object;
         engine::Vector3 localPosition;
         engine::Quaternion localRotation;
+        int layer = 0;
         engine::Handle<engine::Component> addedCollider;
         engine::Handle<engine::Component> addedBody;
     };

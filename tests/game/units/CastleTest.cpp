@@ -17,6 +17,7 @@
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
+#include "game/frame/LayerConstants.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
 #include "game/units/CastlePool.h"
@@ -575,6 +576,7 @@ TEST_F(CastleTest, AFallenCastleBreaksIntoPiecesThatFlyApart) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             EXPECT_NE(parts[i]->GetComponent<engine::Rigidbody>(), nullptr);
             EXPECT_NE(parts[i]->GetComponent<engine::Collider>(), nullptr);
+            EXPECT_EQ(parts[i]->gameObject()->layer, LayerConstants::IgnoreRaycast) << "rubble is no target";
             EXPECT_GE(parts[i]->transform().position().y, -1e-3f) << "the ground holds the pieces";
             if (engine::Vector3::Distance(parts[i]->transform().position(), start[i]) > 0.2f) ++moved;
         }
@@ -600,6 +602,7 @@ TEST_F(CastleTest, ACastleTakenAgainFromThePoolStandsWhole) {
     EXPECT_TRUE(again->IsThisValidForAttack());
     EXPECT_TRUE(again->GetComponent<engine::CharacterController>()->enabled());
     EXPECT_EQ(keep->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(keep->layer, LayerConstants::Default);
     EXPECT_NEAR(engine::Vector3::Distance(keep->transform().localPosition(), at), 0.0f, 1e-4f);
     EXPECT_EQ(again->QueuedOrders(), 0u);
     EXPECT_EQ(again->ManufacturedFoods, 10);
@@ -685,12 +688,17 @@ TEST_F(CastleBattleTest, DISABLED_AnOrderSpawnsItsTroopAtTheGateAndCountsIt) {
     Castle* castle = Fortress(100);
     controller->GetTeamManager(1)->SetMainCastle(castle);
     Troop* got = nullptr;
-    ASSERT_TRUE(castle->OrderSpawn(AllTroopName::Hunter, 1.0f, 50, 1, [&](Troop* t) { got = t; }));
+    int countedInCallback = -1;
+    ASSERT_TRUE(castle->OrderSpawn(AllTroopName::Hunter, 1.0f, 50, 1, [&](Troop* t) {
+        got = t;
+        countedInCallback = castle->CountTroopsByName(AllTroopName::Hunter, true);
+    }));
     StepSeconds(1.2);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(castle->ManufacturedFoods, 50) << "a troop that came costs its food";
     EXPECT_EQ(castle->PopulationCount, got->population);
     EXPECT_EQ(castle->CountTroopsByName(AllTroopName::Hunter, false), 1);
+    EXPECT_EQ(countedInCallback, 1) << "the new troop is counted once, not also as an order";
     EXPECT_GT(got->Position().z, castle->Position().z + 2.0f) << "out at the gate";
 }
 
