@@ -675,14 +675,31 @@ class CastleBattleTest : public CastleTest {
 protected:
     void SetUp() override {
         CastleTest::SetUp();
-        auto* managers = engine::GameObject::Create("UnitManager");
-        managers->AddComponent<UnitManager>();
+        // The shared fixture may bring its own manager; a second one would remove itself.
+        if (!UnitManager::Instance()) engine::GameObject::Create("UnitManager")->AddComponent<UnitManager>();
         controller = engine::GameObject::Create("BattlefieldController")->AddComponent<BattlefieldController>();
-        auto* player = engine::GameObject::Create("PlayerTeam")->AddComponent<TeamManager>();
-        player->TeamIndex = 1;
-        controller->PlayerTeamManager.Reset(player);
+        for (std::uint8_t team : {std::uint8_t{1}, std::uint8_t{2}}) {
+            auto* manager = engine::GameObject::Create(team == 1 ? "PlayerTeam" : "BotTeam")->AddComponent<TeamManager>();
+            manager->TeamIndex = team;
+            (team == 1 ? controller->PlayerTeamManager : controller->BotTeamManager).Reset(manager);
+        }
     }
 };
+
+TEST_F(CastleBattleTest, DISABLED_OrdersAreProducedOneAfterAnotherAndJoinTheirTeam) {
+    Castle* castle = Fortress(100, 2, {20, 0, 0});
+    TeamManager* team = controller->GetTeamManager(2);
+    team->SetMainCastle(castle);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(castle->OrderSpawn(AllTroopName::Hunter, 1.0f, 10, 1));
+    EXPECT_EQ(castle->ManufacturedFoods, 70);
+    for (int produced = 1; produced <= 3; ++produced) {
+        StepSeconds(1.1);
+        EXPECT_EQ(castle->PopulationCount, produced);
+        EXPECT_EQ(team->ManagedTroops().size(), static_cast<std::size_t>(produced));
+        EXPECT_EQ(castle->QueuedOrders(), static_cast<std::size_t>(3 - produced));
+    }
+    EXPECT_EQ(castle->ManufacturedFoods, 70) << "produced orders keep what they paid";
+}
 
 TEST_F(CastleBattleTest, DISABLED_AnOrderSpawnsItsTroopAtTheGateAndCountsIt) {
     Castle* castle = Fortress(100);
