@@ -56,19 +56,23 @@ void Troop::DoPassiveBehaviour(float dt) {
 bool Troop::DoAttackNearestEnemy(float) {
     DynamicUnit* enemy = NearestEnemyInSightRange();
     if (!enemy) return false;
+    // A castle is struck at its walls: distances to it are measured from its edge, or no melee
+    // reach would ever get past its footprint.
+    const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr;
+    const float edge = walls ? enemy->ColliderRadius() : 0.0f;
     const engine::Vector3 pos = Position();
-    const float d = engine::Vector3::Distance(pos, enemy->Position());
-    const float r = (ColliderRadius() + enemy->ColliderRadius()) * 0.5f;
+    const float d = engine::Vector3::Distance(pos, enemy->Position()) - edge;
+    const float r = walls ? ColliderRadius() * 0.5f : (ColliderRadius() + enemy->ColliderRadius()) * 0.5f;
     const float R = runtimeBattleStats.attackRange;
     if ((r < d && d < R) || (IsRanged() && d < R)) approachPosition = pos;
-    const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position());
+    const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position()) - edge;
     if (d2 > R || d2 < r) {
         if (IsRanged()) {
             engine::Vector3 to = enemy->Position() - pos;
             to = to.sqrMagnitude() > 0.0f ? to.normalized() : engine::Vector3::zero;
-            approachPosition = enemy->Position() - to * (0.9f * R + 0.1f * R * engine::Random::value());
+            approachPosition = enemy->Position() - to * (edge + 0.9f * R + 0.1f * R * engine::Random::value());
         } else {
-            approachPosition = enemy->RandomPosAroundMe(ColliderRadius() + enemy->ColliderRadius(), R,
+            approachPosition = enemy->RandomPosAroundMe(ColliderRadius() + enemy->ColliderRadius(), edge + R,
                                                         engine::Vector3::zero);
         }
     }

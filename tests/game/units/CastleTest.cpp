@@ -635,6 +635,29 @@ TEST_F(CastleTest, TroopsSeeAnEnemyCastleAsTheirNearestEnemyButSpendNoSkillOnIt)
     EXPECT_EQ(sapper->NearestEnemyInSightRange(), nullptr);
 }
 
+TEST_F(CastleTest, AttackingTroopsWalkUpToAnEnemyCastleAndWearItDown) {
+    // The castle's footprint (2.5) is wider than a melee reach: blows land at its walls.
+    for (const bool ranged : {false, true}) {
+        SCOPED_TRACE(ranged ? "ranged" : "melee");
+        Castle* castle = Fortress(0, 2, {0, 0, 0});
+        UnitBattleStats s = Stats(100, 25);
+        s.sightRange = 12;
+        s.attackRange = ranged ? 8.0f : 1.5f;
+        Troop* troop = SpawnUnit(s, 1, {-10, 0, 0}, {}, "AnimatedUnit");
+        if (ranged) troop->projectileFX = "LinearArrow";
+        troop->SetCurrentBehaviour(TroopBehaviours::Attack);
+        StepSeconds(10);
+        EXPECT_LT(castle->RuntimeBattleStats().hitPoint, 1000.0f);
+        const float gap = engine::Vector3::Distance(troop->Position(), castle->Position()) - castle->ColliderRadius();
+        EXPECT_LE(gap, s.attackRange + 0.05f);
+        EXPECT_GE(gap, ranged ? 0.5f * s.attackRange : 0.0f) << "a bow shoots from afar, a blade stands outside";
+        troop->projectileFX.clear();
+        troop->SetActive(false);
+        castle->SetActive(false);
+        Step();
+    }
+}
+
 // ---- the game's own castle templates (enabled once they are in) ----
 
 TEST_F(CastleTest, DISABLED_TheGamesCastleTemplatesStandAndFall) {
