@@ -321,7 +321,8 @@ void Castle::ForgetGoneGarrison() {
 }
 
 bool Castle::TryImportTroop(Troop* troop) {
-    if (!troop || !IsReadyImportTroop()) return false;
+    // Rubble shelters no one: a troop taken in there would be hidden for good.
+    if (!troop || destroyed || !IsReadyImportTroop()) return false;
     ForgetGoneGarrison();
     for (const Garrisoned& g : importedTroops)
         if (g.troop.Get() == troop) return false;

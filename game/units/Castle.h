@@ -57,7 +57,7 @@ public:
     void RefreshSnipperArchers();
     static bool InfiniteCameraCanSeePoint(const engine::Vector3& point);
 
-    IFormationGrid* FormationGrid() const { return formationGrid; }
+    IFormationGrid* FormationGrid() const { return formationGridComponent.Get() ? formationGrid : nullptr; }
     std::int32_t LimitPopulation() const;
     bool IsReduceCooldownPercent() const;
     bool IsSpawning() const { return isSpawning; }

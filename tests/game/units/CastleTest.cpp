@@ -431,6 +431,11 @@ TEST_F(CastleTest, TheGarrisonLetsOneTroopThroughEachTenthOfASecond) {
     EXPECT_TRUE(castle->TryExportTroops(a));
     EXPECT_FALSE(a->IsThisEntrenced());
     EXPECT_EQ(castle->ImportPopulationCount(), 1);
+
+    castle->TakeDamage(nullptr, 5000, 0);
+    StepSeconds(0.12);
+    EXPECT_FALSE(castle->TryImportTroop(a)) << "a fallen castle takes no one in";
+    EXPECT_TRUE(castle->TryExportTroops(b)) << "but lets its garrison out";
 }
 
 TEST_F(CastleTest, TroopsLeaveThroughTheGateArea) {
