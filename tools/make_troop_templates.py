@@ -168,6 +168,11 @@ HUNTER_CARRY = {"clipTransportMeat": "Animations/Clips/Hunter/TransportMeat",
                 "meatOffsetPos": [0, -0.1, 0], "meatOffsetRot": [0, 0, 0]}
 
 
+# The fighting kinds stand in their side's formation; a lower order stands nearer the castle, so
+# archers and priests shoot over the shields of the front rows.
+WARRIOR_ORDER = {"Bowman": 0, "Priest": 1, "Cyclops": 2, "SwordMan": 3, "Hoplite": 4}
+
+
 def kinds():
     k = {}
     k["SwordMan"] = dict(unit=2, material=3, radius=0.4, height=2.0, clips="Troop", speed=3.2, parts=humanoid(
@@ -424,6 +429,9 @@ def main():
                  "movementSpeed": k["speed"], "animationSet": animation_set}
         if folder == "Ranged":
             troop["projectileFX"] = "LinearArrow"
+        if name in WARRIOR_ORDER:
+            troop["$type"] = "TroopWarrior"
+            troop["sortingOrder"] = WARRIOR_ORDER[name]
         if name == "Hunter":
             troop["$type"] = "TroopHunter"
             troop.update({f: v for f, v in HUNTER_CARRY.items() if reflects("TroopHunter", f)})

@@ -41,6 +41,8 @@ public:
     std::uint32_t LastOrderId() const { return lastOrderId; }
     // Cancels every queued order of that name, each refunded what it paid.
     void RemoveSpawn(AllTroopName name);
+    // Cancels that one order with its refund; false when no queued order has the id.
+    bool CancelOrder(std::uint32_t id);
     std::int32_t CountTroopsByName(AllTroopName name, bool includeOrders) const;
     void TakeManufacturedFood(TroopHunter* hunter);
     bool TryUseAvailableFood(std::int32_t amount);
@@ -55,13 +57,20 @@ public:
     void RefreshSnipperArchers();
     static bool InfiniteCameraCanSeePoint(const engine::Vector3& point);
 
-    IFormationGrid* FormationGrid() const { return formationGrid; }
+    IFormationGrid* FormationGrid() const { return formationGridComponent.Get() ? formationGrid : nullptr; }
     std::int32_t LimitPopulation() const;
     bool IsReduceCooldownPercent() const;
     bool IsSpawning() const { return isSpawning; }
     std::size_t QueuedOrders() const { return spawnOrder.size(); }
     const std::vector<engine::PooledHandle<TroopWarrior>>& BuiltInArchers() const { return builtInArchers; }
     std::int32_t ImportPopulationCount() const { return importPopulationCount; }
+    bool IsDestroyed() const { return destroyed; }
+    // The effect template shown when the castle falls.
+    const std::string& VfxBreaking() const { return vfxBreaking; }
+    // Archers made elsewhere take the wall places in order (tools and tests); entries may be none.
+    void SetBuiltInArchers(const std::vector<TroopWarrior*>& archers);
+    // How many archers a garrison of that population shows on this castle's walls.
+    std::int32_t ShownArcherCount(std::int32_t garrisonPopulation) const;
 
     OrderChanged CbOnOrderChanged;
     std::int32_t PopulationCount = 0;
@@ -75,6 +84,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    engine::Routine DelayedGenerateArchers();
 
     std::vector<engine::Handle<engine::GameObject>> wheels;
     std::vector<engine::Handle<engine::GameObject>> archerPositions;
@@ -95,18 +105,41 @@ private:
         SpawnCallback callback;
         std::int32_t cost = 0;
         float time = 0.0f;
+        std::int32_t populationSlots = 0;
     };
+    struct Garrisoned {
+        engine::PooledHandle<Troop> troop;
+        std::int32_t population = 0;
+    };
+    // A model piece as it stood before it broke off, so a reused castle stands whole again.
+    struct Piece {
+        engine::Handle<engine::GameObject> object;
+        engine::Vector3 localPosition;
+        engine::Quaternion localRotation;
+        int layer = 0;
+        engine::Handle<engine::Component> addedCollider;
+        engine::Handle<engine::Component> addedBody;
+    };
+    engine::Routine DoSpawnOrdered(std::int32_t populationSlots);
+    void StartSpawnLoop(std::int32_t populationSlots);
+    bool IsFrontOrder(std::uint32_t id) const;
+    void SpawnFrontOrder();
+    void ForgetGoneGarrison();
+    void BreakIntoPieces();
+    void RestorePieces();
+    static bool ValidName(AllTroopName name);
+
     IFormationGrid* formationGrid = nullptr;
     engine::Handle<engine::Component> formationGridComponent;
     std::vector<engine::PooledHandle<TroopWarrior>> builtInArchers;
-    std::vector<engine::PooledHandle<Troop>> importedTroops;
+    std::vector<Garrisoned> importedTroops;
     float nextValidTimeToImport = 0.0f;
     std::int32_t importPopulationCount = 0;
     std::vector<Order> spawnOrder;
     std::uint32_t lastOrderId = 0;
     bool isSpawning = false;
     bool destroyed = false;
-    std::vector<AllTroopName> removedList;
+    std::vector<Piece> brokenPieces;
     engine::RoutineHandle spawnRoutine;
     engine::RoutineHandle archersRoutine;
 };

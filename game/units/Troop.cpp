@@ -368,8 +368,8 @@ void Troop::StepAbilities(float dt) {
         if (ab->CooldownCounterdown() > 0.0f) continue;
         if (ab->IsPassive()) {
             if (SpellCastChance > -1.0f) CastSpell(static_cast<int>(i));
-        } else if (DynamicUnit* e = NearestEnemyInSightRange()) {
-            // Castles are no moving units, so a nearest enemy in sight is never one.
+        } else if (DynamicUnit* e = NearestEnemyInSightRange(); e && !dynamic_cast<Castle*>(e)) {
+            // Castles are moving units the scans see, but no skill is spent on walls.
             if (engine::Vector3::Distance(Position(), e->Position()) <= ab->CastRange() &&
                 engine::Random::value() < SpellCastChance / 100.0f)
                 CastSpell(static_cast<int>(i));

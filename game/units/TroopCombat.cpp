@@ -56,19 +56,23 @@ void Troop::DoPassiveBehaviour(float dt) {
 bool Troop::DoAttackNearestEnemy(float) {
     DynamicUnit* enemy = NearestEnemyInSightRange();
     if (!enemy) return false;
+    // A castle is struck at its walls: distances to it are measured from its edge, or no melee
+    // reach would ever get past its footprint.
+    const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr;
+    const float edge = walls ? enemy->ColliderRadius() : 0.0f;
     const engine::Vector3 pos = Position();
-    const float d = engine::Vector3::Distance(pos, enemy->Position());
-    const float r = (ColliderRadius() + enemy->ColliderRadius()) * 0.5f;
+    const float d = engine::Vector3::Distance(pos, enemy->Position()) - edge;
+    const float r = walls ? ColliderRadius() * 0.5f : (ColliderRadius() + enemy->ColliderRadius()) * 0.5f;
     const float R = runtimeBattleStats.attackRange;
     if ((r < d && d < R) || (IsRanged() && d < R)) approachPosition = pos;
-    const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position());
+    const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position()) - edge;
     if (d2 > R || d2 < r) {
         if (IsRanged()) {
             engine::Vector3 to = enemy->Position() - pos;
             to = to.sqrMagnitude() > 0.0f ? to.normalized() : engine::Vector3::zero;
-            approachPosition = enemy->Position() - to * (0.9f * R + 0.1f * R * engine::Random::value());
+            approachPosition = enemy->Position() - to * (edge + 0.9f * R + 0.1f * R * engine::Random::value());
         } else {
-            approachPosition = enemy->RandomPosAroundMe(ColliderRadius() + enemy->ColliderRadius(), R,
+            approachPosition = enemy->RandomPosAroundMe(ColliderRadius() + enemy->ColliderRadius(), edge + R,
                                                         engine::Vector3::zero);
         }
     }
@@ -92,7 +96,7 @@ void Troop::OnActionEventTrigging() {
         if (choosenSpellToCast < 0 || static_cast<std::size_t>(choosenSpellToCast) >= abilities.size()) return;
         Ability* ab = abilities[static_cast<std::size_t>(choosenSpellToCast)];
         DynamicUnit* inRange = NearestEnemyInAtkRange();
-        // Castles are no moving units, so the enemy in attack range is never one here.
+        // A skill is not spent on a castle in reach: the swing becomes a plain attack.
         if (ab->CanCastSkill(now) && (ab->IsPassive() || !inRange || !dynamic_cast<Castle*>(static_cast<Unit*>(inRange)))) {
             ab->OnEventEmit(std::string());
             ab->SetTimeCastSkill(now);

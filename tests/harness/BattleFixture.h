@@ -88,6 +88,18 @@ protected:
     // lying capsule made in code) are found from it. SpawnUnit spawns through it.
     UnitManager* unitManager = nullptr;
     DeadDeerPool* deerPool = nullptr;
+    // Castles
+    // A castle template laid out as the game's are, written in the same form: "Model" first
+    // (boxes and a sphere, each a piece that breaks off), then "Wheel_i", "ArcherPos_i" on the
+    // walls, "Gate" (its scale the gate's width and depth), "HitImpact" and "FormationGrid".
+    static engine::GameObject* MakeCastleTemplate(engine::GameObject* pool, const std::string& name, int wheels,
+                                                  int archerPlaces);
+    // Taken from a pool of laid-out templates ("Fortress": 2 wheels, 4 wall places; "Keep": no
+    // wheels, 6 wall places), made on first use, which then is the scene's castle pool.
+    Castle* SpawnLaidOutCastle(std::uint8_t team, float hitPoint, const engine::Vector3& position,
+                               std::int32_t food = 0, const std::string& templateName = "Fortress",
+                               const engine::Quaternion& rotation = engine::Quaternion::identity);
+    CastlePool* laidOutCastlePool = nullptr;
 
 private:
     void AddUnitManager();

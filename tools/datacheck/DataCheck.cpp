@@ -28,6 +28,7 @@
 #include "game/frame/Log.h"
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
+#include "game/units/Castle.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ constexpr const char* kAsset = ".asset";
 const std::vector<std::string> kTextExtensions = {".json", ".txt", ".bytes"};
 
 constexpr int kCampaignStages = 53;
+// The folder the battle's castle pool takes its templates from.
+constexpr const char* kCastleFolder = "Castles";
 constexpr std::size_t kOlympusStagesShown = 3;    // the mode choice sums the budgets of stages 0 to 2
 constexpr std::size_t kTutorialStepsNeeded = 21;  // the highest checkpoint other screens compare with
 constexpr int kQuestTargetTypes = 50;
@@ -194,6 +197,10 @@ std::shared_ptr<T> DataCheck::LoadAsset(const std::string& path, std::string& fi
 bool DataCheck::StatsFileExists(const std::string& templateName) {
     return BaseData::Instance().GetDataFromResources<engine::TextAsset>(GameDataUtility::StatsPath(templateName),
                                                                         true) != nullptr;
+}
+
+bool DataCheck::CastleTemplateExists(const std::string& templateName) {
+    return !engine::Resources::FindFile(std::string(kCastleFolder) + "/" + templateName, {".prefab"}).empty();
 }
 
 bool DataCheck::TemplateExists(const std::string& templateName) {
@@ -544,8 +551,9 @@ void DataCheck::CheckStages() {
             Troops(file, "playerDefaultTroops", s->playerDefaultTroops);
             if (s->playerDefaultFoods < 0 && s->playerDefaultTroops.empty())
                 Add(file, "playerDefaultTroops", "must not be empty in a stage without the player's fortress");
-            if (!s->playerAlterCastle.empty() && !TemplateExists(s->playerAlterCastle))
-                Add(file, "playerAlterCastle", "no template named \"" + s->playerAlterCastle + "\"");
+            if (!s->playerAlterCastle.empty() && !CastleTemplateExists(s->playerAlterCastle))
+                Add(file, "playerAlterCastle",
+                    "no template named \"" + s->playerAlterCastle + "\" in " + kCastleFolder + "/");
             for (std::size_t i = 0; i < s->playerTroopTalentTest.size(); ++i)
                 Range(file, At("playerTroopTalentTest", i) + ".troop", N(s->playerTroopTalentTest[i].troop), 0, 6,
                       "PlayerOwnedUnits");
@@ -554,8 +562,9 @@ void DataCheck::CheckStages() {
                     Add(file, "waveScenarios", "must not be empty in a stage without an enemy castle");
                 if (!s->battleBosses.empty()) Add(file, "battleBosses", "need an enemy castle");
             } else {
-                if (!TemplateExists(s->castleTemplate))
-                    Add(file, "castleTemplate", "no template named \"" + s->castleTemplate + "\"");
+                if (!CastleTemplateExists(s->castleTemplate))
+                    Add(file, "castleTemplate",
+                        "no template named \"" + s->castleTemplate + "\" in " + kCastleFolder + "/");
                 if (s->botDefaultFoods < 0)
                     Add(file, "botDefaultFoods", "must not be below 0, or no enemy castle is built");
                 if (s->castleHitPoint <= 0) Add(file, "castleHitPoint", "must be above 0");
@@ -669,6 +678,41 @@ void DataCheck::CheckTemplates() {
     }
 }
 
+std::vector<engine::GameObject*> DataCheck::TemplatesWithStats(const std::string& folder) {
+    std::vector<engine::GameObject*> out;
+    for (const std::string& path : engine::Resources::ListPaths(folder, {".prefab"})) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        const std::string file = FileOf(path, {".prefab"});
+        // A unit without its numbers would spawn with 0 hit points and die in its first frame.
+        if (!StatsFileExists(name))
+            Add(file, "", "has no stats file " + FileOf(GameDataUtility::StatsPath(name), kTextExtensions) +
+                              ", so the unit would spawn with 0 hit points");
+        std::size_t before = loaderErrors_.size();
+        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
+        if (!ReportLoadErrors(file, before) && go) out.push_back(go);
+    }
+    return out;
+}
+
+void DataCheck::CheckCastleTemplates() {
+    std::string troopFolder = PathObjectConstants::GetUnit("");
+    troopFolder.pop_back();  // the troop pool's folder, without the separator
+    TemplatesWithStats(troopFolder);
+    // The unit manager builds the player's fortress by this name.
+    if (!CastleTemplateExists("OstrelHorse"))
+        Add(FileOf(std::string(kCastleFolder) + "/OstrelHorse", {".prefab"}), "",
+            "is missing: the player's fortress cannot be built");
+    for (engine::GameObject* go : TemplatesWithStats(kCastleFolder)) {
+        const std::string file = FileOf(std::string(kCastleFolder) + "/" + go->name(), {".prefab"});
+        const Castle* castle = go->GetComponent<Castle>();
+        if (!castle) {
+            Add(file, "components", "holds no Castle, so the castle pool cannot take it");
+            continue;
+        }
+        Effect(file, "Castle.vfxBreaking", castle->VfxBreaking());
+    }
+}
+
 std::vector<DataCheck::Problem> DataCheck::Run() {
     problems_.clear();
     loaderErrors_.clear();
@@ -682,7 +726,7 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     }
     // Effect templates authored as files count by their names too (unit templates are no effects).
     for (const std::string& p : engine::Resources::ListPaths("", {".prefab"}))
-        if (!p.starts_with(PathObjectConstants::GetUnit("")))
+        if (!p.starts_with(PathObjectConstants::GetUnit("")) && !p.starts_with(std::string(kCastleFolder) + "/"))
             effects_.insert(std::filesystem::path(p).filename().string());
 
     const bool showLog = Log::isShowLog;
@@ -704,6 +748,7 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     CheckStages();
     CheckStatsFiles();
     CheckTemplates();
+    CheckCastleTemplates();
     datarules::Check(problems_);
     engine::Debug::SetSink({});
     Log::isShowLog = showLog;

@@ -38,6 +38,10 @@ private:
     std::shared_ptr<T> LoadAsset(const std::string& path, std::string& file);
     bool StatsFileExists(const std::string& templateName);
     bool TemplateExists(const std::string& templateName);
+    // A template of the castle pool's folder.
+    bool CastleTemplateExists(const std::string& templateName);
+    // Every template in the folder has its stats file; the templates, loaded.
+    std::vector<engine::GameObject*> TemplatesWithStats(const std::string& folder);
 
     template <class List>
     bool NotEmpty(const std::string& file, const std::string& member, const List& list);
@@ -73,6 +77,7 @@ private:
     void CheckStages();
     void CheckStatsFiles();
     void CheckTemplates();
+    void CheckCastleTemplates();
 
     std::vector<Problem> problems_;
     std::vector<std::string> loaderErrors_;

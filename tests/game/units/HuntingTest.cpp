@@ -423,7 +423,7 @@ TEST_F(HuntingTest, ALoadedHunterWithNoCastleLeftFightsOnlyItsLastAttackerOrWand
 }
 
 // Needs the castle's food stock.
-TEST_F(HuntingTest, DISABLED_AHunterWithinReachOfItsCastleDeliversItsRoundedLoad) {
+TEST_F(HuntingTest, AHunterWithinReachOfItsCastleDeliversItsRoundedLoad) {
     struct Case {
         const char* what;
         float load;

@@ -367,7 +367,7 @@ TEST_F(TeamManagerTest, TheCastleIsSpawnedAtTheAnchorAndLendsItsGrid) {
 }
 
 // With the castle's garrison in: troops are taken in, hidden, and let out when the order changes.
-TEST_F(TeamManagerTest, DISABLED_EntrenchedTroopsHideInTheCastleAndLeaveThroughTheGate) {
+TEST_F(TeamManagerTest, EntrenchedTroopsHideInTheCastleAndLeaveThroughTheGate) {
     Castle* castle = PlaceCastle();
     team->InitializeCastle("", 1000, 100, {});
     std::vector<Troop*> troops;

@@ -321,7 +321,7 @@ TEST_F(TemplatesTest, TheDeadDeerLiesOnTheGround) {
 }
 
 // The castle templates taken from their pool: the castle reads every field of its template.
-TEST_F(TemplatesTest, DISABLED_EveryNamedCastleSpawnsFromItsPool) {
+TEST_F(TemplatesTest, EveryNamedCastleSpawnsFromItsPool) {
     auto* pool = MakePool<CastlePool>("Castles");
     for (const std::string& name : CastleNames()) {
         SCOPED_TRACE(name);
@@ -438,7 +438,7 @@ TEST_F(TemplateGalleryTest, GodArrivalEffectsSideBySide) {
     ASSERT_TRUE(Shoot("gallery_god_effects.png"));
 }
 
-TEST_F(TemplateGalleryTest, DISABLED_CastlesFromTheSide) {
+TEST_F(TemplateGalleryTest, CastlesFromTheSide) {
     auto* pool = MakePool<CastlePool>("Castles");
     float x = 0;
     for (const std::string& name : CastleNames()) {
@@ -466,7 +466,7 @@ TEST_F(TemplateGalleryTest, DISABLED_CastlesFromTheSide) {
 
 // The battle as the player sees it: the horse on the left, a chapter castle on the right, deer
 // between them, troops and a god of each side.
-TEST_F(TemplateGalleryTest, DISABLED_TheBattleLineFromTheSide) {
+TEST_F(TemplateGalleryTest, TheBattleLineFromTheSide) {
     auto* pool = MakePool<CastlePool>("Castles");
     auto castle = [&](const std::string& name, std::uint8_t team, float x) {
         const engine::Vector3 facing = team == 1 ? engine::Vector3::right : engine::Vector3::left;
