@@ -1,6 +1,9 @@
 #pragma once
 // Counts the program's heap allocations, for benchmarks that promise none in a steady frame.
 // Replaces the global allocation functions: include it in exactly one source file of a program.
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +15,23 @@ inline std::atomic<std::uint64_t> gAllocations{0};
 // Allocations through operator new since the program started.
 inline std::uint64_t Allocations() { return gAllocations.load(std::memory_order_relaxed); }
 
+// While above 0, each allocation writes its call stack to standard error (symbols with
+// -rdynamic) and counts this down: for finding what a frame that should not allocate does.
+inline std::atomic<int> gTraceAllocations{0};
+
+inline void TraceAllocation() {
+    if (gTraceAllocations.load(std::memory_order_relaxed) <= 0) return;
+    gTraceAllocations.fetch_sub(1, std::memory_order_relaxed);
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    const char line[] = "--- allocation\n";
+    (void)!write(2, line, sizeof line - 1);
+    backtrace_symbols_fd(frames, n, 2);
+}
+
 inline void* CountedAlloc(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

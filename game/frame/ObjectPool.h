@@ -38,6 +38,10 @@ public:
         t.Field("resourcesPath", &ObjectPool::resourcesPath);
     }
 
+    // The frame's step of every busy instance, run now: for tools that time the units apart
+    // from the rest of the frame (with the pool itself disabled).
+    void StepInstances() { Update(); }
+
     // Null, with a message, when no template has that name.
     T* Pool(const std::string& templateName, const engine::Vector3& position, const engine::Quaternion& rotation,
             const Condition& condition = {}, const Present& cbOnPresent = {}) {

@@ -1,0 +1,166 @@
+// The whole battle, headless: both castles, dead deer and N troops a side spawned through the
+// unit manager and ordered to attack, stepped at a fixed 1/60 s from a seeded random source.
+// The units' own step (the three unit pools: troops, castles, deer, with their behaviours) is
+// timed apart from the rest of the frame, and the crowd update apart again.
+//   (a) BM_BattleMarch/N: N a side marching from their gates and fighting;
+//   (b) BM_BattleMelee: both armies packed face to face, follower limits saturated;
+//   (c) BM_BattleHunters: 40 hunters and 6 deer cycling food;
+//   (d) BM_BattlePaused/N: (a) with the unit pools paused.
+// Counters: mean and p99 of the units' step (ms), the crowd (ms), sphere queries and colliders
+// visited a frame, heap allocations a frame after warm-up; BM_BattleGrowth fits the exponent of
+// the units' step against N from 25 to 400 a side.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/CountingAlloc.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/frame/Log.h"
+#include "harness/BattleScenario.h"
+
+namespace {
+
+using namespace engine;
+using hellas::sim::BattleScenario;
+using hellas::sim::BattleScenarioOptions;
+constexpr float kDt = BattleScenario::kDt;
+
+struct Figures {
+    double meanMs = 0, p99Ms = 0, crowdMs = 0, queries = 0, visited = 0, allocs = 0, frames = 0;
+};
+
+// Builds the battle, warms it up, then steps `frames` frames (or until a castle falls).
+Figures Run(const BattleScenarioOptions& o, int frames, bool paused = false) {
+    Figures f;
+    World world;
+    Resources::SetRoot(HELLAS_SOURCE_RESOURCES);
+    Log::SetMode(false);  // as a player's build runs
+    BattleScenario b(o);
+    world.Step(kDt);
+    b.Populate();
+    b.units->SetPause(paused);
+    ::TroopPool* troops = b.units->TroopPool();
+    ::CastlePool* castles = b.units->CastlePool();
+    ::DeadDeerPool* deer = b.units->DeadDeerPool();
+    troops->SetEnabled(false);  // stepped here, apart from the rest of the frame
+    castles->SetEnabled(false);
+    deer->SetEnabled(false);
+    auto stepUnits = [&] {
+        troops->StepInstances();
+        castles->StepInstances();
+        deer->StepInstances();
+    };
+    for (int i = 0; i < 120; ++i) {  // paths planned, buffers grown
+        stepUnits();
+        world.Step(kDt);
+    }
+    std::vector<double> unitMs;
+    unitMs.reserve(static_cast<std::size_t>(frames));
+    auto& nav = world.Module<NavMeshWorld>();
+    const double crowd0 = nav.CrowdSeconds();
+    const std::uint64_t a0 = bench::Allocations();
+    if (const char* trace = std::getenv("HELLAS_TRACE_ALLOCATIONS")) bench::gTraceAllocations = std::atoi(trace);
+    int n = 0;
+    for (; n < frames && !b.Finished(); ++n) {
+        const auto t0 = std::chrono::steady_clock::now();
+        stepUnits();
+        const auto t1 = std::chrono::steady_clock::now();
+        world.Step(kDt);
+        unitMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    bench::gTraceAllocations = 0;
+    const double frameCount = std::max(1, n);
+    f.allocs = static_cast<double>(bench::Allocations() - a0) / frameCount;
+    f.crowdMs = (nav.CrowdSeconds() - crowd0) * 1000.0 / frameCount;
+    f.frames = n;
+    if (!unitMs.empty()) {
+        double sum = 0;
+        for (double v : unitMs) sum += v;
+        f.meanMs = sum / static_cast<double>(unitMs.size());
+        std::sort(unitMs.begin(), unitMs.end());
+        f.p99Ms = unitMs[std::min(unitMs.size() - 1, unitMs.size() * 99 / 100)];
+    }
+    return f;
+}
+
+void Report(benchmark::State& state, const Figures& f) {
+    state.counters["units_ms"] = f.meanMs;
+    state.counters["units_p99_ms"] = f.p99Ms;
+    state.counters["crowd_ms"] = f.crowdMs;
+    state.counters["queries_per_frame"] = f.queries;
+    state.counters["visited_per_frame"] = f.visited;
+    state.counters["allocs_per_frame"] = f.allocs;
+    state.counters["frames"] = f.frames;
+}
+
+void BM_BattleMarch(benchmark::State& state) {
+    BattleScenarioOptions o;
+    o.perSide = static_cast<int>(state.range(0));
+    Figures f;
+    for (auto _ : state) f = Run(o, 600);
+    Report(state, f);
+}
+BENCHMARK(BM_BattleMarch)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BattleMelee(benchmark::State& state) {
+    BattleScenarioOptions o;
+    o.perSide = 200;
+    o.dense = true;
+    o.kinds = {AllTroopName::SwordMan, AllTroopName::Hoplite};
+    Figures f;
+    for (auto _ : state) f = Run(o, 600);
+    Report(state, f);
+}
+BENCHMARK(BM_BattleMelee)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BattleHunters(benchmark::State& state) {
+    BattleScenarioOptions o;
+    o.perSide = 20;
+    o.kinds = {AllTroopName::Hunter};
+    o.order = ArmyState::Defense;
+    Figures f;
+    for (auto _ : state) f = Run(o, 1200);
+    Report(state, f);
+}
+BENCHMARK(BM_BattleHunters)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_BattlePaused(benchmark::State& state) {
+    BattleScenarioOptions o;
+    o.perSide = static_cast<int>(state.range(0));
+    Figures f;
+    for (auto _ : state) f = Run(o, 300, true);
+    Report(state, f);
+}
+BENCHMARK(BM_BattlePaused)->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Least-squares slope of log(units step) against log(N).
+void BM_BattleGrowth(benchmark::State& state) {
+    const int sizes[] = {25, 50, 100, 200, 400};
+    double exponent = 0;
+    for (auto _ : state) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (int n : sizes) {
+            BattleScenarioOptions o;
+            o.perSide = n;
+            const Figures f = Run(o, 300);
+            const double x = std::log(n), y = std::log(std::max(1e-6, f.meanMs));
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double k = static_cast<double>(std::size(sizes));
+        exponent = (k * sxy - sx * sy) / (k * sxx - sx * sx);
+    }
+    state.counters["growth_exponent"] = exponent;
+}
+BENCHMARK(BM_BattleGrowth)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
