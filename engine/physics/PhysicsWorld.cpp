@@ -20,8 +20,8 @@ bool Finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
 }
 
-SpatialGrid::Item ItemOf(const WorldShape& s, int layer) {
-    return {s.bounds, layer, s.kind, s.a, s.b, s.radius};
+SpatialGrid::Item ItemOf(const WorldShape& s, int layer, std::uint32_t tag) {
+    return {s.bounds, layer, s.kind, s.a, s.b, s.radius, tag};
 }
 }  // namespace
 
@@ -73,8 +73,20 @@ void PhysicsWorld::Add(Collider* c) {
     e.key = c->shapeKey();
     e.shape = c->ComputeWorldShape();
     e.layer = c->layer();
-    who_[slot] = {e.id, c};
+    e.tag = c->userTag();
+    who_[slot] = {e.id, c, c->userValue()};
     Place(slot, false);
+}
+
+void PhysicsWorld::Retag(int slot) {
+    Entry& e = entries_[slot];
+    const Collider* c = e.collider;
+    who_[slot].user = c->userValue();
+    if (e.tag == c->userTag()) return;
+    e.tag = c->userTag();
+    const SpatialGrid::Item item = ItemOf(e.shape, e.layer, e.tag);
+    grid_.Update(slot, e.range, item);
+    if (e.isStatic) statics_.Update(slot, e.range, item);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -97,7 +109,7 @@ void PhysicsWorld::Place(int slot, bool wasInGrid) {
     Entry& e = entries_[slot];
     const Bounds& b = e.shape.bounds;
     const SpatialGrid::Range r = grid_.RangeOf(b.min.x, b.min.z, b.max.x, b.max.z);
-    const SpatialGrid::Item item = ItemOf(e.shape, e.layer);
+    const SpatialGrid::Item item = ItemOf(e.shape, e.layer, e.tag);
     const bool wasStatic = wasInGrid && e.isStatic;
     const GameObject* owner = e.collider->gameObject();
     const bool nowStatic = owner && owner->isStatic;
@@ -235,7 +247,7 @@ void PhysicsWorld::SortFound(float radius) {
 // starts at this cell (an item spanning several of them is taken in the first).
 template <class Offer>
 void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask,
-                        const CellClip& clip, float& bound2, Offer& offer) {
+                        std::uint32_t skipTag, const CellClip& clip, float& bound2, Offer& offer) {
     const std::size_t n = cell.size();
     if (n == 0) return;
     using C = SpatialGrid::Cell;
@@ -245,16 +257,20 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, fl
     const float *bx = cell.F(C::BX), *by = cell.F(C::BY), *bz = cell.F(C::BZ);
     const float* r = cell.F(C::Radius);
     const int *ids = cell.ids(), *layer = cell.I(C::Layer), *kind = cell.I(C::Kind);
-    const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ);
+    const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ), *tag = cell.I(C::Tag);
+    const int skip = static_cast<int>(skipTag);
     auto consider = [&](std::size_t i) {
-        if (!LayerMask::Contains(layerMask, layer[i])) return;
+        if (!LayerMask::Contains(layerMask, layer[i]) || (skip != 0 && tag[i] == skip)) return;
         if (clip.on && (std::max(homeX[i], clip.qx0) != clip.x || std::max(homeZ[i], clip.qz0) != clip.z)) return;
         const int slot = ids[i];
         const auto k = static_cast<WorldShape::Kind>(kind[i]);
         const float d = k == WorldShape::Kind::Box ? entries_[slot].shape.Distance(center)
                                                    : RoundDistance(center, {ax[i], ay[i], az[i]}, {bx[i], by[i], bz[i]},
                                                                    r[i], k == WorldShape::Kind::Capsule);
-        if (d <= radius) offer(Found{d + 0.0f, who_[slot].id, who_[slot].collider}, bound2);  // + 0 turns -0 into 0
+        if (d <= radius) {
+            const Who& w = who_[slot];
+            offer(Found{d + 0.0f, w.id, w.collider, w.user}, bound2);  // + 0 turns -0 into 0
+        }
     };
     // The box test gives the same sums as Bounds::SqrDistance, without its branches; four boxes
     // at a time where the machine can (a cell's room is a multiple of four, so the last group
@@ -287,6 +303,11 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, fl
 
 std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                                  std::size_t limit) {
+    return OverlapSphere(center, radius, layerMask, limit, 0);
+}
+
+std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                                 std::size_t limit, std::uint32_t skipTag) {
     found_.clear();
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
@@ -316,7 +337,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         }
     };
     float bound2 = radius * radius;
-    Scan(grid_.overflow(), center, radius, layerMask, CellClip{}, bound2, offer);
+    Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
 
     // Cells nearest first, so that the heap fills with near hits and the rest is cut early.
     const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
@@ -343,7 +364,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     }
     for (std::uint64_t k : cellOrder_) {
         const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
-        Scan(grid_.CellAt(x, z), center, radius, layerMask, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+        Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
     }
 
     SortFound(radius);
@@ -452,7 +473,7 @@ bool PhysicsWorld::Verify(std::string* error) const {
         }
         ranges[i] = e.range;
         if (e.isStatic) staticRanges[i] = e.range;
-        items[i] = ItemOf(e.shape, e.layer);
+        items[i] = ItemOf(e.shape, e.layer, e.tag);
     }
     if (!grid_.Verify(ranges, items, error)) return false;
     if (!statics_.Verify(staticRanges, items, error)) {
@@ -484,6 +505,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask) {
     auto found = World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask, results.size());
     for (std::size_t i = 0; i < found.size(); ++i) results[i] = found[i].collider;
+    return static_cast<int>(found.size());
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Hit> results, int layerMask,
+                                   std::uint32_t skipTag) {
+    auto found =
+        World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask, results.size(), skipTag);
+    for (std::size_t i = 0; i < found.size(); ++i) results[i] = {found[i].collider, found[i].user};
     return static_cast<int>(found.size());
 }
 

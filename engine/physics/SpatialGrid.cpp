@@ -14,7 +14,8 @@ SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
             static_cast<WorldShape::Kind>(I(Kind)[i]),
             {F(AX)[i], F(AY)[i], F(AZ)[i]},
             {F(BX)[i], F(BY)[i], F(BZ)[i]},
-            F(Radius)[i]};
+            F(Radius)[i],
+            static_cast<std::uint32_t>(I(Tag)[i])};
 }
 
 void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
@@ -24,6 +25,7 @@ void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
     for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = values[k];
     I(Layer)[i] = item.layer;
     I(Kind)[i] = static_cast<int>(item.kind);
+    I(Tag)[i] = static_cast<int>(item.tag);
 }
 
 void SpatialGrid::Cell::Reserve(std::size_t cap, Block* spare) {
@@ -107,7 +109,7 @@ bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(const SpatialGrid::Item& a, const SpatialGrid::Item& b) {
     return Same(a.box.min, b.box.min) && Same(a.box.max, b.box.max) && a.layer == b.layer && a.kind == b.kind &&
-           Same(a.a, b.a) && Same(a.b, b.b) && Same(a.radius, b.radius);
+           Same(a.a, b.a) && Same(a.b, b.b) && Same(a.radius, b.radius) && a.tag == b.tag;
 }
 }  // namespace
 

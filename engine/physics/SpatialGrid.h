@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
         WorldShape::Kind kind = WorldShape::Kind::Box;
         Vector3 a, b;
         float radius = 0.0f;
+        std::uint32_t tag = 0;
     };
 
     // A cell's items, one array per field, so that a scan of the cell reads straight down
@@ -38,7 +40,7 @@ public:
     class Cell {
     public:
         enum FloatField { MinX, MinY, MinZ, MaxX, MaxY, MaxZ, AX, AY, AZ, BX, BY, BZ, Radius, kFloatFields };
-        enum IntField { Id, Layer, Kind, HomeX, HomeZ, kIntFields };
+        enum IntField { Id, Layer, Kind, HomeX, HomeZ, Tag, kIntFields };
 
         std::size_t size() const { return n_; }
         const float* F(FloatField k) const { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
