@@ -96,11 +96,11 @@ void BM_TroopStep(benchmark::State& state) {
         b.StepTroops();
         b.world.Step(kDt);
     }
-    const std::uint64_t before = bench::Allocations();
     double troopSeconds = 0;
     std::uint64_t troopAllocs = 0;
     std::vector<double> frameSeconds;
     frameSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    const std::uint64_t before = bench::Allocations();
     for (auto _ : state) {
         const std::uint64_t a0 = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
@@ -113,6 +113,8 @@ void BM_TroopStep(benchmark::State& state) {
         frameSeconds.push_back(s);
         state.SetIterationTime(s);
     }
+    // Counted before the counters below are made: they allocate.
+    const std::uint64_t frameAllocs = bench::Allocations() - before;
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const double troops = static_cast<double>(2 * perSide);
     // The median frame: on a shared machine a few frames take a stray pause that the mean keeps.
@@ -120,7 +122,7 @@ void BM_TroopStep(benchmark::State& state) {
     const double median = frameSeconds.empty() ? 0.0 : frameSeconds[frameSeconds.size() / 2];
     state.counters["us_per_troop"] = median * 1e6 / troops;
     state.counters["mean_us_per_troop"] = troopSeconds / frames * 1e6 / troops;
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(frameAllocs) / frames;
     state.counters["troop_allocs_per_frame"] = static_cast<double>(troopAllocs) / frames;
 }
 BENCHMARK(BM_TroopStep)->Arg(50)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -76,6 +76,10 @@ void PhysicsWorld::Add(Collider* c) {
     e.tag = c->userTag();
     who_[slot] = {e.id, c, c->userValue()};
     Place(slot, false);
+    // Room for wherever it may walk, made now rather than in some later frame.
+    e.room = RoomFor(e.shape.bounds);
+    roomWanted_ += e.room;
+    grid_.ReserveRoom(roomWanted_);
 }
 
 void PhysicsWorld::Retag(int slot) {
@@ -98,6 +102,8 @@ void PhysicsWorld::Remove(Collider* c) {
     e.collider = nullptr;
     e.range = SpatialGrid::Range{};
     e.isStatic = false;
+    roomWanted_ -= e.room;
+    e.room = 0;
     free_.push_back(slot);
     c->slot_ = -1;
     c->world_ = nullptr;
@@ -185,13 +191,27 @@ void PhysicsWorld::Refit() {
     const int nz = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
     grid_.Reset(minX, minZ, cell, nx, nz);
     statics_.Reset(minX, minZ, cell, nx, nz);
+    roomWanted_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.collider) continue;
         e.range = SpatialGrid::Range{};
         e.isStatic = false;
         Place(static_cast<int>(i), false);
+        e.room = RoomFor(e.shape.bounds);
+        roomWanted_ += e.room;
     }
+    grid_.ReserveRoom(roomWanted_);
+}
+
+// The cells a box of this size may cover wherever it stands (none past the grid's own limit:
+// such an item lives in the overflow list).
+std::uint32_t PhysicsWorld::RoomFor(const Bounds& b) const {
+    if (!Finite(b)) return 0;
+    const float cell = grid_.cellSize();
+    const double x = std::floor((b.max.x - b.min.x) / cell) + 2.0, z = std::floor((b.max.z - b.min.z) / cell) + 2.0;
+    const double cells = x * z;
+    return cells > SpatialGrid::kMaxCells ? 0u : static_cast<std::uint32_t>(cells);
 }
 
 namespace {

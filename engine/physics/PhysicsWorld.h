@@ -77,6 +77,7 @@ private:
         Collider::ShapeKey key{};
         int layer = 0;
         std::uint32_t tag = 0;
+        std::uint32_t room = 0;  // the grid cells it may stand in, as reserved when added
         bool isStatic = false;
     };
 
@@ -103,6 +104,7 @@ private:
     void Sync(int slot);
     void Place(int slot, bool wasInGrid);
     void Refit();
+    std::uint32_t RoomFor(const Bounds& b) const;
     std::uint32_t NextStamp();
     void StepBodies(float dt);
     struct CellClip {
@@ -126,6 +128,7 @@ private:
     std::vector<int> free_;
     std::size_t live_ = 0;
     std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
+    std::size_t roomWanted_ = 0;       // the entries' room, summed
     std::uint32_t stamp_ = 0;
     void SortFound(float radius);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,12 @@ public:
 
     void Reset(float originX, float originZ, float cellSize, int nx, int nz);
 
+    // Makes room now, kept aside for the cells that fill up later, so that items walking into
+    // new ground take it instead of the heap: for `itemCells` item-cell pairs in all (an item
+    // counts once for each cell it may stand in), spread over as many cells and crowded into
+    // the fuller ones as a battle packs them.
+    void ReserveRoom(std::size_t itemCells);
+
     float cellSize() const { return cell_; }
     float originX() const { return ox_; }
     float originZ() const { return oz_; }
@@ -125,8 +132,14 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<Cell> cells_;
     Cell overflow_;
-    // The room of emptied cells, for the cells that fill up next.
-    std::vector<Cell::Block> spare_;
+    // The room of emptied cells, for the cells that fill up next, by size: class k holds rooms
+    // of 8 << k items (the last class anything larger).
+    static constexpr int kRoomClasses = 8;
+    static int RoomClass(std::size_t cap);
+    void PutSpare(Cell::Block&& b);
+    std::array<std::vector<Cell::Block>, kRoomClasses> spare_;
+    std::size_t roomInCells_ = 0;  // cells holding room of their own
+    std::size_t spareCount_ = 0;
 };
 
 }  // namespace engine
