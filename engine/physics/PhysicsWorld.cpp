@@ -332,17 +332,34 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
         return found_;
-    // Hits gather unordered until `limit` of them are held; from then on they form a heap with
-    // the farthest on top, a nearer hit takes its place, and a box farther than the top cannot
-    // hold a better one. The slack covers the rounding by which a volume may come out a hair
-    // nearer than its box.
+    // The slack covers the rounding by which a volume may come out a hair nearer than its box:
+    // a box farther than the farthest hit kept plus the slack cannot hold a better one.
     const float slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
     const std::size_t keep = limit;
     auto tighten = [&](float farthest, float& bound2) {
         const float reach = farthest + slack;
         bound2 = std::min(bound2, reach * reach);
     };
-    auto offer = [&](const Found& f, float& bound2) {
+    // Where twice `limit` fits the room kept for queries, hits gather unordered and every time
+    // they fill it the nearest `limit` are picked and the rest dropped (a linear pass each time).
+    // Otherwise hits gather until `limit` are held and from then on form a heap with the
+    // farthest on top, which a nearer hit replaces.
+    const bool batches = keep <= found_.capacity() / 2;
+    float farthest = Mathf::Infinity;
+    auto cut = [&] {
+        std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
+        found_.resize(keep);
+        farthest = found_[keep - 1].distance;
+    };
+    auto gather = [&](const Found& f, float& bound2) {
+        if (f.distance > farthest) return;  // an equal one may still win on its id
+        found_.push_back(f);
+        if (found_.size() == 2 * keep) {
+            cut();
+            tighten(farthest, bound2);
+        }
+    };
+    auto heap = [&](const Found& f, float& bound2) {
         if (found_.size() < keep) {
             found_.push_back(f);
             if (found_.size() == keep) {
@@ -357,9 +374,8 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         }
     };
     float bound2 = radius * radius;
-    Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
 
-    // Cells nearest first, so that the heap fills with near hits and the rest is cut early.
+    // Cells nearest first, so that near hits come first and the rest is cut early.
     const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
     const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
     const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
@@ -382,9 +398,18 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         for (; j > 0 && cellOrder_[j - 1] > k; --j) cellOrder_[j] = cellOrder_[j - 1];
         cellOrder_[j] = k;
     }
-    for (std::uint64_t k : cellOrder_) {
-        const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
-        Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+    auto run = [&](auto& offer) {
+        Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
+        for (std::uint64_t k : cellOrder_) {
+            const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
+            Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+        }
+    };
+    if (batches) {
+        run(gather);
+        if (found_.size() > keep) cut();
+    } else {
+        run(heap);
     }
 
     SortFound(radius);
