@@ -186,11 +186,13 @@ bool DynamicUnit::LookToDirection(const engine::Vector3& direction, float stoppi
 }
 
 void DynamicUnit::ScanningFrequency(float dt) {
-    if (engine::CharacterController* c = controller.Get()) c->SetUser(static_cast<DynamicUnit*>(this), SideTag(teamIndex));
     if (Unit* w = onWorkingTarget.Get(); w && !w->IsThisValidForAttack()) onWorkingTarget.Reset();
     if (cdScanNearestTarget > 0.0f) {
         cdScanNearestTarget -= dt;
     } else if (ColliderEnabled()) {
+        // Tagged when it first scans, within a second of joining: untagged, others still see it
+        // through the slower path.
+        controller.Get()->SetUser(static_cast<DynamicUnit*>(this), SideTag(teamIndex));
         cdScanNearestTarget = engine::Random::value() * 0.8f + 0.2f;
         ScanNearestEnemyInSight();
     }

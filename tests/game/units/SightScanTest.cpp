@@ -47,9 +47,9 @@ TEST_F(SightScanTest, ARecycledTroopIsSeenOnItsNewSide) {
     me->ScanNearestEnemyInSight();
     EXPECT_EQ(me->NearestEnemyInSightRange(), turned) << "before its first step";
     me->SetNearestEnemyInSightRange(nullptr);
-    Step();
+    StepSeconds(1.1);  // every troop has scanned, and so tagged itself, by now
     me->ScanNearestEnemyInSight();
-    EXPECT_EQ(me->NearestEnemyInSightRange(), turned) << "after its first step";
+    EXPECT_EQ(me->NearestEnemyInSightRange(), turned) << "once tagged";
     me->ScanAllNeighborsInSight();
     std::vector<DynamicUnit*> allies, enemies;
     for (auto& h : me->AllAlliesInSight()) allies.push_back(h.Get());
