@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -77,8 +78,14 @@ CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb) const {
                     break;
                 case WorldShape::Kind::Box:
                     p = ClosestPointOnSegment(a, b, s.a);
-                    for (int i = 0; i < 4; ++i) p = ClosestPointOnSegment(a, b, s.ClosestPoint(p));
                     q = s.ClosestPoint(p);
+                    for (int i = 0; i < 4; ++i) {
+                        const Vector3 next = ClosestPointOnSegment(a, b, q);
+                        // Settled to the bit: the remaining rounds would give this same point.
+                        if (std::memcmp(&next, &p, sizeof p) == 0) break;
+                        p = next;
+                        q = s.ClosestPoint(p);
+                    }
                     break;
             }
             Vector3 n = p - q;

@@ -22,6 +22,13 @@ void Collider::OnDisable() {
     if (world_) world_->Remove(this);
 }
 
+void Collider::SetUser(void* value, std::uint32_t tag) {
+    if (value == userValue_ && tag == userTag_) return;
+    userValue_ = value;
+    userTag_ = tag;
+    if (world_ && slot_ >= 0) world_->Retag(slot_);
+}
+
 void Collider::SyncNow() {
     if (world_ && slot_ >= 0) world_->Sync(slot_);
 }

@@ -55,6 +55,13 @@ public:
     using ShapeKey = std::array<float, 16>;
     ShapeKey shapeKey() const;
 
+    // What the owner hangs on the collider for the queries to hand back with it, and a tag
+    // by which a query can leave it out (0: untagged, never left out). The engine reads no
+    // meaning into either; both reach the queries at once, without waiting for a sync.
+    void SetUser(void* value, std::uint32_t tag);
+    void* userValue() const { return userValue_; }
+    std::uint32_t userTag() const { return userTag_; }
+
 protected:
     // The collider's own settings besides `center` that shape its volume.
     virtual void ShapeSettings(float* out3) const { out3[0] = out3[1] = out3[2] = 0.0f; }
@@ -67,6 +74,8 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
+    void* userValue_ = nullptr;
+    std::uint32_t userTag_ = 0;
 };
 
 class SphereCollider : public Collider {

@@ -20,8 +20,8 @@ bool Finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
 }
 
-SpatialGrid::Item ItemOf(const WorldShape& s, int layer) {
-    return {s.bounds, layer, s.kind, s.a, s.b, s.radius};
+SpatialGrid::Item ItemOf(const WorldShape& s, int layer, std::uint32_t tag) {
+    return {s.bounds, layer, s.kind, s.a, s.b, s.radius, tag};
 }
 }  // namespace
 
@@ -73,8 +73,24 @@ void PhysicsWorld::Add(Collider* c) {
     e.key = c->shapeKey();
     e.shape = c->ComputeWorldShape();
     e.layer = c->layer();
-    who_[slot] = {e.id, c};
+    e.tag = c->userTag();
+    who_[slot] = {e.id, c, c->userValue()};
     Place(slot, false);
+    // Room for wherever it may walk, made now rather than in some later frame.
+    e.room = RoomFor(e.shape.bounds);
+    roomWanted_ += e.room;
+    grid_.ReserveRoom(roomWanted_);
+}
+
+void PhysicsWorld::Retag(int slot) {
+    Entry& e = entries_[slot];
+    const Collider* c = e.collider;
+    who_[slot].user = c->userValue();
+    if (e.tag == c->userTag()) return;
+    e.tag = c->userTag();
+    const SpatialGrid::Item item = ItemOf(e.shape, e.layer, e.tag);
+    grid_.Update(slot, e.range, item);
+    if (e.isStatic) statics_.Update(slot, e.range, item);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
@@ -86,6 +102,8 @@ void PhysicsWorld::Remove(Collider* c) {
     e.collider = nullptr;
     e.range = SpatialGrid::Range{};
     e.isStatic = false;
+    roomWanted_ -= e.room;
+    e.room = 0;
     free_.push_back(slot);
     c->slot_ = -1;
     c->world_ = nullptr;
@@ -97,7 +115,7 @@ void PhysicsWorld::Place(int slot, bool wasInGrid) {
     Entry& e = entries_[slot];
     const Bounds& b = e.shape.bounds;
     const SpatialGrid::Range r = grid_.RangeOf(b.min.x, b.min.z, b.max.x, b.max.z);
-    const SpatialGrid::Item item = ItemOf(e.shape, e.layer);
+    const SpatialGrid::Item item = ItemOf(e.shape, e.layer, e.tag);
     const bool wasStatic = wasInGrid && e.isStatic;
     const GameObject* owner = e.collider->gameObject();
     const bool nowStatic = owner && owner->isStatic;
@@ -173,13 +191,27 @@ void PhysicsWorld::Refit() {
     const int nz = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
     grid_.Reset(minX, minZ, cell, nx, nz);
     statics_.Reset(minX, minZ, cell, nx, nz);
+    roomWanted_ = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.collider) continue;
         e.range = SpatialGrid::Range{};
         e.isStatic = false;
         Place(static_cast<int>(i), false);
+        e.room = RoomFor(e.shape.bounds);
+        roomWanted_ += e.room;
     }
+    grid_.ReserveRoom(roomWanted_);
+}
+
+// The cells a box of this size may cover wherever it stands (none past the grid's own limit:
+// such an item lives in the overflow list).
+std::uint32_t PhysicsWorld::RoomFor(const Bounds& b) const {
+    if (!Finite(b)) return 0;
+    const float cell = grid_.cellSize();
+    const double x = std::floor((b.max.x - b.min.x) / cell) + 2.0, z = std::floor((b.max.z - b.min.z) / cell) + 2.0;
+    const double cells = x * z;
+    return cells > SpatialGrid::kMaxCells ? 0u : static_cast<std::uint32_t>(cells);
 }
 
 namespace {
@@ -235,7 +267,7 @@ void PhysicsWorld::SortFound(float radius) {
 // starts at this cell (an item spanning several of them is taken in the first).
 template <class Offer>
 void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask,
-                        const CellClip& clip, float& bound2, Offer& offer) {
+                        std::uint32_t skipTag, const CellClip& clip, float& bound2, Offer& offer) {
     const std::size_t n = cell.size();
     if (n == 0) return;
     using C = SpatialGrid::Cell;
@@ -245,16 +277,20 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, fl
     const float *bx = cell.F(C::BX), *by = cell.F(C::BY), *bz = cell.F(C::BZ);
     const float* r = cell.F(C::Radius);
     const int *ids = cell.ids(), *layer = cell.I(C::Layer), *kind = cell.I(C::Kind);
-    const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ);
+    const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ), *tag = cell.I(C::Tag);
+    const int skip = static_cast<int>(skipTag);
     auto consider = [&](std::size_t i) {
-        if (!LayerMask::Contains(layerMask, layer[i])) return;
+        if (!LayerMask::Contains(layerMask, layer[i]) || (skip != 0 && tag[i] == skip)) return;
         if (clip.on && (std::max(homeX[i], clip.qx0) != clip.x || std::max(homeZ[i], clip.qz0) != clip.z)) return;
         const int slot = ids[i];
         const auto k = static_cast<WorldShape::Kind>(kind[i]);
         const float d = k == WorldShape::Kind::Box ? entries_[slot].shape.Distance(center)
                                                    : RoundDistance(center, {ax[i], ay[i], az[i]}, {bx[i], by[i], bz[i]},
                                                                    r[i], k == WorldShape::Kind::Capsule);
-        if (d <= radius) offer(Found{d + 0.0f, who_[slot].id, who_[slot].collider}, bound2);  // + 0 turns -0 into 0
+        if (d <= radius) {
+            const Who& w = who_[slot];
+            offer(Found{d + 0.0f, w.id, w.collider, w.user}, bound2);  // + 0 turns -0 into 0
+        }
     };
     // The box test gives the same sums as Bounds::SqrDistance, without its branches; four boxes
     // at a time where the machine can (a cell's room is a multiple of four, so the last group
@@ -287,21 +323,43 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, fl
 
 std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                                  std::size_t limit) {
+    return OverlapSphere(center, radius, layerMask, limit, 0);
+}
+
+std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                                                 std::size_t limit, std::uint32_t skipTag) {
     found_.clear();
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
         return found_;
-    // Hits gather unordered until `limit` of them are held; from then on they form a heap with
-    // the farthest on top, a nearer hit takes its place, and a box farther than the top cannot
-    // hold a better one. The slack covers the rounding by which a volume may come out a hair
-    // nearer than its box.
+    // The slack covers the rounding by which a volume may come out a hair nearer than its box:
+    // a box farther than the farthest hit kept plus the slack cannot hold a better one.
     const float slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
     const std::size_t keep = limit;
     auto tighten = [&](float farthest, float& bound2) {
         const float reach = farthest + slack;
         bound2 = std::min(bound2, reach * reach);
     };
-    auto offer = [&](const Found& f, float& bound2) {
+    // Where twice `limit` fits the room kept for queries, hits gather unordered and every time
+    // they fill it the nearest `limit` are picked and the rest dropped (a linear pass each time).
+    // Otherwise hits gather until `limit` are held and from then on form a heap with the
+    // farthest on top, which a nearer hit replaces.
+    const bool batches = keep <= found_.capacity() / 2;
+    float farthest = Mathf::Infinity;
+    auto cut = [&] {
+        std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
+        found_.resize(keep);
+        farthest = found_[keep - 1].distance;
+    };
+    auto gather = [&](const Found& f, float& bound2) {
+        if (f.distance > farthest) return;  // an equal one may still win on its id
+        found_.push_back(f);
+        if (found_.size() == 2 * keep) {
+            cut();
+            tighten(farthest, bound2);
+        }
+    };
+    auto heap = [&](const Found& f, float& bound2) {
         if (found_.size() < keep) {
             found_.push_back(f);
             if (found_.size() == keep) {
@@ -316,9 +374,8 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         }
     };
     float bound2 = radius * radius;
-    Scan(grid_.overflow(), center, radius, layerMask, CellClip{}, bound2, offer);
 
-    // Cells nearest first, so that the heap fills with near hits and the rest is cut early.
+    // Cells nearest first, so that near hits come first and the rest is cut early.
     const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
     const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
     const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
@@ -341,9 +398,18 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         for (; j > 0 && cellOrder_[j - 1] > k; --j) cellOrder_[j] = cellOrder_[j - 1];
         cellOrder_[j] = k;
     }
-    for (std::uint64_t k : cellOrder_) {
-        const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
-        Scan(grid_.CellAt(x, z), center, radius, layerMask, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+    auto run = [&](auto& offer) {
+        Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
+        for (std::uint64_t k : cellOrder_) {
+            const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
+            Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
+        }
+    };
+    if (batches) {
+        run(gather);
+        if (found_.size() > keep) cut();
+    } else {
+        run(heap);
     }
 
     SortFound(radius);
@@ -452,7 +518,7 @@ bool PhysicsWorld::Verify(std::string* error) const {
         }
         ranges[i] = e.range;
         if (e.isStatic) staticRanges[i] = e.range;
-        items[i] = ItemOf(e.shape, e.layer);
+        items[i] = ItemOf(e.shape, e.layer, e.tag);
     }
     if (!grid_.Verify(ranges, items, error)) return false;
     if (!statics_.Verify(staticRanges, items, error)) {
@@ -484,6 +550,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
 int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask) {
     auto found = World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask, results.size());
     for (std::size_t i = 0; i < found.size(); ++i) results[i] = found[i].collider;
+    return static_cast<int>(found.size());
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Hit> results, int layerMask,
+                                   std::uint32_t skipTag) {
+    auto found =
+        World::Current().Module<PhysicsWorld>().OverlapSphere(center, radius, layerMask, results.size(), skipTag);
+    for (std::size_t i = 0; i < found.size(); ++i) results[i] = {found[i].collider, found[i].user};
     return static_cast<int>(found.size());
 }
 

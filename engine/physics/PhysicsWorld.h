@@ -35,12 +35,17 @@ public:
         float distance;
         std::uint64_t id;
         Collider* collider;
+        void* user = nullptr;  // the collider's user value
     };
     // Colliders overlapping the sphere on the mask's layers (their objects' layers as of the last
     // sync), nearest surface first, equal distances by stable id; only the first `limit` of that
     // order. The returned span lives until the next query.
     std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask,
                                          std::size_t limit = SIZE_MAX);
+    // The same without the colliders whose user tag is `skipTag` (none left out for 0): the
+    // first `limit` of the others, so a crowd of left-out colliders takes no room.
+    std::span<const Found> OverlapSphere(const Vector3& center, float radius, int layerMask, std::size_t limit,
+                                         std::uint32_t skipTag);
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 
     // Calls f(collider, shape) once for each collider whose synced box touches `box`, among the
@@ -71,6 +76,8 @@ private:
         // What the last sync read: a sync that reads the same again leaves the entry alone.
         Collider::ShapeKey key{};
         int layer = 0;
+        std::uint32_t tag = 0;
+        std::uint32_t room = 0;  // the grid cells it may stand in, as reserved when added
         bool isStatic = false;
     };
 
@@ -91,10 +98,13 @@ private:
 
     void Add(Collider* c);
     void Remove(Collider* c);
+    // Takes in a collider's new user value and tag.
+    void Retag(int slot);
     // Re-reads a collider; only a changed one is recomputed and refiled.
     void Sync(int slot);
     void Place(int slot, bool wasInGrid);
     void Refit();
+    std::uint32_t RoomFor(const Bounds& b) const;
     std::uint32_t NextStamp();
     void StepBodies(float dt);
     struct CellClip {
@@ -102,8 +112,8 @@ private:
         int x = 0, z = 0, qx0 = 0, qz0 = 0;
     };
     template <class Offer>
-    void Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask, const CellClip& clip,
-              float& bound2, Offer& offer);
+    void Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask, std::uint32_t skipTag,
+              const CellClip& clip, float& bound2, Offer& offer);
 
     SpatialGrid grid_;
     SpatialGrid statics_;
@@ -112,11 +122,13 @@ private:
     struct Who {
         std::uint64_t id = 0;
         Collider* collider = nullptr;
+        void* user = nullptr;
     };
     std::vector<Who> who_;
     std::vector<int> free_;
     std::size_t live_ = 0;
     std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
+    std::size_t roomWanted_ = 0;       // the entries' room, summed
     std::uint32_t stamp_ = 0;
     void SortFound(float radius);
 
@@ -142,6 +154,15 @@ struct Physics {
     // Returns how many were written.
     static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results,
                                      int layerMask = DefaultRaycastLayers);
+    // A hit with the user value its owner hung on the collider, read without touching it.
+    struct Hit {
+        Collider* collider = nullptr;
+        void* userValue = nullptr;
+    };
+    // The same, leaving out the colliders tagged `skipTag` (none for 0) so that they take no room
+    // in the buffer.
+    static int OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Hit> results,
+                                     int layerMask = DefaultRaycastLayers, std::uint32_t skipTag = 0);
     // The first collider the ray enters within maxDistance. Colliders containing the origin are
     // not hit.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,

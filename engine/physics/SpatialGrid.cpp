@@ -14,7 +14,8 @@ SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
             static_cast<WorldShape::Kind>(I(Kind)[i]),
             {F(AX)[i], F(AY)[i], F(AZ)[i]},
             {F(BX)[i], F(BY)[i], F(BZ)[i]},
-            F(Radius)[i]};
+            F(Radius)[i],
+            static_cast<std::uint32_t>(I(Tag)[i])};
 }
 
 void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
@@ -24,6 +25,7 @@ void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
     for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = values[k];
     I(Layer)[i] = item.layer;
     I(Kind)[i] = static_cast<int>(item.kind);
+    I(Tag)[i] = static_cast<int>(item.tag);
 }
 
 void SpatialGrid::Cell::Reserve(std::size_t cap, Block* spare) {
@@ -107,7 +109,7 @@ bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
 bool Same(const SpatialGrid::Item& a, const SpatialGrid::Item& b) {
     return Same(a.box.min, b.box.min) && Same(a.box.max, b.box.max) && a.layer == b.layer && a.kind == b.kind &&
-           Same(a.a, b.a) && Same(a.b, b.b) && Same(a.radius, b.radius);
+           Same(a.a, b.a) && Same(a.b, b.b) && Same(a.radius, b.radius) && a.tag == b.tag;
 }
 }  // namespace
 
@@ -120,33 +122,92 @@ void SpatialGrid::Reset(float originX, float originZ, float cellSize, int nx, in
     nz_ = nz;
     cells_.assign(static_cast<std::size_t>(nx) * nz, {});
     overflow_ = Cell{};
-    spare_.clear();
-    spare_.reserve(64);
+    for (auto& list : spare_) {
+        list.clear();
+        list.reserve(64);
+    }
+    roomInCells_ = 0;
+    spareCount_ = 0;
+}
+
+int SpatialGrid::RoomClass(std::size_t cap) {
+    const int k = static_cast<int>(std::bit_width(std::max<std::size_t>(cap, 8) / 8)) - 1;
+    return std::min(k, kRoomClasses - 1);
+}
+
+void SpatialGrid::PutSpare(Cell::Block&& b) {
+    if (b.cap == 0) return;
+    spare_[static_cast<std::size_t>(RoomClass(b.cap))].push_back(std::move(b));
+    ++spareCount_;
+}
+
+void SpatialGrid::ReserveRoom(std::size_t itemCells) {
+    // Every cell an item may stand in, each with room of its own; and for the crowded ones,
+    // larger room: at most itemCells / (n + 1) cells can outgrow room for n.
+    const std::size_t cells = cells_.size();
+    auto fill = [&](int k, std::size_t want) {
+        auto& list = spare_[static_cast<std::size_t>(k)];
+        const std::size_t cap = std::size_t{8} << k;
+        std::size_t have = list.size();
+        if (k == 0) have += roomInCells_;  // a cell's first room stays with it until it empties
+        want = std::min(want, cells);
+        if (have >= want) return;
+        for (; have < want; ++have) {
+            Cell::Block b;
+            b.cap = cap;
+            b.floats.resize(cap * Cell::kFloatFields);
+            b.ints.resize(cap * Cell::kIntFields);
+            list.push_back(std::move(b));
+            ++spareCount_;
+        }
+    };
+    fill(0, itemCells);
+    fill(1, itemCells / 9);
+    fill(2, itemCells / 17);
+    // A spare list never grows while cells hand their room back: each list can take every room.
+    const std::size_t total = roomInCells_ + spareCount_;
+    for (auto& list : spare_)
+        if (list.capacity() < total) list.reserve(std::max(total, list.capacity() * 2));
 }
 
 void SpatialGrid::Append(Cell& c, int id, const Item& item, int homeX, int homeZ) {
     if (c.size() == c.capacity()) {
         const std::size_t need = std::max<std::size_t>(8, c.capacity() * 2);
-        // The smallest spare room that fits, else new room.
-        std::size_t best = spare_.size();
-        for (std::size_t i = 0; i < spare_.size(); ++i)
-            if (spare_[i].cap >= need && (best == spare_.size() || spare_[i].cap < spare_[best].cap)) best = i;
-        if (best < spare_.size()) {
-            c.Reserve(need, &spare_[best]);
-            if (spare_[best].cap == 0) {
-                spare_[best] = std::move(spare_.back());
-                spare_.pop_back();
-            }
+        const bool first = c.capacity() == 0;
+        // Spare room of the smallest size class that fits, else new room.
+        Cell::Block* best = nullptr;
+        int from = -1;
+        for (int k = RoomClass(need); k < kRoomClasses && !best; ++k) {
+            auto& list = spare_[static_cast<std::size_t>(k)];
+            for (std::size_t i = list.size(); i-- > 0;)
+                if (list[i].cap >= need) {
+                    best = &list[i];
+                    from = k;
+                    break;
+                }
+        }
+        if (best) {
+            auto& list = spare_[static_cast<std::size_t>(from)];
+            Cell::Block taken = std::move(*best);
+            *best = std::move(list.back());
+            list.pop_back();
+            --spareCount_;
+            c.Reserve(need, &taken);
+            PutSpare(std::move(taken));  // the cell's old room, if it had any
         } else {
             c.Reserve(need);
         }
+        if (first) ++roomInCells_;
     }
     c.Append(id, item, homeX, homeZ);
 }
 
 void SpatialGrid::Erase(Cell& c, int id) {
     EraseOne(c, id);
-    if (c.size() == 0 && c.capacity() > 0) spare_.push_back(c.Release());
+    if (c.size() == 0 && c.capacity() > 0) {
+        PutSpare(c.Release());
+        --roomInCells_;
+    }
 }
 
 SpatialGrid::Range SpatialGrid::RangeOf(float minX, float minZ, float maxX, float maxZ) const {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ public:
         WorldShape::Kind kind = WorldShape::Kind::Box;
         Vector3 a, b;
         float radius = 0.0f;
+        std::uint32_t tag = 0;
     };
 
     // A cell's items, one array per field, so that a scan of the cell reads straight down
@@ -38,7 +41,7 @@ public:
     class Cell {
     public:
         enum FloatField { MinX, MinY, MinZ, MaxX, MaxY, MaxZ, AX, AY, AZ, BX, BY, BZ, Radius, kFloatFields };
-        enum IntField { Id, Layer, Kind, HomeX, HomeZ, kIntFields };
+        enum IntField { Id, Layer, Kind, HomeX, HomeZ, Tag, kIntFields };
 
         std::size_t size() const { return n_; }
         const float* F(FloatField k) const { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
@@ -76,6 +79,12 @@ public:
     };
 
     void Reset(float originX, float originZ, float cellSize, int nx, int nz);
+
+    // Makes room now, kept aside for the cells that fill up later, so that items walking into
+    // new ground take it instead of the heap: for `itemCells` item-cell pairs in all (an item
+    // counts once for each cell it may stand in), spread over as many cells and crowded into
+    // the fuller ones as a battle packs them.
+    void ReserveRoom(std::size_t itemCells);
 
     float cellSize() const { return cell_; }
     float originX() const { return ox_; }
@@ -123,8 +132,14 @@ private:
     int nx_ = 0, nz_ = 0;
     std::vector<Cell> cells_;
     Cell overflow_;
-    // The room of emptied cells, for the cells that fill up next.
-    std::vector<Cell::Block> spare_;
+    // The room of emptied cells, for the cells that fill up next, by size: class k holds rooms
+    // of 8 << k items (the last class anything larger).
+    static constexpr int kRoomClasses = 8;
+    static int RoomClass(std::size_t cap);
+    void PutSpare(Cell::Block&& b);
+    std::array<std::vector<Cell::Block>, kRoomClasses> spare_;
+    std::size_t roomInCells_ = 0;  // cells holding room of their own
+    std::size_t spareCount_ = 0;
 };
 
 }  // namespace engine

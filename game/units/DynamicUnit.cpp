@@ -29,10 +29,16 @@ void DynamicUnit::Reflect(engine::TypeBuilder<DynamicUnit>& t) {
 
 namespace {
 // One scan at a time on the main thread: a shared buffer keeps the scans allocation-free.
-std::array<engine::Collider*, DynamicUnit::kScanCapacity> gScan;
+std::array<engine::Physics::Hit, DynamicUnit::kScanCapacity> gScan;
 
-DynamicUnit* UnitOf(engine::Collider* c) {
-    engine::GameObject* go = c ? c->gameObject() : nullptr;
+// A unit's controller carries the unit itself and its side's tag, so that the sight scans read
+// the unit straight from the hit and leave the scanner's own side out of the query. 0 stays
+// free for colliders nobody tagged.
+std::uint32_t SideTag(std::uint8_t team) { return 1u + team; }
+
+DynamicUnit* UnitOf(const engine::Physics::Hit& hit) {
+    if (hit.userValue) return static_cast<DynamicUnit*>(hit.userValue);
+    engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
     return go ? go->GetComponent<DynamicUnit>() : nullptr;
 }
 
@@ -77,6 +83,8 @@ void DynamicUnit::OnEnable() {
 
 void DynamicUnit::OnDisable() {
     Unit::OnDisable();
+    // A pooled unit may come back on another side: its controller is tagged again at its first step.
+    if (engine::CharacterController* c = controller.Get()) c->SetUser(nullptr, 0);
     IsSelectedByController = false;
     nearestEnemyInSightRange.Reset();
     MoveDirection = engine::Vector3::zero;
@@ -183,6 +191,9 @@ void DynamicUnit::ScanningFrequency(float dt) {
     if (cdScanNearestTarget > 0.0f) {
         cdScanNearestTarget -= dt;
     } else if (ColliderEnabled()) {
+        // Tagged when it first scans, within a second of joining: untagged, others still see it
+        // through the slower path.
+        controller.Get()->SetUser(static_cast<DynamicUnit*>(this), SideTag(teamIndex));
         cdScanNearestTarget = engine::Random::value() * 0.8f + 0.2f;
         ScanNearestEnemyInSight();
     }
@@ -202,7 +213,9 @@ void DynamicUnit::ScanNearestEnemyInSight() {
         }
     }
     if (R < 0.0f) return;
-    const int n = engine::Physics::OverlapSphereNonAlloc(pos, R, gScan);
+    // Allies are left out of the query itself: in a packed army they are most of the sphere.
+    const int n = engine::Physics::OverlapSphereNonAlloc(pos, R, gScan, engine::Physics::DefaultRaycastLayers,
+                                                         SideTag(teamIndex));
     DynamicUnit* result = current;
     DynamicUnit* fallback = nullptr;
     for (int i = 0; i < n; ++i) {

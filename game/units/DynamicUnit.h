@@ -19,7 +19,8 @@ public:
     static void Reflect(engine::TypeBuilder<DynamicUnit>& t);
     // The neighbour scan looks at no more colliders than this.
     static constexpr std::size_t kMaxNeighbours = 50;
-    // Room for one nearest-enemy scan; a crowd beyond it is cut at the farthest colliders.
+    // Room for one nearest-enemy scan, which sees no ally; a crowd of enemies beyond it is cut
+    // at the farthest colliders.
     static constexpr std::size_t kScanCapacity = 256;
 
     void DoUpdate(float deltaTime) override;

@@ -11,6 +11,11 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 
+namespace {
+// Built once: a footstep would otherwise build the name on the heap at every running step.
+const std::string kFootstepDust = "SurfaceImpactDirt";
+}  // namespace
+
 bool Troop::TakeStatus(Troop* sender, TroopStatus status, float duration) {
     if (statusAffectRemain > 0.0f && static_cast<int>(status) > static_cast<int>(TakenStatus)) return false;
     const float knockdown = ClipLength(animationSet.clipKnockdown);
@@ -59,7 +64,7 @@ void Troop::OnStepGrounded(int foot, engine::GameObject* left, engine::GameObjec
     GameAudioManager* audio = GameAudioManager::Current();
     if (running) {
         if (VisualFXManager* fx = VisualFXManager::Instance())
-            fx->SpawnVisualFX("SurfaceImpactDirt", nullptr, at, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+            fx->SpawnVisualFX(kFootstepDust, nullptr, at, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
         if (!CheckIsInjured()) {
             if (audio) audio->PlayRandomSFX(sfxRunFootprint.empty() ? sfxFootStepRun : sfxRunFootprint, at);
             return;

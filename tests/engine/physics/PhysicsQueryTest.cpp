@@ -155,10 +155,12 @@ TEST_F(PhysicsQueryTest, RaycastReportsTheFirstColliderPointAndStaticFlag) {
 // Every collider on the mask's layers whose volume the sphere touches, worked out without the
 // grid, nearest first; the first `limit` of them.
 std::vector<Collider*> BruteForce(const std::vector<Collider*>& all, const Vector3& c, float r,
-                                  int mask = Physics::AllLayers, std::size_t limit = SIZE_MAX) {
+                                  int mask = Physics::AllLayers, std::size_t limit = SIZE_MAX,
+                                  std::uint32_t skipTag = 0) {
     std::vector<std::pair<float, Collider*>> hits;
     for (Collider* col : all) {
         if (!col->isActiveAndEnabled() || !LayerMask::Contains(mask, col->layer())) continue;
+        if (skipTag != 0 && col->userTag() == skipTag) continue;
         const float d = col->ComputeWorldShape().Distance(c);
         if (d <= r) hits.emplace_back(d, col);
     }
@@ -318,6 +320,65 @@ TEST_F(PhysicsQueryTest, CappedQueriesInACrowdKeepTheNearestInOrder) {
     const int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, buffer, Physics::AllLayers);
     EXPECT_EQ(std::vector<Collider*>(buffer, buffer + n), BruteForce(all, {0, 0, 0}, 6.0f, Physics::AllLayers, 5));
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, std::span<Collider*>(), Physics::AllLayers), 0);
+}
+
+// Tags change at any moment, without a sync, while the colliders move about a crowded zone: a
+// query leaving one tag out must give the brute-force answer over the others, buffer cut
+// included, and hand back each hit's user value.
+TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValues) {
+    Random::InitState(4321);
+    std::vector<Collider*> all;
+    std::vector<int> owners(300);
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 at(Random::Range(-12.0f, 12.0f), 0, Random::Range(-4.0f, 4.0f));
+        Collider* c = i % 3 ? static_cast<Collider*>(Sphere(std::string("s").append(std::to_string(i)), at, 0.4f, i % 2))
+                            : nullptr;
+        if (!c) {
+            GameObject* g = GameObject::Create(std::string("k").append(std::to_string(i)));
+            g->transform().SetPosition(at);
+            c = g->AddComponent<CharacterController>();
+        }
+        c->SetUser(&owners[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(Random::Range(0, 4)));
+        all.push_back(c);
+    }
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    Physics::SyncTransforms();
+    for (int round = 0; round < 30; ++round) {
+        for (Collider* c : all) {
+            if (Random::Range(0, 3) == 0)
+                c->transform().SetPosition({Random::Range(-12.0f, 12.0f), 0, Random::Range(-4.0f, 4.0f)});
+            if (Random::Range(0, 6) == 0) c->SetUser(c->userValue(), static_cast<std::uint32_t>(Random::Range(0, 4)));
+            if (Random::Range(0, 40) == 0) c->SetEnabled(!c->enabled());
+        }
+        Physics::SyncTransforms();
+        // Retagged after the sync: the queries must see it straight away.
+        for (int k = 0; k < 10; ++k) {
+            Collider* c = all[static_cast<std::size_t>(Random::Range(0, 300))];
+            c->SetUser(c->userValue(), static_cast<std::uint32_t>(Random::Range(0, 4)));
+        }
+        std::string error;
+        ASSERT_TRUE(physics.Verify(&error)) << "round " << round << ": " << error;
+        for (int q = 0; q < 6; ++q) {
+            const Vector3 centre(Random::Range(-13.0f, 13.0f), 0, Random::Range(-5.0f, 5.0f));
+            const float r = Random::Range(0.5f, 8.0f);
+            const auto skip = static_cast<std::uint32_t>(Random::Range(0, 4));
+            const std::size_t limit = q % 2 ? SIZE_MAX : static_cast<std::size_t>(Random::Range(1, 60));
+            const auto found = physics.OverlapSphere(centre, r, Physics::AllLayers, limit, skip);
+            EXPECT_EQ(Colliders(found), BruteForce(all, centre, r, Physics::AllLayers, limit, skip))
+                << "round " << round << " query " << q << " skipping tag " << skip << " limit " << limit;
+            for (const auto& f : found) ASSERT_EQ(f.user, f.collider->userValue());
+        }
+    }
+    // The buffer form: hits with their user values, the left-out tag taking no room.
+    Physics::Hit hits[8];
+    const int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, hits, Physics::AllLayers, 2);
+    const std::vector<Collider*> expected = BruteForce(all, {0, 0, 0}, 6.0f, Physics::AllLayers, 8, 2);
+    ASSERT_EQ(static_cast<std::size_t>(n), expected.size());
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(hits[i].collider, expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(hits[i].userValue, expected[static_cast<std::size_t>(i)]->userValue());
+        EXPECT_NE(hits[i].collider->userTag(), 2u);
+    }
 }
 
 TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
