@@ -7,7 +7,8 @@
 //   (c) BM_BattleHunters: 40 hunters and 6 deer cycling food;
 //   (d) BM_BattlePaused/N: (a) with the unit pools paused.
 // Counters: mean and p99 of the units' step (ms), the crowd (ms), sphere queries and colliders
-// visited a frame, heap allocations a frame after warm-up; BM_BattleGrowth fits the exponent of
+// visited a frame, heap allocations a frame in the steady second half of the run (and while the
+// effect pools still grow, in the first); BM_BattleGrowth fits the exponent of
 // the units' step against N from 25 to 400 a side.
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,7 @@ using hellas::sim::BattleScenarioOptions;
 constexpr float kDt = BattleScenario::kDt;
 
 struct Figures {
-    double meanMs = 0, p99Ms = 0, crowdMs = 0, queries = 0, visited = 0, allocs = 0, frames = 0;
+    double meanMs = 0, p99Ms = 0, crowdMs = 0, queries = 0, visited = 0, allocs = 0, growthAllocs = 0, frames = 0;
 };
 
 // Builds the battle, warms it up, then steps `frames` frames (or until a castle falls).
@@ -62,11 +63,19 @@ Figures Run(const BattleScenarioOptions& o, int frames, bool paused = false) {
     std::vector<double> unitMs;
     unitMs.reserve(static_cast<std::size_t>(frames));
     auto& nav = world.Module<NavMeshWorld>();
+    auto& physics = world.Module<PhysicsWorld>();
+    const PhysicsStats q0 = physics.Stats();
     const double crowd0 = nav.CrowdSeconds();
     const std::uint64_t a0 = bench::Allocations();
-    if (const char* trace = std::getenv("HELLAS_TRACE_ALLOCATIONS")) bench::gTraceAllocations = std::atoi(trace);
     int n = 0;
+    // The first half of the measured frames still grows the effect pools as the armies meet and
+    // the fight escalates; the second half is the steady state the allocation goal is about.
+    std::uint64_t aHalf = a0;
     for (; n < frames && !b.Finished(); ++n) {
+        if (n == frames / 2) {
+            aHalf = bench::Allocations();
+            if (const char* trace = std::getenv("HELLAS_TRACE_ALLOCATIONS")) bench::gTraceAllocations = std::atoi(trace);
+        }
         const auto t0 = std::chrono::steady_clock::now();
         stepUnits();
         const auto t1 = std::chrono::steady_clock::now();
@@ -75,7 +84,12 @@ Figures Run(const BattleScenarioOptions& o, int frames, bool paused = false) {
     }
     bench::gTraceAllocations = 0;
     const double frameCount = std::max(1, n);
-    f.allocs = static_cast<double>(bench::Allocations() - a0) / frameCount;
+    const PhysicsStats q1 = physics.Stats();
+    f.queries = static_cast<double>(q1.sphereQueries - q0.sphereQueries) / frameCount;
+    f.visited = static_cast<double>(q1.collidersVisited - q0.collidersVisited) / frameCount;
+    const double secondHalf = std::max(1, n - frames / 2);
+    f.growthAllocs = static_cast<double>(aHalf - a0) / std::max(1, std::min(n, frames / 2));
+    f.allocs = n > frames / 2 ? static_cast<double>(bench::Allocations() - aHalf) / secondHalf : f.growthAllocs;
     f.crowdMs = (nav.CrowdSeconds() - crowd0) * 1000.0 / frameCount;
     f.frames = n;
     if (!unitMs.empty()) {
@@ -95,6 +109,7 @@ void Report(benchmark::State& state, const Figures& f) {
     state.counters["queries_per_frame"] = f.queries;
     state.counters["visited_per_frame"] = f.visited;
     state.counters["allocs_per_frame"] = f.allocs;
+    state.counters["growth_allocs_per_frame"] = f.growthAllocs;
     state.counters["frames"] = f.frames;
 }
 
@@ -102,7 +117,7 @@ void BM_BattleMarch(benchmark::State& state) {
     BattleScenarioOptions o;
     o.perSide = static_cast<int>(state.range(0));
     Figures f;
-    for (auto _ : state) f = Run(o, 600);
+    for (auto _ : state) f = Run(o, 1200);
     Report(state, f);
 }
 BENCHMARK(BM_BattleMarch)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Iterations(1)->Unit(benchmark::kSecond);

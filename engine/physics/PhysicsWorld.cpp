@@ -329,6 +329,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
 std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                                  std::size_t limit, std::uint32_t skipTag) {
     found_.clear();
+    ++stats_.sphereQueries;
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
         return found_;
@@ -400,8 +401,10 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     }
     auto run = [&](auto& offer) {
         Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
+        stats_.collidersVisited += grid_.overflow().size();
         for (std::uint64_t k : cellOrder_) {
             const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
+            stats_.collidersVisited += grid_.CellAt(x, z).size();
             Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
         }
     };

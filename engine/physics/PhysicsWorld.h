@@ -19,6 +19,12 @@ class Rigidbody;
 // a grid of their own, for what blocks a character controller), the rigid bodies, gravity and
 // which layers collide. Each frame before Update it steps the bodies on game time and then syncs
 // into the grids the colliders whose pose, settings, layer or static flag changed.
+// Running totals of the sphere queries, for the benchmarks.
+struct PhysicsStats {
+    std::uint64_t sphereQueries = 0;
+    std::uint64_t collidersVisited = 0;  // grid entries the queries looked at
+};
+
 class PhysicsWorld : public WorldModule {
 public:
     static constexpr ModuleId kId = ModuleId::Physics;
@@ -139,6 +145,10 @@ private:
     std::array<std::uint32_t, 32> ignore_{};
     std::vector<Rigidbody*> bodies_;
     bool bodiesHaveHoles_ = false;
+    PhysicsStats stats_;
+
+public:
+    const PhysicsStats& Stats() const { return stats_; }
 };
 
 // The queries and settings of the current world's physics.
