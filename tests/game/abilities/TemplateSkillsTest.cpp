@@ -443,5 +443,40 @@ TEST_F(GodSkillTemplatesTest, TheEffectsTheGodSkillsNameExist) {
     }
 }
 
+TEST_F(GodSkillTemplatesTest, GodsFightWithTheirSkillsWithoutAFault) {
+    std::vector<Troop*> side;
+    float z = -4;
+    for (const char* god : {"Hermes", "Poseidon", "Achiles", "Zeus", "Godhades", "Helios", "Circe"}) {
+        Troop* g = Spawn(god);
+        ASSERT_NE(g, nullptr) << god;
+        g->transform().SetPositionAndRotation({-3, 0, z}, engine::Quaternion::LookRotation({1, 0, 0}));
+        z += 1.3f;
+        g->SpellCastChance = 100;
+        g->SetCurrentBehaviour(TroopBehaviours::Attack);
+        side.push_back(g);
+    }
+    std::vector<Troop*> enemies;
+    for (int i = 0; i < 12; ++i) {
+        UnitBattleStats s = Stats(400, 8);
+        Troop* e = SpawnUnit(s, 2, {3.0f + static_cast<float>(i % 3), 0, -4.0f + static_cast<float>(i / 3) * 2.5f}, {},
+                             "AnimatedUnit");
+        ASSERT_NE(e, nullptr);
+        e->SetCurrentBehaviour(TroopBehaviours::Attack);
+        enemies.push_back(e);
+    }
+    StepSeconds(12.0);
+    for (Troop* g : side) {
+        SCOPED_TRACE(g->Name());
+        EXPECT_GT(g->AllDamageDealed, 0.0f);
+        for (Ability* a : g->Abilities()) {
+            if (dynamic_cast<Tidebringer*>(a)) {
+                EXPECT_GT(a->CooldownCounterdown(), 0.0f) << "it has cleaved";
+            } else if (!dynamic_cast<FeralImpulse*>(a)) {
+                EXPECT_GT(a->TimeCastSkill(), 0.0f) << "its effect has fired";
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hellas::test
