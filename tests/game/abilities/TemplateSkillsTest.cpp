@@ -228,6 +228,9 @@ TEST_F(TemplateSkillsTest, EnchantTotemBlastsFromJustAheadWithBaseAttackAndFells
     Troop* atPoint = Unit("AnimatedUnit", 2, {0, 0, 0.5f});
     Troop* rim = Unit("AnimatedUnit", 2, {0, 0, -2.5f});  // 3 from the point, 2.5 from the owner
     Troop* outside = Unit("AnimatedUnit", 2, {0, 0, 3.6f});  // its collider reaches 3.2
+    owner->TakeSpellBuff(TroopSpellBuff::ChangeDamage, 360, false, 10);
+    Step(1);
+    ASSERT_FLOAT_EQ(owner->RuntimeBattleStats().attackDamage, 400) << "a buff the blast does not read";
     Sync();
 
     owner->EventListener()->ActivateAdditionalEffect();
