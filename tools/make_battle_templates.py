@@ -294,6 +294,20 @@ def main():
     write("HUD", "Text-HealthRestore", text("Text-HealthRestore", "0", [0.3, 1, 0.35, 1], 40, 1.0, 1.2))
     write("HUD", "Text-Stunned", text("Text-Stunned", "STUNNED", [1, 0.9, 0.2, 1], 36, 0.6, 1.3))
 
+    # The gods' and heroes' skills: sea spray for the cleave and the trident, green for the
+    # sorceress' blast, soft gold for the healing, and a looping bolt that flies until stopped.
+    sea, foam = [0.15, 0.55, 0.9, 1], [0.7, 0.95, 1.0, 1]
+    skill_effects = [
+        ("TidebringerImpact", foam, 0.5, False, "burst"),
+        ("TridentSlam", sea, 0.8, False, "slam"),
+        ("TotemBlast", [0.35, 0.95, 0.4, 1], 0.8, False, "slam"),
+        ("HealingSelfGlow", [1.0, 0.95, 0.6, 1], 1.0, False, "column"),
+        ("HealingAllyGlow", [0.6, 1.0, 0.6, 1], 0.8, False, "aura"),
+        ("PowershotBolt", [1.0, 0.98, 0.6, 1], 0.3, True, "spark"),
+    ]
+    for name, c, life, loop, kind in skill_effects:
+        write("Effects", name, effect(name, c, life, loop, kind))
+
 
 if __name__ == "__main__":
     main()

@@ -368,6 +368,35 @@ def gods():
          part("Boulder", SPHERE, [0.55, 1.0, 0], [0.5, 0.45, 0], "Boulder", 10)],
         extra=[part("Fleece", BOX, [0, 0.0, 0], [0.62, 0.3, 0], "Fleece", 4),
                part("TeamBand", BOX, [0, 0.5, 0], [0.56, 0.08, 0], "Team", 5)])
+
+    # Their skills. A cast skill plays the god's own cast clip ("Cast"); one that glows while
+    # it charges names its glow, a particle system on a child of that name, with its colour.
+    def skills(name, abilities, marks=(), glows=()):
+        g[name].update(skills=abilities, marks=list(marks), glows=list(glows))
+    for name in g:
+        skills(name, [])
+    cast = "Animations/Clips/%s/Cast"
+    skills("Hermes", [{"$type": "HealingSalve", "performClip": cast % "Hermes", "cooldown": 8.0,
+                       "vfxHealingSelf": "HealingSelfGlow", "vfxHealingAlly": "HealingAllyGlow"}])
+    skills("Poseidon", [{"$type": "TridentCrush", "performClip": cast % "Poseidon", "cooldown": 6.0,
+                         "aoeAffectPercent": 80, "bonusDamagePercent": 50, "minStunDuration": 0.5,
+                         "maxStunDuration": 2.5, "vfxImpactAOE": "TridentSlam"}])
+    skills("Achiles", [{"$type": "Bulwark", "performClip": cast % "Achiles", "cooldown": 10.0,
+                        "damageReflection": 100, "chanceToKnock": 50, "psBuffFX": "GuardGlow"}],
+           glows=[("GuardGlow", [1.0, 0.75, 0.3, 1])])
+    skills("Zeus", [{"$type": "Powershot", "performClip": cast % "Zeus", "cooldown": 9.0, "castRange": 12.0,
+                     "particleFx": "ShotGlow", "vfxProjectile": "PowershotBolt", "maxDistance": 50,
+                     "criticalDamage": 150}],
+           marks=["Nimbus"], glows=[("ShotGlow", [1.0, 0.97, 0.5, 1])])
+    skills("Godhades", [{"$type": "FeralImpulse", "lifeSteelPercent": 150}])
+    skills("Helios", [{"$type": "Tidebringer", "cooldown": 7.0, "cleaveDamage": 165, "cleaveRadius": 6,
+                       "particleFx": "TideGlow", "vfxImpact": "TidebringerImpact"}],
+           marks=["Fervor"], glows=[("TideGlow", [1.0, 0.6, 0.15, 1])])
+    skills("Circe", [{"$type": "EnchantTotem", "performClip": cast % "Circe", "cooldown": 8.0,
+                      "particleFx": "TotemGlow", "vfxImpactAOE": "TotemBlast", "aoeRange": 3,
+                      "aoeAffectPercent": 100, "bonusDamagePercent": 100}],
+           glows=[("TotemGlow", [0.3, 0.95, 0.45, 1])])
+    skills("Venus", [], marks=["Fervor"])
     return g
 
 
@@ -463,8 +492,20 @@ def main():
                                 {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
                  "children": [common_names(p) for p in k["parts"]]}
         origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
+        if any("performClip" in a for a in k["skills"]):
+            # The glow of a charging skill starts on the additional cue, its effect on the action.
+            write(os.path.join(CLIPS, name, "Cast.clip"),
+                  clip(1.6, False, [(0.3, "ActivateAdditionalEffect"), (0.8, "ActivateEffect")]))
+        glows = [{"name": n, "position": [0, k["height"] * 0.5, 0], "components": [
+            {"$type": "ParticleSystem", "sortingOrder": 6,
+             "main": {"duration": 1.0, "loop": True, "playOnAwake": False, "startLifetime": 0.6,
+                      "startSpeed": 0.6, "startSize": 0.2, "startColor": c, "gravityModifier": -0.2,
+                      "simulationSpace": 1},
+             "emission": {"rateOverTime": 30.0}, "shape": {"radius": k["radius"]}}]} for n, c in k["glows"]]
+        marks = [{"$type": m} for m in k["marks"]]
         write(os.path.join(PREFABS, name + ".prefab"),
-              {"name": name, "components": [controller, god], "children": [model, origin]})
+              {"name": name, "components": [controller, god] + k["skills"] + marks,
+               "children": [model, origin] + glows})
 
 
 if __name__ == "__main__":
