@@ -294,6 +294,15 @@ def main():
     write("HUD", "Text-HealthRestore", text("Text-HealthRestore", "0", [0.3, 1, 0.35, 1], 40, 1.0, 1.2))
     write("HUD", "Text-Stunned", text("Text-Stunned", "STUNNED", [1, 0.9, 0.2, 1], 36, 0.6, 1.3))
 
+    # Monster skills: the golem's slam, the chimera's poison, the hydra's fire, the harpy's shriek.
+    for name, c, life, loop, kind in [
+            ("GolemSlamDust", [0.62, 0.56, 0.45, 1], 0.9, False, "slam"),
+            ("PoisonBuffGreen", [0.45, 0.95, 0.15, 1], 1.0, True, "aura"),
+            ("HydraFlameThrow", [1.0, 0.45, 0.05, 1], 0.6, True, "burst"),
+            ("BurningBodyOrange", [1.0, 0.6, 0.1, 1], 0.8, True, "column"),
+            ("HarpyShriekRay", [0.85, 0.7, 1.0, 1], 0.5, True, "column")]:
+        write("Effects", name, effect(name, c, life, loop, kind))
+
 
 if __name__ == "__main__":
     main()
