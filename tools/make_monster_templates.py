@@ -15,7 +15,7 @@ MATERIALS = {
     "MonsterStone": [0.6, 0.58, 0.55], "MonsterMoss": [0.35, 0.55, 0.3], "MonsterRune": [0.3, 0.85, 1.0],
     "MonsterLion": [0.85, 0.62, 0.25], "MonsterMane": [0.6, 0.3, 0.1], "MonsterGoat": [0.72, 0.7, 0.62],
     "MonsterSnake": [0.3, 0.65, 0.25], "MonsterHorn": [0.92, 0.88, 0.75], "MonsterGhoul": [0.55, 0.62, 0.52],
-    "MonsterRag": [0.3, 0.28, 0.25], "MonsterClaw": [0.85, 0.85, 0.8], "MonsterScale": [0.15, 0.45, 0.4],
+    "MonsterRag": [0.5, 0.45, 0.36], "MonsterClaw": [0.85, 0.85, 0.8], "MonsterScale": [0.15, 0.45, 0.4],
     "MonsterBelly": [0.75, 0.7, 0.45], "MonsterEye": [1.0, 0.85, 0.1], "MonsterFeather": [0.5, 0.35, 0.55],
     "MonsterHarpySkin": [0.88, 0.75, 0.7], "MonsterTalon": [0.95, 0.75, 0.2], "MonsterWolf": [0.2, 0.18, 0.22],
     "MonsterEmber": [1.0, 0.3, 0.05], "MonsterClub": [0.5, 0.33, 0.16], "MonsterHide": [0.62, 0.45, 0.3],
@@ -58,7 +58,7 @@ def quadruped(s, body_mat, leg_mat, head, tail, extra=()):
         joint("LegR", [-0.5 * s, 0.7 * s, 0], [part("HindLeg", CAPSULE, [0, -0.35 * s, 0], [0.22 * s, 0.75 * s, 0], leg_mat, 1)]),
         joint("Body", [0, 0.7 * s, 0], [
             part("Barrel", CAPSULE, [0, 0.25 * s, 0], [1.4 * s, 0.6 * s, 0], body_mat, 3),
-            part("TeamCollar", BOX, [0.55 * s, 0.35 * s, 0], [0.12 * s, 0.5 * s, 0], "Team", 4),
+            part("TeamCollar", BOX, [0.5 * s, 0.3 * s, 0], [0.2 * s, 0.62 * s, 0], "Team", 4),
             joint("Head", [0.8 * s, 0.5 * s, 0], head),
             joint("Tail", [-0.7 * s, 0.35 * s, 0], tail),
         ] + list(extra))]
@@ -68,6 +68,10 @@ def monsters():
     k = {}
     # Golem: a hulk of mossy stone, glowing runes, fists like boulders; slams the ground twice.
     s = 1.9
+    golem_legs = [joint("LegL", [0, 0.9 * s, 0], [part("PillarL", CAPSULE, [0, -0.45 * s, 0], [0.42 * s, 0.95 * s, 0],
+                                                    "MonsterStone", 1)]),
+                  joint("LegR", [0, 0.9 * s, 0], [part("PillarR", CAPSULE, [0, -0.45 * s, 0], [0.42 * s, 0.95 * s, 0],
+                                                    "MonsterMoss", 1)])]
     k["Golem"] = dict(material=2, radius=0.85, height=3.8, speed=1.8, scale=1.5, action="Hit", parts=troops.humanoid(
         "MonsterStone", "MonsterStone",
         scaled([part("Brow", BOX, [0.05, 0.3, 0], [0.46, 0.12, 0], "MonsterMoss", 6),
@@ -78,7 +82,7 @@ def monsters():
         extra=scaled([part("MossBack", SPHERE, [-0.18, 0.55, 0], [0.4, 0.5, 0], "MonsterMoss", 2),
                       part("RuneChest", SPHERE, [0.12, 0.45, 0], [0.14, 0.14, 0], "MonsterRune", 5),
                       part("TeamStrap", BOX, [0, 0.05, 0], [0.56, 0.12, 0], "Team", 4)], s),
-        scale=s, costumes=False),
+        scale=s, costumes=False)[2:] + golem_legs,
         skills=[("GolemComboHeavy", "Ability1", 2.2, [(0.7, "ActivateEffect"), (1.35, "ActivateEffect")],
                  {"cooldown": 8, "stunDuration": 3, "aoeAffectPercent": 80, "bonusDamagePercent": 50,
                   "vfxImpactAOE": "GolemSlamDust"})])
@@ -186,8 +190,8 @@ def monsters():
         [part("TeamHeadband", BOX, [0, 0.3, 0], [0.42, 0.08, 0], "Team", 6),
          part("ShaggyHair", SPHERE, [-0.06, 0.28, 0], [0.42, 0.22, 0], "Fur", 5)],
         [part("Arm", CAPSULE, [0.0, -0.25, 0], [0.16, 0.5, 0], "Skin", 8),
-         part("Club", CAPSULE, [0.1, 0.25, 0], [0.22, 1.0, 0], "MonsterClub", 9),
-         part("Knot", SPHERE, [0.12, 0.65, 0], [0.3, 0.3, 0], "MonsterClub", 10)],
+         tilted(part("Club", CAPSULE, [0.3, 0.1, 0], [0.22, 1.0, 0], "MonsterClub", 9), -45),
+         part("Knot", SPHERE, [0.58, 0.4, 0], [0.32, 0.32, 0], "MonsterClub", 10)],
         extra=[part("Hide", BOX, [0, -0.1, 0], [0.56, 0.5, 0], "MonsterHide", 2)],
         costumes=False), skills=[])
     # Demon wolf: black, lean, ember eyes and a burning back.
