@@ -308,6 +308,15 @@ def main():
     for name, c, life, loop, kind in skill_effects:
         write("Effects", name, effect(name, c, life, loop, kind))
 
+    # Monster skills: the golem's slam, the chimera's poison, the hydra's fire, the harpy's shriek.
+    for name, c, life, loop, kind in [
+            ("GolemSlamDust", [0.62, 0.56, 0.45, 1], 0.9, False, "slam"),
+            ("PoisonBuffGreen", [0.45, 0.95, 0.15, 1], 1.0, True, "aura"),
+            ("HydraFlameThrow", [1.0, 0.45, 0.05, 1], 0.6, True, "burst"),
+            ("BurningBodyOrange", [1.0, 0.6, 0.1, 1], 0.8, True, "column"),
+            ("HarpyShriekRay", [0.85, 0.7, 1.0, 1], 0.5, True, "column")]:
+        write("Effects", name, effect(name, c, life, loop, kind))
+
 
 if __name__ == "__main__":
     main()
