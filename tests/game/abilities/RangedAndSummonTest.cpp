@@ -51,6 +51,10 @@ protected:
                                           {"valueIsPercent", false}}}),
                     ctx);
 
+        engine::GameObject* blind = MakeUnitTemplate(pool, "ArcherWithoutLaunchPoint");
+        blind->AddComponent<DoubleStrafe>()->SetProjectileFx("StrafeArrow");
+        blind->AddComponent<HellArrowShower>()->SetProjectileFx("HellFireArrow");
+
         MakeWarriorTemplate(pool, "WolfCaller")->AddComponent<SummonDemonWolf>();
         MakeWarriorTemplate(pool, "Clubman");
         MakeWarriorTemplate(pool, "DemonWolf");
@@ -124,7 +128,7 @@ TEST_F(RangedAndSummonTest, VolleyArrowsShareTheBonusOfTheMissingTargets) {
     }
 }
 
-TEST_F(RangedAndSummonTest, VolleyWithNobodyInReachOrNoLaunchPointFiresNothing) {
+TEST_F(RangedAndSummonTest, ShotsWithNobodyInReachOrNoLaunchPointFireNothing) {
     Troop* archer = Archer();
     Troop* far = SpawnUnit(Stats(100), 2, {0, 0, 6});
     Hits hits;
@@ -132,6 +136,14 @@ TEST_F(RangedAndSummonTest, VolleyWithNobodyInReachOrNoLaunchPointFiresNothing) 
     Step(3);
     archer->Abilities()[0]->OnEventEmit("");
     archer->Abilities()[1]->OnEventEmit("");
+    Step(60);
+    EXPECT_TRUE(hits.dealt.empty());
+
+    Troop* blind = SpawnUnit(Stats(100, 10), 1, {0, 0, 4.8f}, {}, "ArcherWithoutLaunchPoint");
+    for (int i = 0; i < 60 && !blind->NearestEnemyInAtkRange(); ++i) Step(1);
+    ASSERT_EQ(blind->NearestEnemyInAtkRange(), far);
+    blind->Abilities()[0]->OnEventEmit("");
+    blind->Abilities()[1]->OnEventEmit("");
     Step(60);
     EXPECT_TRUE(hits.dealt.empty());
 }
@@ -181,6 +193,19 @@ TEST_F(RangedAndSummonTest, LeveledRangedValuesComeFromTheirListsAndGoBackOnTheN
     EXPECT_FLOAT_EQ(shower->BurnDuration(), 4.5f);
     shower->RestoreTemplateValues();
     EXPECT_FLOAT_EQ(shower->BurnDuration(), 3.0f);
+}
+
+TEST_F(RangedAndSummonTest, CheerTextsShowTheRiseOverTheFirstLevel) {
+    auto* cheer = Priest()->GetComponent<Encouragement>();
+    cheer->SetAttackSpeedBuffPercents({50, 60, 75});
+    EXPECT_EQ(std::any_cast<std::string>(cheer->GetDescriptionParams(0)[0]), "");
+    EXPECT_EQ(std::any_cast<std::string>(cheer->GetDescriptionParams(2)[0]), "50%");
+    EXPECT_EQ(std::any_cast<std::int32_t>(cheer->GetDetailsParams(0)[0]), 20);
+    EXPECT_EQ(std::any_cast<std::int32_t>(cheer->GetDetailsParams(2)[0]), 0);
+    cheer->SetAttackSpeedBuffPercents({0, 10});
+    EXPECT_EQ(std::any_cast<std::string>(cheer->GetDescriptionParams(1)[0]), "0%");
+    cheer->Init(1);
+    EXPECT_FLOAT_EQ(cheer->AttackSpeedBuffPercent(), 10.0f);
 }
 
 // Limit 1 plus a talent of 2: three clubmen, never more, a new one called only after one falls.
