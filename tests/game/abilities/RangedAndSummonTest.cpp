@@ -42,14 +42,9 @@ protected:
         call->SetCooldown(0);
         call->SetVfxSpawn("ClubmanSpawn");
         priest->AddComponent<Encouragement>();
-        auto* talent = priest->AddComponent<Talent>();
-        const engine::FieldInfo* field = Talent::StaticType().FindField("elements");
-        engine::ReadContext ctx;
-        field->read(talent,
-                    engine::Json::array({{{"typeOfBuff", static_cast<int>(TalentElementBuffType::SummonClubman)},
-                                          {"valuePerLevel", 1},
-                                          {"valueIsPercent", false}}}),
-                    ctx);
+        AddSummonTalent(priest, {1.0f});
+        MakeWarriorTemplate(pool, "HalfPriest")->AddComponent<SummonClubman>();
+        AddSummonTalent(pool->Find("HalfPriest"), {0.5f, 0.5f});
 
         engine::GameObject* blind = MakeUnitTemplate(pool, "ArcherWithoutLaunchPoint");
         blind->AddComponent<DoubleStrafe>()->SetProjectileFx("StrafeArrow");
@@ -61,6 +56,15 @@ protected:
         MakeUnitTemplate(pool, "Hoplite");
     }
 
+    static void AddSummonTalent(engine::GameObject* t, std::vector<float> perLevel) {
+        engine::Json elements = engine::Json::array();
+        for (float v : perLevel)
+            elements.push_back({{"typeOfBuff", static_cast<int>(TalentElementBuffType::SummonClubman)},
+                                {"valuePerLevel", v},
+                                {"valueIsPercent", false}});
+        engine::ReadContext ctx;
+        Talent::StaticType().FindField("elements")->read(t->AddComponent<Talent>(), elements, ctx);
+    }
     Troop* Archer(int maxTarget = 2) {
         Troop* a = SpawnUnit(Stats(100, 10), 1, {0, 0, 0}, {}, "Archer");
         static_cast<DoubleStrafe*>(a->Abilities()[0])->SetMaxTarget(maxTarget);
@@ -228,6 +232,13 @@ TEST_F(RangedAndSummonTest, SummonerKeepsItsClubmenWithinTheLimitAcrossTheirDeat
         Step(1);
         EXPECT_EQ(Living(call), 3);
     }
+}
+
+// Each talent element adds its whole clubmen only: two halves at level 1 add none.
+TEST_F(RangedAndSummonTest, SummonTalentAddsWholeClubmenPerElement) {
+    const std::int32_t one[] = {1}, two[] = {2};
+    EXPECT_EQ(CallOf(SpawnUnit(Stats(100), 1, {}, one, "HalfPriest"))->BonusSummonLimit, 0);
+    EXPECT_EQ(CallOf(SpawnUnit(Stats(100), 1, {2, 0, 0}, two, "HalfPriest"))->BonusSummonLimit, 2);
 }
 
 TEST_F(RangedAndSummonTest, SummonLimitStopsAtTheEscortSlots) {
