@@ -317,6 +317,29 @@ def main():
             ("HarpyShriekRay", [0.85, 0.7, 1.0, 1], 0.5, True, "column")]:
         write("Effects", name, effect(name, c, life, loop, kind))
 
+    # Ranged and summoning skills: their shots, burns, calls and cheers.
+    ember, gold, dusk = [1.0, 0.45, 0.05, 1], [1.0, 0.8, 0.25, 1], [0.35, 0.1, 0.45, 1]
+    for name, c, life, loop, kind in [
+        ("HellFireBurst", ember, 0.7, False, "burst"),
+        ("BurningBody", [1.0, 0.3, 0.0, 1], 0.6, True, "spark"),
+        ("ClubmanSpawn", [0.65, 0.5, 0.3, 1], 0.8, False, "slam"),
+        ("EncourageGive", [1.0, 0.95, 0.55, 1], 0.5, False, "burst"),
+        ("EncourageAura", gold, 1.0, True, "aura"),
+        ("EncourageHeal", [0.55, 1.0, 0.6, 1], 0.9, False, "column"),
+        ("WolfPackCall", dusk, 1.0, False, "slam"),
+        ("WolfAppear", [0.25, 0.15, 0.3, 1], 0.7, False, "dust"),
+    ]:
+        write("Effects", name, effect(name, c, life, loop, kind))
+    write("Effects", "StrafeArrow", {"name": "StrafeArrow", "components": [
+        {"$type": "ProjectileFXBehaviour", "speed": 18, "vfxImpact": "SurfaceImpactDirt",
+         "curveHeightAdd": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0.1}, {"time": 1, "value": 0}]}}],
+        "children": [arrow_look([0.5, 0.35, 0.2, 1], steel, [0.2, 0.7, 0.3, 1])]})
+    write("Effects", "HellFireArrow", {"name": "HellFireArrow", "components": [
+        {"$type": "ProjectileFXBehaviour", "speed": 12, "vfxImpact": "HellFireBurst",
+         "curveHeightAdd": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 0.25}, {"time": 1, "value": 0}]}},
+        particles(ember, 0.35, True, size=0.18, speed=0.4, rate=50.0, radius=0.06, gravity=-0.3)],
+        "children": [arrow_look([0.2, 0.08, 0.05, 1], ember, [1.0, 0.75, 0.1, 1], length=1.1, width=0.08)]})
+
 
 if __name__ == "__main__":
     main()

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/abilities/Hunting.h"
+#include "game/abilities/SummonClubman.h"
 #include "game/units/Castle.h"
 #include "game/units/Unit.h"
 
@@ -52,10 +53,14 @@ UnitBattleStats Talent::CalculateBonusStats() {
                 hunting->BonusFoodPerSec +=
                     (e.valueIsPercent ? e.valuePerLevel * hunting->DefaultFoodPerSec() / 100.0f : e.valuePerLevel) * L;
             break;
-        // Cleave, summon limit and chains of light raise skills of their own; a unit without
-        // that skill ignores them.
-        case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::SummonClubman:
+            if (auto* summon = GetComponent<SummonClubman>())
+                summon->BonusSummonLimit +=
+                    static_cast<std::int32_t>((e.valueIsPercent ? e.valuePerLevel / 100.0f : e.valuePerLevel) * L);
+            break;
+        // Cleave and chains of light raise skills of their own; a unit without that skill
+        // ignores them.
+        case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::ChainsOfLight:
         default: break;
         }
