@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/abilities/ChainsOfLight.h"
 #include "game/abilities/Hunting.h"
 #include "game/units/Castle.h"
 #include "game/units/Unit.h"
@@ -52,11 +53,13 @@ UnitBattleStats Talent::CalculateBonusStats() {
                 hunting->BonusFoodPerSec +=
                     (e.valueIsPercent ? e.valuePerLevel * hunting->DefaultFoodPerSec() / 100.0f : e.valuePerLevel) * L;
             break;
+        case TalentElementBuffType::ChainsOfLight:
+            if (auto* chains = GetComponent<ChainsOfLight>()) chains->BonusAOEAffectPercent += e.valuePerLevel * L;
+            break;
         // Cleave, summon limit and chains of light raise skills of their own; a unit without
         // that skill ignores them.
         case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::SummonClubman:
-        case TalentElementBuffType::ChainsOfLight:
         default: break;
         }
     }
