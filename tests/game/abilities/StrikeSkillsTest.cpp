@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <string>
 #include <vector>
@@ -388,6 +389,56 @@ TEST_F(StrikeSkillsTest, PlayerTemplatesCarryTheirSkillsInOrderWithSevenLevels) 
     EXPECT_EQ(Skill<SolidDefense>(SpawnKind("Hoplite", 1))->BlockBonusPercents().size(), 7u);
     EXPECT_EQ(Skill<RagingRoar>(SpawnKind("Cyclops", 1))->AoeRanges().size(), 7u);
     EXPECT_EQ(Skill<ChainsOfLight>(SpawnKind("Priest", 1))->AoeRanges().size(), 7u);
+}
+
+}  // namespace
+}  // namespace hellas::test
+
+namespace hellas::test {
+namespace {
+
+// The game's own templates in a short melee where every troop casts whenever it may.
+class StrikeSkillsBattleTest : public BattleFixture {};
+
+TEST_F(StrikeSkillsBattleTest, PlayerKindsFightWithTheirSkillsAndEveryBlowShowsItsEffect) {
+    const char* kinds[] = {"SwordMan", "Hoplite", "Cyclops", "Priest"};
+    std::vector<Troop*> all;
+    UnitBattleStats stats = Stats(4000, 30);
+    stats.attackRange = 2.0f;
+    for (std::uint8_t team : {std::uint8_t{1}, std::uint8_t{2}}) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = team == 1 ? -1.5f : 1.5f;
+            Troop* t = SpawnKind(kinds[i], team, {x, 0, -3.0f + 2.0f * static_cast<float>(i)}, TroopClothSets::None,
+                                 stats);
+            ASSERT_NE(t, nullptr);
+            t->SpellCastChance = 100.0f;
+            t->SetCurrentBehaviour(TroopBehaviours::Attack);
+            all.push_back(t);
+        }
+    }
+    int effectsSeen = 0;
+    std::vector<std::string> names;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step(1);
+        for (const auto& h : fxPool->AllActiveObjects)
+            if (VisualFXBehaviour* fx = h.Get()) {
+                const std::string& n = fx->gameObject()->name();
+                for (const char* own : {"QuakeImpactBrown", "RoarWaveCrimson", "RazorSlashWhite",
+                                        "CripplingSlashOrange", "ShieldBashBronze", "SolidDefenseAuraBlue",
+                                        "ChainsOfLightBurst"})
+                    if (n.rfind(own, 0) == 0 && std::find(names.begin(), names.end(), own) == names.end()) {
+                        names.emplace_back(own);
+                        ++effectsSeen;
+                    }
+            }
+    }
+    int cast = 0;
+    for (Troop* t : all)
+        for (Ability* a : t->Abilities())
+            if (a->TimeCastSkill() > 0.0f) ++cast;
+    EXPECT_GE(cast, 7);
+    // Each skill's effect comes from the game's effect templates.
+    EXPECT_EQ(effectsSeen, 7) << ::testing::PrintToString(names);
 }
 
 }  // namespace
