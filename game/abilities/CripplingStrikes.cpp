@@ -21,8 +21,7 @@ void CripplingStrikes::Init(std::int32_t level) {
 void CripplingStrikes::OnEventEmit(const std::string&) {
     Troop* target = SkillShapes::StrikeTarget(owner);
     if (!target) {
-        SkillShapes::PlayRandomSound(owner ? owner->sfxMeleeWhoosh : std::vector<std::string>{},
-                                     transform().position());
+        if (owner) SkillShapes::PlayRandomSound(owner->sfxMeleeWhoosh, transform().position());
         return;
     }
     target->TakeDamage(owner, -1.0f, 0.0f);

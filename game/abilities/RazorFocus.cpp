@@ -28,8 +28,7 @@ void RazorFocus::Init(std::int32_t level) {
 void RazorFocus::OnEventEmit(const std::string&) {
     Troop* target = SkillShapes::StrikeTarget(owner);
     if (!target) {
-        SkillShapes::PlayRandomSound(owner ? owner->sfxMeleeWhoosh : std::vector<std::string>{},
-                                     transform().position());
+        if (owner) SkillShapes::PlayRandomSound(owner->sfxMeleeWhoosh, transform().position());
         return;
     }
     target->TakeDamage(owner, -1.0f, criticalMultiplier);

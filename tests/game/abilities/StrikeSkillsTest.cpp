@@ -391,6 +391,30 @@ TEST_F(StrikeSkillsTest, PlayerTemplatesCarryTheirSkillsInOrderWithSevenLevels) 
     EXPECT_EQ(Skill<ChainsOfLight>(SpawnKind("Priest", 1))->AoeRanges().size(), 7u);
 }
 
+// The bowman's and the priest's volley and summoning skills come with their own classes; until
+// those are built the generator leaves them out of the templates.
+TEST_F(StrikeSkillsTest, DISABLED_BowmenAndPriestsCarryTheirVolleyAndSummoningSkillsInOrder) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Bowman", {"DoubleStrafe", "HellArrowShower"}},
+        {"Priest", {"SummonClubman", "Encouragement", "ChainsOfLight"}},
+    };
+    for (const auto& [kind, skills] : cases) {
+        SCOPED_TRACE(kind);
+        Troop* t = SpawnKind(kind, 1);
+        ASSERT_NE(t, nullptr);
+        std::vector<std::string> names;
+        for (Ability* a : t->Abilities()) {
+            names.push_back(a->Name());
+            EXPECT_NE(a->ClipPerform(), nullptr) << a->Name();
+            // Seven levels each: the level list is what the unit view's upgrade text reads.
+            const auto details = a->GetDetailsParams(5);
+            ASSERT_EQ(details.size(), 2u) << a->Name();
+            EXPECT_EQ(std::any_cast<std::int32_t>(details[1]), 10) << a->Name();
+        }
+        EXPECT_EQ(names, skills);
+    }
+}
+
 }  // namespace
 }  // namespace hellas::test
 
