@@ -323,7 +323,12 @@ TEST_F(StrikeSkillsTest, LevelsSetEachWorkingValueAndAPooledTroopStartsFromTheTe
     // A level past the list keeps what the skill has.
     for (Ability* a : owner->Abilities()) a->Init(7);
     EXPECT_EQ(values(), std::vector<float>(7, 30.0f));
-    for (Ability* a : owner->Abilities()) a->RestoreTemplateValues();
+    // Back in the pool and out again, for the enemy's side, which takes no player levels.
+    owner->SetActive(false);
+    Step(1);
+    Troop* again = unitManager->SpawnTroop("Striker", 2, {}, engine::Quaternion::identity, StrikerStats(), {}, -1, {},
+                                           0.0f, false, false, false);
+    ASSERT_EQ(again, owner) << "the pool hands out the same troop";
     EXPECT_EQ(values(), defaults);
 }
 
