@@ -9,10 +9,7 @@ void CripplingStrikes::Reflect(engine::TypeBuilder<CripplingStrikes>& t) {
     t.Field("vfxSplash", &CripplingStrikes::vfxSplash).Field("cooldowns", &CripplingStrikes::cooldowns);
 }
 
-// The base keeps the template cooldown, which is the value the levels replace.
-void CripplingStrikes::Awake() { Ability::Awake(); }
-void CripplingStrikes::RestoreTemplateValues() { Ability::RestoreTemplateValues(); }
-
+// The levels replace the base cooldown, which the base restores before each spawn.
 void CripplingStrikes::Init(std::int32_t level) {
     if (level >= 0 && static_cast<std::size_t>(level) < cooldowns.size())
         cooldown = cooldowns[static_cast<std::size_t>(level)];

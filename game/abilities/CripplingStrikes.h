@@ -13,16 +13,12 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
     const std::vector<float>& Cooldowns() const { return cooldowns; }
     // Settings for code and tests (templates set them through the field table).
     void SetCooldowns(std::vector<float> v) { cooldowns = std::move(v); }
-
-protected:
-    void Awake() override;
 
 private:
     std::string vfxSplash;

@@ -229,7 +229,8 @@ TEST_F(StrikeSkillsTest, SingleTargetStrikesHitWithTheirCriticalAndKnockDownAsTh
         Troop* owner = Striker();
         Troop* target = Enemy({1.5f, 0, 0}, c.victim);
         float dealt = -1.0f;
-        target->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Lambda(target, this, [&](Unit*, float d) { dealt = d; }));
+        target->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Lambda(target, this,
+                                                                             [&](Unit*, float d) { dealt = d; }));
         c.cast(owner);
         EXPECT_FLOAT_EQ(Last(target), -1.0f);  // the owner's own attack damage
         EXPECT_FLOAT_EQ(dealt, c.dealt);
@@ -261,7 +262,8 @@ TEST_F(StrikeSkillsTest, RagingRoarReachesFartherWithItsLevelAndKnocksDownWithAC
     Troop* target = Enemy({1.5f, 0, 0});
     Troop* farther = Enemy({4.0f, 0, 0});  // 2.5 from the target: reached only with the level
     float dealt = -1.0f;
-    target->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Lambda(target, this, [&](Unit*, float d) { dealt = d; }));
+    target->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Lambda(target, this,
+                                                                             [&](Unit*, float d) { dealt = d; }));
     Cast<RagingRoar>(owner);
     EXPECT_FLOAT_EQ(Last(target), 40.0f);
     EXPECT_FLOAT_EQ(dealt, 60.0f);  // critical +50 %
