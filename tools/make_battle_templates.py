@@ -341,5 +341,17 @@ def main():
         "children": [arrow_look([0.2, 0.08, 0.05, 1], ember, [1.0, 0.75, 0.1, 1], length=1.1, width=0.08)]})
 
 
+    # Strike skills: each blow its own colour and shape, the braced block a steady aura.
+    for name, c, life, loop, kind in [
+            ("QuakeImpactBrown", [0.6, 0.42, 0.22, 1], 0.9, False, "slam"),
+            ("ChainsOfLightBurst", [1.0, 0.97, 0.7, 1], 0.8, False, "column"),
+            ("CripplingSlashOrange", [1.0, 0.55, 0.15, 1], 0.4, False, "burst"),
+            ("RoarWaveCrimson", [0.75, 0.08, 0.25, 1], 0.9, False, "slam"),
+            ("RazorSlashWhite", [0.95, 0.95, 1.0, 1], 0.35, False, "spark"),
+            ("ShieldBashBronze", [0.85, 0.6, 0.25, 1], 0.45, False, "burst"),
+            ("SolidDefenseAuraBlue", [0.35, 0.6, 1.0, 1], 1.0, True, "aura")]:
+        write("Effects", name, effect(name, c, life, loop, kind))
+
+
 if __name__ == "__main__":
     main()

@@ -232,7 +232,53 @@ def kinds():
         part("Tail", CAPSULE, [-0.8, 1.0, 0], [0.12, 0.5, 0], "Dark", 2),
         part("TeamSaddle", BOX, [-0.05, 1.35, 0], [0.5, 0.12, 0], "Team", 6),
         rider_body])
+    # Each kind's skills in ability order, with seven entries per level list (skill levels 0-6).
+    k["SwordMan"]["skills"] = [
+        skill("RazorFocus", "Troop", 1, cooldown=8, vfxSplash="RazorSlashWhite",
+              criticalMultipliers=[30, 40, 50, 60, 70, 85, 100]),
+        skill("CripplingStrikes", "Troop", 2, cooldown=12, vfxSplash="CripplingSlashOrange",
+              cooldowns=[12, 11.5, 11, 10.5, 10, 9, 8])]
+    k["Hoplite"]["skills"] = [
+        skill("ShieldAttack", "Troop", 1, cooldown=9, vfxImpact="ShieldBashBronze",
+              baseDamageBonuss=[75, 90, 105, 120, 135, 150, 170]),
+        skill("SolidDefense", "Troop", 2, cooldown=25, duration=15, vfxBuffOnBody="SolidDefenseAuraBlue",
+              blockBonusPercents=[70, 73, 76, 79, 82, 86, 90])]
+    k["Cyclops"]["skills"] = [
+        skill("BeatenToDeath", "Cyclops", 1, cooldown=14, vfxImpactAOE="QuakeImpactBrown",
+              attackPercents=[100, 115, 130, 145, 160, 180, 200]),
+        skill("RagingRoar", "Cyclops", 2, cooldown=18, vfxImpactAOE="RoarWaveCrimson",
+              aoeRanges=[0, 10, 20, 30, 40, 50, 60])]
+    k["Bowman"]["skills"] = [
+        skill("DoubleStrafe", "Ranged", 1, cooldown=10, projectileFx="LinearArrow",
+              numberArrows=[2, 2, 3, 3, 4, 4, 5]),
+        skill("HellArrowShower", "Ranged", 2, cooldown=16, projectileFx="SpikeMissileRed", vfxBurningBody="TorchRed",
+              burnDurations=[3, 3.5, 4, 4.5, 5, 5.5, 6])]
+    k["Priest"]["skills"] = [
+        skill("SummonClubman", "Troop", 1, cooldown=20, vfxSpawn="BeamupCylinderGreen",
+              cooldowns=[20, 19, 18, 17, 16, 15, 14]),
+        skill("Encouragement", "Troop", 2, cooldown=15, vfxGiveBuff="DashGreen", vfxBuffOnBody="SparkleYellow",
+              vfxHealth="RegenerateRed", attackSpeedBuffPercents=[50, 55, 60, 65, 70, 75, 80]),
+        skill("ChainsOfLight", "Troop", 3, cooldown=12, vfxImpact="ChainsOfLightBurst",
+              aoeRanges=[1, 1.2, 1.4, 1.6, 1.8, 2, 2.2])]
     return k
+
+
+def skill(type_name, clips, slot, **fields):
+    """A skill component casting with its slot's clip of the kind's clip set."""
+    return dict({"$type": type_name, "performClip": "Animations/Clips/%s/Ability%d" % (clips, slot)}, **fields)
+
+
+def skill_built(type_name):
+    """True when the skill's class is part of this build; a template naming a component the build
+    lacks fails to load, so such a skill waits (with a notice) for a build that has it."""
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "abilities")
+    path = os.path.join(here, type_name + ".cpp")
+    if os.path.exists(path) and ("HELLAS_REGISTER_COMPONENT(%s," % type_name) in open(path).read():
+        return True
+    if (type_name, "") not in _told:
+        _told.add((type_name, ""))
+        print("%s is not built yet: left out; run again once it is" % type_name)
+    return False
 
 
 def scaled(parts, s):
@@ -476,6 +522,7 @@ def main():
             # Ability 0 of every hunter: a 2 s harvest beside the deer, one load a cast.
             skills.append({"$type": "Hunting", "performClip": "Animations/Clips/Hunter/Harvest", "cooldown": 0.5,
                            "foodPerSec": 50, "foodPerSecsLevels": [50, 55, 60, 66, 72, 80, 88]})
+        skills += [sk for sk in k.get("skills", []) if skill_built(sk["$type"])]
         write(path, {"name": name, "components": [controller, troop] + skills + talents,
                      "children": [model, origin]})
     hunter_clips()

@@ -2,9 +2,11 @@
 
 #include <sstream>
 
+#include "game/abilities/ChainsOfLight.h"
 #include "game/abilities/Hunting.h"
 #include "game/abilities/SummonClubman.h"
 #include "game/units/Castle.h"
+#include "game/units/TroopWarrior.h"
 #include "game/units/Unit.h"
 
 HELLAS_REGISTER_RECORD(TalentElement)
@@ -58,10 +60,12 @@ UnitBattleStats Talent::CalculateBonusStats() {
                 summon->BonusSummonLimit +=
                     static_cast<std::int32_t>((e.valueIsPercent ? e.valuePerLevel / 100.0f : e.valuePerLevel) * L);
             break;
-        // Cleave and chains of light raise skills of their own; a unit without that skill
-        // ignores them.
-        case TalentElementBuffType::CleaveDamage:
         case TalentElementBuffType::ChainsOfLight:
+            if (auto* chains = GetComponent<ChainsOfLight>()) chains->BonusAOEAffectPercent += e.valuePerLevel * L;
+            break;
+        case TalentElementBuffType::CleaveDamage:
+            if (auto* warrior = GetComponent<TroopWarrior>()) warrior->BonusCleaveDamage += e.valuePerLevel * L;
+            break;
         default: break;
         }
     }

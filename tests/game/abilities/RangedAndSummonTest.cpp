@@ -436,7 +436,7 @@ TEST_F(RangedAndSummonTest, NoWolvesWithACountOfZeroOrACasterThatIsNoWarrior) {
 
 // The game's own templates: the shooting and summoning troops carry these skills, the summons are
 // warriors.
-TEST_F(RangedAndSummonTest, DISABLED_GameTemplatesCarryTheRangedAndSummoningSkills) {
+TEST_F(RangedAndSummonTest, GameTemplatesCarryTheRangedAndSummoningSkills) {
     Troop* bowman = SpawnKind("Bowman", 1);
     ASSERT_NE(bowman, nullptr);
     EXPECT_NE(bowman->GetComponent<DoubleStrafe>(), nullptr);
