@@ -94,13 +94,16 @@ void BattleFixture::SetUp() {
 }
 
 engine::GameObject* BattleFixture::MakeUnitTemplate(engine::GameObject* troopPool, const std::string& name) {
+    return MakeKindTemplate<Troop>(troopPool, name);
+}
+
+engine::GameObject* BattleFixture::MakeCapsuleTemplate(engine::GameObject* troopPool, const std::string& name) {
     auto* t = engine::GameObject::Create(name, troopPool);
     t->SetActive(false);
     auto* capsule = t->AddComponent<engine::CharacterController>();
     capsule->radius = 0.4f;
     capsule->height = 2.0f;
     capsule->center = {0, 1, 0};
-    t->AddComponent<Troop>();
     return t;
 }
 
@@ -211,20 +214,6 @@ std::uint64_t BattleFixture::StateHash(std::span<Troop* const> troops) {
 float BattleFixture::Hp(const Troop* unit) const { return unit->RuntimeBattleStats().hitPoint; }
 
 // Warriors and gods
-namespace {
-template <class Kind>
-engine::GameObject* MakeKindTemplate(engine::GameObject* troopPool, const std::string& name) {
-    auto* t = engine::GameObject::Create(name, troopPool);
-    t->SetActive(false);
-    auto* capsule = t->AddComponent<engine::CharacterController>();
-    capsule->radius = 0.4f;
-    capsule->height = 2.0f;
-    capsule->center = {0, 1, 0};
-    t->AddComponent<Kind>();
-    return t;
-}
-}  // namespace
-
 engine::GameObject* BattleFixture::MakeWarriorTemplate(engine::GameObject* pool, const std::string& name) {
     return MakeKindTemplate<TroopWarrior>(pool, name);
 }

@@ -42,6 +42,15 @@ protected:
     virtual void AddUnitTemplates(engine::GameObject* troopPool);
     // A template child of the troop pool, inactive, with a Troop and a capsule collider.
     static engine::GameObject* MakeUnitTemplate(engine::GameObject* troopPool, const std::string& name);
+    // The same with the given troop kind in place of the plain troop.
+    template <class Kind>
+    static engine::GameObject* MakeKindTemplate(engine::GameObject* troopPool, const std::string& name) {
+        engine::GameObject* t = MakeCapsuleTemplate(troopPool, name);
+        t->AddComponent<Kind>();
+        return t;
+    }
+    // An inactive child of the pool with the 2-high capsule and no troop yet.
+    static engine::GameObject* MakeCapsuleTemplate(engine::GameObject* troopPool, const std::string& name);
 
     // Taken from the troop pool and prepared as a spawn does: side, talent levels, base stats and
     // Init while still inactive, then activated.

@@ -15,24 +15,12 @@
 namespace hellas::test {
 namespace {
 
-template <class T>
-engine::GameObject* MakeTemplate(engine::GameObject* pool, const std::string& name) {
-    auto* t = engine::GameObject::Create(name, pool);
-    t->SetActive(false);
-    auto* capsule = t->AddComponent<engine::CharacterController>();
-    capsule->radius = 0.4f;
-    capsule->height = 2.0f;
-    capsule->center = {0, 1, 0};
-    t->AddComponent<T>();
-    return t;
-}
-
 class FormationGridTest : public BattleFixture {
 protected:
     void AddUnitTemplates(engine::GameObject* pool) override {
         BattleFixture::AddUnitTemplates(pool);
-        MakeTemplate<TroopWarrior>(pool, "BareWarrior");
-        MakeTemplate<TroopGod>(pool, "BareGod");
+        MakeKindTemplate<TroopWarrior>(pool, "BareWarrior");
+        MakeKindTemplate<TroopGod>(pool, "BareGod");
     }
 
     // A grid at the origin looking along +X, as side 1's grid does.

@@ -18,25 +18,13 @@
 namespace hellas::test {
 namespace {
 
-template <class T>
-engine::GameObject* MakeTemplate(engine::GameObject* pool, const std::string& name) {
-    auto* t = engine::GameObject::Create(name, pool);
-    t->SetActive(false);
-    auto* capsule = t->AddComponent<engine::CharacterController>();
-    capsule->radius = 0.4f;
-    capsule->height = 2.0f;
-    capsule->center = {0, 1, 0};
-    t->AddComponent<T>();
-    return t;
-}
-
 // Side 1's manager with its anchor at x = -20 looking along +X; its castle stands on the anchor.
 class TeamManagerTest : public BattleFixture {
 protected:
     void AddUnitTemplates(engine::GameObject* pool) override {
         BattleFixture::AddUnitTemplates(pool);
-        MakeTemplate<TroopWarrior>(pool, "BareWarrior");
-        MakeTemplate<Troop>(pool, "Bowman");
+        MakeKindTemplate<TroopWarrior>(pool, "BareWarrior");
+        MakeKindTemplate<Troop>(pool, "Bowman");
     }
 
     void SetUp() override {
