@@ -1,6 +1,7 @@
 #include "game/abilities/TridentCrush.h"
 
 #include "engine/math/Random.h"
+#include "game/abilities/SkillShapes.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitSearches.h"
@@ -25,12 +26,10 @@ void TridentCrush::OnEventEmit(const std::string&) {
                               engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
     const UnitBattleStats& stats = owner->RuntimeBattleStats();
     const float reach = stats.attackRange;
-    UnitSearches::FindTroopsQuick(owner, centre, reach, FindTeamFilt::Enemy, 0, 15.0f, found);
-    for (Troop* t : found) {
-        const float damage = UnitSearches::CalculateAOEVal(stats.attackDamage, engine::Vector3::Distance(t->Position(), centre),
-                                                           reach, aoeAffectPercent);
-        t->TakeDamage(owner, damage, bonusDamagePercent);
-        t->TakeStatus(owner, TroopStatus::Stun,
-                      minStunDuration + engine::Random::value() * (maxStunDuration - minStunDuration));
-    }
+    SkillShapes::AreaHit(owner, centre, centre, reach, aoeAffectPercent, 15.0f, FindTeamFilt::Enemy, found,
+                         [&](Troop* t, float falloff) {
+                             t->TakeDamage(owner, stats.attackDamage * falloff, bonusDamagePercent);
+                             t->TakeStatus(owner, TroopStatus::Stun,
+                                           minStunDuration + engine::Random::value() * (maxStunDuration - minStunDuration));
+                         });
 }
