@@ -3,6 +3,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/abilities/VisualFXManager.h"
+#include "game/units/Troop.h"
 
 HELLAS_REGISTER_COMPONENT(ProjectileFXBehaviour, VisualFXBehaviour)
 
@@ -46,8 +47,18 @@ void ProjectileFXBehaviour::OnEnable() {
 void ProjectileFXBehaviour::OnDisable() {
     VisualFXBehaviour::OnDisable();
     CbOnReachTarget = nullptr;
+    hasHit = false;
+    hitShooter.Reset();
+    hitVictim.Reset();
     TargetPosition = engine::Vector3::zero;
     CbOnStep = nullptr;
+}
+
+void ProjectileFXBehaviour::SetHit(Troop* shooter, Unit* victim, float critical) {
+    hitShooter.Reset(shooter);
+    hitVictim.Reset(victim);
+    hitCritical = critical;
+    hasHit = shooter != nullptr;
 }
 
 void ProjectileFXBehaviour::FollowTargetObject() {
@@ -88,6 +99,16 @@ void ProjectileFXBehaviour::DoUpdate(float deltaTime) {
                                                       : t.rotation();
                 fx->SpawnVisualFX(vfxImpact, nullptr, position, facing);
             }
+        if (hasHit) {
+            // Taken out first: the hit may recycle this shot, and it lands once.
+            hasHit = false;
+            Troop* shooter = hitShooter.Get();
+            Unit* victim = hitVictim.Get();
+            const float critical = hitCritical;
+            hitShooter.Reset();
+            hitVictim.Reset();
+            if (shooter) shooter->DealDamage(victim, critical);
+        }
         if (CbOnReachTarget) {
             // The callback may recycle this shot, and it fires once: move it out so it outlives that.
             PointCallback reach = std::move(CbOnReachTarget);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/PooledHandle.h"
 #include "engine/math/Quaternion.h"
 #include "game/abilities/ValueCurve.h"
 #include "game/abilities/VisualFXBehaviour.h"
@@ -10,6 +11,9 @@
 // an arch drawn by a height curve), shows its muzzle and impact effects, reports its steps and
 // its arrival, then sticks to what it hit until its life runs out. The callers' callbacks deal
 // the damage; a shot whose target is lost in flight reports no arrival.
+class Troop;
+class Unit;
+
 class ProjectileFXBehaviour : public VisualFXBehaviour {
     HELLAS_COMPONENT(ProjectileFXBehaviour)
 public:
@@ -22,6 +26,10 @@ public:
     engine::Vector3 TargetPosition;
     PointCallback CbOnReachTarget;
     PointCallback CbOnStep;
+
+    // A troop's plain shot: on arrival the shooter deals its hit to the victim, when both are
+    // still in the life they had at the shot. Kept in the shot, so an arrow needs no callback.
+    void SetHit(Troop* shooter, Unit* victim, float critical);
 
     float Speed() const { return speed; }
     bool IsLinear() const { return isLinear; }
@@ -43,4 +51,8 @@ private:
     engine::Vector3 lastDeltaPos;
     engine::Vector3 lastOffsetPos;
     engine::Quaternion lastOffsetRot = engine::Quaternion::identity;
+    engine::PooledHandle<Troop> hitShooter;
+    engine::PooledHandle<Unit> hitVictim;
+    float hitCritical = 0.0f;
+    bool hasHit = false;
 };

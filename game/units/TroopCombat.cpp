@@ -120,14 +120,11 @@ void Troop::OnActionEventTrigging() {
     }
     VisualFXManager* fx = VisualFXManager::Instance();
     if (!fx) return;
-    engine::PooledHandle<Unit> target(victim);
-    engine::PooledHandle<Troop> self(this);
-    fx->SpawnProjectile(projectileFX, origin->transform().position(), Facing(transform().forward()),
-                        victim->Heart() ? victim->Heart() : victim->gameObject(),
-                        [target, self, critical](const engine::Vector3&) {
-                            // Either side may have gone back to its pool while the shot flew.
-                            if (Troop* t = self.Get()) t->DealDamage(target.Get(), critical);
-                        });
+    // Either side may go back to its pool while the shot flies; the shot checks both on arrival.
+    if (ProjectileFXBehaviour* shot =
+            fx->SpawnProjectile(projectileFX, origin->transform().position(), Facing(transform().forward()),
+                                victim->Heart() ? victim->Heart() : victim->gameObject(), {}))
+        shot->SetHit(this, victim, critical);
 }
 
 void Troop::DealDamage(Unit* victim, float critical) {
