@@ -138,9 +138,10 @@ void TeamManager::RegisterTroop(Troop* troop) {
         troop->SetCurrentBehaviour(std::min(next, TroopBehaviours::Defense));
     }
 
-    troop->CbOnHitPointZero.Add(UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopHitPointZero));
-    troop->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Bind(this, &TeamManager::OnTroopTakeDamage));
-    troop->CbOnLeaveField.Add(UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopLeaveField));
+    BindHooks();
+    troop->CbOnHitPointZero.Add(hitPointZeroHook);
+    troop->CbOnTakeDamage.Add(takeDamageHook);
+    troop->CbOnLeaveField.Add(leaveFieldHook);
     RefreshWarriorsDefPos();
 }
 
@@ -154,9 +155,17 @@ void TeamManager::UnregisterTroop(Troop* troop) {
                           [troop](const auto& h) { return h.Get() == troop; });
     if (w != managedWarriors.end()) managedWarriors.erase(w);
     // Its hits no longer count for the side, and a later life starts with no hooks of ours.
-    troop->CbOnHitPointZero.Remove(UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopHitPointZero));
-    troop->CbOnTakeDamage.Remove(UnitCallback<Unit*, float>::Handler::Bind(this, &TeamManager::OnTroopTakeDamage));
-    troop->CbOnLeaveField.Remove(UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopLeaveField));
+    BindHooks();
+    troop->CbOnHitPointZero.Remove(hitPointZeroHook);
+    troop->CbOnTakeDamage.Remove(takeDamageHook);
+    troop->CbOnLeaveField.Remove(leaveFieldHook);
+}
+
+void TeamManager::BindHooks() {
+    if (hitPointZeroHook) return;
+    hitPointZeroHook = UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopHitPointZero);
+    takeDamageHook = UnitCallback<Unit*, float>::Handler::Bind(this, &TeamManager::OnTroopTakeDamage);
+    leaveFieldHook = UnitCallback<Unit*>::Handler::Bind(this, &TeamManager::OnTroopLeaveField);
 }
 
 void TeamManager::OnTroopHitPointZero(Unit* unit) { UnregisterTroop(dynamic_cast<Troop*>(unit)); }

@@ -8,6 +8,7 @@
 #include "engine/core/PooledHandle.h"
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/TroopClothSets.h"
+#include "game/units/UnitCallback.h"
 #include "game/units/UnitEnums.h"
 
 class Unit;
@@ -68,6 +69,13 @@ private:
     // Random point behind the anchor, `back` behind it and up to 2.5 to either side.
     engine::Vector3 PointBehindAnchor(float back) const;
     UnitRoammingData* FindRecord(const std::string& troopName) const;
+
+    // Bound once (on first use: a binding needs the live object), so taking the hooks off a
+    // falling troop builds nothing.
+    void BindHooks();
+    UnitCallback<Unit*>::Handler hitPointZeroHook;
+    UnitCallback<Unit*, float>::Handler takeDamageHook;
+    UnitCallback<Unit*>::Handler leaveFieldHook;
 
     IFormationGrid* formationGrid = nullptr;
     engine::Handle<engine::Component> formationGridComponent;  // keeps formationGrid honest
