@@ -68,10 +68,7 @@ bool Castle::ValidName(AllTroopName name) {
 
 void Castle::Awake() {
     DynamicUnit::Awake();
-    if (IFormationGrid* grid = GetComponentInChildren<IFormationGrid>(true)) {
-        formationGrid = grid;
-        formationGridComponent.Reset(dynamic_cast<engine::Component*>(grid));
-    }
+    if (IFormationGrid* grid = GetComponentInChildren<IFormationGrid>(true)) formationGrid.Reset(grid);
     auto* heartObject = engine::GameObject::Create("Heart", gameObject());
     const engine::Transform& t = transform();
     heartObject->transform().SetPosition(t.position() + t.forward() + t.up() * 1.5f);

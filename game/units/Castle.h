@@ -8,9 +8,9 @@
 #include "engine/core/PooledHandle.h"
 #include "engine/core/Routine.h"
 #include "game/units/DynamicUnit.h"
+#include "game/units/IFormationGrid.h"
 #include "game/units/UnitEnums.h"
 
-class IFormationGrid;
 class Troop;
 class TroopHunter;
 class TroopWarrior;
@@ -57,7 +57,7 @@ public:
     void RefreshSnipperArchers();
     static bool InfiniteCameraCanSeePoint(const engine::Vector3& point);
 
-    IFormationGrid* FormationGrid() const { return formationGridComponent.Get() ? formationGrid : nullptr; }
+    IFormationGrid* FormationGrid() const { return formationGrid.Get(); }
     std::int32_t LimitPopulation() const;
     bool IsReduceCooldownPercent() const;
     bool IsSpawning() const { return isSpawning; }
@@ -129,8 +129,7 @@ private:
     void RestorePieces();
     static bool ValidName(AllTroopName name);
 
-    IFormationGrid* formationGrid = nullptr;
-    engine::Handle<engine::Component> formationGridComponent;
+    FormationGridRef formationGrid;
     std::vector<engine::PooledHandle<TroopWarrior>> builtInArchers;
     std::vector<Garrisoned> importedTroops;
     float nextValidTimeToImport = 0.0f;

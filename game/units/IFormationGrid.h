@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/PooledHandle.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -34,4 +35,20 @@ public:
     virtual FormationBox FormationBounds() const = 0;
     virtual engine::Vector2 Spacing() const = 0;
     virtual void SetSpacing(const engine::Vector2& spacing) = 0;
+};
+
+// A side's formation grid held past the frame; reads none once the grid's component is destroyed.
+// Every grid is a scene component; one that is not cannot be watched, so it is not kept.
+class FormationGridRef {
+public:
+    void Reset(IFormationGrid* g = nullptr) {
+        auto* c = dynamic_cast<engine::Component*>(g);
+        grid = c ? g : nullptr;
+        component.Reset(c);
+    }
+    IFormationGrid* Get() const { return component.Get() ? grid : nullptr; }
+
+private:
+    IFormationGrid* grid = nullptr;
+    engine::Handle<engine::Component> component;
 };

@@ -40,14 +40,11 @@ void TeamManager::InitializeCastle(const std::string& castleName, float castleHi
     }
 
     Castle* castle = MainCastle();
-    IFormationGrid* grid = castle ? castle->FormationGrid() : nullptr;
-    engine::Component* gridComponent = dynamic_cast<engine::Component*>(grid);
-    if (castle && !gridComponent) {
+    formationGrid.Reset(castle ? castle->FormationGrid() : nullptr);
+    if (castle && !formationGrid.Get())
         // Without a grid no warrior would get a point; a grid at the anchor stands in.
         Log::Warning("TeamManager " + std::to_string(TeamIndex) + ": the castle has no formation grid");
-        grid = nullptr;
-    }
-    if (!grid) {
+    if (!formationGrid.Get()) {
         engine::GameObject* go = runtimeGrid.Get();
         if (!go) {
             go = engine::GameObject::Create("RuntimeFormationGrid");
@@ -55,13 +52,9 @@ void TeamManager::InitializeCastle(const std::string& castleName, float castleHi
             go->AddComponent<RectangleFormationGrid>();
             runtimeGrid.Reset(go);
         }
-        auto* rect = go->GetComponent<RectangleFormationGrid>();
-        grid = rect;
-        gridComponent = rect;
+        formationGrid.Reset(go->GetComponent<RectangleFormationGrid>());
     }
-    formationGrid = grid;
-    formationGridComponent.Reset(gridComponent);
-    formationGrid->SetSpacing({1.5f, 1.25f});
+    formationGrid.Get()->SetSpacing({1.5f, 1.25f});
 }
 
 void TeamManager::SetArmyState(ArmyState state, bool force) {

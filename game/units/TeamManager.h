@@ -8,13 +8,13 @@
 #include "engine/core/PooledHandle.h"
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/TroopClothSets.h"
+#include "game/units/IFormationGrid.h"
 #include "game/units/UnitCallback.h"
 #include "game/units/UnitEnums.h"
 
 class Unit;
 
 class Castle;
-class IFormationGrid;
 class Troop;
 class TroopWarrior;
 
@@ -32,7 +32,7 @@ public:
     ArmyState CurrentArmyState = ArmyState::Defense;
 
     // None once the grid's object is gone.
-    IFormationGrid* FormationGrid() const { return formationGridComponent.Get() ? formationGrid : nullptr; }
+    IFormationGrid* FormationGrid() const { return formationGrid.Get(); }
     Castle* MainCastle() const;
     void SetMainCastle(Castle* castle);
     float AllTroopsStrength() const { return allTroopsStrength; }
@@ -77,8 +77,7 @@ private:
     UnitCallback<Unit*, float>::Handler takeDamageHook;
     UnitCallback<Unit*>::Handler leaveFieldHook;
 
-    IFormationGrid* formationGrid = nullptr;
-    engine::Handle<engine::Component> formationGridComponent;  // keeps formationGrid honest
+    FormationGridRef formationGrid;
     engine::PooledHandle<Castle> mainCastle;
     float allTroopsStrength = 0.0f;
     float allTroopsDamageTaken = 0.0f;

@@ -19,13 +19,6 @@ IFormationGrid* TroopWarrior::SideFormationGrid(std::uint8_t team) {
     return battle ? battle->GetFormationGrid(team) : nullptr;
 }
 
-void FormationGridRef::Reset(IFormationGrid* g) {
-    // Every grid is a scene component; one that is not cannot be watched, so it is not kept.
-    auto* c = dynamic_cast<engine::Component*>(g);
-    grid = c ? g : nullptr;
-    component.Reset(c);
-}
-
 Castle* TroopWarrior::HomeCastle() { return MainCastle(); }
 
 void TroopWarrior::OnEnable() {

@@ -1,22 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "game/units/IFormationGrid.h"
 #include "game/units/Troop.h"
 
 class Castle;
-class IFormationGrid;
 enum class ArmyState : std::int32_t;
-
-// A side's formation grid held past the frame; reads none once the grid's component is destroyed.
-class FormationGridRef {
-public:
-    void Reset(IFormationGrid* grid = nullptr);
-    IFormationGrid* Get() const { return component.Get() ? grid : nullptr; }
-
-private:
-    IFormationGrid* grid = nullptr;
-    engine::Handle<engine::Component> component;
-};
 
 // A fighting troop that takes part in its side's formation: it holds the defence point the grid
 // gives it, roams from it on a budget, patrols, and marches on the enemy when its side attacks.
