@@ -15,6 +15,18 @@
 
 namespace hellas::test {
 
+// The device's frame as drawn, also written to `file` for a person to look at; none when unreadable.
+inline std::shared_ptr<engine::Texture> ShootFrame(engine::SdlRenderDevice& device, const std::string& file) {
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!device.ReadPixels(pixels, w, h)) return nullptr;
+    auto shot = engine::Texture::Create(w, h);
+    std::copy(pixels.begin(), pixels.end(), shot->data());
+    std::string error;
+    EXPECT_TRUE(shot->WritePng(file, &error)) << error;
+    return shot;
+}
+
 template <class Base>
 class SideGallery : public Base {
 protected:
@@ -39,16 +51,7 @@ protected:
         this->camera->orthographicSize = halfHeight;
         this->camera->transform().SetLocalPosition({cx, halfHeight - 0.5f, -30});
     }
-    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const {
-        std::vector<std::uint8_t> pixels;
-        int w = 0, h = 0;
-        if (!device->ReadPixels(pixels, w, h)) return nullptr;
-        auto shot = engine::Texture::Create(w, h);
-        std::copy(pixels.begin(), pixels.end(), shot->data());
-        std::string error;
-        EXPECT_TRUE(shot->WritePng(file, &error)) << error;
-        return shot;
-    }
+    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const { return ShootFrame(*device, file); }
     // Pixels of the columns [x0, x1) that differ from the sky.
     static int Drawn(const engine::Texture& t, int x0, int x1) {
         int n = 0;

@@ -14,6 +14,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 #include "harness/BattleFixture.h"
+#include "harness/SideGallery.h"
 
 namespace {
 
@@ -44,17 +45,7 @@ protected:
         device.reset();
         BattleFixture::TearDown();
     }
-    // The frame as drawn, also written to `file` for a person to look at; none when unreadable.
-    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const {
-        std::vector<std::uint8_t> pixels;
-        int w = 0, h = 0;
-        if (!device->ReadPixels(pixels, w, h)) return nullptr;
-        auto shot = engine::Texture::Create(w, h);
-        std::copy(pixels.begin(), pixels.end(), shot->data());
-        std::string error;
-        EXPECT_TRUE(shot->WritePng(file, &error)) << error;
-        return shot;
-    }
+    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const { return hellas::test::ShootFrame(*device, file); }
     static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
     static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
     std::array<int, 3> At(const engine::Texture& t, int x, int y) const {
