@@ -1,5 +1,6 @@
 #include "game/battle/BattlefieldController.h"
 
+#include "game/battle/BattlefieldUIController.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/units/TeamManager.h"
 
@@ -7,7 +8,8 @@ HELLAS_REGISTER_COMPONENT(BattlefieldController, engine::Component)
 
 void BattlefieldController::Reflect(engine::TypeBuilder<BattlefieldController>& t) {
     t.Field("PlayerTeamManager", &BattlefieldController::PlayerTeamManager)
-        .Field("BotTeamManager", &BattlefieldController::BotTeamManager);
+        .Field("BotTeamManager", &BattlefieldController::BotTeamManager)
+        .Field("uiController", &BattlefieldController::uiController);
 }
 
 TeamManager* BattlefieldController::GetTeamManager(std::uint8_t team) const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
+#include "game/battle/BattlefieldUIController.h"
 #include "game/frame/DifficultyType.h"
 #include "game/frame/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
@@ -37,6 +38,9 @@ public:
 
     engine::Handle<TeamManager> PlayerTeamManager;
     engine::Handle<TeamManager> BotTeamManager;
+    // The battle HUD; none in scenes without one.
+    engine::Handle<BattlefieldUIController> uiController;
+    BattlefieldUIController* UiController() const { return uiController.Get(); }
 
     // The player's manager for side 1, the enemy's for side 2, none for any other number.
     TeamManager* GetTeamManager(std::uint8_t team) const;

@@ -1,0 +1,3 @@
+#include "game/battle/OverlayPanel.h"
+
+HELLAS_REGISTER_COMPONENT(OverlayPanel, engine::Component)
