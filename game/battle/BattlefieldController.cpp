@@ -28,3 +28,32 @@ IFormationGrid* BattlefieldController::GetFormationGrid(std::uint8_t team) const
     TeamManager* manager = GetTeamManager(team);
     return manager ? manager->FormationGrid() : nullptr;
 }
+
+void BattlefieldController::OnEnable() { timeElapsed = 0.0f; }
+void BattlefieldController::OnDisable() {}
+void BattlefieldController::Start() {}
+void BattlefieldController::Update() {}
+
+engine::Routine BattlefieldController::StartBattle() { co_return; }
+engine::Routine BattlefieldController::LoadStageScene(std::string sceneName) {
+    (void)sceneName;
+    co_return;
+}
+engine::Routine BattlefieldController::LoadStageContext(int index) {
+    (void)index;
+    co_return;
+}
+engine::Routine BattlefieldController::ShowStageIntro(std::string title, std::string header, std::string body) {
+    (void)title;
+    (void)header;
+    (void)body;
+    co_return;
+}
+engine::Routine BattlefieldController::IETimeoutEndGame(float seconds) {
+    (void)seconds;
+    co_return;
+}
+void BattlefieldController::SpawnDeadDeer(bool leftSide, bool rightSide) {
+    (void)leftSide;
+    (void)rightSide;
+}

@@ -1,14 +1,22 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/core/Routine.h"
+
+#include "engine/core/PooledHandle.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/frame/DifficultyType.h"
 #include "game/frame/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
 
+class DynamicUnit;
 class IFormationGrid;
+class Troop;
+class Unit;
 class StageScenarioScriptableObject;
 class TeamManager;
 
@@ -52,6 +60,70 @@ public:
     const StageScenarioScriptableObject* StageData() const { return stageData.get(); }
     void SetStageData(std::shared_ptr<const StageScenarioScriptableObject> data) { stageData = std::move(data); }
 
+    // Where dead deer lie; set in the scene.
+    std::vector<engine::Vector3> deadDeerSpawnPos;
+
+    // Seconds of battle: from the controller's enabling, plus the scaled frame time every frame.
+    float TimeElapsed() const { return timeElapsed; }
+    bool IsEndGame() const { return isEndGame; }
+    int CollectedCoin() const { return collectedCoin; }
+    void SetCollectedCoin(int value) { collectedCoin = value; }
+    int CurNight() const { return curNight; }
+    void SetCurNight(int value) { curNight = value; }
+
+    // ---- battle start (BattlefieldController.cpp) ----
+    engine::Routine StartBattle();
+    engine::Routine LoadStageScene(std::string sceneName);
+    engine::Routine LoadStageContext(int index);
+    engine::Routine ShowStageIntro(std::string title, std::string header, std::string body);
+    engine::Routine IETimeoutEndGame(float seconds);
+    void SpawnDeadDeer(bool leftSide, bool rightSide);
+    // The troops the campaign stage starts the player with, in order.
+    const std::vector<engine::PooledHandle<Troop>>& DefaultTroops() const { return defaultTroops; }
+
+    // ---- computer opponent, waves and bosses (BattlefieldOpponent.cpp) ----
+    engine::Routine StageSpawnNormal();
+    engine::Routine StageAutoCommand();
+    engine::Routine StageSpawnWaves();
+    engine::Routine IESpawnBossEnemy(int bossIndex);
+    // The late bosses, when the enemy castle falls; true when any was sent.
+    bool SpawnBossNow();
+    void BotCastleVisible();
+
+    // ---- end of battle (BattlefieldEndGame.cpp) ----
+    void CompleteGame();
+    void SetCompleteGame(bool won);
+    void ShowFinishResult(bool won);
+    void ShowOplympusResult();
+    void ShowHellResult();
+    static float GetStageRecordedTime(int stage);
+    void RecordStageTimeIfNeeded();
+    std::string GetSuggestion() const;
+    // The castle-fall rules: the player's fortress loses, the enemy's castle wins once the late
+    // bosses are dead; a castle-less player loses with the last default troop.
+    void HandlePlayerCastleFall(Unit* castle);
+    void HandleBotCastleFall(Unit* castle);
+    void HandleDefaultTroopFall(Unit* troop);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
 private:
     std::shared_ptr<const StageScenarioScriptableObject> stageData;
+    std::vector<engine::PooledHandle<Troop>> defaultTroops;
+    float timeElapsed = 0.0f;
+    int curNight = 0;
+    bool isEndGame = false;
+    int collectedCoin = 0;
+    bool newBestHellModeScore = false;
+    engine::RoutineHandle timeLimitRoutine;
+    // ---- battle start fields ----
+    // ---- end battle start fields ----
+    // ---- opponent fields ----
+    // ---- end opponent fields ----
+    // ---- end-of-battle fields ----
+    // ---- end end-of-battle fields ----
 };
