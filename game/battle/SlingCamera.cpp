@@ -4,7 +4,9 @@
 
 HELLAS_REGISTER_COMPONENT(SlingCamera, engine::Component)
 
-void SlingCamera::Reflect(engine::TypeBuilder<SlingCamera>& t) { (void)t; }
+void SlingCamera::Reflect(engine::TypeBuilder<SlingCamera>& t) {
+    t.Field("starPoint", &SlingCamera::starPoint).Field("endPoint", &SlingCamera::endPoint);
+}
 
 void SlingCamera::SetFocusingTroop(Troop* troop) { focusingTroop.Reset(troop); }
 

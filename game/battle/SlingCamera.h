@@ -30,6 +30,12 @@ public:
     // `onArrived` runs when the move ends.
     void MoveCameraToZone(const engine::Vector3& position, std::function<void()> onArrived = {});
 
+    // The two ends of the camera's strip along the battlefield (world points).
+    engine::Vector3 starPoint{-30.0f, 0.0f, 0.0f};
+    engine::Vector3 endPoint{30.0f, 0.0f, 0.0f};
+    const engine::Vector3& StarPoint() const { return starPoint; }
+    const engine::Vector3& EndPoint() const { return endPoint; }
+
 protected:
     engine::PooledHandle<Troop> focusingTroop;
 };
