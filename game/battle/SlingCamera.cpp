@@ -55,6 +55,8 @@ void SlingCamera::Listen(bool on) {
     listening_ = on;
 }
 
+Troop* SlingCamera::FocusingTroop() const { return focusingTroop.Get(); }
+
 void SlingCamera::SetFocusingTroop(Troop* troop) {
     if (focusingTroop.Get() == troop) return;
     focusingTroop.Reset(troop);

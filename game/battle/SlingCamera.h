@@ -38,7 +38,7 @@ public:
     float rightLimit = 30.0f;
     float NormalizedPosition = 0.0f;
 
-    Troop* FocusingTroop() const { return focusingTroop.Get(); }
+    Troop* FocusingTroop() const;
     // Shows the joystick, the attack, release and spell buttons exactly while a troop is focused.
     void SetFocusingTroop(Troop* troop);
 
