@@ -41,10 +41,12 @@ public:
     Troop* SelectedTroop() const { return selectedTroop.Get(); }
     void SetSelectedTroop(Troop* troop) { selectedTroop.Reset(troop); }
     DynamicUnit* SelectedUnit() const { return selectedUnit.Get(); }
-    void SetSelectedUnit(DynamicUnit* unit) { selectedUnit.Reset(unit); }
+    void SetSelectedUnit(DynamicUnit* unit) {
+        selectedUnit.Reset(unit);
+        hasSelection_ = unit != nullptr;
+    }
     const std::string& LastKiller() const { return lastKiller; }
     void SetLastKiller(const std::string& name) { lastKiller = name; }
-    bool IsDragBreaked() const { return isDragBreaked; }
 
     std::function<void(DynamicUnit*, bool)> CbOnSelectOrUnselect;
     std::function<void(const engine::Vector3&)> CbOnTappedGround;
