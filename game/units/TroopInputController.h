@@ -12,6 +12,9 @@ class SlingCamera;
 class Troop;
 class Unit;
 class VisualFXBehaviour;
+namespace engine {
+class Camera;
+}
 
 // Tap selection of one of the player's troops and its steering: a tap on the battlefield picks
 // the troop under the pointer, the battle camera follows it, and from the next touch on its own
@@ -20,20 +23,54 @@ class TroopInputController : public UnloadableSingleton<TroopInputController> {
     HELLAS_COMPONENT(TroopInputController)
 public:
     static void Reflect(engine::TypeBuilder<TroopInputController>& t);
+    static constexpr int RayCount = 8;
+    static constexpr float EnemyHealthBarInterval = 0.25f;
 
+    engine::Handle<SlingCamera> slingCamera;
+    float mouseDistanceBreakThreshold = 30.0f;
+    // In viewport units; the scene sets a small fraction of the screen.
+    float mouseEnsureRadius = 10.0f;
+    std::uint8_t targetTeamInBuild = 1;
+
+    void TrackingMouseSelection();
     void SetSelectionUnit(DynamicUnit* unit);
     void ClearCurrentSelection();
+    void TempControlSelection();
+    void OnSelectedTroopDealDmg(Unit* victim, float damage);
 
     Troop* SelectedTroop() const { return selectedTroop.Get(); }
+    void SetSelectedTroop(Troop* troop) { selectedTroop.Reset(troop); }
     DynamicUnit* SelectedUnit() const { return selectedUnit.Get(); }
+    void SetSelectedUnit(DynamicUnit* unit) {
+        selectedUnit.Reset(unit);
+        hasSelection_ = unit != nullptr;
+    }
     const std::string& LastKiller() const { return lastKiller; }
+    void SetLastKiller(const std::string& name) { lastKiller = name; }
 
     std::function<void(DynamicUnit*, bool)> CbOnSelectOrUnselect;
     std::function<void(const engine::Vector3&)> CbOnTappedGround;
     std::function<void(Unit*)> CbOnKillAnVictim;
 
 protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
     engine::PooledHandle<DynamicUnit> selectedUnit;
     engine::PooledHandle<Troop> selectedTroop;
     std::string lastKiller;
+    engine::PooledHandle<Unit> targetAroundSelected;
+    engine::PooledHandle<VisualFXBehaviour> selectionFxInstance;
+    engine::Vector3 lastMousePosDown;
+    engine::Handle<engine::Camera> mainCamera;
+    bool isDragBreaked = false;
+    float nextTimeUpdateEnemyHB = 0.0f;
+
+private:
+    // The selection's pieces that outlive the unit's pool life: dropped even when the unit went
+    // back to its pool before it could be released.
+    void DropLeftovers();
+    void ChooseReleaseBehaviour(Troop* troop);
+    bool hasSelection_ = false;
 };

@@ -30,6 +30,17 @@
 #include "game/units/UnitManager.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/reflect/TypeInfo.h"
+// ---- h19a ----
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/OverlayPanel.h"
+#include "game/battle/SlingCamera.h"
+#include "game/ui/JoystickArea.h"
+#include "game/units/TroopInputController.h"
+// ---- end h19a ----
 
 namespace hellas::test {
 
@@ -382,5 +393,90 @@ Castle* BattleFixture::SpawnLaidOutCastle(std::uint8_t team, float hitPoint, con
         c->SetBattleBaseStats(s);
     });
 }
+
+// ---- h19a ----
+
+namespace {
+engine::RectTransform* MakeRect(engine::GameObject* parent, const std::string& name, engine::Vector2 centre,
+                                engine::Vector2 size) {
+    auto* g = engine::GameObject::Create(name, parent);
+    auto* rt = g->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(centre);
+    return rt;
+}
+engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Vector2 centre,
+                         engine::Vector2 size, engine::Color color) {
+    auto* img = MakeRect(parent, name, centre, size)->gameObject()->AddComponent<engine::Image>();
+    img->color = color;
+    return img;
+}
+engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, engine::Vector2 centre) {
+    engine::Image* img = MakeImage(parent, name, centre, {140, 140}, {0.5f, 0.4f, 0.2f, 1});
+    return img->gameObject()->AddComponent<engine::Button>();
+}
+void FullScreen(engine::RectTransform* rt) {
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    rt->SetAnchoredPosition({0, 0});
+}
+}  // namespace
+
+BattleFixture::InputPath BattleFixture::AddInputPath(bool withBattleCamera) {
+    InputPath path;
+    path.ui = engine::GameObject::Create("BattleUI");
+    path.ui->AddComponent<engine::RectTransform>();
+    auto* canvas = path.ui->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 50;
+    path.ui->AddComponent<engine::CanvasScaler>();
+
+    engine::Image* overlay = MakeImage(path.ui, "OverlayPanel", {0, 0}, {0, 0}, {0, 0, 0, 0});
+    FullScreen(overlay->rectTransform());
+    overlay->gameObject()->AddComponent<OverlayPanel>();
+    path.overlay = overlay->gameObject();
+    path.hudButton = MakeButton(path.ui, "HudButton", {600, 300});
+
+    if (withBattleCamera) {
+        engine::RectTransform* steering = MakeRect(path.ui, "Steering", {0, 0}, {0, 0});
+        FullScreen(steering);
+        engine::Image* area = MakeImage(steering->gameObject(), "Joystick", {-700, -300}, {400, 400}, {1, 1, 1, 0.1f});
+        path.joystick = area->gameObject()->AddComponent<JoystickArea>();
+        path.joystick->joystickArea.Reset(area->rectTransform());
+        path.joystick->joystickOuter.Reset(MakeImage(area->gameObject(), "Ring", {0, 0}, {200, 200}, {1, 1, 1, 0.5f}));
+        path.joystick->joystickInner.Reset(MakeImage(area->gameObject(), "Knob", {0, 0}, {80, 80}, {1, 1, 1, 1}));
+
+        path.sling = camera->gameObject()->AddComponent<SlingCamera>();
+        path.sling->NormalizedPosition = 0.5f;
+        path.sling->miscLayer.Reset(steering->gameObject());
+        path.sling->joyStickArea.Reset(path.joystick);
+        path.sling->buttonAttack.Reset(MakeButton(steering->gameObject(), "Attack", {750, -350}));
+        path.sling->buttonDropSelection.Reset(MakeButton(steering->gameObject(), "Release", {750, -150}));
+        for (int i = 0; i < 3; ++i) {
+            engine::Button* spell = MakeButton(steering->gameObject(), "Spell" + std::to_string(i),
+                                               {300.0f + 160.0f * static_cast<float>(i), -400});
+            MakeImage(spell->gameObject(), "Icon", {0, 0}, {120, 120}, {1, 1, 1, 1});
+            engine::Image* fill = MakeImage(spell->gameObject(), "Fill", {0, 0}, {140, 140}, {0, 0, 0, 0.5f});
+            fill->type = engine::Image::Type::Filled;
+            fill->raycastTarget = false;
+            path.sling->buttonCastSpell.emplace_back(spell);
+        }
+    }
+
+    auto* inputGo = engine::GameObject::Create("TroopInputController");
+    inputGo->SetActive(false);
+    path.input = inputGo->AddComponent<TroopInputController>();
+    path.input->mouseEnsureRadius = 0.02f;
+    if (path.sling) path.input->slingCamera.Reset(path.sling);
+    inputGo->SetActive(true);
+    return path;
+}
+
+engine::Vector2 BattleFixture::ScreenOf(const engine::Vector3& world) const {
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// ---- end h19a ----
 
 }  // namespace hellas::test

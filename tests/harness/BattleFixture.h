@@ -23,8 +23,16 @@ class TeamManager;
 class DeadDeer;
 class DeadDeerPool;
 class UnitManager;
+// ---- h19a ----
+class TroopInputController;
+class SlingCamera;
+class JoystickArea;
+// ---- end h19a ----
 namespace engine {
 class NavMeshSurface;
+// ---- h19a ----
+class Button;
+// ---- end h19a ----
 }
 
 namespace hellas::test {
@@ -138,6 +146,27 @@ protected:
     // rolled 30 degrees) and carry clips of its own.
     // The caller adds its hunting skill.
     static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
+
+    // ---- h19a ----
+public:
+    // The tap-and-steer path over the fixture's camera: a HUD canvas "BattleUI" whose full-screen,
+    // see-through "OverlayPanel" catches taps on the battlefield, a "HudButton" over it, and a
+    // TroopInputController with a small ring of rays. With the battle camera, a SlingCamera
+    // (strip -30..30, standing at x = 0) on the main camera with its "Steering" controls:
+    // "Joystick" (with "Ring" and "Knob"), "Attack", "Release" and "Spell0".."Spell2" (each an
+    // "Icon" and a "Fill").
+    struct InputPath {
+        TroopInputController* input = nullptr;
+        SlingCamera* sling = nullptr;
+        JoystickArea* joystick = nullptr;
+        engine::GameObject* ui = nullptr;
+        engine::GameObject* overlay = nullptr;
+        engine::Button* hudButton = nullptr;
+    };
+    InputPath AddInputPath(bool withBattleCamera);
+    // Where the fixture's camera shows a world point, in screen pixels.
+    engine::Vector2 ScreenOf(const engine::Vector3& world) const;
+    // ---- end h19a ----
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
