@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/abilities/SpecialArtifact.h"
@@ -149,6 +157,64 @@ TEST_F(ArtifactFixture, TheFirstActivationHidesTheButtonUntilInit) {
     KillTroop(2, 3);
     StepSeconds(0.5);
     EXPECT_FLOAT_EQ(artifact->StackCurrent(), 0.0f);
+}
+
+// The HUD drawn by the software renderer, also written to artifact_hud.png for a person to look at.
+class ArtifactRenderTest : public ArtifactFixture {
+protected:
+    static constexpr int kW = 960, kH = 540;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ArtifactFixture::SetUp();
+        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        engine::RenderDevice::SetCurrent(device.get());
+        engine::Screen::SetResolution(kW, kH, false);
+    }
+    void TearDown() override {
+        engine::RenderDevice::SetCurrent(nullptr);
+        device.reset();
+        engine::Screen::SetResolution(1920, 1080, false);
+        ArtifactFixture::TearDown();
+    }
+    // The mean brightness of the button's middle, from a fresh frame.
+    float ButtonBrightness(const std::string& file) {
+        device->Clear(engine::Color::black);
+        Step();
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        device->Present();
+        auto shot = engine::Texture::Create(w, h);
+        std::copy(px.begin(), px.end(), shot->data());
+        std::string error;
+        EXPECT_TRUE(shot->WritePng(file, &error)) << error;
+        const auto rect = button->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(rect.width, 40.0f);
+        EXPECT_LE(rect.xMax(), static_cast<float>(w)) << "inside the window";
+        EXPECT_GT(rect.yMin(), 0.0f) << "above the bottom edge";
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(rect.center().y - rect.height / 4); y < rect.center().y + rect.height / 4; ++y)
+            for (int x = static_cast<int>(rect.center().x - rect.width / 4); x < rect.center().x + rect.width / 4; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+                sum += px[i] + px[i + 1] + px[i + 2];
+                ++n;
+            }
+        return n ? static_cast<float>(sum / n / 3) : 0.0f;
+    }
+    std::unique_ptr<engine::SdlRenderDevice> device;
+};
+
+TEST_F(ArtifactRenderTest, TheButtonIsDrawnAtTheRightEdgeDarkUntilCharged) {
+    SetStat(TroopClothSets::Germany, "stack", 2.0f);
+    ShowFor(TroopClothSets::Germany);
+    const float empty = ButtonBrightness("artifact_hud_empty.png");
+    KillTroop(2, 2);
+    StepSeconds(1.0);
+    ASSERT_TRUE(artifact->IsReady());
+    const float charged = ButtonBrightness("artifact_hud.png");
+    EXPECT_GT(charged, empty + 30.0f) << "the overlay dims the icon until the power is charged";
 }
 
 }  // namespace
