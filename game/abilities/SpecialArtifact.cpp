@@ -231,7 +231,7 @@ engine::Routine SpecialArtifact::MoveToNearestEnemy() {
     if (foremost) targetPosition = foremost->Position();
 
     UnitSearches::FindTroopsAll(kAlly, found);
-    alliesCanMove.clear();
+    std::vector<engine::PooledHandle<Troop>> alliesCanMove;
     for (Troop* troop : found)
         if (!dynamic_cast<TroopHunter*>(troop)) alliesCanMove.emplace_back(troop);
     if (alliesCanMove.empty()) co_return;
@@ -256,12 +256,11 @@ engine::Routine SpecialArtifact::MoveToNearestEnemy() {
         }
         co_await engine::NextFrame();
     }
-    alliesCanMove.clear();
 }
 
 engine::Routine SpecialArtifact::SpawnArrowRainning(float minDamage, float maxDamage, float time) {
     UnitSearches::FindTroopsAll(kEnemy, found);
-    rainTargets.assign(found.begin(), found.end());
+    const std::vector<engine::PooledHandle<Troop>> rainTargets(found.begin(), found.end());
     float t = 0.0f;
     float w = 0.0f;
     do {
@@ -289,7 +288,7 @@ engine::Routine SpecialArtifact::SpawnArrowRainning(float minDamage, float maxDa
             missiles[static_cast<std::size_t>(slot)] = Missile{engine::PooledHandle<Troop>(target), minDamage, maxDamage};
             ProjectileFXBehaviour* shot =
                 fx->SpawnProjectile("SpikeMissileRed", start, engine::Quaternion::Euler(pitch, yaw, 0.0f), nullptr,
-                                    [this, slot](const engine::Vector3&) { ReachMissile(slot); });
+                                    [slot](const engine::Vector3&) { ReachSlot(slot); });
             if (!shot) {
                 missiles[static_cast<std::size_t>(slot)] = Missile{};
                 freeMissiles.push_back(slot);
@@ -299,7 +298,15 @@ engine::Routine SpecialArtifact::SpawnArrowRainning(float minDamage, float maxDa
         w = 0.02f + 0.08f * engine::Random::value();
         t += w;
     } while (t < time);
-    rainTargets.clear();
+}
+
+// A shot can outlive the artifact that fired it; it reaches the scene's artifact, if any.
+void SpecialArtifact::ReachSlot(int slot) {
+    if (SpecialArtifact* artifact = Instance()) artifact->ReachMissile(slot);
+}
+
+void SpecialArtifact::StepMoveAt(const engine::Vector3& position) {
+    if (SpecialArtifact* artifact = Instance()) artifact->HandleStepMove(position);
 }
 
 void SpecialArtifact::ReachMissile(int slot) {
@@ -330,12 +337,12 @@ engine::Routine SpecialArtifact::SpawnTornado() {
             tornado->TargetPosition = engine::Vector3(position.x + 20.0f, position.y, position.z + kOffsets[i]);
             ProjectileFXBehaviour::PointCallback before = std::move(tornado->CbOnStep);
             if (before)
-                tornado->CbOnStep = [this, before](const engine::Vector3& p) {
+                tornado->CbOnStep = [before](const engine::Vector3& p) {
                     before(p);
-                    HandleStepMove(p);
+                    StepMoveAt(p);
                 };
             else
-                tornado->CbOnStep = [this](const engine::Vector3& p) { HandleStepMove(p); };
+                tornado->CbOnStep = StepMoveAt;
         }
         co_await engine::WaitForSeconds(engine::Random::Range(0.0f, 0.3f));
     }
@@ -348,7 +355,7 @@ void SpecialArtifact::HandleStepMove(const engine::Vector3& position) {
 
 engine::Routine SpecialArtifact::SpawnSpike(float minDamage, float maxDamage, float time) {
     UnitSearches::FindTroopsAll(kEnemy, found);
-    spikeTargets.assign(found.begin(), found.end());
+    const std::vector<engine::PooledHandle<Troop>> spikeTargets(found.begin(), found.end());
     float t = 0.0f;
     float w = 0.0f;
     while (t < time) {
@@ -368,7 +375,6 @@ engine::Routine SpecialArtifact::SpawnSpike(float minDamage, float maxDamage, fl
         w = engine::Random::Range(0.2f, 0.5f);
         t += w;
     }
-    spikeTargets.clear();
 }
 
 void SpecialArtifact::SpawnGodFor(const std::string& godName, const std::string& effectName, float d) {

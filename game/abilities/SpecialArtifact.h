@@ -69,6 +69,8 @@ private:
     void ApplyPower(::MagicBookType type, float d);
     void SpawnGodFor(const std::string& godName, const std::string& effectName, float d);
     void ReachMissile(int slot);
+    static void ReachSlot(int slot);
+    static void StepMoveAt(const engine::Vector3& position);
 
     // A missile in flight keeps its target and its damage here, so its callback holds only an
     // index and allocates nothing.
@@ -79,9 +81,6 @@ private:
     };
     std::vector<Missile> missiles;
     std::vector<int> freeMissiles;
-    std::vector<engine::PooledHandle<Troop>> rainTargets;
-    std::vector<engine::PooledHandle<Troop>> spikeTargets;
-    std::vector<engine::PooledHandle<Troop>> alliesCanMove;
     std::vector<Troop*> found;
     std::vector<Troop*> nearby;
     EventConnection troopKill_;
