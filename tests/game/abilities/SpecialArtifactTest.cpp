@@ -210,11 +210,16 @@ TEST_F(ArtifactRenderTest, TheButtonIsDrawnAtTheRightEdgeDarkUntilCharged) {
     SetStat(TroopClothSets::Germany, "stack", 2.0f);
     ShowFor(TroopClothSets::Germany);
     const float empty = ButtonBrightness("artifact_hud_empty.png");
-    KillTroop(2, 2);
-    StepSeconds(1.0);
+    KillTroop(2, 1);
+    StepSeconds(0.5);
+    ASSERT_NEAR(button->FillAmount(), 0.5f, 1e-4f);
+    const float half = ButtonBrightness("artifact_hud_half.png");
+    KillTroop(2, 1);
+    StepSeconds(0.5);
     ASSERT_TRUE(artifact->IsReady());
     const float charged = ButtonBrightness("artifact_hud.png");
-    EXPECT_GT(charged, empty + 30.0f) << "the overlay dims the icon until the power is charged";
+    EXPECT_GT(half, empty + 10.0f) << "the overlay sweeps back as it charges";
+    EXPECT_GT(charged, half + 10.0f) << "the overlay dims the icon until the power is charged";
 }
 
 }  // namespace
