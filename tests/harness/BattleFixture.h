@@ -1,6 +1,8 @@
 #pragma once
 #include <any>
+// ---- h19c ----
 #include <initializer_list>
+// ---- end h19c ----
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,8 +26,10 @@ class TeamManager;
 class DeadDeer;
 class DeadDeerPool;
 class UnitManager;
+// ---- h19c ----
 class SpecialArtifact;
 class MagicBookItemUI;
+// ---- end h19c ----
 namespace engine {
 class NavMeshSurface;
 }
@@ -151,6 +155,7 @@ public:
     // The player's record (made anew) with the first `count` of the six troop records wearing
     // `set`; the hunter is always one of them.
     static void WearSet(TroopClothSets set, int count);
+protected:
     // ---- end h19c ----
 };
 
