@@ -41,6 +41,19 @@
 #include "game/ui/JoystickArea.h"
 #include "game/units/TroopInputController.h"
 // ---- end h19a ----
+// ---- h19c ----
+#include <algorithm>
+#include <fstream>
+
+#include "engine/render/Screen.h"
+#include "game/data/DataUtility.h"
+#include "game/abilities/SpecialArtifact.h"
+#include "game/data/BaseData.h"
+#include "game/data/ConvertData.h"
+#include "game/data/MagicBookScriptableObject.h"
+#include "game/frame/PathObjectConstants.h"
+#include "game/ui/MagicBookItemUI.h"
+// ---- end h19c ----
 
 namespace hellas::test {
 
@@ -478,5 +491,105 @@ engine::Vector2 BattleFixture::ScreenOf(const engine::Vector3& world) const {
 }
 
 // ---- end h19a ----
+// ---- h19c ----
+engine::GameObject* BattleFixture::AddBattleHud(std::initializer_list<std::string> children, bool withPanels) {
+    engine::Screen::SetResolution(1920, 1080, false);
+    const std::string file = GameResources() + "/Scenes/Battle.scene";
+    std::ifstream in(file);
+    const engine::Json scene = engine::Json::parse(in);
+    engine::Json objects = engine::Json::array();
+    for (const engine::Json& object : scene.at("objects")) {
+        const std::string name = object.value("name", "");
+        if (name == "PanelController" && withPanels) objects.push_back(object);
+        if (name != "BattleUI") continue;
+        engine::Json hud = object;
+        // The HUD's own controller points at children a test may have left out.
+        engine::Json kept = engine::Json::array();
+        for (const engine::Json& c : object.at("components"))
+            if (c.value("$type", "") != "BattlefieldUIController") kept.push_back(c);
+        hud["components"] = kept;
+        engine::Json picked = engine::Json::array();
+        for (const engine::Json& child : object.at("children"))
+            if (std::find(children.begin(), children.end(), child.value("name", "")) != children.end())
+                picked.push_back(child);
+        hud["children"] = picked;
+        objects.push_back(hud);
+    }
+    engine::SceneLoader::LoadScene(engine::Json{{"objects", objects}}, file, *world().ActiveScene());
+    return Find("BattleUI");
+}
+
+void BattleFixture::WearSet(TroopClothSets set, int count) {
+    DataUtility::Unload();
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    const UnitType kinds[] = {UnitType::Hunter, UnitType::SwordMan, UnitType::Bowman,
+                              UnitType::Hoplite, UnitType::Priest,  UnitType::Cyclops};
+    int n = 0;
+    for (UnitType kind : kinds)
+        if (UnitRoammingData* unit = record.GetUnitData(kind))
+            unit->SetEquipedCostumeType(n++ < count || kind == UnitType::Hunter ? set : TroopClothSets::None);
+}
+
+void ArtifactFixture::SetUp() {
+    BattleFixture::SetUp();
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    SpecialArtifact::isShowPopup = false;
+    AddBattleHud({"Artifact"});
+    Step();
+    artifact = SpecialArtifact::Instance();
+    ASSERT_NE(artifact, nullptr);
+    button = artifact->magicBookItemUI.Get();
+    ASSERT_NE(button, nullptr);
+}
+
+void ArtifactFixture::TearDown() {
+    DataUtility::Unload();
+    BaseData::Instance().objectDataCache.ClearCache();
+    SpecialArtifact::isShowPopup = false;
+    BattleFixture::TearDown();
+}
+
+void ArtifactFixture::AddUnitTemplates(engine::GameObject* pool) {
+    BattleFixture::AddUnitTemplates(pool);
+    MakeGodTemplate(pool, "Godhades");
+    MakeGodTemplate(pool, "Venus");
+    MakeKindTemplate<TroopHunter>(pool, "Hunter");
+}
+
+void ArtifactFixture::SetStat(TroopClothSets set, const std::string& key, float value, bool isPercent) {
+    BaseData& data = BaseData::Instance();
+    const std::string path = PathObjectConstants::GetMagicBookData();
+    auto loaded = data.GetDataFromResources<MagicBookScriptableObject>(path, true);
+    ASSERT_NE(loaded, nullptr);
+    auto copy = std::make_shared<MagicBookScriptableObject>(*loaded);
+    const MagicBookType power = ConvertData::GetMagicBookType(set);
+    for (MagicBookItem& item : copy->bookItems) {
+        if (item.MagicBookType != power) continue;
+        if (!item.stats) item.stats.emplace();
+        auto it = std::find_if(item.stats->begin(), item.stats->end(), [&](const StatValue& v) { return v.key == key; });
+        if (it == item.stats->end()) item.stats->emplace_back(key, value, isPercent);
+        else *it = StatValue(key, value, isPercent);
+    }
+    BaseData::BaseObjectCache::Entry entry;
+    entry.kind = typeid(MagicBookScriptableObject);
+    entry.recordType = &MagicBookScriptableObject::StaticType();
+    entry.object = copy;
+    data.objectDataCache.mapObjectCache.insert_or_assign(path, std::move(entry));
+}
+
+void ArtifactFixture::ShowFor(TroopClothSets set) {
+    WearSet(set, 6);
+    artifact->Init();
+    StepSeconds(0.2);
+}
+
+Troop* ArtifactFixture::KillTroop(std::uint8_t team, int population, const engine::Vector3& at) {
+    Troop* troop = SpawnUnit(Stats(100), team, at);
+    troop->population = population;
+    troop->TakeDamage(nullptr, 1000, 0);
+    return troop;
+}
+// ---- end h19c ----
 
 }  // namespace hellas::test

@@ -1,5 +1,8 @@
 #pragma once
 #include <any>
+// ---- h19c ----
+#include <initializer_list>
+// ---- end h19c ----
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +31,10 @@ class TroopInputController;
 class SlingCamera;
 class JoystickArea;
 // ---- end h19a ----
+// ---- h19c ----
+class SpecialArtifact;
+class MagicBookItemUI;
+// ---- end h19c ----
 namespace engine {
 class NavMeshSurface;
 // ---- h19a ----
@@ -167,6 +174,17 @@ public:
     // Where the fixture's camera shows a world point, in screen pixels.
     engine::Vector2 ScreenOf(const engine::Vector3& world) const;
     // ---- end h19a ----
+    // ---- h19c ----
+public:
+    // The battle scene's HUD canvas ("BattleUI", with its canvas and scaler) holding only the
+    // listed children as the scene file lays them out, and with `withPanels` the scene's shared
+    // panels ("PanelController"), added to the test's scene at a 1920x1080 screen.
+    engine::GameObject* AddBattleHud(std::initializer_list<std::string> children, bool withPanels = true);
+    // The player's record (made anew) with the first `count` of the six troop records wearing
+    // `set`; the hunter is always one of them.
+    static void WearSet(TroopClothSets set, int count);
+protected:
+    // ---- end h19c ----
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
@@ -189,5 +207,29 @@ public:
     FormationBox bounds;
     engine::Vector2 spacing;
 };
+
+// ---- h19c ----
+// A battle with the scene's artifact button and shared panels, troop deaths posted, the player's
+// record made anew and the power records read fresh; the gods "Godhades" and "Venus" and a
+// hunter kind "Hunter" are among the troop templates.
+class ArtifactFixture : public BattleFixture {
+protected:
+    static constexpr const char* kButtonPath = "BattleUI/Artifact/Button - Artifact";
+    ArtifactFixture() { postTroopKills = true; }
+    void SetUp() override;
+    void TearDown() override;
+    void AddUnitTemplates(engine::GameObject* pool) override;
+    // One stat of the set's power record, changed in a copy that the game then reads (added
+    // when missing).
+    static void SetStat(TroopClothSets set, const std::string& key, float value, bool isPercent = false);
+    // The set worn in full, Init and the overlay's first 0.1 s.
+    void ShowFor(TroopClothSets set);
+    // A troop of that side and population that falls at once.
+    Troop* KillTroop(std::uint8_t team, int population, const engine::Vector3& at = {});
+
+    SpecialArtifact* artifact = nullptr;
+    MagicBookItemUI* button = nullptr;
+};
+// ---- end h19c ----
 
 }  // namespace hellas::test
