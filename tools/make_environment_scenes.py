@@ -63,9 +63,9 @@ def pictures():
             v = 255 - spread * noise[y][x] - (spread * 0.6 if (x * 7 + y * 3) % 23 == 0 else 0)
             return (clamp8(v), clamp8(v), clamp8(v), 255)
         return 64, 64, p
-    out["Grass"] = speckle(1, 70)
-    out["Sand"] = speckle(2, 35)
-    out["Stone"] = speckle(3, 90)
+    out["Grass"] = speckle(1, 40)
+    out["Sand"] = speckle(2, 25)
+    out["Stone"] = speckle(3, 55)
 
     def gradient(x, y):  # the sky: light at the horizon (bottom), deeper above
         v = 150 + 105 * (y / 63.0)
@@ -147,6 +147,16 @@ def flat_ground(name, material, x0, x1, z0, z1, order=GROUND):
     # Laid flat: the shape's y runs along the world's z.
     return part(name, BOX, ((x0 + x1) / 2, 0.0, (z0 + z1) / 2), (x1 - x0, z1 - z0), material, order,
                 rotation=(90, 0, 0))
+
+
+# A shape with a corner behind the camera is not drawn, so the ground is cut into strips across
+# the view: wherever the camera stands, only the strips behind it drop out.
+GROUND_STRIPS = [-40, -30, -24, -20, -17, -14, -11, -8, -4, 0, 5, 12, 25, 50, 100, 300]
+
+
+def ground_strips(name, material, x0, x1, z0, z1, order=GROUND):
+    edges = [z0] + [z for z in GROUND_STRIPS if z0 < z < z1] + [z1]
+    return [flat_ground(name, material, x0, x1, a, b, order) for a, b in zip(edges, edges[1:])]
 
 
 def sky(top, bottom, sun=None):
@@ -317,7 +327,7 @@ def level_scene(name, ground_mat, backdrop, props, sky_group, light_obj, camera_
     root = group(name, (0, 0, 0), [
         sky_group,
         group("Backdrop", (0, 0, 0), backdrop),
-        group("Ground", (0, 0, 0), [flat_ground("Field", ground_mat, -180, 180, -40, 300), *extra_ground]),
+        group("Ground", (0, 0, 0), [*ground_strips("Field", ground_mat, -180, 180, -40, 300), *extra_ground]),
         group("Props", (0, 0, 0), props),
     ])
     return {"objects": [root, light_obj, preview_camera(camera_bg)]}
@@ -341,13 +351,14 @@ def coast():
     rng = random.Random(200)
     props = scatter(rng, [palm, cypress, rock, column], 22, (14, 32))
     props += scatter(rng, [rock, bush], 10, (-22, -13))
-    sea = [flat_ground("Sea", mat("Sea", [0.2, 0.5, 0.75], "Waves"), -180, 180, 45, 300, order=GROUND + 1),
+    sea = [*ground_strips("Sea", mat("Sea", [0.2, 0.5, 0.75], "Waves"), -180, 180, 45, 300, order=GROUND + 1),
            flat_ground("Surf", mat("Surf", [0.85, 0.93, 0.95], "Waves"), -180, 180, 41, 45, order=GROUND + 2)]
     backdrop = backdrop_range("Island", mat("Island", [0.45, 0.5, 0.55], "Peak"), 4, 230, 28, rng, width=(70, 120))
     backdrop.append(group("Ship", (70, 0, 120), [
-        part("Hull", BOX, (0, 1.0, 0), (12, 2.0), mat("ShipHull", [0.35, 0.22, 0.12]), BACKDROP + 2),
-        part("Mast", BOX, (0, 6.0, 0.01), (0.4, 9.0), mat("ShipHull", [0.35, 0.22, 0.12]), BACKDROP + 2),
-        part("Sail", BOX, (0, 6.5, -0.01), (7, 6), mat("Sail", [0.95, 0.93, 0.85]), BACKDROP + 3)]))
+        # on the water, so drawn after it
+        part("Hull", BOX, (0, 1.0, 0), (12, 2.0), mat("ShipHull", [0.35, 0.22, 0.12]), GROUND + 5),
+        part("Mast", BOX, (0, 6.0, 0.01), (0.4, 9.0), mat("ShipHull", [0.35, 0.22, 0.12]), GROUND + 5),
+        part("Sail", BOX, (0, 6.5, -0.01), (7, 6), mat("Sail", [0.95, 0.93, 0.85]), GROUND + 6)]))
     return level_scene("Level_01", mat("CoastSand", [0.9, 0.82, 0.6], "Sand"), backdrop, props,
                        sky("CoastSky", [0.55, 0.8, 0.98], ([1.0, 0.98, 0.8], 80, 12)),
                        light([1.0, 0.97, 0.9], 1.0), [0.6, 0.85, 1.0], extra_ground=sea)
@@ -358,10 +369,12 @@ def rocky_hills():
     props = scatter(rng, [boulder_spire, lambda r, x, z: rock(r, x, z, "HillRock", (0.5, 0.45, 0.4)), dead_tree], 24, (14, 42))
     props += scatter(rng, [lambda r, x, z: rock(r, x, z, "HillRock", (0.5, 0.45, 0.4))], 10, (-22, -13))
     backdrop = backdrop_range("FarPeak", mat("FarPeak", [0.55, 0.55, 0.62], "Peak"), 8, 200, 70, rng)
-    backdrop += backdrop_range("Snow", mat("SnowCap", [0.95, 0.96, 1.0], "Peak"), 3, 195, 22, rng, width=(22, 30),
-                               order=BACKDROP + 1)
-    for s in backdrop[-3:]:
-        s["position"][1] += 45
+    # snow on the tallest far peaks: a smaller copy of the peak's tip
+    for peak in sorted(backdrop, key=lambda p: -p["components"][0]["size"][1])[:3]:
+        w, h = peak["components"][0]["size"][:2]
+        x, y, z = peak["position"]
+        backdrop.append(part("Snow", BOX, (x, y + h * 0.5 - h * 0.14, z - 0.5), (w * 0.28, h * 0.28),
+                             mat("SnowCap", [0.95, 0.96, 1.0], "Peak"), BACKDROP + 1))
     backdrop += backdrop_range("NearPeak", mat("NearPeak", [0.45, 0.4, 0.36], "Peak"), 10, 120, 34, rng,
                                order=BACKDROP + 2)
     return level_scene("Level_02", mat("HillEarth", [0.58, 0.52, 0.42], "Stone"), backdrop, props,
