@@ -55,7 +55,8 @@ def boss(units, name, scale, artifact, t, delay, reveal, table):
 def stage_record(table, units, stage, difficulty):
     curves = table["curves"]
     f = table["difficulty"][difficulty]
-    over = table["overrides"].get(str(stage), {})
+    over = dict(table["overrides"].get(str(stage), {}))
+    over.update(table.get("tuning", {}).get(difficulty, {}).get(str(stage), {}))
     chapter = chapter_of(table, stage)
     t = (stage - 1) / (table["stages"] - 1)
     castle_less = stage in table["castleLess"]
@@ -96,13 +97,16 @@ def stage_record(table, units, stage, difficulty):
     wave_count = over.get("waves", int(round(lerp(curves["waveCount"], t))) + (3 if castle_less else 0))
     wave_size = max(1, int(round(lerp(curves["waveSize"], t) * f["waveSize"])))
     names = [r[0] for r in available] or [production[0][0]]
+    wave_troops = over.get("waveTroops")
+    if wave_troops is None:
+        wave_troops = [[rng.choice(names) for _ in range(wave_size)] for _ in range(wave_count)]
     waves = []
-    for i in range(wave_count):
+    for i, troops in enumerate(wave_troops):
         waves.append({
             "delayedSpawnTime": (8 if castle_less else 50) if i == 0 else (35 if castle_less else 40),
             "delayedPushTime": 4 + i,
             "mutationRate100": round(mutation * 100, 1),
-            "troops": [datagen.troop(played_by(table, rng.choice(names))) for _ in range(wave_size)],
+            "troops": [datagen.troop(played_by(table, n)) for n in troops],
         })
 
     reinforcement = over.get("reinforcement")
