@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/Talent.h"
 #include "game/data/AchievementScriptableObject.h"
@@ -622,6 +623,12 @@ void DataCheck::CheckStages() {
             if (s->goldBonus < 0) Add(file, "goldBonus", "must not be below 0");
             if (s->expBonus < 0) Add(file, "expBonus", "must not be below 0");
             Range(file, "environmentStyle", N(s->environmentStyle), 0, 3, "EnvironmentStyle");
+            if (const auto style = N(s->environmentStyle); style >= 0 && style <= 3) {
+                // The battle loads "Level_" and the style in two digits beside itself.
+                const std::string scene = "Level_0" + std::to_string(style);
+                if (engine::SceneManager::SceneFile(scene).empty())
+                    Add(file, "environmentStyle", "no scene " + scene + " in Scenes/");
+            }
             for (auto [member, list] : {std::pair{"bosses", &s->bosses}, std::pair{"battleBosses", &s->battleBosses}}) {
                 for (std::size_t i = 0; i < list->size(); ++i) {
                     const LateGameBoss& b = (*list)[i];
