@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/Talent.h"
 #include "game/data/AchievementScriptableObject.h"
@@ -253,6 +254,24 @@ void DataCheck::Troops(const std::string& file, const std::string& member, const
         else
             Range(file, At(member, i), N(troops[i]), 0, AllTroopNameCount - 1, "AllTroopName");
     }
+}
+
+void DataCheck::SpawnedTroop(const std::string& file, const std::string& member, AllTroopName troop) {
+    const auto i = N(troop);
+    if (i < 0 || i >= AllTroopNameCount) {
+        Range(file, member, i, 0, AllTroopNameCount - 1, "AllTroopName");
+        return;
+    }
+    const std::string name = ToString(troop);
+    if (engine::Resources::FindFile(PathObjectConstants::GetUnit(name), {".prefab"}).empty())
+        Add(file, member, "no template named \"" + name + "\" in " + PathObjectConstants::GetUnit(""));
+    else if (!StatsFileExists(name))
+        Add(file, member, "\"" + name + "\" has no stats file " + GameDataUtility::StatsPath(name));
+}
+
+void DataCheck::SpawnedTroops(const std::string& file, const std::string& member,
+                              const std::vector<AllTroopName>& troops) {
+    for (std::size_t i = 0; i < troops.size(); ++i) SpawnedTroop(file, At(member, i), troops[i]);
 }
 
 void DataCheck::Items(const std::string& file, const std::string& member, const std::vector<BaseItem>& items) {
@@ -548,7 +567,13 @@ void DataCheck::CheckStages() {
             auto s = LoadAsset<StageScenarioScriptableObject>(path, file);
             if (!s) continue;
             Range(file, "playerDefaultGuardian", N(s->playerDefaultGuardian), 0, 3, "AllGodsName");
-            Troops(file, "playerDefaultTroops", s->playerDefaultTroops);
+            if (const auto g = N(s->playerDefaultGuardian); g >= 1 && g <= 3) {
+                const std::string god = kGods[g - 1];  // Hermes 1, Achiles 2, Zeus 3
+                if (engine::Resources::FindFile(PathObjectConstants::GetUnit(god), {".prefab"}).empty())
+                    Add(file, "playerDefaultGuardian", "no template named \"" + god + "\" in " +
+                                                           PathObjectConstants::GetUnit(""));
+            }
+            SpawnedTroops(file, "playerDefaultTroops", s->playerDefaultTroops);
             if (s->playerDefaultFoods < 0 && s->playerDefaultTroops.empty())
                 Add(file, "playerDefaultTroops", "must not be empty in a stage without the player's fortress");
             if (!s->playerAlterCastle.empty() && !CastleTemplateExists(s->playerAlterCastle))
@@ -569,8 +594,8 @@ void DataCheck::CheckStages() {
                     Add(file, "botDefaultFoods", "must not be below 0, or no enemy castle is built");
                 if (s->castleHitPoint <= 0) Add(file, "castleHitPoint", "must be above 0");
             }
-            Troops(file, "botDefaultTroops", s->botDefaultTroops);
-            Troops(file, "botReinforcementTroops", s->botReinforcementTroops);
+            SpawnedTroops(file, "botDefaultTroops", s->botDefaultTroops);
+            SpawnedTroops(file, "botReinforcementTroops", s->botReinforcementTroops);
             if (s->attackFrequencyMinTime > s->attackFrequencyMaxTime)
                 Add(file, "attackFrequencyMinTime", "must not be above attackFrequencyMaxTime");
             if (s->spawnFrequencyMinTime > s->spawnFrequencyMaxTime)
@@ -580,23 +605,35 @@ void DataCheck::CheckStages() {
             for (std::size_t i = 0; i < s->botTroopSet.size(); ++i) {
                 const BotTroopSet& b = s->botTroopSet[i];
                 std::string m = At("botTroopSet", i);
-                Range(file, m + ".troop", N(b.troop), 0, AllTroopNameCount - 1, "AllTroopName");
+                SpawnedTroop(file, m + ".troop", b.troop);
                 if (b.spawnRate < 0 || b.spawnRate > 1) Add(file, m + ".spawnRate", "must be a chance from 0 to 1");
                 if (b.spawnLimit < 0) Add(file, m + ".spawnLimit", "must not be below 0");
                 Range(file, m + ".artifact", N(b.artifact), 0, kCostumeSets, "TroopClothSets");
                 Range(file, m + ".priorityDetectEnemy", N(b.priorityDetectEnemy), 0, 7, "PriorityUnitType");
             }
-            Waves(file, "waveScenarios", s->waveScenarios);
+            // An empty list is fine where there is a castle: the opponent's production fights alone.
+            for (std::size_t i = 0; i < s->waveScenarios.size(); ++i) {
+                const WaveScenario& w = s->waveScenarios[i];
+                std::string m = At("waveScenarios", i);
+                if (w.delayedSpawnTime < 0) Add(file, m + ".delayedSpawnTime", "must not be below 0");
+                if (NotEmpty(file, m + ".troops", w.troops)) SpawnedTroops(file, m + ".troops", w.troops);
+            }
             for (std::size_t i = 0; i < s->unlockTroops.size(); ++i)
                 Range(file, At("unlockTroops", i), N(s->unlockTroops[i]), 3, 6, "DefaultLockedTroops");
             if (s->goldBonus < 0) Add(file, "goldBonus", "must not be below 0");
             if (s->expBonus < 0) Add(file, "expBonus", "must not be below 0");
             Range(file, "environmentStyle", N(s->environmentStyle), 0, 3, "EnvironmentStyle");
+            if (const auto style = N(s->environmentStyle); style >= 0 && style <= 3) {
+                // The battle loads "Level_" and the style in two digits beside itself.
+                const std::string scene = "Level_0" + std::to_string(style);
+                if (engine::SceneManager::SceneFile(scene).empty())
+                    Add(file, "environmentStyle", "no scene " + scene + " in Scenes/");
+            }
             for (auto [member, list] : {std::pair{"bosses", &s->bosses}, std::pair{"battleBosses", &s->battleBosses}}) {
                 for (std::size_t i = 0; i < list->size(); ++i) {
                     const LateGameBoss& b = (*list)[i];
                     std::string m = At(member, i);
-                    Range(file, m + ".troopName", N(b.troopName), 0, AllTroopNameCount - 1, "AllTroopName");
+                    SpawnedTroop(file, m + ".troopName", b.troopName);
                     Range(file, m + ".artifact", N(b.artifact), 0, kCostumeSets, "TroopClothSets");
                     Range(file, m + ".priorityDetectEnemy", N(b.priorityDetectEnemy), 0, 7, "PriorityUnitType");
                     Range(file, m + ".autoSpeelChance", b.autoSpeelChance, 0, 100, "a percent");

@@ -61,6 +61,10 @@ private:
     void RandomItems(const std::string& file, const std::string& member, const std::vector<RandomItem>& items);
     void Waves(const std::string& file, const std::string& member, const std::vector<WaveScenario>& waves,
                bool playerKindsOnly = false);
+    // A troop a battle spawns by name: a member of AllTroopName with a template in the troop
+    // pool's folder and a stats file, or the spawn finds nothing and the stage cannot be played.
+    void SpawnedTroop(const std::string& file, const std::string& member, AllTroopName troop);
+    void SpawnedTroops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops);
     void Quest(const std::string& file, const std::string& member, const AchievementInfo& quest);
     void UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests);
 

@@ -1,5 +1,6 @@
 """Writes the 159 campaign stage records (53 stages x 3 difficulties) from tables/campaign.json."""
 
+import os
 import random
 
 import datagen
@@ -19,13 +20,27 @@ def chapter_of(table, stage):
     raise SystemExit("campaign.json: stage %d is in no chapter" % stage)
 
 
-def boss(units, name, scale, artifact, t, delay, reveal):
+def has_template(name):
+    return os.path.exists(os.path.join(datagen.RESOURCES, "UnitsPrefabs", name + ".prefab"))
+
+
+def played_by(table, name):
+    """The template that plays a roster troop: its own, or its stand-in while it has none."""
+    if has_template(name):
+        return name
+    stand_in = table["standIns"].get(name)
+    if stand_in is None or not has_template(stand_in):
+        raise SystemExit("campaign.json: %s has no template and no stand-in with one" % name)
+    return stand_in
+
+
+def boss(units, name, scale, artifact, t, delay, reveal, table):
     base = units[name]
     stats = {k: base[k] for k in gen_units.BATTLE}
     for k in ("hitPoint", "attackDamage", "damageBlock"):
         stats[k] = round(stats[k] * scale, 1)
     return {
-        "troopName": datagen.troop(name),
+        "troopName": datagen.troop(played_by(table, name)),
         "battleStats": stats,
         "artifact": datagen.CLOTH[artifact],
         "applySkinArtifact": artifact != "None",
@@ -40,7 +55,8 @@ def boss(units, name, scale, artifact, t, delay, reveal):
 def stage_record(table, units, stage, difficulty):
     curves = table["curves"]
     f = table["difficulty"][difficulty]
-    over = table["overrides"].get(str(stage), {})
+    over = dict(table["overrides"].get(str(stage), {}))
+    over.update(table.get("tuning", {}).get(difficulty, {}).get(str(stage), {}))
     chapter = chapter_of(table, stage)
     t = (stage - 1) / (table["stages"] - 1)
     castle_less = stage in table["castleLess"]
@@ -57,8 +73,18 @@ def stage_record(table, units, stage, difficulty):
         for name, first, rate, limit in available:
             grown = 1 + (limit - 1) * (stage - first) / max(1, chapter["last"] - first)
             production.append([name, rate, int(round(grown)) + (1 if hard else 0)])
+    # Lines whose troops share a stand-in become one line: the production counts troops by template.
+    merged = {}
+    for name, rate, limit in production:
+        key = played_by(table, name)
+        if key in merged:
+            merged[key][1] = max(merged[key][1], rate)
+            merged[key][2] += limit
+        else:
+            merged[key] = [name, rate, limit]
+    production = list(merged.values())
     bot_troop_set = [{
-        "troop": datagen.troop(name),
+        "troop": datagen.troop(played_by(table, name)),
         "spawnRate": round(min(1.0, rate * f["spawnRate"]), 3),
         "spawnLimit": limit,
         "mutationTalentRate": round(mutation, 3),
@@ -71,13 +97,16 @@ def stage_record(table, units, stage, difficulty):
     wave_count = over.get("waves", int(round(lerp(curves["waveCount"], t))) + (3 if castle_less else 0))
     wave_size = max(1, int(round(lerp(curves["waveSize"], t) * f["waveSize"])))
     names = [r[0] for r in available] or [production[0][0]]
+    wave_troops = over.get("waveTroops")
+    if wave_troops is None:
+        wave_troops = [[rng.choice(names) for _ in range(wave_size)] for _ in range(wave_count)]
     waves = []
-    for i in range(wave_count):
+    for i, troops in enumerate(wave_troops):
         waves.append({
             "delayedSpawnTime": (8 if castle_less else 50) if i == 0 else (35 if castle_less else 40),
             "delayedPushTime": 4 + i,
             "mutationRate100": round(mutation * 100, 1),
-            "troops": datagen.troops(rng.choice(names) for _ in range(wave_size)),
+            "troops": [datagen.troop(played_by(table, n)) for n in troops],
         })
 
     reinforcement = over.get("reinforcement")
@@ -93,12 +122,12 @@ def stage_record(table, units, stage, difficulty):
     if not castle_less:
         late = chapter["lateBoss"]
         if stage in late["stages"]:
-            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0, table["bossReveal"]))
+            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0, table["bossReveal"], table))
             if stage == table["stages"]:
-                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0, table["bossReveal"]))
+                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0, table["bossReveal"], table))
         fight = chapter["battleBoss"]
         if stage in fight["stages"]:
-            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"], table["bossReveal"]))
+            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"], table["bossReveal"], table))
 
     normal_gold = table["reward"]["normalGold"][0] + table["reward"]["normalGold"][1] * (stage - 1)
     exp = table["reward"]["exp"][0] + table["reward"]["exp"][1] * (stage - 1)
@@ -106,6 +135,9 @@ def stage_record(table, units, stage, difficulty):
     player_troops = over.get("playerDefaultTroops",
                              ["Hunter"] if stage < 5 else ["Hunter", "Hunter"] if stage < 20 else ["Hunter", "Hunter", "SwordMan"])
     bot_troops = over.get("botDefaultTroops", [names[0]] * (1 + stage // 15))
+
+    def cast(names):
+        return datagen.troops(played_by(table, n) for n in names)
 
     def curve(name, factor):
         return over.get(name, lerp(curves[name], t) * factor)
@@ -116,13 +148,13 @@ def stage_record(table, units, stage, difficulty):
         "playerAlterCastle": "",
         "playerDefaultGuardian": datagen.GODS[table["guardians"].get(str(stage), "None")],
         "playerDefaultFoods": int(round(curve("playerDefaultFoods", f["playerDefaultFoods"]))),
-        "playerDefaultTroops": datagen.troops(player_troops),
+        "playerDefaultTroops": cast(player_troops),
         "playerTroopTalentTest": [],
         "castleTemplate": "" if castle_less else chapter["castle"],
         "castleHitPoint": float(round(curve("castleHitPoint", f["castleHitPoint"]), -1)),
         "botDefaultFoods": int(round(curve("botDefaultFoods", f["botDefaultFoods"]))),
-        "botDefaultTroops": datagen.troops(bot_troops),
-        "botReinforcementTroops": datagen.troops(reinforcement),
+        "botDefaultTroops": cast(bot_troops),
+        "botReinforcementTroops": cast(reinforcement),
         "attackFrequencyMinTime": round(curve("attackFrequencyMinTime", f["attackFrequency"]), 2),
         "attackFrequencyMaxTime": round(curve("attackFrequencyMaxTime", f["attackFrequency"]), 2),
         "powerDiffThresholdToDef": 0.2,
