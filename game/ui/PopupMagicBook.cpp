@@ -333,7 +333,9 @@ void PopupMagicBook::ArrowArrived(const engine::PooledHandle<Troop>& target, con
     Troop* troop = target.Get();
     if (!troop || !troop->IsAlive() || troop->TeamIndex() != 2) return;
     const float d = engine::Vector3::Distance(troop->transform().position(), point);
-    troop->TakeDamage(nullptr, (4.0f - std::min(4.0f, d)) * 4.0f, 0.0f);
+    const float damage = (4.0f - std::min(4.0f, d)) * 4.0f;
+    // A miss is no hit: a hit of 0 would still take the least damage of any hit.
+    if (damage > 0.0f) troop->TakeDamage(nullptr, damage, 0.0f);
 }
 
 engine::Routine PopupMagicBook::SpawnCrowdingAllies(float numberBowman, float numberHoplite, float numberCyclops) {

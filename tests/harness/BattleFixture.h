@@ -23,6 +23,8 @@ class TeamManager;
 class DeadDeer;
 class DeadDeerPool;
 class UnitManager;
+class PopupMagicBook;
+class PanelMagicShop;
 namespace engine {
 class NavMeshSurface;
 }
@@ -138,6 +140,18 @@ protected:
     // rolled 30 degrees) and carry clips of its own.
     // The caller adds its hunting skill.
     static engine::GameObject* MakeHunterTemplate(engine::GameObject* troopPool, const std::string& name);
+
+    // ---- h19b ----
+public:
+    // Set before SetUp: the troop pool also holds the game's own troop kinds ("UnitsPrefabs"), so
+    // the unit manager spawns real bowmen, hunters and gods by name.
+    bool gameTroopKinds = false;
+    // The battle HUD's book bag and book popup as the battle scene has them ("BattleUI/MagicBook",
+    // the popup closed) on a canvas "BattleUI" of the battle's reference size, with a panel
+    // controller whose magic shop is closed. The bag wakes at once, so the first cooldowns run.
+    PopupMagicBook* AddMagicBookUI();
+    PanelMagicShop* magicShop = nullptr;
+    // ---- end h19b ----
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
