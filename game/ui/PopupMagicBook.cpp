@@ -348,9 +348,12 @@ engine::Routine PopupMagicBook::SpawnCrowdingAllies(float numberBowman, float nu
             if (!units) co_return;
             const UnitBattleStats stats = GameDataUtility::LoadCharactersConfig(kind.first).battleStats * 1.25f;
             const engine::Vector3 position(-42.0f, 0.0f, engine::Random::Range(-5.0f, 5.0f));
-            Troop* troop = units->SpawnTroop(kind.first, 1, position, engine::Quaternion::LookRotation(engine::Vector3::right),
-                                             stats, {}, static_cast<std::int32_t>(TroopClothSets::None), {}, 0.0f,
-                                             true, true, false);
+            // Without its stats a troop would fall in its first frame and count as a kill.
+            Troop* troop = nullptr;
+            if (stats.hitPoint > 0.0f)
+                troop = units->SpawnTroop(kind.first, 1, position, engine::Quaternion::LookRotation(engine::Vector3::right),
+                                          stats, {}, static_cast<std::int32_t>(TroopClothSets::None), {}, 0.0f, true,
+                                          true, false);
             if (troop) army.emplace_back(troop);
             co_await engine::WaitForSeconds(engine::Random::Range(0.0f, 0.2f));
         }
