@@ -54,6 +54,14 @@
 #include "game/frame/PathObjectConstants.h"
 #include "game/ui/MagicBookItemUI.h"
 // ---- end h19c ----
+// ---- h19b ----
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/ui/PanelController.h"
+#include "game/ui/PanelMagicShop.h"
+#include "game/ui/PopupMagicBook.h"
+// ---- end h19b ----
 
 namespace hellas::test {
 
@@ -86,6 +94,9 @@ void BattleFixture::SetUp() {
     units->SetActive(false);
     AddUnitTemplates(units);
     troopPool = units->AddComponent<TroopPool>();
+    // ---- h19b ----
+    if (gameTroopKinds) troopPool->resourcesPath = "UnitsPrefabs";
+    // ---- end h19b ----
     units->SetActive(true);
 
     auto* castles = engine::GameObject::Create("CastlePool");
@@ -591,5 +602,28 @@ Troop* ArtifactFixture::KillTroop(std::uint8_t team, int population, const engin
     return troop;
 }
 // ---- end h19c ----
+// ---- h19b ----
+PopupMagicBook* BattleFixture::AddMagicBookUI() {
+    auto* panels = engine::GameObject::Create("PanelController");
+    panels->SetActive(false);
+    auto* shopGo = engine::GameObject::Create("PanelMagicShop", panels);
+    shopGo->SetActive(false);
+    magicShop = shopGo->AddComponent<PanelMagicShop>();
+    panels->AddComponent<PanelController>()->magicShop.Reset(magicShop);
+    panels->SetActive(true);
+
+    auto* ui = engine::GameObject::Create("BattleUI");
+    ui->AddComponent<engine::Canvas>()->sortingOrder = 50;
+    auto* scaler = ui->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    engine::GameObject* source = engine::Resources::LoadTemplate("UI/BattleMagicBook");
+    if (!source) return nullptr;
+    engine::GameObject* book = engine::GameObject::Instantiate(source, ui);
+    book->SetName("MagicBook");
+    engine::GameObject* popup = book->Find("PopupMagicBook");
+    return popup ? popup->GetComponent<PopupMagicBook>() : nullptr;
+}
+// ---- end h19b ----
 
 }  // namespace hellas::test

@@ -35,6 +35,8 @@ class JoystickArea;
 class SpecialArtifact;
 class MagicBookItemUI;
 // ---- end h19c ----
+class PopupMagicBook;
+class PanelMagicShop;
 namespace engine {
 class NavMeshSurface;
 // ---- h19a ----
@@ -185,6 +187,17 @@ public:
     static void WearSet(TroopClothSets set, int count);
 protected:
     // ---- end h19c ----
+    // ---- h19b ----
+public:
+    // Set before SetUp: the troop pool also holds the game's own troop kinds ("UnitsPrefabs"), so
+    // the unit manager spawns real bowmen, hunters and gods by name.
+    bool gameTroopKinds = false;
+    // The battle HUD's book bag and book popup as the battle scene has them ("BattleUI/MagicBook",
+    // the popup closed) on a canvas "BattleUI" of the battle's reference size, with a panel
+    // controller whose magic shop is closed. The bag wakes at once, so the first cooldowns run.
+    PopupMagicBook* AddMagicBookUI();
+    PanelMagicShop* magicShop = nullptr;
+    // ---- end h19b ----
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
