@@ -16,6 +16,10 @@
 #include "game/frame/GameLocalize.h"
 #include "game/frame/PathObjectConstants.h"
 #include "game/online/GameServicesWrapper.h"
+#include "game/units/Castle.h"
+#include "game/units/TeamManager.h"
+#include "game/units/Troop.h"
+#include "harness/BattleFixture.h"
 #include "game/player/PlayerDataFixture.h"
 #include "harness/InputScript.h"
 
@@ -311,6 +315,58 @@ TEST_F(EndOfBattleTest, TheBattleEndsOnceWhateverCallsItInTheSameFrame) {
         EXPECT_EQ(log.Count(kLevelEnd), 1u);
         EXPECT_EQ(Plays(DifficultyType::NORMAL, 4), plays + (c.won ? 1 : 0));
     }
+}
+
+// The wait after the late bosses, run on a helper so that the controller itself never starts.
+TEST_F(EndOfBattleTest, TheWinAfterTheLateBossesComesHalfToOneSecondLater) {
+    auto* runner = engine::GameObject::Create("Runner")->AddComponent<BattlefieldUIController>();
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        BattlefieldController* battle = Battle(DifficultyType::NORMAL, 4);
+        battle->gameObject()->SetActive(false);
+        engine::Random::InitState(seed);
+        runner->StartCoroutine(battle->IEWinAfterLateBosses());
+        int frames = 0;
+        while (!battle->IsEndGame() && frames < 120) {
+            Step();
+            ++frames;
+        }
+        const float seconds = static_cast<float>(frames) * fixedDt;
+        EXPECT_GE(seconds, 0.5f);
+        EXPECT_LE(seconds, 1.0f + 3.0f * fixedDt);
+        EXPECT_TRUE(victory->gameObject()->activeSelf());
+    }
+}
+
+// Needs the late bosses of the opponent's side (SpawnBossNow and AllLateBossesDead).
+class LateBossEndTest : public hellas::test::BattleFixture {};
+
+TEST_F(LateBossEndTest, DISABLED_TheEnemyCastleFallingWithBossesWinsOnlyAfterTheLastOneDies) {
+    BattlefieldController* battle = AddBattlefield();
+    Castle* castle = SpawnLaidOutCastle(2, 1000.0f, {40, 0, 0});
+    botSide->SetMainCastle(castle);
+    auto stage = std::make_shared<StageScenarioScriptableObject>();
+    LateGameBoss boss;
+    boss.battleStats = Stats(50);
+    stage->bosses = {boss, boss};
+    battle->SetStageData(stage);
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
+    BattlefieldController::StageIndex = 4;
+    BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NORMAL);
+
+    battle->HandleBotCastleFall(castle);
+    EXPECT_FALSE(battle->IsEndGame());
+    EXPECT_FALSE(battle->AllLateBossesDead());
+    StepSeconds(3.0);
+    EXPECT_FALSE(battle->IsEndGame());
+    for (Troop* troop : world().FindObjectsOfType<Troop>())
+        if (troop->TeamIndex() == BattlefieldController::BOT_TEAM && troop->IsAlive())
+            troop->TakeDamage(nullptr, 1.0e6f, 0.0f);
+    StepSeconds(0.45);
+    EXPECT_FALSE(battle->IsEndGame());
+    StepSeconds(0.6);
+    EXPECT_TRUE(battle->IsEndGame());
+    BattlefieldController::ModeIndex = BattlefieldController::StageIndex = BattlefieldController::DifficultyIndex = -1;
 }
 
 // The battle scene's own result popups, drawn over the field and pressed with the mouse.
