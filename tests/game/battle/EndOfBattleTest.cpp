@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "harness/BattleFixture.h"
 #include "game/player/PlayerDataFixture.h"
 #include "harness/InputScript.h"
+#include "harness/SideGallery.h"
 
 namespace {
 
@@ -242,11 +245,11 @@ TEST_F(EndOfBattleTest, ChapterSumsReachTheirBoardOnlyOnANewBestPastTheChapter) 
     EXPECT_EQ(GameServicesWrapper::LeaderboardScore("Story Mode Chapter 1"), 10);
 }
 
-TEST_F(EndOfBattleTest, DefeatHintsNameTheStagesShareOfFallenHeroes) {
+TEST_F(EndOfBattleTest, DefeatHintsNameTheStagesShareOfWinners) {
     const std::pair<int, const char*> percents[] = {{1, "96"}, {10, "68"}, {31, "2"}, {32, "1"}, {53, "1"}, {0, "99"}};
     for (const auto& [stage, percent] : percents)
         EXPECT_EQ(BattlefieldController::SuggestionText(1, stage),
-                  engine::Format("Only {0}% of heroes fall here. Try once more!", percent))
+                  engine::Format("{0}% of commanders have won this battle. Try once more!", percent))
             << stage;
     EXPECT_EQ(BattlefieldController::SuggestionText(0, 1), GameLocalize::GetText("DEFEAT_MSG_0"));
 
@@ -421,6 +424,29 @@ TEST_F(ResultPopupsTest, DefeatShowsTheHintAndOffersAgainAndContinue) {
     EXPECT_EQ(ui->popupDefeat->ShownText(), "BEST TIME\n<size=100>1 night</size>");
     ui->popupDefeat->OpenEndless(4, true, "night", "nights", {}, {});
     EXPECT_EQ(ui->popupDefeat->ShownText(), "NEW BEST TIME!\n<size=100>4 nights</size>");
+}
+
+// Drawn in the window, over the field; the picture is kept for a person to look at.
+TEST_F(ResultPopupsTest, BothPopupsAreDrawnOverTheField) {
+    auto device = engine::SdlRenderDevice::CreateOffscreen(960, 540);
+    ASSERT_NE(device, nullptr);
+    engine::RenderDevice::SetCurrent(device.get());
+    const char* dir = std::getenv("HELLAS_SCREENSHOT_DIR");
+    const std::string folder = dir ? dir : std::filesystem::temp_directory_path().string();
+    ui->popupVictory->Open(120, 35, {});
+    ui->popupVictory->ShowBestScore("NEW BEST TIME!\n1.6'");
+    Step(2);
+    auto shot = hellas::test::ShootFrame(*device, folder + "/hellas-victory.png");
+    ASSERT_NE(shot, nullptr);
+    // The box's parchment colour at the middle of the window.
+    const engine::Color middle = shot->GetPixel(480, 270);
+    EXPECT_NEAR(middle.r, 0.93f, 0.03f);
+    EXPECT_NEAR(middle.g, 0.86f, 0.03f);
+    ui->popupVictory->SetActive(false);
+    ui->popupDefeat->Open(BattlefieldController::SuggestionText(1, 5), {}, {});
+    Step(2);
+    ASSERT_NE(hellas::test::ShootFrame(*device, folder + "/hellas-defeat.png"), nullptr);
+    device.reset();
 }
 
 TEST_F(ResultPopupsTest, ContinueAfterAWinReturnsToTheMenu) {
