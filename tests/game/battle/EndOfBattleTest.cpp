@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/text/Localization.h"
@@ -107,8 +108,10 @@ protected:
         return record->Analytics().CampaignStatics().GetNumberPlay(GameModeType::Campaign, difficulty, stage);
     }
 
+    // Campaign outcomes; the other modes' parameters land in otherEnds.
     void OnCompleteGame(engine::Component*, const EventParam& param) {
-        completeGames.push_back(std::any_cast<bool>(param));
+        if (const bool* won = std::any_cast<bool>(&param)) completeGames.push_back(*won);
+        else otherEnds.push_back(param);
     }
 
     PlayerRoammingData* record = nullptr;
@@ -118,6 +121,7 @@ protected:
     PopupVictory* victory = nullptr;
     PopupDefeat* defeat = nullptr;
     std::vector<bool> completeGames;
+    std::vector<EventParam> otherEnds;
 };
 
 struct WinCase {
@@ -193,10 +197,10 @@ TEST_F(EndOfBattleTest, TheBestTimeIsKeptPerStageAndShownInMinutes) {
     EXPECT_EQ(BattlefieldController::StageTimeKey(4), "STAGE_4_SECS");
     EXPECT_EQ(BattlefieldController::GetStageRecordedTime(4), 0.0f);
     const TimeCase cases[] = {
-        {95.0f, 95.0f, "NEW BEST TIME!\n1.6'"},
-        {120.0f, 95.0f, "BEST TIME\n1.6'"},
-        {95.0f, 95.0f, "BEST TIME\n1.6'"},  // equal is no better
-        {60.0f, 60.0f, "NEW BEST TIME!\n1.0'"},
+        {95.0f, 95.0f, "NEW BEST SCORE!\n1.6'"},
+        {120.0f, 95.0f, "BEST SCORE\n1.6'"},
+        {95.0f, 95.0f, "BEST SCORE\n1.6'"},  // equal is no better
+        {60.0f, 60.0f, "NEW BEST SCORE!\n1.0'"},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -243,6 +247,10 @@ TEST_F(EndOfBattleTest, ChapterSumsReachTheirBoardOnlyOnANewBestPastTheChapter) 
         EXPECT_EQ(GameServicesWrapper::LeaderboardScore(c.board), c.minutes);
     }
     EXPECT_EQ(GameServicesWrapper::LeaderboardScore("Story Mode Chapter 1"), 10);
+    engine::FileWriter::Instance().Finish();
+    const engine::Json boards = engine::Json::parse(ReadText(engine::FileSystem::Combine(dataDir(), "leaderboards.json")));
+    EXPECT_EQ(boards.value("Story Mode Chapter 1", 0), 10);
+    EXPECT_EQ(boards.value("Story Mode Chapter 2", 0), 12);
 }
 
 TEST_F(EndOfBattleTest, DefeatHintsNameTheStagesShareOfWinners) {
@@ -320,6 +328,34 @@ TEST_F(EndOfBattleTest, TheBattleEndsOnceWhateverCallsItInTheSameFrame) {
     }
 }
 
+// Built in full later; for now they only end the battle, once, and say how it went.
+TEST_F(EndOfBattleTest, OlympusAndEndlessEndsRunOnceAndPostTheirOwnParameter) {
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    BattlefieldController* battle = Battle(DifficultyType::NONE, 0);
+    battle->CompleteGame();
+    battle->ShowOplympusResult();
+    battle->ShowFinishResult(true);
+    EXPECT_TRUE(battle->IsEndGame());
+    ASSERT_EQ(otherEnds.size(), 1u);
+    EXPECT_FALSE(otherEnds[0].has_value());
+    EXPECT_FALSE(victory->gameObject()->activeSelf());
+    EXPECT_FALSE(defeat->gameObject()->activeSelf());
+
+    otherEnds.clear();
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Hell);
+    map->SetBestScoreHellMode(3);
+    battle = Battle(DifficultyType::NONE, 1);
+    battle->SetCurNight(2);
+    battle->CompleteGame();
+    battle->ShowHellResult();
+    battle->HandlePlayerCastleFall(nullptr);
+    ASSERT_EQ(otherEnds.size(), 1u);
+    EXPECT_EQ(std::any_cast<int>(otherEnds[0]), 2);
+    EXPECT_TRUE(defeat->gameObject()->activeSelf());
+    EXPECT_EQ(defeat->ShownText(), "BEST SCORE\n<size=100>3 nights</size>");
+    EXPECT_TRUE(completeGames.empty());
+}
+
 // The wait after the late bosses, run on a helper so that the controller itself never starts.
 TEST_F(EndOfBattleTest, TheWinAfterTheLateBossesComesHalfToOneSecondLater) {
     auto* runner = engine::GameObject::Create("Runner")->AddComponent<BattlefieldUIController>();
@@ -394,13 +430,13 @@ protected:
 TEST_F(ResultPopupsTest, VictoryShowsTheRewardAndItsButtonGoesOn) {
     int continues = 0;
     ui->popupVictory->Open(120, 35, [&] { ++continues; });
-    ui->popupVictory->ShowBestScore("BEST TIME\n1.6'");
+    ui->popupVictory->ShowBestScore("BEST SCORE\n1.6'");
     hellas::test::InputScript input(world());
     input.Frames(2);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);  // a result popup never pauses the battle
     EXPECT_EQ(ui->popupVictory->textBonusCoin->text, "120");
     EXPECT_EQ(ui->popupVictory->textBonusExp->text, "35");
-    EXPECT_EQ(ui->popupVictory->textBestScore->text, "BEST TIME\n1.6'");
+    EXPECT_EQ(ui->popupVictory->textBestScore->text, "BEST SCORE\n1.6'");
     EXPECT_TRUE(ui->popupVictory->textBestScore->gameObject()->activeSelf());
     EXPECT_TRUE(input.Click("BattleUI/Results/PopupVictory/Box/Button - Continue"));
     EXPECT_EQ(continues, 1);
@@ -421,9 +457,9 @@ TEST_F(ResultPopupsTest, DefeatShowsTheHintAndOffersAgainAndContinue) {
     EXPECT_EQ(continues, 1);
 
     ui->popupDefeat->OpenEndless(1, false, "night", "nights", {}, {});
-    EXPECT_EQ(ui->popupDefeat->ShownText(), "BEST TIME\n<size=100>1 night</size>");
+    EXPECT_EQ(ui->popupDefeat->ShownText(), "BEST SCORE\n<size=100>1 night</size>");
     ui->popupDefeat->OpenEndless(4, true, "night", "nights", {}, {});
-    EXPECT_EQ(ui->popupDefeat->ShownText(), "NEW BEST TIME!\n<size=100>4 nights</size>");
+    EXPECT_EQ(ui->popupDefeat->ShownText(), "NEW BEST SCORE!\n<size=100>4 nights</size>");
 }
 
 // Drawn in the window, over the field; the picture is kept for a person to look at.
@@ -434,7 +470,7 @@ TEST_F(ResultPopupsTest, BothPopupsAreDrawnOverTheField) {
     const char* dir = std::getenv("HELLAS_SCREENSHOT_DIR");
     const std::string folder = dir ? dir : std::filesystem::temp_directory_path().string();
     ui->popupVictory->Open(120, 35, {});
-    ui->popupVictory->ShowBestScore("NEW BEST TIME!\n1.6'");
+    ui->popupVictory->ShowBestScore("NEW BEST SCORE!\n1.6'");
     Step(2);
     auto shot = hellas::test::ShootFrame(*device, folder + "/hellas-victory.png");
     ASSERT_NE(shot, nullptr);
