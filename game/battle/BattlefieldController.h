@@ -89,6 +89,8 @@ public:
     // The late bosses, when the enemy castle falls; true when any was sent.
     bool SpawnBossNow();
     void BotCastleVisible();
+    // True once every late boss sent by SpawnBossNow is dead (and when none was sent).
+    bool AllLateBossesDead() const;
 
     // ---- end of battle (BattlefieldEndGame.cpp) ----
     void CompleteGame();
@@ -104,6 +106,16 @@ public:
     void HandlePlayerCastleFall(Unit* castle);
     void HandleBotCastleFall(Unit* castle);
     void HandleDefaultTroopFall(Unit* troop);
+    // "STAGE_4_SECS" for stage 4: the device preference of the stage's best time.
+    static std::string StageTimeKey(int stage);
+    // The hint text of variant `variant` (0 to 7) for that stage.
+    static std::string SuggestionText(int variant, int stage);
+    // The victory after the late bosses: 0.5 to 1 s after the last of them dies.
+    engine::Routine IEWinAfterLateBosses();
+    // Stops the time limit if it runs and forgets its handle.
+    void StopTimeLimit();
+    // The battle clock set outright, for the developer tools and tests that judge a clear time.
+    void SetTimeElapsed(float seconds) { timeElapsed = seconds; }
 
 protected:
     void OnEnable() override;
@@ -125,5 +137,7 @@ private:
     // ---- opponent fields ----
     // ---- end opponent fields ----
     // ---- end-of-battle fields ----
+    bool botCastleFallen = false;
+    engine::RoutineHandle lateBossWinRoutine;
     // ---- end end-of-battle fields ----
 };

@@ -11,3 +11,4 @@ engine::Routine BattlefieldController::IESpawnBossEnemy(int bossIndex) {
 }
 bool BattlefieldController::SpawnBossNow() { return false; }
 void BattlefieldController::BotCastleVisible() {}
+bool BattlefieldController::AllLateBossesDead() const { return true; }

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ui/Panel.h"
 
 // The popup of a lost campaign battle (with a hint) or of an ended endless battle (with the
@@ -9,9 +11,36 @@
 class PopupDefeat : public Panel {
     HELLAS_COMPONENT(PopupDefeat)
 public:
-    static void Reflect(engine::TypeBuilder<PopupDefeat>& t) { (void)t; }
+    static void Reflect(engine::TypeBuilder<PopupDefeat>& t) {
+        t.Field("textTitle", &PopupDefeat::textTitle)
+            .Field("textSuggest", &PopupDefeat::textSuggest)
+            .Field("textBestScore", &PopupDefeat::textBestScore)
+            .Field("buttonAgain", &PopupDefeat::buttonAgain)
+            .Field("buttonContinue", &PopupDefeat::buttonContinue);
+    }
+
+    engine::Handle<engine::Text> textTitle;
+    engine::Handle<engine::Text> textSuggest;
+    engine::Handle<engine::Text> textBestScore;
+    engine::Handle<engine::Button> buttonAgain;
+    engine::Handle<engine::Button> buttonContinue;
 
     void Open(const std::string& hint, std::function<void()> onAgain, std::function<void()> onContinue);
     void OpenEndless(int bestNights, bool isNewBest, const std::string& nightTerm, const std::string& nightsTerm,
                      std::function<void()> onAgain, std::function<void()> onContinue);
+
+    // The hint or the best-score text, whichever form is open.
+    const std::string& ShownText() const { return shownText; }
+    void ClickAgain();
+    void ClickContinue();
+
+protected:
+    void OnDisable() override;
+
+private:
+    void Bind(std::function<void()> onAgain, std::function<void()> onContinue);
+
+    std::string shownText;
+    std::function<void()> cbAgain;
+    std::function<void()> cbContinue;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Names of the game's own analytics vocabulary.
 struct AnalyticsConstants {
@@ -15,4 +16,9 @@ struct AnalyticsConstants {
     static constexpr const char* upgrade_skill = "upgrade_skill";
     static constexpr const char* home = "home";
     static constexpr const char* campaign = "campaign";
+
+    // "12_1" for stage 12 on normal; "3_-1" when no difficulty is set.
+    static std::string GetStageName(int stageIndex, int difficultyIndex) {
+        return std::to_string(stageIndex) + "_" + std::to_string(difficultyIndex);
+    }
 };

@@ -17,6 +17,16 @@ void GameAnalytics::LogUserProperty(const std::string& name, const std::optional
     Log::Info("[Analytics] User property " + name + " = " + *value);
 }
 
+void GameAnalytics::LevelEnd(const std::string& levelName, bool success) {
+    if (!canLogEvent) return;
+    Log::Info("[Analytics] Event level_end level_name=" + levelName + " success=" + (success ? "victory" : "lose"));
+}
+
+void GameAnalytics::LevelUnlock(const std::string& levelName) {
+    if (!canLogEvent) return;
+    Log::Info("[Analytics] Event level_unlocked level_name=" + levelName);
+}
+
 void GameAnalytics::LogCurrencyChange(const std::string& name, const std::optional<std::string>& source, float old,
                                       float current) {
     if (!canLogEvent) return;

@@ -21,6 +21,10 @@ public:
     void LogUserProperty(const std::string& name, const char* value) {
         LogUserProperty(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
+    // The end of a campaign battle: "victory" or "lose" with the stage's name.
+    void LevelEnd(const std::string& levelName, bool success);
+    // A stage newly won at a difficulty.
+    void LevelUnlock(const std::string& levelName);
     void LogCurrencyChange(const std::string& name, const std::optional<std::string>& source, float old, float current);
 
     // The service's dependency check; it answers on the main thread with whether the service can

@@ -7,6 +7,9 @@ public:
     // Records whether the service is available; no remote configuration is fetched in this build.
     void Init(bool firebaseAvailable);
     bool IsAvailable() const { return firebaseAvailable_; }
+    // Asked after every campaign result; with nothing fetched in this build there is nothing to
+    // refresh.
+    void ReloadDataAsync() {}
 
 private:
     bool firebaseAvailable_ = false;

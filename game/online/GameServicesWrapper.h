@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +16,13 @@ public:
     // Nothing happens while the game services are not initialised.
     static void WriteSavedGame(const std::vector<std::uint8_t>& data, std::function<void(bool)> callback);
     static bool IsInitialized() { return false; }
+
+    // Leaderboards of the local player, in "<data folder>/leaderboards.json": each board keeps
+    // the last score reported to it (whether higher or lower is better is the board's own
+    // setting on a real platform). Scores of 0 or less are not reported.
+    static void ReportLeaderboardScore(const std::string& leaderboard, std::int64_t score);
+    // The player's score on that board; none when nothing was ever reported there.
+    static std::optional<std::int64_t> LeaderboardScore(const std::string& leaderboard);
 
 private:
     static inline engine::Handle<GameServicesWrapper> _instance;
