@@ -19,6 +19,7 @@
 #include "game/units/Troop.h"
 #include "harness/BattleFixture.h"
 #include "harness/InputScript.h"
+#include "harness/SideGallery.h"
 
 namespace hellas::test {
 namespace {
@@ -339,6 +340,57 @@ TEST_F(SpawnBarTest, ClickingAButtonOrdersTheTroopAndItComesOutOfTheFortress) {
     EXPECT_LT(engine::Vector3::Distance(troop->Position(), fortress->Position()), 10.0f) << "it comes out at the gate";
     EXPECT_EQ(hunter->Order(), 0);
     EXPECT_FALSE(BadgeShown(hunter));
+}
+
+// The bar drawn by the software renderer at half the reference size, for a person to look at.
+class SpawnBarRenderTest : public SpawnBarTest {
+protected:
+    static constexpr int kW = 960, kH = 540;
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SpawnBarTest::SetUp();
+        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        engine::RenderDevice::SetCurrent(device.get());
+    }
+    void TearDown() override {
+        engine::RenderDevice::SetCurrent(nullptr);
+        device.reset();
+        SpawnBarTest::TearDown();
+    }
+    std::unique_ptr<engine::SdlRenderDevice> device;
+};
+
+TEST_F(SpawnBarRenderTest, TheBarDrawsEveryShownKindWithItsOwnPortrait) {
+    UnlockAll();
+    Unit(UnitType::Hunter).SetEquipedCostumeType(TroopClothSets::Demeter);
+    GiveTeamTheRecord();
+    WithStage().limitTimeBattleSeconds = 95;
+    SpawnUIGroup* bar = StartBattle(300);
+    ASSERT_NE(bar, nullptr);
+    InputScript input(world(), fixedDt);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(input.Click(ButtonPath("Hunter", true)));
+    ASSERT_TRUE(input.Click(ButtonPath("SwordMan")));
+    input.Frames(40);
+    auto shot = ShootFrame(*device, "spawn_bar_gallery.png");
+    ASSERT_NE(shot, nullptr);
+    // Each portrait's middle shows its own picture: no two kinds look the same there.
+    std::vector<std::vector<std::uint8_t>> middles;
+    for (int i = 0; i < SpawnUIGroup::KindCount; ++i) {
+        SpawnButton* b = bar->Button(static_cast<AllTroopName>(i));
+        ASSERT_NE(b, nullptr);
+        const engine::Rect r = b->imageAvatar->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        std::vector<std::uint8_t> middle;
+        for (int dy = -8; dy <= 8; dy += 4)
+            for (int dx = -8; dx <= 8; dx += 4) {
+                const int x = static_cast<int>(r.x + r.width / 2) + dx;
+                const int y = kH - 1 - (static_cast<int>(r.y + r.height / 2) + dy);
+                const std::uint8_t* p = shot->data() + (static_cast<std::size_t>(y) * kW + x) * 4;
+                middle.insert(middle.end(), p, p + 3);
+            }
+        for (const auto& other : middles) EXPECT_NE(middle, other) << ToString(static_cast<AllTroopName>(i));
+        middles.push_back(middle);
+    }
 }
 
 }  // namespace
