@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/battle/BattlefieldUIController.h"
 #include "game/battle/SpawnButton.h"
 #include "game/battle/SpawnUIGroup.h"
 #include "game/data/DataUtility.h"
@@ -340,6 +341,27 @@ TEST_F(SpawnBarTest, ClickingAButtonOrdersTheTroopAndItComesOutOfTheFortress) {
     EXPECT_LT(engine::Vector3::Distance(troop->Position(), fortress->Position()), 10.0f) << "it comes out at the gate";
     EXPECT_EQ(hunter->Order(), 0);
     EXPECT_FALSE(BadgeShown(hunter));
+}
+
+// The battle scene as the game loads it: the HUD holder finds the bar, whose template button is
+// hidden until the battle gives the bar its team.
+class BattleSceneSpawnBarTest : public EngineFixture {};
+
+TEST_F(BattleSceneSpawnBarTest, TheHudHolderReachesTheBarAndItsTemplateStaysHidden) {
+    ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
+    Step(2);
+    auto* ui = FindObject<BattlefieldUIController>();
+    ASSERT_NE(ui, nullptr);
+    SpawnUIGroup* bar = ui->spawnUIGroup.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->prototypeButton.Get(), nullptr);
+    EXPECT_FALSE(bar->prototypeButton->gameObject()->activeSelf());
+    EXPECT_EQ(bar->charsAvatar.size(), static_cast<std::size_t>(SpawnUIGroup::KindCount));
+    for (const auto& portrait : bar->charsAvatar) EXPECT_NE(portrait, nullptr);
+    EXPECT_NE(bar->textFoods.Get(), nullptr);
+    EXPECT_NE(bar->textPopulations.Get(), nullptr);
+    ASSERT_NE(bar->timeRemainUI.Get(), nullptr);
+    EXPECT_NE(bar->timeRemainUI->TimeLb.Get(), nullptr);
 }
 
 // The bar drawn by the software renderer at half the reference size, for a person to look at.
