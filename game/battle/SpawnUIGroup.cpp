@@ -118,8 +118,8 @@ void SpawnUIGroup::BuildButtons(Castle& fortress) {
     spawnButtons.assign(KindCount, {});
     kinds.assign(KindCount, {});
     SpawnButton* proto = prototypeButton.Get();
-    if (!proto) return;
     TeamManager* team = TargetTeam();
+    if (!proto || !team) return;
     engine::GameObject* protoObject = proto->gameObject();
     auto* protoRect = protoObject->GetComponent<engine::RectTransform>();
     const engine::Vector2 origin = protoRect ? protoRect->anchoredPosition() : engine::Vector2{};
