@@ -62,6 +62,12 @@
 #include "game/ui/PanelMagicShop.h"
 #include "game/ui/PopupMagicBook.h"
 // ---- end h19b ----
+// ---- h20d ----
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FileSystem.h"
+// ---- end h20d ----
 
 namespace hellas::test {
 
@@ -625,5 +631,41 @@ PopupMagicBook* BattleFixture::AddMagicBookUI() {
     return popup ? popup->GetComponent<PopupMagicBook>() : nullptr;
 }
 // ---- end h19b ----
+// ---- h20d ----
+
+engine::GameObject* BattleFixture::LoadBattleUI(const std::vector<std::string>& children) {
+    const std::string file = GameResources() + "/Scenes/Battle.scene";
+    std::string text;
+    if (!engine::FileSystem::ReadAllText(file, text)) {
+        ADD_FAILURE() << "cannot read " << file;
+        return nullptr;
+    }
+    engine::Json scene = engine::Json::parse(text);
+    engine::Json* ui = nullptr;
+    for (engine::Json& o : scene["objects"])
+        if (o.value("name", "") == "BattleUI") ui = &o;
+    if (!ui) {
+        ADD_FAILURE() << "no BattleUI in " << file;
+        return nullptr;
+    }
+    engine::Json kept = engine::Json::array();
+    for (const std::string& name : children) {
+        bool found = false;
+        for (const engine::Json& c : (*ui)["children"])
+            if (c.value("name", "") == name) {
+                kept.push_back(c);
+                found = true;
+            }
+        if (!found) ADD_FAILURE() << "no BattleUI/" << name << " in " << file;
+    }
+    // Its other references point at objects left out.
+    engine::Json canvas = {{"name", "BattleUI"}, {"children", kept}, {"components", engine::Json::array()}};
+    for (const engine::Json& c : (*ui)["components"])
+        if (c.value("$type", "") != "BattlefieldUIController") canvas["components"].push_back(c);
+    engine::Json doc = {{"objects", engine::Json::array({canvas})}};
+    engine::SceneLoader::LoadScene(doc, file, *engine::SceneManager::GetActiveScene());
+    return Find("BattleUI");
+}
+// ---- end h20d ----
 
 }  // namespace hellas::test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
@@ -198,6 +199,13 @@ public:
     PopupMagicBook* AddMagicBookUI();
     PanelMagicShop* magicShop = nullptr;
     // ---- end h19b ----
+    // ---- h20d ----
+public:
+    // The battle scene's HUD canvas "BattleUI" as the scene file lays it out, with only the
+    // named children of it (such as "SpawnBar"), so its objects keep their paths
+    // ("BattleUI/SpawnBar/..."). None, with a test failure, when the file or a child is missing.
+    engine::GameObject* LoadBattleUI(const std::vector<std::string>& children);
+    // ---- end h20d ----
 };
 
 // Warriors and gods: a formation grid whose answers a test sets, counting the leaders it is asked
