@@ -364,11 +364,16 @@ engine::Routine BattlefieldController::WalkSomeStepAndAtk(engine::PooledHandle<T
         const float z = 2.0f + 3.0f * Draw();
         target.z = target.z < 0.0f ? -z : z;
     }
-    while (true) {
+    // The point can lie inside the castle's walls: a troop that cannot get there attacks from
+    // where it stands once the walk has taken well longer than it needs.
+    const double giveUp = Now() + engine::Vector3::Distance(t->Position(), target) / std::max(0.5f, t->MovementSpeed()) + 3.0;
+    while (Now() < giveUp) {
         t = troop.Get();
         if (!t || !t->IsAlive()) co_return;
         if (t->MoveToPosition(target, 0.1f)) break;
         co_await engine::NextFrame();
     }
+    t = troop.Get();
+    if (!t || !t->IsAlive()) co_return;
     t->SetCurrentBehaviour(TroopBehaviours::Attack);
 }
