@@ -179,6 +179,46 @@ TEST_F(OpponentTest, AStrongerBotPushesWhenItsPushIsDue) {
     EXPECT_FLOAT_EQ(bot->AllTroopsDamageTaken(), 0.0f);
 }
 
+TEST_F(OpponentTest, ABotLosingTheTradeFallsBackToDefenseAndOneWinningItHoldsItsOrder) {
+    struct Case {
+        const char* what;
+        int botHits, playerHits;  // blows of 150 on troops of each side
+        ArmyState expected;
+    };
+    const Case cases[] = {
+        {"the bot dealt a tenth of what it took", 12, 1, ArmyState::Defense},
+        {"the bot dealt ten times what it took", 1, 12, ArmyState::Entrench},
+    };
+    auto stage = Stage();
+    stage->powerDiffThresholdToDef = 0.01f;
+    stage->powerDiffThresholdToAtk = 0.02f;
+    stage->attackFrequencyMinTime = 1000.0f;
+    stage->attackFrequencyMaxTime = 1000.0f;
+    StartStage(stage);
+    for (const Case& c : cases) {
+        std::vector<Troop*> troops;
+        for (int i = 0; i < 12; ++i) {
+            troops.push_back(Recruit(BattlefieldController::BOT_TEAM, AllTroopName::SwordMan));
+            troops.push_back(Recruit(BattlefieldController::PLAYER_TEAM, AllTroopName::SwordMan));
+        }
+        bot->ClearTroopsDamageCounter();
+        player->ClearTroopsDamageCounter();
+        for (int i = 0; i < c.botHits; ++i) troops[2 * i]->TakeDamage(nullptr, 150.0f, 0.0f);
+        for (int i = 0; i < c.playerHits; ++i) troops[2 * i + 1]->TakeDamage(nullptr, 150.0f, 0.0f);
+        ASSERT_GT(bot->AllTroopsDamageTaken(), 100.0f);
+        ASSERT_GT(player->AllTroopsDamageTaken(), 100.0f);
+        const double x = player->AllTroopsDamageTaken() / bot->AllTroopsDamageTaken();
+        ASSERT_TRUE(c.expected == ArmyState::Defense ? x < 0.1 : x > 1.0) << c.what << ": " << x;
+        bot->SetArmyState(ArmyState::Entrench, true);
+        const engine::RoutineHandle r = Launch(controller->StageAutoCommand());
+        StepSeconds(1.5);
+        EXPECT_EQ(bot->CurrentArmyState, c.expected) << c.what;
+        controller->StopCoroutine(r);
+        for (Troop* t : troops) t->TryDeactive();
+        Step();
+    }
+}
+
 TEST_F(OpponentTest, BothRoutinesStopForGoodOnceTheCastleIsDown) {
     StartStage(ProductionStage({Line(AllTroopName::SwordMan, 1.0f, 0)}));
     Castle* castle = BotCastle();
