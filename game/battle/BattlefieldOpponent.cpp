@@ -73,7 +73,7 @@ engine::Routine BattlefieldController::StageSpawnNormal() {
     };
     while (AliveBotCastle()) {
         co_await engine::WaitForSeconds(1.0);
-        co_await engine::WaitUntil(roomToOrder);
+        if (!roomToOrder()) co_await engine::WaitUntil(roomToOrder);
         if (Castle* castle = AliveBotCastle()) ProductionPass(*stage, *castle);
     }
 }
@@ -85,9 +85,9 @@ void BattlefieldController::ProductionPass(const StageScenarioScriptableObject& 
         // Counted again per line: an order placed by an earlier line changes the counts.
         lineCounts.resize(lines.size());
         for (std::size_t j = 0; j < lines.size(); ++j) lineCounts[j] = castle.CountTroopsByName(lines[j].troop, true);
-        const float chance = OrderChance(lines, lineCounts, i);
-        if (chance <= 0.0f || !(Draw() < chance)) continue;
         const BotTroopSet& line = lines[i];
+        const bool eligible = line.spawnLimit <= 0 || lineCounts[i] < line.spawnLimit;
+        if (!eligible || !(Draw() < OrderChance(lines, lineCounts, i))) continue;
         const CharacterDataSet config = GameDataUtility::LoadCharactersConfig(ToString(line.troop));
         const float spellRate = line.mutationSpellRate;
         const float talentRate = line.mutationTalentRate;

@@ -397,13 +397,16 @@ TEST_F(ReinforcementTest, TroopsThatCouldNotBeSpawnedNeverKeepTheCastleHidden) {
         if (!BotCastle()) StartStage(stage);
         controller->SetStageData(stage);
         BotCastle()->TakeHealth(100000.0f);
+        Step();
         Launch(controller->StageSpawnNormal());
         HitTo(0.3f);
+        ASSERT_TRUE(controller->ReinforcementUsed()) << c.what;
         StepSeconds(3.0);
         for (Troop* t : Bots()) t->Suicide();
         StepSeconds(0.2);
         EXPECT_TRUE(BotCastle()->Visible()) << c.what;
         EXPECT_TRUE(BotCastle()->IsThisValidForAttack()) << c.what;
+        StepSeconds(5.0);  // the damage block runs out before the next case
     }
 }
 
