@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@
 #include "game/frame/DifficultyType.h"
 #include "game/frame/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/units/UnitCallback.h"
+#include "game/units/UnitEnums.h"
 
+class BotTroopSet;
+class Castle;
 class DynamicUnit;
 class IFormationGrid;
 class Troop;
+class TroopWarrior;
+class WaveScenario;
 class Unit;
 class StageScenarioScriptableObject;
 class TeamManager;
@@ -88,9 +95,22 @@ public:
     engine::Routine IESpawnBossEnemy(int bossIndex);
     // The late bosses, when the enemy castle falls; true when any was sent.
     bool SpawnBossNow();
+    // Starts the reinforcement's watch: the castle hides halfway through its damage block and
+    // shows again once every reinforcement troop is gone.
     void BotCastleVisible();
-    // True once every late boss sent by SpawnBossNow is dead (and when none was sent).
+    // True while no late boss sent is still alive (also before any was sent); the end rule waits
+    // for it before the victory.
     bool AllLateBossesDead() const;
+    // Every wave has been sent (castle-less stages are won once their troops are dead).
+    bool AllWavesSent() const { return allWavesSent; }
+    bool ReinforcementUsed() const { return reinforcementUsed; }
+    // The enemy castle's hit-point fraction at or below which its reinforcement comes.
+    float ReinforcementThreshold() const { return reinforcementThreshold; }
+    // The chance that production line `index` is ordered in this pass, given every line's count
+    // of living and queued troops: 0 when the line has reached its limit, else its rate plus the
+    // mean rate of the lines that have.
+    static float OrderChance(const std::vector<BotTroopSet>& lines, std::span<const std::int32_t> counts,
+                             std::size_t index);
 
     // ---- end of battle (BattlefieldEndGame.cpp) ----
     void CompleteGame();
@@ -135,6 +155,33 @@ private:
     // ---- battle start fields ----
     // ---- end battle start fields ----
     // ---- opponent fields ----
+    Castle* AliveBotCastle() const;
+    void ProductionPass(const StageScenarioScriptableObject& stage, Castle& castle);
+    void AutoCommandWake(const StageScenarioScriptableObject& stage, Castle& castle);
+    double ExchangeRatio() const;
+    void ResetPushTime(const StageScenarioScriptableObject& stage);
+    Troop* SpawnWaveTroop(const WaveScenario& wave, AllTroopName name);
+    static bool AllGone(const std::vector<engine::PooledHandle<Troop>>& troops);
+    engine::Routine IELateBossesAttack();
+    void ArmReinforcement(const StageScenarioScriptableObject& stage, Castle& castle);
+    void OnBotCastleTakeDamage(Unit* attacker, float dealt);
+    engine::Routine IEBotCastleVisible(float duration);
+    engine::Routine WalkSomeStepAndAtk(engine::PooledHandle<Troop> troop);
+
+    double nextSpawnTime = 0.0;
+    double nextPushTime = 0.0;
+    std::vector<std::int32_t> lineCounts;
+    std::vector<Troop*> threatScratch;
+    // Living troops are pruned as they go: a troop that died or left the field counts as gone.
+    std::vector<engine::PooledHandle<Troop>> waveTroops;
+    std::vector<engine::PooledHandle<TroopWarrior>> waveWarriors;
+    bool allWavesSent = false;
+    std::vector<engine::PooledHandle<Troop>> lateBosses;
+    bool reinforcementUsed = true;
+    float reinforcementThreshold = 0.0f;
+    engine::PooledHandle<Castle> reinforcementCastle;
+    std::vector<engine::PooledHandle<Troop>> reinforcementTroops;
+    UnitCallback<Unit*, float>::Handler castleDamageHook;
     // ---- end opponent fields ----
     // ---- end-of-battle fields ----
     bool botCastleFallen = false;

@@ -4,6 +4,7 @@
 // with a seeded random source. The battle benchmark and the determinism tests both build it, so
 // their figures and hashes describe the same fight. Header-only: it needs no test framework.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/data/StageScenarioScriptableObject.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/LayerConstants.h"
 #include "game/units/Castle.h"
@@ -178,6 +180,19 @@ public:
     std::vector<Troop*> troops;
     EventDispatcher* bus = nullptr;
     int posts = 0;  // population changes, builds and kills heard
+
+    // ---- h20b ----
+    // A campaign fight: the stage record on the controller and both castles as the record names
+    // them (none for an empty enemy castle name), with no troops yet. Called once the world has
+    // taken its first frame.
+    void UseStage(std::shared_ptr<const StageScenarioScriptableObject> stage, std::int32_t playerFood = 0) {
+        controller->SetStageData(stage);
+        player->InitializeUnitsData({});
+        bot->InitializeUnitsData({});
+        player->InitializeCastle("OstrelHorse", opts.castleHitPoint, playerFood, {});
+        bot->InitializeCastle(stage->castleTemplate, stage->castleHitPoint, stage->botDefaultFoods, {});
+    }
+    // ---- end h20b ----
 
     BattleScenario(const BattleScenario&) = delete;
     BattleScenario& operator=(const BattleScenario&) = delete;

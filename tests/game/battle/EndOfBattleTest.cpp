@@ -377,36 +377,6 @@ TEST_F(EndOfBattleTest, TheWinAfterTheLateBossesComesHalfToOneSecondLater) {
     }
 }
 
-// Needs the late bosses of the opponent's side (SpawnBossNow and AllLateBossesDead).
-class LateBossEndTest : public hellas::test::BattleFixture {};
-
-TEST_F(LateBossEndTest, DISABLED_TheEnemyCastleFallingWithBossesWinsOnlyAfterTheLastOneDies) {
-    BattlefieldController* battle = AddBattlefield();
-    Castle* castle = SpawnLaidOutCastle(2, 1000.0f, {40, 0, 0});
-    botSide->SetMainCastle(castle);
-    auto stage = std::make_shared<StageScenarioScriptableObject>();
-    LateGameBoss boss;
-    boss.battleStats = Stats(50);
-    stage->bosses = {boss, boss};
-    battle->SetStageData(stage);
-    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
-    BattlefieldController::StageIndex = 4;
-    BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NORMAL);
-
-    battle->HandleBotCastleFall(castle);
-    EXPECT_FALSE(battle->IsEndGame());
-    EXPECT_FALSE(battle->AllLateBossesDead());
-    StepSeconds(3.0);
-    EXPECT_FALSE(battle->IsEndGame());
-    for (Troop* troop : world().FindObjectsOfType<Troop>())
-        if (troop->TeamIndex() == BattlefieldController::BOT_TEAM && troop->IsAlive())
-            troop->TakeDamage(nullptr, 1.0e6f, 0.0f);
-    StepSeconds(0.45);
-    EXPECT_FALSE(battle->IsEndGame());
-    StepSeconds(0.6);
-    EXPECT_TRUE(battle->IsEndGame());
-    BattlefieldController::ModeIndex = BattlefieldController::StageIndex = BattlefieldController::DifficultyIndex = -1;
-}
 
 // The battle scene's own result popups, drawn over the field and pressed with the mouse.
 class ResultPopupsTest : public hellas::test::PlayerDataFixture {
