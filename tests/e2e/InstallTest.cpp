@@ -20,7 +20,7 @@ TEST(InstallTest, TheInstalledGameStartsByNameFromAnotherFolder) {
     ASSERT_EQ(install.status, 0) << install.output;
     const fs::path p(prefix.path());
     for (const char* file :
-         {"bin/hellas", "share/hellas/resources/BuildSettings.json", "share/applications/hellas.desktop",
+         {"bin/hellas", "bin/hellas-sim", "share/hellas/resources/BuildSettings.json", "share/applications/hellas.desktop",
           "share/metainfo/io.hellasgame.Hellas.metainfo.xml", "share/icons/hicolor/48x48/apps/hellas.png",
           "share/icons/hicolor/64x64/apps/hellas.png", "share/icons/hicolor/128x128/apps/hellas.png",
           "share/icons/hicolor/256x256/apps/hellas.png"})

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Plays one campaign stage headless from the opening of the battle scene to its end, with a
+// simple player on the player's side, and reports how it went.
+namespace hellas::sim {
+
+enum class PlayerKind { Scripted, Idle };
+
+struct RunOptions {
+    int stage = 1;
+    int difficulty = 1;  // 0 easy, 1 normal, 2 hard
+    std::uint32_t seed = 1;
+    PlayerKind player = PlayerKind::Scripted;
+    float speed = 1.0f;        // the time scale the battle runs at
+    float maxSeconds = 900.0f; // of game time; the run is a timeout after it
+    bool unlockAll = false;
+    std::string resources;     // empty: found beside the executable, as the game does
+    std::string executable;
+};
+
+struct RunResult {
+    std::string outcome = "timeout";  // "won", "lost", "timeout", or "error"
+    std::string error;
+    int stars = 0;
+    double battleSeconds = 0.0;
+    long long frames = 0;
+    double meanStepMs = 0.0;
+    double p99StepMs = 0.0;
+    std::uint64_t stateHash = 0;
+};
+
+RunResult RunStage(const RunOptions& options);
+
+// "won 3 stars in 95.2 s ..." on one line, or one JSON object.
+std::string FormatText(const RunOptions& options, const RunResult& result);
+std::string FormatJson(const RunOptions& options, const RunResult& result);
+
+}  // namespace hellas::sim

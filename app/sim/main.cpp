@@ -1,0 +1,51 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+
+#include "app/sim/StageRunner.h"
+#include "game/data/DataUtility.h"
+
+// Plays a campaign stage headless and says how it went: how balance and speed are measured.
+int main(int argc, char** argv) {
+    hellas::sim::RunOptions o;
+    o.executable = argv[0];
+    CLI::App app{"hellas-sim: plays one campaign stage headless with a simple player and reports the outcome"};
+    app.set_version_flag("--version", std::string("hellas-sim ") + HELLAS_VERSION);
+    app.add_option("--stage", o.stage, "Campaign stage, from 1")->required()->check(CLI::Range(1, 999));
+    const std::map<std::string, int> difficulties{{"easy", 0}, {"normal", 1}, {"hard", 2}};
+    app.add_option("--difficulty", o.difficulty, "easy, normal or hard")
+        ->required()
+        ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case));
+    app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
+    const std::map<std::string, hellas::sim::PlayerKind> players{{"scripted", hellas::sim::PlayerKind::Scripted},
+                                                                {"idle", hellas::sim::PlayerKind::Idle}};
+    app.add_option("--player", o.player, "scripted (the default) or idle")
+        ->transform(CLI::CheckedTransformer(players, CLI::ignore_case));
+    app.add_option("--speed", o.speed, "Time scale of the battle, as the speed toggle sets it (default 1)")
+        ->check(CLI::Range(0.1f, 8.0f));
+    app.add_option("--max-seconds", o.maxSeconds, "Seconds of game time after which the run is a timeout (default 900)")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--unlock-all", o.unlockAll, "Give the player every troop kind");
+    app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
+        ->check(CLI::ExistingDirectory);
+    bool json = false;
+    app.add_flag("--json", json, "Print the result as one JSON object");
+    app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "
+               "bad command line.");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        std::fprintf(stderr, "hellas-sim: %s (see --help)\n", e.what());
+        return 2;
+    }
+    const hellas::sim::RunResult r = hellas::sim::RunStage(o);
+    const std::string line = json ? hellas::sim::FormatJson(o, r) : hellas::sim::FormatText(o, r);
+    std::printf("%s\n", line.c_str());
+    if (r.outcome == "error") {
+        std::fprintf(stderr, "hellas-sim: %s\n", r.error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "e2e/RunGame.h"
+
+namespace {
+
+using hellas::test::RunCommand;
+
+hellas::test::RunResult Sim(const std::string& args) {
+    return RunCommand(std::string("'") + HELLAS_SIM_BINARY + "' " + args);
+}
+
+std::string Field(const std::string& json, const std::string& name) {
+    std::smatch m;
+    const std::regex re("\"" + name + "\": \"?([^,\"}]*)\"?");
+    return std::regex_search(json, m, re) ? m[1].str() : std::string();
+}
+
+TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--difficulty normal", "--stage"},
+        {"--stage 0 --difficulty normal", "--stage"},
+        {"--stage 1 --difficulty brutal", "--difficulty"},
+        {"--stage 1 --difficulty normal --player lazy", "--player"},
+        {"--stage 1 --difficulty normal --speed 0", "--speed"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Sim(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// A run of a fixed length prints every figure, and the same seed plays the same battle.
+TEST(StageRunnerTest, TheSameSeedGivesTheSameHash) {
+    const std::string args = "--stage 1 --difficulty normal --seed 7 --max-seconds 20 --json";
+    const auto first = Sim(args);
+    const auto second = Sim(args);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    for (const char* f : {"outcome", "stars", "battleSeconds", "frames", "meanStepMs", "p99StepMs", "stateHash"})
+        EXPECT_FALSE(Field(first.output, f).empty()) << f << " in " << first.output;
+    EXPECT_EQ(Field(first.output, "stateHash"), Field(second.output, "stateHash"));
+    EXPECT_EQ(Field(first.output, "frames"), Field(second.output, "frames"));
+}
+
+TEST(StageRunnerTest, TheScriptedPlayerWinsTheFirstStagesAndTheIdlePlayerLoses) {
+    for (int stage = 1; stage <= 5; ++stage) {
+        const std::string args = "--stage " + std::to_string(stage) + " --difficulty normal --seed 1 --json";
+        const auto scripted = Sim(args);
+        ASSERT_EQ(scripted.status, 0) << scripted.output;
+        EXPECT_EQ(Field(scripted.output, "outcome"), "won") << scripted.output;
+        const auto idle = Sim(args + " --player idle");
+        ASSERT_EQ(idle.status, 0) << idle.output;
+        EXPECT_EQ(Field(idle.output, "outcome"), "lost") << idle.output;
+    }
+    const auto again = Sim("--stage 1 --difficulty normal --seed 1 --json");
+    const auto once = Sim("--stage 1 --difficulty normal --seed 1 --json");
+    EXPECT_EQ(Field(again.output, "stateHash"), Field(once.output, "stateHash"));
+}
+
+}  // namespace
