@@ -44,6 +44,11 @@ NAMES = [
 STORED_AS = {
     "Special Click 05": "Bright Click 05",
 }
+# Running steps sound like the walking ones.
+STORED_AS.update({
+    "FOOTSTEP_Run_Trainers_Compact_Gravel_RR%d_mono" % i: "FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR%d_mono" % ((i - 1) % 4 + 1)
+    for i in range(1, 7)
+})
 
 
 def envelope(i, n, attack, release_power=2.0):
