@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/ui/Tutorial.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattlefieldController.h"
@@ -78,6 +80,9 @@ TEST_F(BattleStartTest, BothSidesAreBuiltInTheFixedOrderAndTheSelectionIsKept) {
 }
 
 TEST_F(BattleStartTest, TheIntroShowsTheStageAndClosesWithEscape) {
+    // The tutorial runner comes along from the menu; escape-closing needs it.
+    auto* runner = engine::GameObject::Create("Tutorial");
+    runner->AddComponent<Tutorial>();
     ASSERT_NE(OpenStage(ShippedStage(), 1), nullptr);
     ASSERT_TRUE(StepUntilIntro());
     PanelController* panels = PanelController::Instance();
@@ -85,7 +90,9 @@ TEST_F(BattleStartTest, TheIntroShowsTheStageAndClosesWithEscape) {
     EXPECT_EQ(Intro()->textTitle->text, "STAGE 1");
     EXPECT_EQ(Intro()->textHeader->text, "The Road to Ostrelon");
     EXPECT_NE(Intro()->textBody->text.find("Ostrelon"), std::string::npos);
-    Intro()->HandleInputEscape(nullptr, {});
+    engine::Input::InjectKey(engine::KeyCode::Escape, true);
+    Step(1);
+    engine::Input::InjectKey(engine::KeyCode::Escape, false);
     Step(2);
     EXPECT_FALSE(IntroUp());
     EXPECT_FALSE(UnitManager::Instance()->Pause());
