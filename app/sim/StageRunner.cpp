@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/data/DataUtility.h"
@@ -113,18 +114,13 @@ private:
         float strength;
     };
 
-    // The intro waits for a press of its close button or Escape; both players press Escape.
+    // The intro waits for a press of its close button; both players press it.
     void DismissIntro() {
         BattlefieldController* battle = BattlefieldController::Instance();
         BattlefieldUIController* ui = battle ? battle->UiController() : nullptr;
         PopupStageIntro* intro = ui ? ui->popupStageIntro.Get() : nullptr;
-        if (escapeHeld_) {
-            engine::Input::InjectKey(engine::KeyCode::Escape, false);
-            escapeHeld_ = false;
-        } else if (intro && intro->gameObject()->activeInHierarchy()) {
-            engine::Input::InjectKey(engine::KeyCode::Escape, true);
-            escapeHeld_ = true;
-        }
+        if (!intro || !intro->gameObject()->activeInHierarchy()) return;
+        if (engine::Button* close = intro->buttonClose.Get()) close->onClick.Invoke();
     }
 
     void LoadKinds() {
@@ -160,7 +156,6 @@ private:
     }
 
     bool acts_;
-    bool escapeHeld_ = false;
     std::vector<Kind> kinds_;
 };
 
@@ -188,6 +183,7 @@ RunResult RunStage(const RunOptions& options) {
     app.dataDir = data.string();
     app.resources = options.resources;
     app.executable = options.executable;
+    app.log = options.log;
     std::string problem;
     if (!engine::Application::Configure(app, &problem)) {
         result.outcome = "error";
@@ -195,6 +191,9 @@ RunResult RunStage(const RunOptions& options) {
         std::filesystem::remove_all(data);
         return result;
     }
+    // A run's own warnings (troops without a chest point, posts nobody listens to) would bury the
+    // result line; errors still show.
+    if (!options.log) engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
     {
         PlayerRoammingData& record = DataUtility::RoammingData();
         if (options.unlockAll && record.units)

@@ -16,6 +16,7 @@ struct RunOptions {
     float speed = 1.0f;        // the time scale the battle runs at
     float maxSeconds = 900.0f; // of game time; the run is a timeout after it
     bool unlockAll = false;
+    bool log = false;          // warnings and the information log too; errors always
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
 };

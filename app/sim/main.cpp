@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     app.add_flag("--unlock-all", o.unlockAll, "Give the player every troop kind");
     app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
         ->check(CLI::ExistingDirectory);
+    app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
     app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "

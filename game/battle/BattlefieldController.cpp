@@ -1,15 +1,49 @@
 #include "game/battle/BattlefieldController.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Serializer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/abilities/SpecialArtifact.h"
 #include "game/battle/BattlefieldUIController.h"
+#include "game/battle/SlingCamera.h"
+#include "game/data/BaseData.h"
+#include "game/data/ConvertData.h"
+#include "game/data/DataUtility.h"
+#include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
+#include "game/frame/ConfigConstants.h"
+#include "game/frame/EventDispatcher.h"
+#include "game/frame/GameAudioManager.h"
+#include "game/frame/GameLocalize.h"
+#include "game/frame/GameSetup.h"
+#include "game/frame/Log.h"
+#include "game/frame/PathObjectConstants.h"
+#include "game/ui/PanelController.h"
+#include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
+#include "game/units/Troop.h"
+#include "game/units/DynamicUnit.h"
+#include "game/units/Troop.h"
+#include "game/units/TroopInputController.h"
+#include "game/units/UnitManager.h"
 
 HELLAS_REGISTER_COMPONENT(BattlefieldController, engine::Component)
 
 void BattlefieldController::Reflect(engine::TypeBuilder<BattlefieldController>& t) {
     t.Field("PlayerTeamManager", &BattlefieldController::PlayerTeamManager)
         .Field("BotTeamManager", &BattlefieldController::BotTeamManager)
-        .Field("uiController", &BattlefieldController::uiController);
+        .Field("uiController", &BattlefieldController::uiController)
+        .Field("deadDeerSpawnPos", &BattlefieldController::deadDeerSpawnPos)
+        .Field("stageWhenNoneChosen", &BattlefieldController::stageWhenNoneChosen);
 }
 
 TeamManager* BattlefieldController::GetTeamManager(std::uint8_t team) const {
@@ -29,31 +63,349 @@ IFormationGrid* BattlefieldController::GetFormationGrid(std::uint8_t team) const
     return manager ? manager->FormationGrid() : nullptr;
 }
 
-void BattlefieldController::OnEnable() { timeElapsed = 0.0f; }
-void BattlefieldController::OnDisable() {}
-void BattlefieldController::Start() {}
-void BattlefieldController::Update() {}
+namespace {
 
-engine::Routine BattlefieldController::StartBattle() { co_return; }
+bool LoadingShown() {
+    PanelController* panels = PanelController::Instance();
+    return panels && panels->IsLoadingShown();
+}
+
+bool UnitsPaused() {
+    UnitManager* units = UnitManager::Instance();
+    return units && units->Pause();
+}
+
+const char* GodName(AllGodsName god) {
+    switch (god) {
+    case AllGodsName::Hermes: return "Hermes";
+    case AllGodsName::Achiles: return "Achiles";
+    case AllGodsName::Zeus: return "Zeus";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+// Life in the scene
+
+void BattlefieldController::OnEnable() {
+    if (TeamManager* m = PlayerTeamManager.Get()) m->ClearTroopsDamageCounter();
+    if (TeamManager* m = BotTeamManager.Get()) m->ClearTroopsDamageCounter();
+    if (PlayerRoammingData* record = DataUtility::LoadedRoammingData()) {
+        SettingUserRoammingData& setting = record->Setting();
+        if (!setting.CanSpeedUpBattle() &&
+            record->MapUserRomaingData().MapUnlockedCurrent() >= ConfigConstants::StageUnlockSpeedUp)
+            setting.SetCanSpeedUpBattle(true);
+    }
+    timeElapsed = 0.0f;
+}
+
+void BattlefieldController::OnDisable() { GameSetup::IsInBattle = false; }
+
+void BattlefieldController::Start() { StartCoroutine(StartBattle()); }
+
+void BattlefieldController::Update() {
+    timeElapsed += engine::Time::deltaTime();
+    // The start-up object that posts Escape lives in the menu only; here the battle does it.
+    if (!GameSetup::Instance() && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        EventDispatcherExtension::PostEvent(this, EventID::InputKeyCodeEscape);
+}
+
+// Opening sequence
+
+engine::Routine BattlefieldController::StartBattle() {
+    isEndGame = false;
+    if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlayBgMusic("BgMusic_Battle");
+    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, false);
+    GameSetup::IsInBattle = true;
+    EventDispatcherExtension::PostEvent(this, EventID::StarGame);
+    co_await engine::NextFrame();
+
+    if (ModeIndex < 0 && stageWhenNoneChosen >= 1) {
+        ModeIndex = static_cast<int>(GameModeType::Campaign);
+        StageIndex = stageWhenNoneChosen;
+        DifficultyIndex = static_cast<int>(DifficultyType::NORMAL);
+        Log::Info("[Battle] nothing chosen: campaign stage " + std::to_string(StageIndex) + ", normal");
+    }
+
+    BattlefieldUIController* ui = UiController();
+    engine::Text* golds = ui ? ui->textPickedGolds.Get() : nullptr;
+    switch (GameModeType()) {
+    case GameModeType::Campaign: {
+        if (golds) golds->gameObject()->SetActive(false);
+        StartCoroutine(LoadStageContext(StageIndex));
+        if (!stageData) co_return;  // already on the way back to the menu
+        char name[16];
+        std::snprintf(name, sizeof name, "Level_%02d", static_cast<int>(stageData->environmentStyle));
+        StartCoroutine(LoadStageScene(name));
+        break;
+    }
+    case GameModeType::Olympus:
+    case GameModeType::Hell:
+        AbortToMenu("[Battle] this battle mode is not built yet: " + std::to_string(ModeIndex), "MODE_NOT_READY");
+        co_return;
+    default: co_return;
+    }
+
+    if (stageData && stageData->limitTimeBattleSeconds > 0)
+        timeLimitRoutine = StartCoroutine(IETimeoutEndGame(static_cast<float>(stageData->limitTimeBattleSeconds)));
+}
+
+void BattlefieldController::AbortToMenu(const std::string& logLine, const std::string& messageTerm) {
+    Log::Alert(logLine);
+    ModeIndex = -1;
+    StageIndex = -1;
+    DifficultyIndex = -1;
+    abortingToMenu = true;
+    PanelController* panels = PanelController::Instance();
+    if (panels) panels->HideLoading();
+    ::PopupMessage* popup = panels ? panels->PopupMessage() : nullptr;
+    if (!popup) {
+        engine::SceneManager::LoadScene("Menu");
+        return;
+    }
+    // Both the button and Escape lead back; a second close asks nothing more.
+    auto back = [alive = engine::Handle<BattlefieldController>(this)] {
+        BattlefieldController* self = alive.Get();
+        if (!self || !self->abortingToMenu) return;
+        self->abortingToMenu = false;
+        engine::SceneManager::LoadScene("Menu");
+    };
+    popup->CbOnClose = back;
+    popup->Open(GameLocalize::GetText("WARNING"), GameLocalize::GetText(messageTerm), {}, back);
+}
+
+// Environment scene
+
 engine::Routine BattlefieldController::LoadStageScene(std::string sceneName) {
-    (void)sceneName;
-    co_return;
+    environmentScene = sceneName;
+    PanelController* panels = PanelController::Instance();
+    if (panels) {
+        panels->OpenLoading(0.0f, false);
+        panels->SetProgressValue(0.0f);
+    }
+    // Without its environment the battle still plays on its own ground.
+    const bool exists = !engine::SceneManager::SceneFile(sceneName).empty();
+    if (!exists) Log::Warning("[Battle] no environment scene " + sceneName + ": the battle's own ground stays");
+    std::shared_ptr<engine::AsyncOperation> load =
+        exists ? engine::SceneManager::LoadScene(sceneName, engine::LoadSceneMode::Additive) : nullptr;
+    float shown = 0.0f;
+    const float speed = 1.0f + 4.0f * engine::Random::value();
+    while (!(shown >= 1.0f && (!load || load->isDone))) {
+        const float target = !load || load->isDone ? 1.0f : load->progress;
+        shown = std::min(target, shown + engine::Time::deltaTime() * speed);
+        if ((panels = PanelController::Instance())) panels->SetProgressValue(shown);
+        co_await engine::NextFrame();
+    }
+
+    engine::Scene* scene = load && load->succeeded ? engine::SceneManager::GetSceneByName(sceneName) : nullptr;
+    if (load && !scene) Log::Error("[Battle] environment scene not loaded: " + sceneName);
+    if (scene) {
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
+            if (root->GetComponent<engine::Camera>()) {
+                engine::GameObject::Destroy(root);
+                continue;
+            }
+            if (auto* collider = root->GetComponent<engine::Collider>()) engine::GameObject::Destroy(collider);
+        }
+        // The environment brings its own visible ground; the battle's stays for walking and clicks.
+        if (engine::Scene* own = gameObject()->scene())
+            for (engine::GameObject* root : own->GetRootGameObjects())
+                if (root->name() == "Battlefield_New")
+                    if (engine::GameObject* ground = root->Find("Environment/Ground"))
+                        if (auto* renderer = ground->GetComponent<engine::Renderer>()) renderer->SetEnabled(false);
+    }
+    co_await engine::WaitForSeconds(0.1);
+
+    if ((panels = PanelController::Instance())) panels->HideLoading();
+    if (scene) engine::SceneManager::SetActiveScene(scene);
+    std::function<bool()> loading = LoadingShown;
+    co_await engine::WaitWhile(loading);
+    if (SpecialArtifact* artifact = SpecialArtifact::Instance()) artifact->Init();
 }
+
+// Campaign set-up
+
 engine::Routine BattlefieldController::LoadStageContext(int index) {
-    (void)index;
-    co_return;
+    const std::string path = PathObjectConstants::GetCampaignStage(DifficultyType(), index);
+    if (index >= 1 && !path.empty())
+        stageData = BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true);
+    else
+        stageData = nullptr;
+    if (!stageData) {
+        AbortToMenu("[Battle] stage record missing: " + path, "STAGE_RECORD_MISSING");
+        co_return;
+    }
+    const std::shared_ptr<const StageScenarioScriptableObject> stage = stageData;
+    Log::Info("Loaded stage name: " + path + ":\n" + engine::JsonRecord::ToText(*stage));
+    StepDone("stage record");
+
+    SpawnDeadDeer(stage->playerDefaultFoods >= 0, !stage->castleTemplate.empty());
+    StepDone("dead deer");
+
+    TeamManager* player = PlayerTeamManager.Get();
+    TeamManager* bot = BotTeamManager.Get();
+    BattlefieldUIController* ui = UiController();
+    if (player) {
+        std::vector<UnitRoammingData> units;
+        std::vector<std::int32_t> horseTalents;
+        if (PlayerRoammingData* record = DataUtility::LoadedRoammingData(); record && record->units) {
+            for (const auto& unit : *record->units)
+                if (unit) units.push_back(*unit);
+            if (!record->units->empty() && record->units->front() && record->units->front()->talentLevels)
+                horseTalents = *record->units->front()->talentLevels;
+        }
+        player->InitializeUnitsData(std::move(units));
+        const std::string castle = stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle;
+        const float hitPoint = GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint;
+        player->InitializeCastle(castle, hitPoint, stage->playerDefaultFoods, horseTalents);
+    }
+    StepDone("player castle");
+
+    StepDone("army-order buttons");
+
+    defaultTroops.clear();
+    if (player)
+        for (AllTroopName name : stage->playerDefaultTroops)
+            if (Troop* troop = player->SpawnTroop(name, true)) defaultTroops.emplace_back(troop);
+    StepDone("player troops");
+
+    if (ui && ui->spawnUIGroup) ui->spawnUIGroup->SetTargetTeam(player);
+    StepDone("spawn bar");
+
+    if (player && !player->MainCastle())
+        for (const auto& handle : defaultTroops)
+            if (Troop* troop = handle.Get())
+                troop->CbOnHitPointZero.Add(
+                    UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandleDefaultTroopFall));
+    StepDone("castle-less defeat hooks");
+
+    if (!stage->introHeader.empty()) {
+        const std::string title = ConvertData::ToUpperInvariant(GameLocalize::GetText("STAGE")) + " " +
+                                  std::to_string(StageIndex);
+        const std::string header = GameLocalize::GetText("STORYMODE_" + std::to_string(index) + "_INTRO_CAP");
+        const std::string body = GameLocalize::GetText("STORYMODE_" + std::to_string(index) + "_INTRO_DESC");
+        StepDone("intro");
+        co_await ShowStageIntro(title, header, body);
+    }
+
+    if (stage->playerDefaultGuardian != AllGodsName::None)
+        if (UnitManager* units = UnitManager::Instance())
+            units->SpawnGod(GodName(stage->playerDefaultGuardian), PLAYER_TEAM,
+                            engine::Vector3(-1, 0, 0) * 10.0f);
+    StepDone("guardian");
+
+    if (bot) {
+        std::vector<UnitRoammingData> records;
+        records.reserve(AllTroopNameCount);
+        for (std::int32_t i = 0; i < AllTroopNameCount; ++i) {
+            UnitRoammingData record;
+            record.prefabName = std::string(AllTroopNames[static_cast<std::size_t>(i)]);
+            BotTroopSet line;
+            line.applySkinArtifact = false;
+            for (const BotTroopSet& set : stage->botTroopSet)
+                if (static_cast<std::int32_t>(set.troop) == i) {
+                    line = set;
+                    break;
+                }
+            record.mutationTalentRate = line.mutationTalentRate;
+            record.mutationSpellRate = line.mutationSpellRate;
+            record.equipedCostume = static_cast<std::int32_t>(line.artifact);
+            record.ApplySkinArtifact = line.applySkinArtifact;
+            record.PriorityUnitType = line.priorityDetectEnemy;
+            records.push_back(std::move(record));
+        }
+        bot->InitializeUnitsData(std::move(records));
+    }
+    StepDone("bot records");
+
+    if (bot) bot->InitializeCastle(stage->castleTemplate, stage->castleHitPoint, stage->botDefaultFoods, {});
+    StepDone("bot castle");
+
+    if (bot)
+        for (AllTroopName name : stage->botDefaultTroops) bot->SpawnTroop(name, true);
+    StepDone("bot troops");
+
+    StartCoroutine(StageSpawnNormal());
+    StartCoroutine(StageAutoCommand());
+    StartCoroutine(StageSpawnWaves());
+    StepDone("opponent");
+
+    if (Castle* castle = player ? player->MainCastle() : nullptr)
+        castle->CbOnHitPointZero.Add(
+            UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandlePlayerCastleFall));
+    Castle* botCastle = bot ? bot->MainCastle() : nullptr;
+    if (botCastle)
+        botCastle->CbOnHitPointZero.Add(
+            UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandleBotCastleFall));
+    StepDone("castle hooks");
+
+    if (botCastle)
+        for (std::size_t i = 0; i < stage->battleBosses.size(); ++i)
+            StartCoroutine(IESpawnBossEnemy(static_cast<int>(i)));
+    StepDone("battle bosses");
 }
-engine::Routine BattlefieldController::ShowStageIntro(std::string title, std::string header, std::string body) {
-    (void)title;
-    (void)header;
-    (void)body;
-    co_return;
-}
-engine::Routine BattlefieldController::IETimeoutEndGame(float seconds) {
-    (void)seconds;
-    co_return;
-}
+
+// Dead deer
+
 void BattlefieldController::SpawnDeadDeer(bool leftSide, bool rightSide) {
-    (void)leftSide;
-    (void)rightSide;
+    UnitManager* units = UnitManager::Instance();
+    if (!units) return;
+    const StageScenarioScriptableObject* stage = stageData.get();
+    const SlingCamera* camera = SlingCamera::Instance();
+    for (engine::Vector3 point : deadDeerSpawnPos) {
+        if ((!rightSide && point.x > 0.0f) || (!leftSide && point.x < 0.0f)) continue;
+        float hitPoint = ConfigConstants::HitPointDeadDeerDefault;
+        if (stage) {
+            if (stage->meatPositionChange > 0.0f) {
+                point.x += point.x < 0.0f ? stage->meatPositionChange : -stage->meatPositionChange;
+                if (camera) {
+                    const float lo = std::min(camera->StarPoint().x, camera->EndPoint().x);
+                    const float hi = std::max(camera->StarPoint().x, camera->EndPoint().x);
+                    point.x = std::clamp(point.x, lo, hi);
+                }
+            }
+            if (stage->limitMeatBattle >= 1 && leftSide && point.x < 0.0f)
+                hitPoint = static_cast<float>(stage->limitMeatBattle);
+        }
+        const float yaw = engine::Random::value() * 360.0f;
+        units->SpawnDeadDeer(point, engine::Quaternion::Euler(0.0f, yaw, 0.0f), hitPoint);
+    }
+}
+
+// Stage intro
+
+engine::Routine BattlefieldController::ShowStageIntro(std::string title, std::string header, std::string body) {
+    std::function<bool()> loading = LoadingShown;
+    co_await engine::WaitWhile(loading);
+    BattlefieldUIController* ui = UiController();
+    engine::GameObject* overlay = ui ? ui->overlayObj.Get() : nullptr;
+    if (overlay) overlay->SetActive(true);
+    co_await engine::WaitForSeconds(engine::Random::value());
+    ui = UiController();
+    if ((overlay = ui ? ui->overlayObj.Get() : nullptr)) overlay->SetActive(false);
+    PopupStageIntro* popup = ui ? ui->popupStageIntro.Get() : nullptr;
+    if (!popup) co_return;
+    if (UnitManager* units = UnitManager::Instance()) units->SetPause(true);
+    popup->Show(title, header, body);
+    const engine::Handle<PopupStageIntro> shown(popup);
+    std::function<bool()> open = [shown] {
+        PopupStageIntro* p = shown.Get();
+        return p && p->gameObject()->activeInHierarchy();
+    };
+    co_await engine::WaitWhile(open);
+    if (UnitManager* units = UnitManager::Instance()) units->SetPause(false);
+}
+
+// Time limit
+
+engine::Routine BattlefieldController::IETimeoutEndGame(float seconds) {
+    // Counted as the countdown shows it: game time only, and nothing while the units are held.
+    timeLimitLeft = seconds;
+    while (timeLimitLeft > 0.0f) {
+        co_await engine::NextFrame();
+        if (!UnitsPaused()) timeLimitLeft -= engine::Time::deltaTime();
+    }
+    timeLimitLeft = 0.0f;
+    CompleteGame();
 }

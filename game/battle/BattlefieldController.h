@@ -87,6 +87,16 @@ public:
     void SpawnDeadDeer(bool leftSide, bool rightSide);
     // The troops the campaign stage starts the player with, in order.
     const std::vector<engine::PooledHandle<Troop>>& DefaultTroops() const { return defaultTroops; }
+    // The names of the set-up steps of this battle, in the order they ran.
+    const std::vector<std::string>& SetupSteps() const { return setupSteps; }
+    // The environment scene asked for; empty until the opening chose one.
+    const std::string& EnvironmentScene() const { return environmentScene; }
+    // Seconds the time limit has still to count; 0 when none runs.
+    float TimeLimitLeft() const { return timeLimitLeft; }
+    bool TimeLimitRunning() const { return timeLimitRoutine.IsRunning(); }
+    // Scene setting: the normal campaign stage played when the scene is opened with nothing
+    // chosen (started straight from the command line); 0 builds nothing then.
+    std::int32_t stageWhenNoneChosen = 0;
 
     // ---- computer opponent, waves and bosses (BattlefieldOpponent.cpp) ----
     engine::Routine StageSpawnNormal();
@@ -153,6 +163,13 @@ private:
     bool newBestHellModeScore = false;
     engine::RoutineHandle timeLimitRoutine;
     // ---- battle start fields ----
+    void StepDone(const char* step) { setupSteps.emplace_back(step); }
+    // Nothing can be built: tells the player and goes back to the menu once the message is read.
+    void AbortToMenu(const std::string& logLine, const std::string& messageTerm);
+    std::vector<std::string> setupSteps;
+    std::string environmentScene;
+    float timeLimitLeft = 0.0f;
+    bool abortingToMenu = false;
     // ---- end battle start fields ----
     // ---- opponent fields ----
     Castle* AliveBotCastle() const;

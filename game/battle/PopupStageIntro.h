@@ -19,4 +19,8 @@ public:
 
     // Writes the three texts and activates the popup.
     void Show(const std::string& stageTitle, const std::string& introHeader, const std::string& introBody);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -190,3 +190,19 @@ std::string ConvertData::CapitalizeFirstLetter(const std::string& value) {
     out.append(value, length, std::string::npos);
     return out;
 }
+
+std::string ConvertData::ToUpperInvariant(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const auto [c, length] = FirstCodePoint(value.substr(i, 4));
+        if (length == 0) {  // not UTF-8 here: keep the byte as written
+            out += value[i++];
+            continue;
+        }
+        out += Utf8(UpperOf(c));
+        i += length;
+    }
+    return out;
+}

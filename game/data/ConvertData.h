@@ -37,6 +37,8 @@ public:
     static bool IsPlayCampaignMode(QuestTargetType targetType);
     static bool IsDifficultyValid(DifficultyType type, QuestTargetType questTargetType);
     static std::string CapitalizeFirstLetter(const std::string& value);
+    // Every letter of the game's scripts in capitals, whatever the locale of the machine.
+    static std::string ToUpperInvariant(const std::string& value);
 
     template <class T>
     static int EnumCount() {

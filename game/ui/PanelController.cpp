@@ -1,7 +1,9 @@
 #include "game/ui/PanelController.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/frame/GameLocalize.h"
 #include "game/frame/InvokeUtility.h"
 #include "game/ui/Panel.h"
 
@@ -14,8 +16,9 @@ void PanelController::OpenLoading(float hideAfter, bool showMiniLoading) {
         miniLoading_ = true;
     } else {
         loading_ = true;
-        progress_ = 0.0f;
+        SetProgressValue(0.0f);
     }
+    ShowLoadingPanel();
     if (hideAfter > 0.0f) InvokeUtility::Invoke(this, &PanelController::AutoHideLoading, hideAfter);
 }
 
@@ -27,6 +30,23 @@ void PanelController::HideLoading() {
 void PanelController::AutoHideLoading() {
     miniLoading_ = false;
     loading_ = false;
+    ShowLoadingPanel();
+}
+
+void PanelController::ShowLoadingPanel() {
+    if (engine::GameObject* panel = loadingPanel.Get()) panel->SetActive(loading_);
+}
+
+void PanelController::SetProgressValue(float value) {
+    progress_ = value;
+    engine::Text* text = loadingText.Get();
+    if (!text) return;
+    if (value <= 0.0f) {
+        text->SetText("");
+        return;
+    }
+    const auto percent = static_cast<int>(std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 100.0f));
+    text->SetText(GameLocalize::GetText("LOADING") + " " + std::to_string(percent) + "%");
 }
 
 bool PanelController::IsPanelLastStack(const engine::Component* panel) const {

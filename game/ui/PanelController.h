@@ -15,11 +15,17 @@ class PanelController : public UnloadableSingleton<PanelController> {
     HELLAS_COMPONENT(PanelController)
 public:
     static void Reflect(engine::TypeBuilder<PanelController>& t) {
-        t.Field("magicShop", &PanelController::magicShop).Field("popupMessage", &PanelController::popupMessage);
+        t.Field("magicShop", &PanelController::magicShop)
+            .Field("popupMessage", &PanelController::popupMessage)
+            .Field("loadingPanel", &PanelController::loadingPanel)
+            .Field("loadingText", &PanelController::loadingText);
     }
 
     engine::Handle<PanelMagicShop> magicShop;
     engine::Handle<::PopupMessage> popupMessage;
+    // The drawn full loading panel and its "LOADING n%" text; none where the scene draws none.
+    engine::Handle<engine::GameObject> loadingPanel;
+    engine::Handle<engine::Text> loadingText;
 
     PanelMagicShop* MagicShop() const { return magicShop.Get(); }
     ::PopupMessage* PopupMessage() const { return popupMessage.Get(); }
@@ -40,6 +46,8 @@ public:
     bool IsMiniLoadingShown() const { return miniLoading_; }
     bool IsLoadingShown() const { return loading_; }
     float LoadingProgress() const { return progress_; }
+    // The full loading panel's progress in [0, 1]: "LOADING n%", nothing at 0 or below.
+    void SetProgressValue(float value);
 
 protected:
     void Start() override;
@@ -47,6 +55,7 @@ protected:
 
 private:
     void AutoHideLoading();
+    void ShowLoadingPanel();
 
     bool canShowEffectUnlockTroop = false;
     std::vector<engine::Handle<engine::Component>> panelStack;

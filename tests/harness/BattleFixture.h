@@ -3,6 +3,7 @@
 // ---- h19c ----
 #include <initializer_list>
 // ---- end h19c ----
+#include <memory>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/frame/TroopClothSets.h"
+#include "game/data/StageScenarioScriptableObject.h"
+#include "game/frame/DifficultyType.h"
 #include "game/units/IFormationGrid.h"
 #include "harness/EngineFixture.h"
 #include "engine/core/Routine.h"
@@ -297,5 +300,24 @@ protected:
     TeamManager* bot = nullptr;
 };
 // ---- end h20b ----
+// ---- h20a ----
+// The game's own battle scene over a resources root of the test's: a copy of the game's
+// resources, plus a stand-in environment scene "Level_02" whose roots carry a camera
+// ("EnvCamera"), a collider ("EnvRock") and plain decoration ("EnvDecor").
+class BattleSceneFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Stage 1 on normal as the game ships it: a record whose every template exists.
+    static StageScenarioScriptableObject ShippedStage();
+    // Serves `stage` as the record of stage `index` at that difficulty, chooses that battle and
+    // opens the battle scene; the first frame of the opening has run.
+    BattlefieldController* OpenStage(const StageScenarioScriptableObject& stage, int index = 5,
+                                     DifficultyType difficulty = DifficultyType::NORMAL);
+    // Frames until the stage intro is up (or `frames` have gone); true when it is.
+    bool StepUntilIntro(int frames = 600);
+    std::unique_ptr<TempDir> resources;
+};
+// ---- end h20a ----
 
 }  // namespace hellas::test

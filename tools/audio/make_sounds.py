@@ -38,12 +38,28 @@ NAMES = [
     "Metal Weapon Hit Stone 1_5",
     "Metal Weapon Hit Stone 2_3",
     "Metal Weapon Hit Stone 3_1",
+] + ["Whoosh %d_%d" % (a, b) for a in (1, 2) for b in range(1, 6)] + [
+    "GRUNT_Male_Hurt_01_mono",
+    "GRUNT_Male_Hurt_02_mono",
+    "GRUNT_Male_Hurt_03_mono",
+    "GRUNT_Male_Hurt_With_Cough_mono",
+    "GRUNT_Male_Quick_Deep_mono",
+    "GRUNT_Male_Quick_mono",
+    "GRUNT_Male_Subtle_Hurt_mono",
+    "GRUNT_Male_Subtle_Quick_mono",
+    "GROAN_Male_Hurt_Long_mono",
+    "GROAN_Male_Hurt_Long_Pain_mono",
 ]
 
 # Clips kept in a file of another name; the game finds them through AudioClips/ClipFiles.json.
 STORED_AS = {
     "Special Click 05": "Bright Click 05",
 }
+# Running steps sound like the walking ones.
+STORED_AS.update({
+    "FOOTSTEP_Run_Trainers_Compact_Gravel_RR%d_mono" % i: "FOOTSTEP_Walk_Trainers_Compact_Gravel_Slow_RR%d_mono" % ((i - 1) % 4 + 1)
+    for i in range(1, 7)
+})
 
 
 def envelope(i, n, attack, release_power=2.0):
@@ -150,6 +166,40 @@ def music(rng, seconds=6.0):
     return out
 
 
+def whoosh(rng):
+    """A swing through the air: noise whose brightness rises and falls."""
+    n = int(RATE * rng.uniform(0.18, 0.3))
+    out, low = [], 0.0
+    for i in range(n):
+        t = i / n
+        amount = 0.05 + 0.5 * math.sin(math.pi * t)
+        low += amount * (rng.uniform(-1, 1) - low)
+        out.append(0.8 * math.sin(math.pi * t) ** 1.5 * low)
+    return out
+
+
+def voice(rng, seconds):
+    """A low voiced cry: a falling buzz with a little breath."""
+    n = int(RATE * seconds)
+    f0 = rng.uniform(95, 150)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / n
+        f = f0 * (1.15 - 0.35 * t)
+        phase += 2 * math.pi * f / RATE
+        buzz = sum(math.sin(k * phase) / k for k in range(1, 6))
+        out.append(envelope(i, n, 200, 1.5) * (0.5 * buzz + 0.15 * rng.uniform(-1, 1)))
+    return lowpass(out, 0.35)
+
+
+def grunt(rng):
+    return voice(rng, rng.uniform(0.2, 0.35))
+
+
+def groan(rng):
+    return voice(rng, rng.uniform(0.6, 0.9))
+
+
 def generic(rng):
     n = int(RATE * 0.25)
     f = rng.uniform(300, 1200)
@@ -166,6 +216,9 @@ FAMILIES = [
     ("FOOTSTEP", footstep),
     ("Metal Weapon Hit Metal", metal_hit),
     ("Metal Weapon Hit Stone", stone_hit),
+    ("Whoosh", whoosh),
+    ("GRUNT", grunt),
+    ("GROAN", groan),
 ]
 
 

@@ -10,6 +10,7 @@
 #include "game/battle/CommandButtonGroup.h"
 #include "game/battle/OverlayPanel.h"
 #include "game/battle/SlingCamera.h"
+#include "game/ui/PanelController.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
@@ -19,11 +20,14 @@
 namespace hellas::test {
 namespace {
 
-// The game's own battle scene, with a ground put under it (the scene has none yet).
+// The game's own battle scene, with a ground of its own put under it and no stage built: a
+// mode that builds nothing, and the loading panel it leaves up taken away.
 class BattleSceneSteeringTest : public EngineFixture {
 protected:
+    static constexpr int kModeThatBuildsNothing = 99;
     void SetUp() override {
         EngineFixture::SetUp();
+        BattlefieldController::ModeIndex = kModeThatBuildsNothing;
         ASSERT_TRUE(LoadScene("Battle"));
         auto* ground = engine::GameObject::Create("Ground");
         ground->SetActive(false);
@@ -34,6 +38,12 @@ protected:
         engine::Physics::SyncTransforms();
         input = std::make_unique<InputScript>(world(), fixedDt);
         Step(2);
+        if (PanelController* panels = PanelController::Instance()) panels->HideLoading();
+        Step();
+    }
+    void TearDown() override {
+        BattlefieldController::ModeIndex = -1;
+        EngineFixture::TearDown();
     }
     engine::Vector2 ScreenOf(const engine::Vector3& p) const {
         const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(p);

@@ -200,7 +200,7 @@ TEST_F(EnvironmentScenesTest, EachLevelLooksDifferent) {
 
 // The battle's own load of an environment scene: its camera and root colliders go, the battle
 // ground stops being drawn, the walkable mesh stays the battle's.
-TEST_P(EnvironmentSceneTest, DISABLED_BattleCleanUpLeavesNoCameraOfTheLevel) {
+TEST_P(EnvironmentSceneTest, BattleCleanUpLeavesNoCameraOfTheLevel) {
     ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
     Step(1);
     const std::vector<bool> before = Walkable();

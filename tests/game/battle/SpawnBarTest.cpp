@@ -35,6 +35,7 @@ protected:
         controller = AddBattlefield();
     }
     void TearDown() override {
+        BattlefieldController::ModeIndex = BattlefieldController::StageIndex = BattlefieldController::DifficultyIndex = -1;
         for (auto& [name, saved] : savedStats) GameDataUtility::cachedDataSets[name] = saved;
         DataUtility::Unload();
         BattleFixture::TearDown();
@@ -263,14 +264,15 @@ TEST_F(SpawnBarTest, AKindUnlockedInTheRecordShowsItsButtonInTheNextBattle) {
 
 // Needs the end of battle: a won stage unlocks its troops in the record.
 TEST_F(SpawnBarTest, AWonStageThatUnlocksTheBowmanShowsItsButtonInTheNextBattle) {
+    SpawnUIGroup* bar = StartBattle(1000);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(Shown(bar, AllTroopName::Bowman));
+    // Chosen once the fixture's battle has opened, so its start builds nothing over this record.
     BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
     BattlefieldController::StageIndex = 5;
     BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NORMAL);
     StageScenarioScriptableObject& stage = WithStage();
     stage.unlockTroops = {DefaultLockedTroops::Bowman};
-    SpawnUIGroup* bar = StartBattle(1000);
-    ASSERT_NE(bar, nullptr);
-    EXPECT_FALSE(Shown(bar, AllTroopName::Bowman));
     controller->SetCompleteGame(true);
     bar = NextBattle(1000);
     EXPECT_TRUE(Shown(bar, AllTroopName::Bowman));
