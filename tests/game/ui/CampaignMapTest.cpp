@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
+#include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"
@@ -191,4 +192,12 @@ TEST_F(CampaignMapTest, ReopeningWithoutProgressKeepsTheButtonsAsDrawn) {
     map->Open();
     EXPECT_EQ(SpriteOf(Button(1)), "MapStage_Hard");
     EXPECT_EQ(SpriteOf(Button(4)), "MapStage_Current");
+}
+
+TEST_F(CampaignMapTest, TheMenuMusicStartsInTheFirstFrame) {
+    OpenMenu();
+    GameAudioManager* audio = GameAudioManager::Current();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->musicAudioSource && audio->musicAudioSource->clip);
+    EXPECT_EQ(audio->musicAudioSource->clip->name, MenuUIController::MenuMusic);
 }
