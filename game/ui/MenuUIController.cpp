@@ -16,11 +16,10 @@
 HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)
 
 void MenuUIController::Start() {
-    if (DataUtility::RoammingData().totalTimePlayed <= 0.0) {
-        // A new player sees the intro first, when the game ships one.
-        if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
-            intro_ = engine::GameObject::Instantiate(intro);
-    }
+    // A new player sees the intro first. Without one in the game the record is left for its
+    // first real reader, so loading it has no part in the start of the menu.
+    if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
+        if (DataUtility::RoammingData().totalTimePlayed <= 0.0) intro_ = engine::GameObject::Instantiate(intro);
     StartCoroutine(DelayedPlayBgm());
     if (OpenOlympusOnAwake) {
         // The Olympus screen is not in this menu yet: the flag is taken so it cannot outlive the visit.

@@ -5,6 +5,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
@@ -200,4 +202,32 @@ TEST_F(CampaignMapTest, TheMenuMusicStartsInTheFirstFrame) {
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(audio->musicAudioSource && audio->musicAudioSource->clip);
     EXPECT_EQ(audio->musicAudioSource->clip->name, MenuUIController::MenuMusic);
+}
+
+// The map fills any window: stage 1 and the stages after it stay on screen, above the bottom
+// and below the top edge, at every shape of window.
+TEST_F(CampaignMapTest, AtAnyWindowSizeTheFirstStagesAreOnScreenAndStageOneCanBeClicked) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{800, 600}, Size{1280, 720}, Size{2560, 1080}, Size{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        engine::Screen::SetResolution(size.w, size.h, false);
+        OpenMenu();
+        StepSeconds(1.1);
+        for (int stage : {1, 2, 3}) {
+            auto at = engine::EventSystem::ScreenPointOf(*Button(stage)->gameObject());
+            ASSERT_TRUE(at.has_value()) << "stage " << stage;
+            EXPECT_GT(at->x, 0.0f);
+            EXPECT_LT(at->x, static_cast<float>(size.w));
+            EXPECT_GT(at->y, 0.05f * static_cast<float>(size.h));
+            EXPECT_LT(at->y, 0.9f * static_cast<float>(size.h));
+        }
+        hellas::test::InputScript input(world(), fixedDt);
+        ASSERT_TRUE(input.Click(kContent + "Stage 1"));
+        input.Frames(2);
+        EXPECT_EQ(ActiveScene(), "Battle");
+        BattlefieldController::StageIndex = -1;
+    }
+    engine::Screen::SetResolution(1920, 1080, false);
 }
