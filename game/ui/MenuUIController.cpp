@@ -45,6 +45,14 @@ void MenuUIController::PlayGame(int lvlIndex, DifficultyType difficultyType) {
     engine::SceneManager::LoadScene(SceneNameConstants::Battle);
 }
 
+void MenuUIController::PlayOlympus(int index) {
+    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, false);
+    BattlefieldController::StageIndex = index;
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NONE);
+    engine::SceneManager::LoadScene(SceneNameConstants::Battle);
+}
+
 engine::Routine MenuUIController::DelayedPlayBgm() {
     // The first-run intro plays without the menu music; it starts once the intro is gone.
     if (intro_) {

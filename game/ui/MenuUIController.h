@@ -32,6 +32,8 @@ public:
     void PlayGame(int lvlIndex, DifficultyType difficultyType);
     // A tapped stage of the map.
     void HandleChoosenLevel(int lvlIndex);
+    // An Olympus stage (0-based): no difficulty.
+    void PlayOlympus(int index);
 
     engine::Routine DelayedPlayBgm();
 

@@ -137,15 +137,28 @@ TEST_F(CampaignMapTest, BackFromOlympusTheFlagIsTakenAndNoLoadingShows) {
     EXPECT_FALSE(PanelController::Instance()->IsLoadingShown());
 }
 
-TEST_F(CampaignMapTest, PlayGameSelectsTheCampaignStageAndLoadsTheBattle) {
-    OpenMenu();
-    MenuUIController::Instance()->PlayGame(12, DifficultyType::HARD);
-    EXPECT_EQ(BattlefieldController::StageIndex, 12);
-    EXPECT_EQ(BattlefieldController::ModeIndex, 0);
-    EXPECT_EQ(BattlefieldController::DifficultyIndex, 2);
-    EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
-    Step();
-    EXPECT_EQ(ActiveScene(), "Battle");
+TEST_F(CampaignMapTest, CampaignAndOlympusStartsSetTheSelectionAndLoadTheBattle) {
+    struct Case {
+        bool olympus;
+        int stage, difficulty, mode;
+    };
+    for (Case c : {Case{false, 12, 2, 0}, Case{false, 1, 0, 0}, Case{true, 3, -1, 1}}) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage));
+        OpenMenu();
+        StepSeconds(1.1);  // the menu's own loading panel has hidden itself
+        MenuUIController* menu = MenuUIController::Instance();
+        if (c.olympus)
+            menu->PlayOlympus(c.stage);
+        else
+            menu->PlayGame(c.stage, static_cast<DifficultyType>(c.difficulty));
+        EXPECT_EQ(BattlefieldController::StageIndex, c.stage);
+        EXPECT_EQ(BattlefieldController::ModeIndex, c.mode);
+        EXPECT_EQ(BattlefieldController::DifficultyIndex, c.difficulty);
+        // It stays up until the scene changes.
+        EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
+        Step();
+        EXPECT_EQ(ActiveScene(), "Battle");
+    }
 }
 
 TEST_F(CampaignMapTest, ClickingStageOneStartsItOnNormalAndALockedStageDoesNothing) {
