@@ -1,10 +1,66 @@
 #include "game/ui/MenuUIController.h"
 
+#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Resources.h"
+#include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
+#include "game/frame/ConfigConstants.h"
+#include "game/frame/GameAudioManager.h"
+#include "game/frame/GameModeType.h"
+#include "game/frame/GameSetup.h"
+#include "game/frame/SceneNameConstants.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 
 HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)
+
+void MenuUIController::Start() {
+    // A new player sees the intro first. Without one in the game the record is left for its
+    // first real reader, so loading it has no part in the start of the menu.
+    if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
+        if (DataUtility::RoammingData().totalTimePlayed <= 0.0) intro_ = engine::GameObject::Instantiate(intro);
+    StartCoroutine(DelayedPlayBgm());
+    if (OpenOlympusOnAwake) {
+        // The Olympus screen is not in this menu yet: the flag is taken so it cannot outlive the visit.
+        OpenOlympusOnAwake = false;
+    } else if (PanelController* panels = PanelController::Instance()) {
+        const float hideAfter = GameSetup::IsEditor() ? 0.15f : 0.5f + 0.5f * engine::Random::value();
+        panels->OpenLoading(hideAfter, false);
+    }
+    if (PanelMapView* map = panelMapView.Get()) map->CbOnChoosenLevel = [this](int lvlIndex) { HandleChoosenLevel(lvlIndex); };
+}
+
+void MenuUIController::HandleChoosenLevel(int lvlIndex) {
+    // Past the tutorial's map checkpoint the stage popup picks the difficulty; until this menu
+    // has one every stage is played on NORMAL, as it is before that checkpoint.
+    PlayGame(lvlIndex, DifficultyType::NORMAL);
+}
+
+void MenuUIController::PlayGame(int lvlIndex, DifficultyType difficultyType) {
+    BattlefieldController::StageIndex = lvlIndex;
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
+    BattlefieldController::DifficultyIndex = static_cast<int>(difficultyType);
+    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, false);
+    engine::SceneManager::LoadScene(SceneNameConstants::Battle);
+}
+
+void MenuUIController::PlayOlympus(int index) {
+    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, false);
+    BattlefieldController::StageIndex = index;
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NONE);
+    engine::SceneManager::LoadScene(SceneNameConstants::Battle);
+}
+
+engine::Routine MenuUIController::DelayedPlayBgm() {
+    // The first-run intro plays without the menu music; it starts once the intro is gone.
+    if (intro_) {
+        engine::Handle<engine::GameObject> watched = intro_;
+        co_await engine::WaitUntil([watched] { return !watched || !watched->activeInHierarchy(); });
+    }
+    if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlayBgMusic(MenuMusic);
+}
 
 void MenuUIController::Update() {
     // The record is loaded by whatever reads it first; the notice waits for that.
