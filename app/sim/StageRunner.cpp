@@ -14,9 +14,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
+#include "game/battle/SlingCamera.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/PlayerRoammingData.h"
@@ -32,6 +35,7 @@ namespace hellas::sim {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+constexpr int kShotWidth = 1280, kShotHeight = 720;
 // How often the scripted player looks at the battle, in seconds of game time.
 constexpr float kThinkEvery = 0.5f;
 // Hunters first: food pays for everything else.
@@ -159,6 +163,19 @@ private:
     std::vector<Kind> kinds_;
 };
 
+// For the picture the view slides along with the player's foremost troop, as a player scrolls it.
+void LookAtTheFront(const std::vector<Unit*>& units) {
+    SlingCamera* camera = SlingCamera::Instance();
+    if (!camera) return;
+    float front = -1.0e9f;
+    for (const Unit* u : units)
+        if (u->TeamIndex() == BattlefieldController::PLAYER_TEAM && dynamic_cast<const Troop*>(u))
+            front = std::max(front, u->Position().x);
+    if (front < -1.0e8f) return;
+    const float target = SlingCamera::ZoneOf({front, 0.0f, 0.0f});
+    camera->NormalizedPosition += (target - camera->NormalizedPosition) * 0.05f;
+}
+
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -207,6 +224,22 @@ RunResult RunStage(const RunOptions& options) {
         g_end = {};
 
         engine::World world;
+        // The picture is drawn by the software renderer into a frame of its own, as in a window.
+        std::unique_ptr<engine::SdlRenderDevice> device;
+        if (!options.screenshot.empty()) {
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+            device = engine::SdlRenderDevice::CreateOffscreen(kShotWidth, kShotHeight);
+            if (device) engine::RenderDevice::SetCurrent(device.get());
+        }
+        auto shoot = [&] {
+            if (!device || result.screenshotWritten) return;
+            std::vector<std::uint8_t> pixels;
+            int w = 0, h = 0;
+            if (!device->ReadPixels(pixels, w, h)) return;
+            auto shot = engine::Texture::Create(w, h);
+            std::copy(pixels.begin(), pixels.end(), shot->data());
+            result.screenshotWritten = shot->WritePng(options.screenshot);
+        };
         if (!engine::SceneManager::LoadSceneNow("Battle")) {
             result.outcome = "error";
             result.error = "the battle scene could not be loaded";
@@ -232,7 +265,10 @@ RunResult RunStage(const RunOptions& options) {
                 gameTime += static_cast<double>(kStep) * engine::Time::timeScale();
                 FoldFrame(hash, units);
                 ++result.frames;
+                if (device) LookAtTheFront(units);
+                if (gameTime >= options.screenshotAt) shoot();
             }
+            shoot();
             const BattlefieldController* battle = BattlefieldController::Instance();
             result.battleSeconds = battle ? battle->TimeElapsed() : gameTime;
             if (g_end.ended) result.outcome = g_end.known ? (g_end.won ? "won" : "lost") : "lost";
@@ -244,6 +280,7 @@ RunResult RunStage(const RunOptions& options) {
             result.stars = DataUtility::RoammingData().TreasureChestStarPoint() - starsBefore;
         }
         world.Shutdown();
+        if (device) engine::RenderDevice::SetCurrent(nullptr);
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -17,6 +17,8 @@ struct RunOptions {
     float maxSeconds = 900.0f; // of game time; the run is a timeout after it
     bool unlockAll = false;
     bool log = false;          // warnings and the information log too; errors always
+    std::string screenshot;    // a PNG of the battle as the window would show it, when set
+    float screenshotAt = 40.0f; // seconds of game time (or the end, when it comes first)
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
 };
@@ -30,6 +32,7 @@ struct RunResult {
     double meanStepMs = 0.0;
     double p99StepMs = 0.0;
     std::uint64_t stateHash = 0;
+    bool screenshotWritten = false;
 };
 
 RunResult RunStage(const RunOptions& options);

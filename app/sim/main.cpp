@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
         ->check(CLI::ExistingDirectory);
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
+    app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
+        ->check(CLI::NonNegativeNumber);
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
     app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "
@@ -44,6 +47,10 @@ int main(int argc, char** argv) {
     const hellas::sim::RunResult r = hellas::sim::RunStage(o);
     const std::string line = json ? hellas::sim::FormatJson(o, r) : hellas::sim::FormatText(o, r);
     std::printf("%s\n", line.c_str());
+    if (!o.screenshot.empty() && !r.screenshotWritten) {
+        std::fprintf(stderr, "hellas-sim: the picture %s could not be written\n", o.screenshot.c_str());
+        return 1;
+    }
     if (r.outcome == "error") {
         std::fprintf(stderr, "hellas-sim: %s\n", r.error.c_str());
         return 1;
