@@ -84,7 +84,10 @@ void UIEffectContextRenderer::EmitCoinEarn(std::int32_t amount) {
     Activate();
     lastEmitted_ = CoinParticles(amount);
     totalEmitted_ += lastEmitted_;
-    if (pfxEarnMoney) pfxEarnMoney->Emit(lastEmitted_);
+    if (!pfxEarnMoney) return;
+    pfxEarnMoney->Emit(lastEmitted_);
+    // The flight and the coin label's wait both follow the system's playing.
+    if (!pfxEarnMoney->isPlaying()) pfxEarnMoney->Play();
 }
 
 void UIEffectContextRenderer::EmitExpEarn(std::int32_t amount) {
