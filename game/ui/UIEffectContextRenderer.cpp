@@ -54,6 +54,8 @@ std::int32_t UIEffectContextRenderer::CoinParticles(std::int32_t amount) {
 void UIEffectContextRenderer::Awake() {
     if (context) context->SetActive(false);
     if (rawImage) {
+        // The film is what the overlay camera draws.
+        if (!rawImage->texture && camera && camera->targetTexture) rawImage->SetTexture(camera->targetTexture);
         rawImage->SetEnabled(false);
         rawImage->raycastTarget = false;
     }
