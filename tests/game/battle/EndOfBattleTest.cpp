@@ -697,8 +697,13 @@ TEST_F(ResultPaymentTest, TheOlympusResultPaysOnceAndContinueGoesToTheMenu) {
     PopupOlympusResult* olympus = ui->popupOlympusResult.Get();
     ASSERT_NE(olympus, nullptr);
     LogCapture log;
+    record->MapUserRomaingData().SetBestScoreOlumpusMode(60);
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    controller->SetCollectedCoin(75);
+    controller->CompleteGame();
+    BattlefieldController::ModeIndex = -1;
     olympus->Open(75, true);
-    olympus->Open(75, true);
+    EXPECT_EQ(record->MapUserRomaingData().BestScoreOlumpusMode(), 75);
     EXPECT_EQ(record->Money() - money, 75);
     EXPECT_EQ(log.Count("[Analytics] Event earn_currency source=olympus"), 1u);
     EXPECT_EQ(olympus->textCoin->text, "75");
