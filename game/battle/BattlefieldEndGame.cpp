@@ -118,6 +118,11 @@ void BattlefieldController::ShowOplympusResult() {
     if (isEndGame) return;
     isEndGame = true;
     StopTimeLimit();
+    MapUserRomaingData& map = DataUtility::RoammingData().MapUserRomaingData();
+    const bool newBest = collectedCoin > map.BestScoreOlumpusMode();
+    if (newBest) map.SetBestScoreOlumpusMode(collectedCoin);
+    BattlefieldUIController* ui = UiController();
+    if (ui && ui->popupOlympusResult) ui->popupOlympusResult->Open(collectedCoin, newBest);
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(this, EventID::CompleteGame);
     DataUtility::RequestSaveRoamingData(true);
 }

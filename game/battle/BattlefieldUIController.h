@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/CommandButtonGroup.h"
 #include "game/battle/PopupDefeat.h"
+#include "game/battle/PopupOlympusResult.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/battle/PopupVictory.h"
 #include "game/battle/SpawnUIGroup.h"
@@ -15,6 +16,7 @@ public:
     static void Reflect(engine::TypeBuilder<BattlefieldUIController>& t) {
         t.Field("popupVictory", &BattlefieldUIController::popupVictory)
             .Field("popupDefeat", &BattlefieldUIController::popupDefeat)
+            .Field("popupOlympusResult", &BattlefieldUIController::popupOlympusResult)
             .Field("popupStageIntro", &BattlefieldUIController::popupStageIntro)
             .Field("spawnUIGroup", &BattlefieldUIController::spawnUIGroup)
             .Field("commandGroup", &BattlefieldUIController::commandGroup)
@@ -24,6 +26,7 @@ public:
 
     engine::Handle<PopupVictory> popupVictory;
     engine::Handle<PopupDefeat> popupDefeat;
+    engine::Handle<PopupOlympusResult> popupOlympusResult;
     engine::Handle<PopupStageIntro> popupStageIntro;
     engine::Handle<SpawnUIGroup> spawnUIGroup;
     engine::Handle<CommandButtonGroup> commandGroup;

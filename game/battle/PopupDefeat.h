@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/Panel.h"
@@ -19,6 +20,8 @@ public:
             .Field("buttonContinue", &PopupDefeat::buttonContinue);
     }
 
+    static constexpr float kEmberDelay = 1.0f;
+
     engine::Handle<engine::Text> textTitle;
     engine::Handle<engine::Text> textSuggest;
     engine::Handle<engine::Text> textBestScore;
@@ -31,16 +34,20 @@ public:
 
     // The hint or the best-score text, whichever form is open.
     const std::string& ShownText() const { return shownText; }
+    // Through an interstitial when one is ready.
     void ClickAgain();
     void ClickContinue();
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     void Bind(std::function<void()> onAgain, std::function<void()> onContinue);
+    engine::Routine DelayedShowFX();
 
     std::string shownText;
     std::function<void()> cbAgain;
     std::function<void()> cbContinue;
+    engine::RoutineHandle fxRoutine;
 };

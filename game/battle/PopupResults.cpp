@@ -1,17 +1,26 @@
 #include <cctype>
+#include <memory>
 
+#include "engine/core/SceneManager.h"
 #include "engine/text/StringFormat.h"
+#include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupDefeat.h"
+#include "game/battle/PopupOlympusResult.h"
 #include "game/battle/PopupVictory.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/GameLocalize.h"
+#include "game/frame/SceneNameConstants.h"
+#include "game/online/AdsManager.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/online/GameAnalytics.h"
+#include "game/ui/PanelController.h"
+#include "game/ui/UIEffectContextRenderer.h"
 
 HELLAS_REGISTER_COMPONENT(PopupVictory, Panel)
 HELLAS_REGISTER_COMPONENT(PopupDefeat, Panel)
+HELLAS_REGISTER_COMPONENT(PopupOlympusResult, Panel)
 
 namespace {
-
-constexpr const char* kCampaignSource = "campaign";
 
 void ShowText(const engine::Handle<engine::Text>& text, const std::string& value) {
     if (!text) return;
@@ -23,11 +32,12 @@ void HideText(const engine::Handle<engine::Text>& text) {
     if (text) text->gameObject()->SetActive(false);
 }
 
-// A callback may load another scene, which tears this popup down; it is taken out first.
-void Run(std::function<void()>& callback) {
+// A callback may load another scene, which tears this popup down; it is taken out first, which
+// also makes a second click do nothing.
+std::function<void()> Take(std::function<void()>& callback) {
     std::function<void()> call = std::move(callback);
     callback = nullptr;
-    if (call) call();
+    return call;
 }
 
 std::string Upper(std::string text) {
@@ -40,36 +50,70 @@ void SetCaption(const engine::Handle<engine::Button>& button, const char* term) 
     if (engine::Text* caption = button->caption()) caption->SetText(GameLocalize::GetText(term));
 }
 
+void Bind(const engine::Handle<engine::Button>& button, const engine::Delegate<void()>& call) {
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(call);
+}
+
+void AddMoney(int amount, const char* source) {
+    if (amount == 0) return;
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    DataUtility::Source = source;
+    record.SetMoney(record.Money() + amount);
+}
+
+// The way out of a result popup: through an interstitial when one is ready, whose answer,
+// whatever it is, leads on; at once otherwise.
+void ExitThroughInterstitial(const char* location, std::function<void()> wayOut) {
+    AdsManager& ads = AdsManager::Instance();
+    if (!ads.IsInterstitialAdReady()) {
+        if (wayOut) wayOut();
+        return;
+    }
+    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.15f, false);
+    GameAnalytics::Instance().AdsImpression(AnalyticsConstants::interstitial, location);
+    std::string where = location;
+    ads.ShowInterstitial([where, wayOut = std::move(wayOut)](AdsCallbackType) {
+        AdsManager::Instance().LoadInterstitialAds();
+        GameAnalytics::Instance().AdsComplete(AnalyticsConstants::interstitial, where);
+        if (wayOut) wayOut();
+    });
+}
+
 }  // namespace
 
+// ---- victory ----
+
+void PopupVictory::Awake() {
+    Panel::Awake();
+    Bind(buttonX2Reward, engine::Delegate<void()>::Bind(this, &PopupVictory::ClickX2Reward));
+    Bind(buttonContinue, engine::Delegate<void()>::Bind(this, &PopupVictory::ClickContinue));
+}
+
 void PopupVictory::Open(int gold, int exp, std::function<void()> onContinue) {
+    // A reopening over an unpaid win pays that win first: nothing earned is dropped.
+    Pay();
     bonusCoin = gold;
+    originalCoin = gold;
     bonusExp = exp;
     cbContinue = std::move(onContinue);
+    watchedCount = 0;
+    paid = false;
+    ++openingId;
     ShowText(textBonusCoin, std::to_string(gold));
     ShowText(textBonusExp, std::to_string(exp));
-    HideText(textBestScore);
-    shownBestScore.clear();
     ShowText(textTitle, GameLocalize::GetText("VICTORY"));
     ShowText(labelCoin, GameLocalize::GetText("ui/item_name_0_0"));
     ShowText(labelExp, GameLocalize::GetText("ui/item_name_1_0"));
     SetCaption(buttonContinue, "CONTINUE");
-    // Paid at once: a reward waiting for a delay is lost when the player leaves before it.
-    PlayerRoammingData& record = DataUtility::RoammingData();
-    if (gold != 0) {
-        DataUtility::Source = kCampaignSource;
-        record.SetMoney(record.Money() + gold);
-    }
-    if (exp != 0) {
-        DataUtility::Source = kCampaignSource;
-        record.SetExp(record.Exp() + exp);
-    }
-    DataUtility::RequestSaveRoamingData(true);
-    if (buttonContinue) {
-        buttonContinue->onClick.RemoveAllListeners();
-        buttonContinue->onClick.AddListener(engine::Delegate<void()>::Bind(this, &PopupVictory::ClickContinue));
-    }
     SetActive(true);
+    RefreshX2Button();
+    if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->ShowFirework();
+    HideText(textBestScore);
+    shownBestScore.clear();
+    if (paymentRoutine) StopCoroutine(paymentRoutine);
+    paymentRoutine = StartCoroutine(IEDelayedPayment());
 }
 
 void PopupVictory::ShowBestScore(const std::string& text) {
@@ -77,12 +121,77 @@ void PopupVictory::ShowBestScore(const std::string& text) {
     ShowText(textBestScore, text);
 }
 
-void PopupVictory::ClickContinue() { Run(cbContinue); }
+engine::Routine PopupVictory::IEDelayedPayment() {
+    co_await engine::WaitForSeconds(kPaymentDelay);
+    Pay();
+}
+
+void PopupVictory::Pay() {
+    if (paid) return;
+    paid = true;
+    AddMoney(originalCoin, AnalyticsConstants::campaign);
+    if (bonusExp != 0) {
+        PlayerRoammingData& record = DataUtility::RoammingData();
+        DataUtility::Source = AnalyticsConstants::campaign;
+        record.SetExp(record.Exp() + bonusExp);
+    }
+    DataUtility::RequestSaveRoamingData(true);
+}
+
+void PopupVictory::RefreshX2Button() {
+    if (!buttonX2Reward) return;
+    buttonX2Reward->gameObject()->SetActive(watchedCount == 0 && AdsManager::Instance().IsRewardedAdReady());
+}
+
+void PopupVictory::ClickX2Reward() {
+    AdsManager& ads = AdsManager::Instance();
+    if (watchedCount > 0 || !ads.IsRewardedAdReady()) return;
+    GameAnalytics::Instance().AdsImpression(AnalyticsConstants::reward_video, AnalyticsConstants::campaign);
+    // The ad may answer after this popup is gone, or opened again for another win.
+    engine::Handle<PopupVictory> self(this);
+    const int opening = openingId;
+    ads.ShowRewardedAd([self, opening](AdsCallbackType result) {
+        AdsManager::Instance().LoadRewardAds();
+        if (PopupVictory* popup = self.Get()) popup->HandleRewardedAd(opening, result);
+    });
+}
+
+void PopupVictory::HandleRewardedAd(int opening, AdsCallbackType result) {
+    if (result != AdsCallbackType::Finished) return;
+    GameAnalytics::Instance().AdsComplete(AnalyticsConstants::reward_video, AnalyticsConstants::campaign);
+    if (opening != openingId || watchedCount > 0) return;
+    // The win's own coins come with the payment; the ad adds them once more, whenever it ends.
+    AddMoney(originalCoin, AnalyticsConstants::campaign);
+    bonusCoin *= 2;
+    ShowText(textBonusCoin, std::to_string(bonusCoin));
+    ++watchedCount;
+    RefreshX2Button();
+    DataUtility::RequestSaveRoamingData(true);
+}
+
+void PopupVictory::ClickContinue() {
+    Pay();
+    std::function<void()> wayOut = Take(cbContinue);
+    if (watchedCount == 0) ExitThroughInterstitial(AnalyticsConstants::victory, std::move(wayOut));
+    else if (wayOut) wayOut();
+}
+
+void PopupVictory::OnEnable() {
+    // A result never holds the battle, whatever the scene's panel settings say.
+    isPauseGame = false;
+    Panel::OnEnable();
+    RefreshX2Button();
+}
 
 void PopupVictory::OnDisable() {
     Panel::OnDisable();
-    if (buttonContinue) buttonContinue->onClick.RemoveAllListeners();
+    if (paymentRoutine) StopCoroutine(paymentRoutine);
+    paymentRoutine = {};
+    // Leaving by any other way than continue still pays.
+    Pay();
 }
+
+// ---- defeat ----
 
 void PopupDefeat::Open(const std::string& hint, std::function<void()> onAgain, std::function<void()> onContinue) {
     HideText(textBestScore);
@@ -108,22 +217,65 @@ void PopupDefeat::Bind(std::function<void()> onAgain, std::function<void()> onCo
     ShowText(textTitle, GameLocalize::GetText("DEFEAT"));
     SetCaption(buttonAgain, "AGAIN");
     SetCaption(buttonContinue, "CONTINUE");
-    if (buttonAgain) {
-        buttonAgain->onClick.RemoveAllListeners();
-        buttonAgain->onClick.AddListener(engine::Delegate<void()>::Bind(this, &PopupDefeat::ClickAgain));
-    }
-    if (buttonContinue) {
-        buttonContinue->onClick.RemoveAllListeners();
-        buttonContinue->onClick.AddListener(engine::Delegate<void()>::Bind(this, &PopupDefeat::ClickContinue));
-    }
+    ::Bind(buttonAgain, engine::Delegate<void()>::Bind(this, &PopupDefeat::ClickAgain));
+    ::Bind(buttonContinue, engine::Delegate<void()>::Bind(this, &PopupDefeat::ClickContinue));
     SetActive(true);
 }
 
-void PopupDefeat::ClickAgain() { Run(cbAgain); }
-void PopupDefeat::ClickContinue() { Run(cbContinue); }
+void PopupDefeat::ClickAgain() {
+    std::function<void()> again = Take(cbAgain);
+    ExitThroughInterstitial(AnalyticsConstants::defeat, std::move(again));
+}
+
+void PopupDefeat::ClickContinue() {
+    std::function<void()> wayOut = Take(cbContinue);
+    if (wayOut) wayOut();
+}
+
+engine::Routine PopupDefeat::DelayedShowFX() {
+    co_await engine::WaitForSeconds(kEmberDelay);
+    if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->ShowFireEmber();
+}
+
+void PopupDefeat::OnEnable() {
+    isPauseGame = false;
+    Panel::OnEnable();
+    fxRoutine = StartCoroutine(DelayedShowFX());
+}
 
 void PopupDefeat::OnDisable() {
     Panel::OnDisable();
+    if (fxRoutine) StopCoroutine(fxRoutine);
+    fxRoutine = {};
     if (buttonAgain) buttonAgain->onClick.RemoveAllListeners();
     if (buttonContinue) buttonContinue->onClick.RemoveAllListeners();
+}
+
+// ---- Olympus ----
+
+void PopupOlympusResult::Awake() {
+    Panel::Awake();
+    ::Bind(buttonContinue, engine::Delegate<void()>::Bind(this, &PopupOlympusResult::ClickContinue));
+}
+
+void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
+    if (gameObject()->activeSelf()) return;
+    AddMoney(coinCount, AnalyticsConstants::olympus);
+    DataUtility::RequestSaveRoamingData(true);
+    leaving = false;
+    SetActive(true);
+    ShowText(textCoin, std::to_string(coinCount));
+    if (textNewBestScore) textNewBestScore->SetActive(isNewBestScore);
+}
+
+void PopupOlympusResult::ClickContinue() {
+    if (leaving) return;
+    leaving = true;
+    ExitThroughInterstitial(AnalyticsConstants::olympus,
+                            [] { engine::SceneManager::LoadScene(SceneNameConstants::Menu); });
+}
+
+void PopupOlympusResult::OnEnable() {
+    isPauseGame = false;
+    Panel::OnEnable();
 }

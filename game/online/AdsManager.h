@@ -7,7 +7,8 @@
 #include "game/online/AdsTypes.h"
 #include "game/online/IAds.h"
 
-// The ad layer: the ad-network wrappers behind one interface.
+// The ad layer: the ad-network wrappers behind one interface. Every show that reaches a wrapper
+// ends in exactly one result, announced on the bus (AdsShowComplete) before the caller hears it.
 class AdsManager : public Singleton<AdsManager> {
 public:
     // The parameter of AdsShowComplete.
@@ -21,12 +22,46 @@ public:
         ::AdsCallbackType AdsCallbackType = ::AdsCallbackType::Failed;
     };
 
-    // Lets go of the old wrappers and sets up the network with the start-up object's app key.
+    // The network the layer loads from; a desktop build has only the stub.
+    static constexpr ::AdsType kLiveNetwork = ::AdsType::StubAds;
+
+    // Lets go of the old wrappers and sets up the live network with the start-up object's app key.
     void Init();
-    void LoadRewardAds(AdsPlacementType placement = AdsPlacementType::DEFAULT, const AdsResultCallback& callback = {});
-    void LoadInterstitialAds(AdsPlacementType placement = AdsPlacementType::DEFAULT,
-                             const AdsResultCallback& callback = {});
+    // A new wrapper of that network; none for one this build cannot speak to.
+    static std::unique_ptr<IAds> GetAds(AdsType type);
+
+    bool IsRewardedAdReady() { return CanShowAds(AdsPlacementType::DEFAULT, ShowAdsType::RewardVideo); }
+    bool IsInterstitialAdReady() { return CanShowAds(AdsPlacementType::DEFAULT, ShowAdsType::Interstitial); }
+    bool CanShowAds(AdsPlacementType placement, ShowAdsType kind);
+
+    void ShowRewardedAd(const AdsResultCallback& callback) {
+        ShowAds(AdsPlacementType::DEFAULT, ShowAdsType::RewardVideo, callback);
+    }
+    void ShowInterstitial(const AdsResultCallback& callback) {
+        ShowAds(AdsPlacementType::DEFAULT, ShowAdsType::Interstitial, callback);
+    }
+    // Failed at once, with no bus event, when no wrapper can show one.
+    void ShowAds(AdsPlacementType placement, ShowAdsType kind, const AdsResultCallback& callback);
+
+    void LoadRewardAds() { RequestAds(AdsPlacementType::DEFAULT, ShowAdsType::RewardVideo, kLiveNetwork, {}); }
+    void LoadInterstitialAds() { RequestAds(AdsPlacementType::DEFAULT, ShowAdsType::Interstitial, kLiveNetwork, {}); }
+    // Dropped without a word when no wrapper of that network is in the list.
+    void RequestAds(AdsPlacementType placement, ShowAdsType kind, AdsType type, const AdsResultCallback& callback);
+    void RequestAllAds(AdsPlacementType placement, ShowAdsType kind, const AdsResultCallback& callback);
+    void HideAds(AdsPlacementType placement, ShowAdsType kind, const AdsResultCallback& callback);
+
+    IAds* GetAdsReady(AdsPlacementType placement, ShowAdsType kind);
+    IAds* GetAdsFromType(AdsType type);
+    int CountAds() const { return static_cast<int>(adsList.size()); }
+    // Appends a wrapper after the live one (a test network, say).
+    void AddAds(std::unique_ptr<IAds> ads);
+    void RemoveAds(IAds* ads);
+    // Lets go of every wrapper.
+    void Clear();
+    static bool IsEditor() { return false; }
 
 private:
+    std::string ListText() const;
+
     std::vector<std::unique_ptr<IAds>> adsList;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
@@ -13,7 +14,13 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/PopupDefeat.h"
+#include "game/battle/PopupOlympusResult.h"
 #include "game/battle/PopupVictory.h"
+#include "game/online/AdsManager.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/online/GameAnalytics.h"
+#include "game/ui/UIEffectContextRenderer.h"
+#include "harness/TestAds.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/GameLocalize.h"
@@ -149,6 +156,8 @@ TEST_F(EndOfBattleTest, EachWinPaysTheRewardOfTheRecordAsItWasBeforeIt) {
         const int exp = record->Exp();
         const int plays = Plays(c.difficulty, c.stage);
         Battle(c.difficulty, c.stage)->ShowFinishResult(true);
+        EXPECT_EQ(record->Money(), money);  // the popup pays a second after it opens
+        StepSeconds(PopupVictory::kPaymentDelay + 0.1);
 
         ASSERT_TRUE(victory->gameObject()->activeSelf());
         EXPECT_FALSE(defeat->gameObject()->activeSelf());
@@ -467,5 +476,214 @@ TEST_F(ResultPopupsTest, ContinueAfterAWinReturnsToTheMenu) {
     input.Frames(3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
 }
+
+
+TEST_F(EndOfBattleTest, AFirstWinReportsTheStageUnlockedUnderItsAnalyticsName) {
+    EXPECT_EQ(AnalyticsConstants::GetStageName(12, static_cast<int>(DifficultyType::NORMAL)), "12_1");
+    EXPECT_EQ(AnalyticsConstants::GetStageName(3, static_cast<int>(DifficultyType::NONE)), "3_-1");
+    LogCapture log;
+    Battle(DifficultyType::NORMAL, 12)->ShowFinishResult(true);
+    Battle(DifficultyType::NORMAL, 12)->ShowFinishResult(true);
+    EXPECT_EQ(log.Count("[Analytics] Event level_unlocked level_name=12_1"), 1u);
+    EXPECT_EQ(log.Count(std::string(kLevelEnd) + " level_name=12_1 success=victory"), 2u);
+    std::string written;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(GameAnalytics::LogFilePath(), written));
+    EXPECT_NE(written.find(R"("event":"level_unlocked","params":{"level_name":"12_1"})"), std::string::npos);
+}
+
+// ---- h21c ----
+// The result popups of the battle scene, clicked through the window's input, over an ad network
+// of the test's own where a test asks for one.
+class ResultPaymentTest : public ResultPopupsTest {
+protected:
+    void SetUp() override {
+        ResultPopupsTest::SetUp();
+        record = &DataUtility::RoammingData();
+        money = record->Money();
+        exp = record->Exp();
+    }
+    void TearDown() override {
+        AdsManager::Instance().Clear();
+        ResultPopupsTest::TearDown();
+    }
+    PopupVictory* Victory() { return ui->popupVictory.Get(); }
+    bool X2Shown() { return Victory()->buttonX2Reward->gameObject()->activeInHierarchy(); }
+    static constexpr const char* kContinue = "BattleUI/Results/PopupVictory/Box/Button - Continue";
+    static constexpr const char* kX2 = "BattleUI/Results/PopupVictory/Box/Button - X2";
+
+    PlayerRoammingData* record = nullptr;
+    int money = 0;
+    int exp = 0;
+};
+
+// However the player leaves, the win's 120 coins and 40 experience arrive once.
+TEST_F(ResultPaymentTest, TheVictoryIsPaidOnceWhicheverWayThePlayerLeaves) {
+    struct Case {
+        const char* name;
+        double waitBeforeContinue;
+    };
+    const Case cases[] = {{"after the delayed payment", 1.2}, {"before it", 0.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = record->Money();
+        const int beforeExp = record->Exp();
+        int continues = 0;
+        Victory()->Open(120, 40, [&] { ++continues; });
+        hellas::test::InputScript input(world());
+        input.Frames(1);
+        EXPECT_FALSE(X2Shown());  // no rewarded ad on a desktop
+        StepSeconds(c.waitBeforeContinue);
+        EXPECT_TRUE(input.Click(kContinue));
+        EXPECT_TRUE(input.Click(kContinue));  // a second click goes nowhere
+        StepSeconds(2.0);
+        EXPECT_EQ(continues, 1);
+        EXPECT_EQ(record->Money() - before, 120);
+        EXPECT_EQ(record->Exp() - beforeExp, 40);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        Victory()->SetActive(false);
+        EXPECT_EQ(record->Money() - before, 120);
+    }
+}
+
+TEST_F(ResultPaymentTest, AResultPopupNeverPausesTheGameWhateverItsPanelSettings) {
+    Victory()->isPauseGame = true;
+    Victory()->delayPause = 0.2f;
+    ui->popupDefeat->isPauseGame = true;
+    ui->popupDefeat->delayPause = 0.2f;
+    Victory()->Open(10, 1, {});
+    StepSeconds(0.5);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Victory()->SetActive(false);
+    ui->popupDefeat->Open("hint", {}, {});
+    StepSeconds(0.5);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// x2 adds the win's coins once more, whether the ad ends before or after the delayed payment.
+TEST_F(ResultPaymentTest, AWatchedAdDoublesTheCoinsOnceAndContinueThenSkipsTheInterstitial) {
+    for (double wait : {0.1, 1.5}) {
+        SCOPED_TRACE(wait);
+        hellas::test::TestAdsScope network;
+        network.shared.rewardReady = network.shared.interstitialReady = true;
+        const int before = record->Money();
+        int continues = 0;
+        Victory()->Open(120, 40, [&] { ++continues; });
+        hellas::test::InputScript input(world());
+        input.Frames(1);
+        ASSERT_TRUE(X2Shown());
+        StepSeconds(wait);
+        LogCapture log;
+        EXPECT_TRUE(input.Click(kX2));
+        EXPECT_EQ(Victory()->textBonusCoin->text, "240");
+        EXPECT_FALSE(X2Shown());
+        EXPECT_EQ(log.Count("[Analytics] Event ads_impression content_type=reward_video location=campaign"), 1u);
+        EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=reward_video location=campaign"), 1u);
+        StepSeconds(1.5);
+        EXPECT_EQ(record->Money() - before, 240);
+        EXPECT_TRUE(input.Click(kContinue));
+        EXPECT_EQ(continues, 1);
+        EXPECT_EQ(network.shared.shows, std::vector<ShowAdsType>{ShowAdsType::RewardVideo});
+        EXPECT_EQ(record->Money() - before, 240);
+        Victory()->SetActive(false);
+    }
+}
+
+TEST_F(ResultPaymentTest, ASkippedAdPaysNothingAndKeepsTheOffer) {
+    hellas::test::TestAdsScope network;
+    network.shared.rewardReady = true;
+    network.shared.result = AdsCallbackType::Skipped;
+    Victory()->Open(120, 40, {});
+    hellas::test::InputScript input(world());
+    input.Frames(1);
+    LogCapture log;
+    EXPECT_TRUE(input.Click(kX2));
+    StepSeconds(1.5);
+    EXPECT_EQ(record->Money() - money, 120);
+    EXPECT_EQ(Victory()->textBonusCoin->text, "120");
+    EXPECT_TRUE(X2Shown());
+    EXPECT_EQ(log.Count("[Analytics] Event ads_complete"), 0u);
+}
+
+// The interstitial's answer, whatever it is, leads on; "again" waits for it, "continue" does not.
+TEST_F(ResultPaymentTest, AReadyInterstitialStandsBeforeTheWayOut) {
+    hellas::test::TestAdsScope network;
+    network.shared.interstitialReady = true;
+    network.shared.answerAtOnce = false;
+    int continues = 0;
+    Victory()->Open(120, 40, [&] { ++continues; });
+    hellas::test::InputScript input(world());
+    input.Frames(1);
+    LogCapture log;
+    EXPECT_TRUE(input.Click(kContinue));
+    EXPECT_EQ(continues, 0);
+    EXPECT_EQ(log.Count("[Analytics] Event ads_impression content_type=interstitial location=victory"), 1u);
+    ASSERT_TRUE(network.shared.Answer(AdsCallbackType::Failed));
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=victory"), 1u);
+    EXPECT_EQ(record->Money() - money, 120);
+    Victory()->SetActive(false);
+
+    int again = 0;
+    continues = 0;
+    ui->popupDefeat->Open("hint", [&] { ++again; }, [&] { ++continues; });
+    input.Frames(1);
+    EXPECT_TRUE(input.Click("BattleUI/Results/PopupDefeat/Box/Button - Again"));
+    EXPECT_EQ(again, 0);
+    ASSERT_TRUE(network.shared.Answer(AdsCallbackType::Finished));
+    EXPECT_EQ(again, 1);
+    EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=defeat"), 1u);
+    ui->popupDefeat->Open("hint", [&] { ++again; }, [&] { ++continues; });
+    input.Frames(1);
+    EXPECT_TRUE(input.Click("BattleUI/Results/PopupDefeat/Box/Button - Continue"));
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(network.shared.shows.size(), 2u);
+}
+
+TEST_F(ResultPaymentTest, TheResultEffectsPlayOnTheOverlay) {
+    UIEffectContextRenderer* effects = UIEffectContextRenderer::Current();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->pfxFirework);
+    ASSERT_TRUE(effects->pfxFireEmber);
+    Victory()->Open(120, 40, {});
+    EXPECT_TRUE(effects->pfxFirework->isPlaying());
+    Victory()->SetActive(false);
+    effects->StopEffect();
+    ui->popupDefeat->Open("hint", {}, {});
+    StepSeconds(0.5);
+    EXPECT_FALSE(effects->pfxFireEmber->isPlaying());
+    StepSeconds(0.7);
+    EXPECT_TRUE(effects->pfxFireEmber->isPlaying());
+    // Closed before its second, the defeat shows no embers.
+    effects->StopEffect();
+    ui->popupDefeat->SetActive(false);
+    ui->popupDefeat->Open("hint", {}, {});
+    StepSeconds(0.5);
+    ui->popupDefeat->SetActive(false);
+    StepSeconds(1.0);
+    EXPECT_FALSE(effects->pfxFireEmber->isPlaying());
+}
+
+TEST_F(ResultPaymentTest, TheOlympusResultPaysOnceAndContinueGoesToTheMenu) {
+    PopupOlympusResult* olympus = ui->popupOlympusResult.Get();
+    ASSERT_NE(olympus, nullptr);
+    LogCapture log;
+    record->MapUserRomaingData().SetBestScoreOlumpusMode(60);
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    controller->SetCollectedCoin(75);
+    controller->CompleteGame();
+    BattlefieldController::ModeIndex = -1;
+    olympus->Open(75, true);
+    EXPECT_EQ(record->MapUserRomaingData().BestScoreOlumpusMode(), 75);
+    EXPECT_EQ(record->Money() - money, 75);
+    EXPECT_EQ(log.Count("[Analytics] Event earn_currency source=olympus"), 1u);
+    EXPECT_EQ(olympus->textCoin->text, "75");
+    EXPECT_TRUE(olympus->textNewBestScore->activeSelf());
+    hellas::test::InputScript input(world());
+    input.Frames(1);
+    EXPECT_TRUE(input.Click("BattleUI/Results/PopupOlympusResult/Box/Button - Continue"));
+    input.Frames(3);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
+}
+// ---- end h21c ----
 
 }  // namespace

@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/frame/Log.h"
 #include "game/online/GameAnalytics.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/text/StringFormat.h"
+#include "game/frame/GameSetup.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/player/PlayerDataFixture.h"
 #include "harness/EngineFixture.h"
 
 namespace {
 
-class GameAnalyticsTest : public ::testing::Test {
+// Over a data folder of the test's own, where the analytics log goes.
+class GameAnalyticsTest : public hellas::test::EngineFixture {
 protected:
     void SetUp() override {
+        EngineFixture::SetUp();
         Log::isShowLog = true;
         analytics.canLogEvent = true;
     }
@@ -57,6 +67,60 @@ TEST_F(GameAnalyticsTest, NothingIsSentWhileLoggingIsOffOrForANullValue) {
     analytics.LogCurrencyChange("exp", std::nullopt, 0, 10);
     EXPECT_TRUE(log.lines().empty());
     analytics.SetCanLogEvent(true);
+}
+
+
+// One JSON object a line in the data folder, in the order the reports were made.
+TEST_F(GameAnalyticsTest, ReportsAreWrittenToTheAnalyticsLogAsJsonLines) {
+    analytics.LevelUnlock(AnalyticsConstants::GetStageName(12, 1));
+    analytics.OlympusEnd("0", 12.5, 30);
+    analytics.LogUserProperty(AnalyticsConstants::coin, std::int64_t{400});
+    analytics.AdsImpression(AnalyticsConstants::interstitial, AnalyticsConstants::victory);
+    analytics.LogEvent("quote\"and\nnewline");
+    std::string written;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(engine::FileSystem::Combine(dataDir(), "analytics.jsonl"), written));
+    std::istringstream in(written);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["event"], "level_unlocked");
+    EXPECT_EQ(lines[0]["params"]["level_name"], "12_1");
+    EXPECT_EQ(lines[1]["event"], "olympus_end");
+    EXPECT_EQ(lines[1]["params"]["level_name"], "0");
+    EXPECT_EQ(lines[1]["params"]["time"], 12.5);
+    EXPECT_EQ(lines[1]["params"]["score"], 30);
+    EXPECT_EQ(lines[2]["user_property"], "金币");
+    EXPECT_EQ(lines[2]["value"], "400");
+    EXPECT_EQ(lines[3]["params"]["content_type"], "interstitial");
+    EXPECT_EQ(lines[3]["params"]["location"], "victory");
+    EXPECT_EQ(lines[4]["event"], "quote\"and\nnewline");
+    for (const auto& line : lines) EXPECT_TRUE(line["time"].is_number_integer());
+}
+
+class AnalyticsSwitchTest : public hellas::test::PlayerDataFixture {};
+
+// The start-up sequence turns analytics off in test mode or with the log shown: nothing reaches
+// the analytics log then.
+TEST_F(AnalyticsSwitchTest, NothingIsWrittenInTestModeOrWithTheLogShown) {
+    struct Case {
+        bool isTest;
+        bool showLog;
+        bool written;
+    };
+    const Case cases[] = {{true, false, false}, {false, true, false}, {true, true, false}, {false, false, true}};
+    MakeScene(true);
+    const std::string path = GameAnalytics::LogFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::Format("test {0} log {1}", c.isTest, c.showLog));
+        engine::FileSystem::Delete(path);
+        setup->SetIsTest(c.isTest);
+        setup->showLog = c.showLog;
+        setup->InitFirebase();
+        GameAnalytics::Instance().LevelUnlock("12_1");
+        GameAnalytics::Instance().LogUserProperty("exp", std::int64_t{3});
+        EXPECT_EQ(engine::FileSystem::Exists(path), c.written);
+    }
+    GameAnalytics::Instance().canLogEvent = true;
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ protected:
     }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
+        // The analytics log lives there too and has nothing to do with the save.
+        for (const auto& e : fs::directory_iterator(dataDir()))
+            if (e.path().filename() != GameAnalytics::kLogFileName) names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
