@@ -102,7 +102,10 @@ void BattlefieldController::OnEnable() {
 
 void BattlefieldController::OnDisable() { GameSetup::IsInBattle = false; }
 
-void BattlefieldController::Start() { StartCoroutine(StartBattle()); }
+void BattlefieldController::Start() {
+    // A battle ended before its first frame (a developer's or a test's end) is not opened again.
+    if (!isEndGame) StartCoroutine(StartBattle());
+}
 
 void BattlefieldController::Update() {
     timeElapsed += engine::Time::deltaTime();

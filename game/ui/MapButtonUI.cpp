@@ -1,5 +1,6 @@
 #include "game/ui/MapButtonUI.h"
 
+#include "game/data/ConvertData.h"
 #include "game/frame/GameLocalize.h"
 
 HELLAS_REGISTER_COMPONENT(MapButtonUI, engine::Component)
@@ -9,7 +10,7 @@ void MapButtonUI::Awake() {
 }
 
 void MapButtonUI::SetData(int typeCurrent, int stage_, bool isComplete, bool canPlay_, std::function<void(int)> onClick_) {
-    if (stageLb) stageLb->SetText(GameLocalize::StringFormat("{0} {1}", GameLocalize::GetText("STAGE"), stage_));
+    if (stageLb) stageLb->SetText(GameLocalize::StringFormat("{0} {1}", ConvertData::ToUpperInvariant(GameLocalize::GetText("STAGE")), stage_));
     canPlay = canPlay_;
     onClick = std::move(onClick_);
     stage = stage_;
