@@ -235,10 +235,14 @@ void SlingCamera::MoveCameraToZone(float normalized, std::function<void()> onArr
         if (onArrived) onArrived();
         return;
     }
-    StartCoroutine(IEMoveCameraToZone(zone, std::move(onArrived)));
+    std::function<void()> replaced = std::move(moveArrived_);
+    moveArrived_ = std::move(onArrived);
+    StopCoroutine(move_);
+    move_ = StartCoroutine(IEMoveCameraToZone(zone));
+    if (replaced) replaced();
 }
 
-engine::Routine SlingCamera::IEMoveCameraToZone(float normalized, std::function<void()> onArrived) {
+engine::Routine SlingCamera::IEMoveCameraToZone(float normalized) {
     for (;;) {
         const float position = GetNormalizedPosition();
         if (std::fabs(position - normalized) <= ZoneReachedDistance) break;
@@ -246,6 +250,8 @@ engine::Routine SlingCamera::IEMoveCameraToZone(float normalized, std::function<
         SetNormalizedPosition(position + (normalized - position) * t);
         co_await engine::NextFrame();
     }
+    std::function<void()> onArrived = std::move(moveArrived_);
+    moveArrived_ = nullptr;
     if (onArrived) onArrived();
 }
 

@@ -71,7 +71,8 @@ public:
     engine::GameObject* OnTopUIPanel() const;
 
     // Both forms glide the strip to a target clamped to 0..1, so the move always ends and
-    // `onArrived` always runs.
+    // `onArrived` always runs. One move at a time: a new one takes over the strip, and the move it
+    // replaces calls back at once rather than never.
     void MoveCameraToZone(float normalized, std::function<void()> onArrived = {});
     void MoveCameraToZone(const engine::Vector3& position, std::function<void()> onArrived = {});
     // The zone of a world position: 0 at the player's castle, 1 at the enemy's, clamped to 0..1.
@@ -97,7 +98,7 @@ protected:
 
 private:
     void SetUpView();
-    engine::Routine IEMoveCameraToZone(float normalized, std::function<void()> onArrived);
+    engine::Routine IEMoveCameraToZone(float normalized);
     void HandleCastSpell0() { HandleCastSpell(0); }
     void HandleCastSpell1() { HandleCastSpell(1); }
     void HandleCastSpell2() { HandleCastSpell(2); }
@@ -108,4 +109,6 @@ private:
     engine::Handle<engine::Camera> cam_;
     float scrWOffset_ = 0.0f;
     float overlayDeltaX_ = 0.0f;
+    engine::RoutineHandle move_;
+    std::function<void()> moveArrived_;
 };
