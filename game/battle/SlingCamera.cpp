@@ -238,7 +238,11 @@ void SlingCamera::MoveCameraToZone(float normalized, std::function<void()> onArr
     std::function<void()> replaced = std::move(moveArrived_);
     moveArrived_ = std::move(onArrived);
     StopCoroutine(move_);
-    move_ = StartCoroutine(IEMoveCameraToZone(zone));
+    // The glide's first step may arrive and call back at once, and that callback may start the
+    // next move: only the newest move's routine is kept.
+    const std::uint64_t serial = ++moveSerial_;
+    engine::RoutineHandle handle = StartCoroutine(IEMoveCameraToZone(zone));
+    if (serial == moveSerial_) move_ = handle;
     if (replaced) replaced();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -111,4 +112,5 @@ private:
     float overlayDeltaX_ = 0.0f;
     engine::RoutineHandle move_;
     std::function<void()> moveArrived_;
+    std::uint64_t moveSerial_ = 0;
 };

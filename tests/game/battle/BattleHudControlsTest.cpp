@@ -243,6 +243,15 @@ TEST_F(BattleHudTest, MoveCameraToZoneEndsEvenForATargetPastTheStrip) {
     StepSeconds(3.0);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_NEAR(sling->GetNormalizedPosition(), 0.5f, 0.011f);
+    // Already there: the callback runs at once, and the move it starts is the one a later
+    // move replaces.
+    int chained = 0;
+    sling->MoveCameraToZone(0.5f, [&] { sling->MoveCameraToZone(1.0f, [&] { ++chained; }); });
+    sling->MoveCameraToZone(0.0f, [&] { ++chained; });
+    EXPECT_EQ(chained, 1);
+    StepSeconds(3.0);
+    EXPECT_EQ(chained, 2);
+    EXPECT_NEAR(sling->GetNormalizedPosition(), 0.0f, 0.011f);
 }
 
 // The speed toggle as the scene lays it out; the player's record is made anew for each test.
