@@ -1,7 +1,5 @@
 #include "game/battle/OverlayPanel.h"
 
-#include "game/battle/SlingCamera.h"
-
 HELLAS_REGISTER_COMPONENT(OverlayPanel, engine::Component)
 
 void OverlayPanel::OnBeginDrag(engine::PointerEventData&) { DeltaValue = engine::Vector2::zero; }
@@ -14,7 +12,3 @@ void OverlayPanel::OnDrag(engine::PointerEventData& data) {
 
 void OverlayPanel::OnEndDrag(engine::PointerEventData&) { DeltaValue = engine::Vector2::zero; }
 
-void OverlayPanel::OnScroll(engine::PointerEventData& data, engine::Vector2 scrollDelta) {
-    SlingCamera* sling = SlingCamera::Instance();
-    if (engine::ScrollRect* strip = sling ? sling->scrollRect.Get() : nullptr) strip->OnScroll(data, scrollDelta);
-}

@@ -6,12 +6,11 @@
 
 // The battle's full-screen UI layer over the battlefield: a tap selects only when the topmost UI
 // object under the pointer carries it, and while it is enabled a drag on it makes the camera look
-// aside. The wheel over it scrolls the camera's strip, as over the strip itself.
+// aside.
 class OverlayPanel : public engine::Component,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,
-                     public engine::IEndDragHandler,
-                     public engine::IScrollHandler {
+                     public engine::IEndDragHandler {
     HELLAS_COMPONENT(OverlayPanel)
 public:
     static void Reflect(engine::TypeBuilder<OverlayPanel>& t) { (void)t; }
@@ -22,7 +21,6 @@ public:
     void OnBeginDrag(engine::PointerEventData& data) override;
     void OnDrag(engine::PointerEventData& data) override;
     void OnEndDrag(engine::PointerEventData& data) override;
-    void OnScroll(engine::PointerEventData& data, engine::Vector2 scrollDelta) override;
 
 protected:
     void OnDisable() override { DeltaValue = engine::Vector2::zero; }

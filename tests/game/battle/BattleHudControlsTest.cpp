@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/ButtonSpeedUp.h"
@@ -211,6 +212,24 @@ TEST_F(BattleHudTest, TheCameraFollowsTheSteeredTroopAndLooksAsideWhileDragged) 
     EXPECT_LT(sling->OverlayDeltaX(), -20.0f) << "a glide, not a jump";
     input->Frames(120);
     EXPECT_NEAR(sling->OverlayDeltaX(), 0.0f, 0.01f);
+}
+
+TEST_F(BattleHudTest, TheMouseWheelOverTheStripSlidesTheView) {
+    SlingCamera* sling = SlingCamera::Instance();
+    ASSERT_NE(sling, nullptr);
+    const float x0 = sling->transform().position().x;
+    input->MoveMouse(*engine::EventSystem::ScreenPointOf(*Find("BattleUI/TopBar/ScrollStrip")));
+    for (int i = 0; i < 3; ++i) {
+        engine::Input::InjectScroll({0, -1});
+        input->Frames(1);
+    }
+    const float after = sling->GetNormalizedPosition();
+    EXPECT_GT(after, 0.05f);
+    EXPECT_LT(after, 0.5f) << "a few notches move the view a little";
+    EXPECT_NEAR(sling->transform().position().x, x0 + (sling->RightLimit() - sling->LeftLimit()) * after, 1e-3f);
+    engine::Input::InjectScroll({0, 10});
+    input->Frames(1);
+    EXPECT_NEAR(sling->GetNormalizedPosition(), 0.0f, 1e-4f) << "the strip stops at the player's end";
 }
 
 TEST_F(BattleHudTest, MoveCameraToZoneEndsEvenForATargetPastTheStrip) {
