@@ -535,6 +535,8 @@ void World::FlushSceneRequests() {
                     if (s.get() != persistent_) old.push_back(s.get());
                 for (Scene* s : old) UnloadSceneNow(s);
                 ProcessDestroyQueue();
+                // A scene left while paused must not freeze the next one; it sets its own speed.
+                time_.timeScale = 1.0f;
             }
             Scene* scene = CreateScene(r.name, r.buildIndex);
             if (r.mode == LoadSceneMode::Single) active_ = scene;

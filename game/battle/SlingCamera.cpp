@@ -8,7 +8,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/abilities/Ability.h"
+#include "game/battle/OverlayPanel.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/Log.h"
 #include "game/ui/JoystickArea.h"
@@ -20,19 +23,88 @@
 HELLAS_REGISTER_COMPONENT(SlingCamera, engine::Component)
 
 void SlingCamera::Reflect(engine::TypeBuilder<SlingCamera>& t) {
-    t.Field("miscLayer", &SlingCamera::miscLayer)
+    t.Field("scrollRect", &SlingCamera::scrollRect)
+        .Field("groundCollider", &SlingCamera::groundCollider)
+        .Field("overlayPanel", &SlingCamera::overlayPanel)
+        .Field("miscLayer", &SlingCamera::miscLayer)
         .Field("joyStickArea", &SlingCamera::joyStickArea)
         .Field("buttonAttack", &SlingCamera::buttonAttack)
         .Field("buttonDropSelection", &SlingCamera::buttonDropSelection)
         .Field("buttonCastSpell", &SlingCamera::buttonCastSpell)
+        .Field("leftSideBlockOffset", &SlingCamera::leftSideBlockOffset)
+        .Field("rightSidelBlockOffset", &SlingCamera::rightSidelBlockOffset)
+        .Field("clampWidthValue", &SlingCamera::clampWidthValue)
         .Field("leftLimit", &SlingCamera::leftLimit)
         .Field("rightLimit", &SlingCamera::rightLimit)
         .Field("NormalizedPosition", &SlingCamera::NormalizedPosition);
 }
 
 void SlingCamera::Start() {
+    SetUpView();
+    if (scrollRect) SetNormalizedPosition(0.0f);
     Listen(true);
     RefreshControlButtons();
+}
+
+void SlingCamera::SetUpView() {
+    cam_.Reset(GetComponent<engine::Camera>());
+    engine::Camera* cam = cam_.Get();
+    if (!cam) return;
+    engine::Transform& tr = transform();
+    float pitch = tr.rotation().eulerAngles().x;
+    if (pitch > 180.0f) pitch -= 360.0f;
+    if (pitch <= 0.0f) tr.Rotate({30.0f, 0.0f, 0.0f});
+    engine::Collider* ground = groundCollider.Get();
+    if (!ground) return;
+    const float depth = tr.position().magnitude();
+    const engine::Vector3 bottomLeft = cam->ScreenToWorldPoint({0.0f, 0.0f, depth});
+    const engine::Vector3 topRight = cam->ScreenToWorldPoint(
+        {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()), depth});
+    scrWOffset_ = (topRight.x - bottomLeft.x) * 0.5f;
+
+    engine::ScrollRect* strip = scrollRect.Get();
+    engine::RectTransform* content = strip ? strip->content.Get() : nullptr;
+    if (!content) return;
+    const engine::Bounds b = ground->bounds();
+    const float screenWidth = cam->WorldToScreenPoint(b.max).x - cam->WorldToScreenPoint(b.min).x;
+    float uiScale = 1.0f;
+    if (OverlayPanel* overlay = overlayPanel.Get())
+        if (auto* canvas = overlay->gameObject()->GetComponentInParent<engine::Canvas>())
+            if (engine::Canvas* root = canvas->rootCanvas()) uiScale = root->transform().lossyScale().x;
+    if (!(uiScale > 0.0f)) uiScale = 1.0f;
+    engine::Vector2 size = content->sizeDelta;
+    size.x = std::fabs(screenWidth) * StripContentFactor / uiScale;
+    content->sizeDelta = size;
+}
+
+float SlingCamera::LeftLimit() const {
+    engine::Collider* ground = groundCollider.Get();
+    return ground ? ground->bounds().min.x + scrWOffset_ + leftSideBlockOffset : leftLimit;
+}
+
+float SlingCamera::RightLimit() const {
+    engine::Collider* ground = groundCollider.Get();
+    return ground ? ground->bounds().max.x - scrWOffset_ - rightSidelBlockOffset : rightLimit;
+}
+
+float SlingCamera::GetNormalizedPosition() const {
+    if (engine::ScrollRect* strip = scrollRect.Get()) return strip->horizontalNormalizedPosition();
+    return NormalizedPosition;
+}
+
+void SlingCamera::SetNormalizedPosition(float value) {
+    NormalizedPosition = value;
+    if (engine::ScrollRect* strip = scrollRect.Get()) strip->SetHorizontalNormalizedPosition(value);
+}
+
+engine::Vector3 SlingCamera::StarPoint() const {
+    if (engine::Collider* ground = groundCollider.Get()) return ground->bounds().min * ConfigConstants::RatioGroundPoint;
+    return {leftLimit, 0.0f, 0.0f};
+}
+
+engine::Vector3 SlingCamera::EndPoint() const {
+    if (engine::Collider* ground = groundCollider.Get()) return ground->bounds().max * ConfigConstants::RatioGroundPoint;
+    return {rightLimit, 0.0f, 0.0f};
 }
 
 void SlingCamera::OnDestroy() { Listen(false); }
@@ -109,14 +181,23 @@ void SlingCamera::Update() {
 }
 
 void SlingCamera::LateUpdate() {
-    const float range = rightLimit - leftLimit;
-    if (Troop* troop = focusingTroop.Get(); troop && range > 0.0f) {
-        const float target = (troop->Position().x - leftLimit) / range;
-        const float t = std::min(1.0f, engine::Time::deltaTime() * FollowFactor);
-        NormalizedPosition = std::clamp(NormalizedPosition + (target - NormalizedPosition) * t, 0.0f, 1.0f);
+    Troop* troop = focusingTroop.Get();
+    OverlayPanel* overlay = overlayPanel.Get();
+    if (overlay && overlay->enabled() != (troop != nullptr)) overlay->SetEnabled(troop != nullptr);
+    const float left = LeftLimit();
+    const float range = RightLimit() - left;
+    const float dt = engine::Time::deltaTime();
+    float position = GetNormalizedPosition();
+    if (troop && range > 0.0f) {
+        const float target = (troop->Position().x - left) / range;
+        const float t = std::min(1.0f, dt * FollowFactor);
+        position = std::clamp(position + (target - position) * t, 0.0f, 1.0f);
+        SetNormalizedPosition(position);
     }
+    const float drag = overlay ? std::clamp(overlay->DeltaValue.x, -clampWidthValue, clampWidthValue) : 0.0f;
+    overlayDeltaX_ += (-drag - overlayDeltaX_) * std::min(1.0f, dt * LookAsideFactor);
     engine::Vector3 p = transform().position();
-    p.x = leftLimit + range * NormalizedPosition;
+    p.x = overlayDeltaX_ + left + range * position;
     transform().SetPosition(p);
 }
 
@@ -131,32 +212,50 @@ float SlingCamera::ZoneOf(const engine::Vector3& position) {
     Castle* mine = UnitSearches::FindAnyCastle(ConfigConstants::TeamIndexAlly, FindTeamFilt::Ally);
     Castle* theirs = UnitSearches::FindAnyCastle(ConfigConstants::TeamIndexEnemy, FindTeamFilt::Ally);
     float zone = 0.0f;
+    // Castles standing on one spot measure nothing: fall back as if one were missing.
     const float between = mine && theirs ? engine::Vector3::Distance(mine->Position(), theirs->Position()) : 0.0f;
     if (between > 0.0f) {
         zone = engine::Vector3::Distance(mine->Position(), position) / between;
     } else {
         zone = (position.x + ConfigConstants::DefaultDistanceCastle) / ZoneWidthWithoutCastles;
     }
-    return std::clamp(zone, 0.0f, 1.0f);
+    return std::isfinite(zone) ? std::clamp(zone, 0.0f, 1.0f) : 0.5f;
 }
 
 void SlingCamera::MoveCameraToZone(const engine::Vector3& position, std::function<void()> onArrived) {
-    const float zone = ZoneOf(position);
+    MoveCameraToZone(ZoneOf(position), std::move(onArrived));
+}
+
+void SlingCamera::MoveCameraToZone(float normalized, std::function<void()> onArrived) {
+    // The strip stops at its ends, so a target past them would never be reached.
+    const float zone = std::isfinite(normalized) ? std::clamp(normalized, 0.0f, 1.0f) : 0.5f;
     if (!isActiveAndEnabled()) {
         // No frames run here to glide in: jump, so the caller's continuation is not lost.
-        NormalizedPosition = zone;
+        SetNormalizedPosition(zone);
         if (onArrived) onArrived();
         return;
     }
-    StartCoroutine(IEMoveCameraToZone(zone, std::move(onArrived)));
+    std::function<void()> replaced = std::move(moveArrived_);
+    moveArrived_ = std::move(onArrived);
+    StopCoroutine(move_);
+    // The glide's first step may arrive and call back at once, and that callback may start the
+    // next move: only the newest move's routine is kept.
+    const std::uint64_t serial = ++moveSerial_;
+    engine::RoutineHandle handle = StartCoroutine(IEMoveCameraToZone(zone));
+    if (serial == moveSerial_) move_ = handle;
+    if (replaced) replaced();
 }
 
-engine::Routine SlingCamera::IEMoveCameraToZone(float normalized, std::function<void()> onArrived) {
-    while (std::fabs(NormalizedPosition - normalized) > ZoneReachedDistance) {
+engine::Routine SlingCamera::IEMoveCameraToZone(float normalized) {
+    for (;;) {
+        const float position = GetNormalizedPosition();
+        if (std::fabs(position - normalized) <= ZoneReachedDistance) break;
         const float t = std::min(1.0f, engine::Time::deltaTime() * ZoneMoveFactor);
-        NormalizedPosition += (normalized - NormalizedPosition) * t;
+        SetNormalizedPosition(position + (normalized - position) * t);
         co_await engine::NextFrame();
     }
+    std::function<void()> onArrived = std::move(moveArrived_);
+    moveArrived_ = nullptr;
     if (onArrived) onArrived();
 }
 

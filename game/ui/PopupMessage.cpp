@@ -36,6 +36,37 @@ void PopupMessage::Open(const std::string& title, const std::string& message, co
     gameObject()->SetActive(true);
 }
 
+void PopupMessage::OpenYesNo(const std::string& title, const std::string& message, const std::string& buttonYesCap,
+                             std::function<void()> onClickYes, const std::string& buttonNoCap,
+                             std::function<void()> onClickNo) {
+    shownText_ = TitleText(title, message);
+    if (textMsg) {
+        textMsg->gameObject()->SetActive(true);
+        textMsg->SetText(shownText_);
+    }
+    if (singleButton) singleButton->gameObject()->SetActive(false);
+    shownCaption_ = (buttonYesCap.empty() ? GameLocalize::GetText("YES") : Upper(buttonYesCap)) + "/" +
+                    (buttonNoCap.empty() ? GameLocalize::GetText("NO") : Upper(buttonNoCap));
+    onClose_ = nullptr;
+    onClickYes_ = std::move(onClickYes);
+    onClickNo_ = std::move(onClickNo);
+    gameObject()->SetActive(true);
+}
+
+void PopupMessage::ClickYes() {
+    std::function<void()> yes = std::move(onClickYes_);
+    onClickYes_ = onClickNo_ = nullptr;
+    if (yes) yes();
+    gameObject()->SetActive(false);
+}
+
+void PopupMessage::ClickNo() {
+    std::function<void()> no = std::move(onClickNo_);
+    onClickYes_ = onClickNo_ = nullptr;
+    if (no) no();
+    gameObject()->SetActive(false);
+}
+
 void PopupMessage::ClickButton() {
     // The callback belongs to this opening; a new opening from inside it keeps its own.
     std::function<void()> onClose = std::move(onClose_);

@@ -21,6 +21,13 @@ public:
     void Open(const std::string& title, const std::string& message, const std::string& buttonCap = {},
               std::function<void()> onClose = {});
 
+    // The question form: yes and no each run their callback and close the popup.
+    void OpenYesNo(const std::string& title, const std::string& message, const std::string& buttonYesCap = {},
+                   std::function<void()> onClickYes = {}, const std::string& buttonNoCap = {},
+                   std::function<void()> onClickNo = {});
+    void ClickYes();
+    void ClickNo();
+
     // "<b>title</b>", with "\nmessage" behind it when there is one.
     static std::string TitleText(const std::string& title, const std::string& message);
 
@@ -34,6 +41,8 @@ protected:
 
 private:
     std::function<void()> onClose_;
+    std::function<void()> onClickYes_;
+    std::function<void()> onClickNo_;
     std::string shownText_;
     std::string shownCaption_;
 };

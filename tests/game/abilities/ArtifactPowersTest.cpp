@@ -162,7 +162,7 @@ TEST_F(ArtifactPowersTest, ChronosWithoutAnEnemyHeadsForTwentyFive) {
 // Needs the army-order buttons and the battle camera's zone move of the HUD work.
 TEST_F(ArtifactPowersTest, ChronosOrdersTheAttackAndMovesTheCamera) {
     BattlefieldController* battle = AddBattlefield();
-    AddBattleHud({"CommandGroup"}, false);
+    AddBattleHud({"CommandGroup", "TopBar"}, false);
     auto* hud = Find("BattleUI")->AddComponent<BattlefieldUIController>();
     hud->commandGroup.Reset(Find("BattleUI/CommandGroup")->GetComponent<CommandButtonGroup>());
     battle->uiController.Reset(hud);

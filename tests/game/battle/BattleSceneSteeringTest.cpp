@@ -66,7 +66,7 @@ TEST_F(BattleSceneSteeringTest, TheSceneWiresTheTapTheSteeringAndTheOrders) {
     ASSERT_NE(battle->UiController(), nullptr);
     CommandButtonGroup* group = battle->UiController()->commandGroup.Get();
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->buttons.size(), 3u);
+    EXPECT_EQ(group->strategyButtons.size(), 3u);
     EXPECT_EQ(group->teamIndex, 1);
 
     // Over the battlefield the overlay is on top; over a button it is not.

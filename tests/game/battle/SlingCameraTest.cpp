@@ -130,7 +130,7 @@ protected:
             rt->sizeDelta = {150, 150};
             rt->SetAnchoredPosition({-200.0f + 200.0f * static_cast<float>(i), 400});
             b->AddComponent<engine::Image>();
-            group->buttons.emplace_back(b->AddComponent<engine::Button>());
+            group->strategyButtons.emplace_back(b->AddComponent<engine::Button>());
         }
         group->teamIndex = 1;
         go->SetActive(true);
