@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "e2e/RunGame.h"
@@ -13,10 +12,15 @@ hellas::test::RunResult Sim(const std::string& args) {
     return RunCommand(std::string("'") + HELLAS_SIM_BINARY + "' " + args);
 }
 
+// The value of a member of the runner's one-line JSON object, without its quotes.
 std::string Field(const std::string& json, const std::string& name) {
-    std::smatch m;
-    const std::regex re("\"" + name + "\": \"?([^,\"}]*)\"?");
-    return std::regex_search(json, m, re) ? m[1].str() : std::string();
+    const std::string key = "\"" + name + "\": ";
+    std::size_t at = json.find(key);
+    if (at == std::string::npos) return {};
+    at += key.size();
+    if (at < json.size() && json[at] == '"') ++at;
+    const std::size_t end = json.find_first_of(",\"}", at);
+    return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {

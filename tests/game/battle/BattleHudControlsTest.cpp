@@ -42,15 +42,20 @@ protected:
         DataUtility::Unload();
         BattlefieldController::StageIndex = 7;
         BattlefieldController::ModeIndex = 0;
+        BattlefieldController::DifficultyIndex = 1;
         ASSERT_TRUE(LoadScene("Battle"));
         AddGround();
         input = std::make_unique<InputScript>(world(), fixedDt);
         Step(2);
+        // The stage's loading panel covers the HUD until the battlefield is there.
+        for (int i = 0; i < 1200 && PanelController::Instance() && PanelController::Instance()->IsLoadingShown(); ++i)
+            Step();
         Listen();
     }
     void TearDown() override {
         BattlefieldController::StageIndex = -1;
         BattlefieldController::ModeIndex = -1;
+        BattlefieldController::DifficultyIndex = -1;
         BattlefieldController::needSaveWhenPause = false;
         DataUtility::FinishWrites();
         DataUtility::Unload();

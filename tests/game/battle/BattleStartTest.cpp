@@ -152,7 +152,7 @@ TEST_F(BattleStartTest, DeerMoveTowardTheMiddleWithinTheCameraEnds) {
         {0.0f, 0, {-24, -18, -12, 12, 18, 24}, {full, full, full, full, full, full}},
         {5.0f, 300, {-19, -13, -7, 7, 13, 19}, {300, 300, 300, full, full, full}},
         // Moved past the other end of the strip: held at the camera's ends.
-        {50.0f, 0, {-30, -30, -26, 26, 30, 30}, {full, full, full, full, full, full}},
+        {60.0f, 0, {-40, -40, -36, 36, 40, 40}, {full, full, full, full, full, full}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
