@@ -12,7 +12,7 @@
 #include "engine/reflect/Serializer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "game/abilities/SpecialArtifact.h"
+#include "game/abilities/ArtifactPower.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/SlingCamera.h"
 #include "game/data/BaseData.h"

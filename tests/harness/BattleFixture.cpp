@@ -51,7 +51,7 @@
 
 #include "engine/render/Screen.h"
 #include "game/data/DataUtility.h"
-#include "game/abilities/SpecialArtifact.h"
+#include "game/abilities/ArtifactPower.h"
 #include "game/data/BaseData.h"
 #include "game/data/ConvertData.h"
 #include "game/data/MagicBookScriptableObject.h"

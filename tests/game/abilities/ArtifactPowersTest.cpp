@@ -8,7 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
-#include "game/abilities/SpecialArtifact.h"
+#include "game/abilities/ArtifactPower.h"
 #include "game/abilities/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"

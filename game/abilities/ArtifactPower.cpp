@@ -1,4 +1,4 @@
-#include "game/abilities/SpecialArtifact.h"
+#include "game/abilities/ArtifactPower.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
-#include "game/abilities/SpecialArtifact.h"
+#include "game/abilities/ArtifactPower.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
