@@ -27,6 +27,7 @@
 #include "game/frame/PathObjectConstants.h"
 #include "harness/BattleFixture.h"
 #include "harness/InputScript.h"
+#include "harness/SideGallery.h"
 
 namespace hellas::test {
 namespace {
@@ -181,14 +182,11 @@ protected:
     float ButtonBrightness(const std::string& file) {
         device->Clear(engine::Color::black);
         Step();
-        std::vector<std::uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        const auto shot = ShootFrame(*device, file);
         device->Present();
-        auto shot = engine::Texture::Create(w, h);
-        std::copy(px.begin(), px.end(), shot->data());
-        std::string error;
-        EXPECT_TRUE(shot->WritePng(file, &error)) << error;
+        if (!shot) return 0.0f;
+        const std::uint8_t* px = shot->data();
+        const int w = shot->width(), h = shot->height();
         const auto rect = button->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_GT(rect.width, 40.0f);
         EXPECT_LE(rect.xMax(), static_cast<float>(w)) << "inside the window";
