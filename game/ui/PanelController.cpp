@@ -2,31 +2,45 @@
 
 #include <algorithm>
 
+#include "game/frame/GameLocalize.h"
 #include "game/frame/InvokeUtility.h"
 #include "game/ui/Panel.h"
 
 HELLAS_REGISTER_COMPONENT(PanelController, engine::Component)
 
 void PanelController::OpenLoading(float hideAfter, bool showMiniLoading) {
-    InvokeUtility::CancelInvoke(this, &PanelController::AutoHideLoading);
+    // A hide still pending from an earlier request would cut this one short.
+    InvokeUtility::CancelInvoke(this, &PanelController::HideLoading);
+    ::PanelLoading* loading = panelLoading.Get();
     if (showMiniLoading) {
-        loading_ = false;
-        miniLoading_ = true;
+        if (loading) loading->Close();
+        if (miniLoading) miniLoading->SetActive(true);
+        if (hideAfter > 0.0f) InvokeUtility::Invoke(this, &PanelController::HideLoading, hideAfter);
     } else {
-        loading_ = true;
-        progress_ = 0.0f;
+        if (miniLoading) miniLoading->SetActive(false);
+        if (loading) loading->Open(hideAfter);
     }
-    if (hideAfter > 0.0f) InvokeUtility::Invoke(this, &PanelController::AutoHideLoading, hideAfter);
 }
 
 void PanelController::HideLoading() {
-    InvokeUtility::CancelInvoke(this, &PanelController::AutoHideLoading);
-    AutoHideLoading();
+    if (miniLoading) miniLoading->SetActive(false);
+    if (::PanelLoading* loading = panelLoading.Get()) loading->Close();
 }
 
-void PanelController::AutoHideLoading() {
-    miniLoading_ = false;
-    loading_ = false;
+void PanelController::OpenPopupNotEnought(const ListBaseItem& items) {
+    ::PopupMessage* popup = popupMessage.Get();
+    if (items.Items().empty() || !popup) return;
+    switch (items.Items().front().ItemType()) {
+        case ItemType::Coin:
+            popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_COIN"), GameLocalize::GetText("NOT_ENOUGHT_COIN_MSG"));
+            break;
+        case ItemType::Exp:
+            // Experience is won in battle; the way there is the menu's to offer.
+            popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_EXP"), GameLocalize::GetText("NOT_ENOUGHT_EXP_MSG"),
+                             GameLocalize::GetText("FIGHT"), onFightForExp, GameLocalize::GetText("LATER"));
+            break;
+        default: break;
+    }
 }
 
 bool PanelController::IsPanelLastStack(const engine::Component* panel) const {

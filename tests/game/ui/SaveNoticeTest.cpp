@@ -46,7 +46,7 @@ TEST_F(SaveNoticeTest, TheMenuShowsOnceWhereADamagedSaveIsKept) {
     EXPECT_EQ(popup->textMsg->text, popup->ShownText());
     hellas::test::InputScript input(world(), fixedDt);
     ASSERT_TRUE(input.Click("PanelController/PopupMessage/Box/Button"));
-    input.Frames(2);
+    input.Frames(30);  // the box shrinks away before the popup closes
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 
     // Coming back to the menu in the same run says nothing more.
