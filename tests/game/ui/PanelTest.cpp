@@ -11,6 +11,7 @@
 #include "game/ui/BasicItemUI.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PanelLoading.h"
+#include "game/ui/PopupGuide.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/Tutorial.h"
@@ -515,6 +516,46 @@ TEST_F(PanelTest, ItemIconsShowTheirAmountAsPlainDigitsOnlyAboveZero) {
     hellas::test::LogCapture log;
     small->SetData(BaseItem(3, 1, ItemType::Artifact));
     EXPECT_EQ(small->icon->sprite, nullptr);
+}
+
+TEST_F(PanelTest, TheGuideWrapsAroundItsPagesAndGlidesToThem) {
+    auto* guide = MakePanel<PopupGuide>("Guide");
+    engine::GameObject* strip = engine::GameObject::Create("Strip", guide->gameObject());
+    guide->contentContainer.Reset(strip->AddComponent<engine::RectTransform>());
+    for (int i = 0; i < 3; ++i)
+        guide->knots.emplace_back(engine::GameObject::Create("Dot", guide->gameObject())->AddComponent<engine::Image>());
+    guide->Open();
+
+    guide->Back();
+    EXPECT_EQ(guide->CurrentPageIndex, 2);
+    guide->Next();
+    EXPECT_EQ(guide->CurrentPageIndex, 0);
+
+    // A swipe must go further than 100 pixels; to the left is forward.
+    const std::vector<std::pair<float, int>> swipes = {{-100.0f, 0}, {100.0f, 0}, {-101.0f, 1}, {101.0f, 0}, {150.0f, 2}};
+    for (const auto& [dx, page] : swipes) {
+        engine::PointerEventData down;
+        down.position = engine::Vector2(900.0f, 500.0f);
+        guide->OnPointerDown(down);
+        engine::PointerEventData up;
+        up.position = engine::Vector2(900.0f + dx, 520.0f);
+        guide->OnPointerUp(up);
+        EXPECT_EQ(guide->CurrentPageIndex, page) << dx;
+    }
+
+    // Page 2 stands at -2676: the strip glides there, it does not jump.
+    guide->CurrentPageIndex = 0;
+    StepSeconds(2.0);
+    guide->CurrentPageIndex = 2;
+    Step();
+    const float x = guide->contentContainer->anchoredPosition().x;
+    EXPECT_LT(x, 0.0f);
+    EXPECT_GT(x, -2676.0f);
+    EXPECT_LT(guide->knots[2]->color.a, 1.0f);
+    StepSeconds(2.0);
+    EXPECT_NEAR(guide->contentContainer->anchoredPosition().x, -2676.0f, 0.5f);
+    EXPECT_NEAR(guide->knots[2]->color.a, 1.0f, 1e-3f);
+    EXPECT_NEAR(guide->knots[0]->color.a, 0.25f, 1e-3f);
 }
 
 }  // namespace
