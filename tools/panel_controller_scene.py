@@ -21,7 +21,7 @@ def slot(i):
         {"$type": "BasicItemUI", "quantityLb": f"{P}/PopupMessage/Box/Gifts/Item {i}/Text - Quantity",
          "icon": f"{P}/PopupMessage/Box/Gifts/Item {i}"}],
         "children": [{"name": "Text - Quantity", "components": [
-            rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 1], anchoredPosition=[0, -4], sizeDelta=[60, 50]),
+            rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 1], anchoredPosition=[0, -4], sizeDelta=[40, 50]),
             text(36, INK, fontStyle=1)]}]}
 B = f"{P}/PopupMessage/Box"
 popup = {"name": "PopupMessage", "active": False, "components": [
@@ -32,7 +32,7 @@ popup = {"name": "PopupMessage", "active": False, "components": [
      "textMsg": f"{B}/Text - Message", "giftsLb": f"{B}/Gifts/Text - Gifts", "giftsGo": f"{B}/Gifts",
      "itemsUI": [f"{B}/Gifts/Item {i}" for i in range(5)]}],
     "children": [{"name": "Box", "components": [
-        rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[1400, 560]),
+        rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[1200, 560]),
         {"$type": "Image", "color": [0.93, 0.86, 0.7, 1]}],
         "children": [
             {"name": "Border", "components": [

@@ -509,7 +509,10 @@ TEST_F(PanelTest, ItemIconsShowTheirAmountAsPlainDigitsOnlyAboveZero) {
     big->SetActive(false);
     EXPECT_FALSE(big->gameObject()->activeSelf());
 
-    // The book's icon is found by its id; a kind without a small icon has no picture.
+    // Each kind has its picture, the book's found by its id; a kind without a small icon has none.
+    EXPECT_NE(big->icon->sprite, nullptr);
+    EXPECT_NE(small->icon->sprite, nullptr);
+    EXPECT_NE(big->icon->sprite, small->icon->sprite);
     big->SetActive(true);
     big->SetData(BaseItem(1, 2, ItemType::MagicBook));
     EXPECT_NE(big->icon->sprite, nullptr);
