@@ -16,7 +16,7 @@ def button(name, x, w=360):
 def slot(i):
     x = (i - 2) * 200
     return {"name": f"Item {i}", "active": False, "components": [
-        rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[x, -40], sizeDelta=[150, 150]),
+        rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[x, 5], sizeDelta=[150, 150]),
         {"$type": "Image", "color": [1, 1, 1, 1], "preserveAspect": True, "raycastTarget": False},
         {"$type": "BasicItemUI", "quantityLb": f"{P}/PopupMessage/Box/Gifts/Item {i}/Text - Quantity",
          "icon": f"{P}/PopupMessage/Box/Gifts/Item {i}"}],
