@@ -1,47 +1,147 @@
 #include "game/ui/Panel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tween/UiTweens.h"
 #include "game/frame/ConfigConstants.h"
+#include "game/frame/GamePlayUtility.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/InvokeUtility.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/Tutorial.h"
+#include "game/units/UnitManager.h"
 
 HELLAS_REGISTER_COMPONENT(Panel, engine::Component)
 
+namespace {
+// Pausing panels that are up. The start-up object remembers one time scale only, so the pause
+// is let go when the last of them goes: a question over the pause popup must not resume the game.
+std::vector<engine::Handle<Panel>>& PauseHolders() {
+    static std::vector<engine::Handle<Panel>> holders;
+    return holders;
+}
+
+void SetGamePaused(bool paused) {
+    if (GameSetup* setup = GameSetup::Instance())
+        setup->SetIsPause(paused);
+    else if (UnitManager* units = UnitManager::Instance())
+        units->SetPause(paused);
+}
+}  // namespace
+
 bool Panel::CanEscapeKeyClose() const { return canEscapeKeyClose && Tutorial::Instance() && !Tutorial::IsDoing(); }
+
+bool Panel::AnyPanelHoldsPause() {
+    std::erase_if(PauseHolders(), [](const engine::Handle<Panel>& h) { return !h; });
+    return !PauseHolders().empty();
+}
 
 void Panel::Open(const std::any& data) {
     SetData(data);
-    gameObject()->SetActive(true);
-    Show();
+    engine::Handle<Panel> self(this);
+    ShowAnim([self] {
+        if (Panel* p = self.Get()) {
+            p->gameObject()->SetActive(true);
+            p->Show();
+        }
+    });
 }
 
 void Panel::Close(const std::function<void()>& callback) {
-    gameObject()->SetActive(false);
-    if (CbOnClose) CbOnClose();
-    Hide();
-    if (callback) callback();
+    engine::Handle<Panel> self(this);
+    HideAnim([self, callback] {
+        Panel* p = self.Get();
+        if (!p) return;
+        p->gameObject()->SetActive(false);
+        if (p->CbOnClose) p->CbOnClose();
+        if (self) p->Hide();
+        if (callback) callback();
+    });
 }
 
 void Panel::SetActive(bool isActive) { gameObject()->SetActive(isActive); }
+
+void Panel::ShowAnim(const std::function<void()>& callback) {
+    switch (static_cast<PanelAnimationType>(animationType)) {
+        case PanelAnimationType::NONE:
+            if (callback) callback();
+            return;
+        case PanelAnimationType::SCALE: break;
+        default: return;
+    }
+    // A new animation takes over from one still running, so a close cut short by an open never
+    // deactivates the panel behind it.
+    StopAnimation();
+    if (engine::Image* dim = overlay.Get()) {
+        engine::Tweens::Kill(dim);
+        GamePlayUtility::SetAlpha(dim, 0.0f);
+    }
+    engine::GameObject* scaled = content.Get();
+    if (scaled) scaled->transform().SetLocalScale(engine::Vector3(0.6f, 0.6f, 0.6f));
+    gameObject()->SetActive(true);
+    if (engine::Image* dim = overlay.Get()) engine::UiTweens::Fade(*dim, 0.4f, 0.3f);
+    if (!scaled) {
+        if (callback) callback();
+        return;
+    }
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(scaled->transform(), 1.1f, 0.2f))
+        .Append(engine::Tweens::Scale(scaled->transform(), 1.0f, 0.1f));
+    seq.SetTarget(scaled);
+    seq.SetEase(engine::Ease::OutQuad).SetUpdate(true);
+    if (callback) seq.OnComplete(callback);
+}
+
+void Panel::HideAnim(const std::function<void()>& callback) {
+    switch (static_cast<PanelAnimationType>(animationType)) {
+        case PanelAnimationType::NONE:
+            if (callback) callback();
+            return;
+        case PanelAnimationType::SCALE: break;
+        default: return;
+    }
+    StopAnimation();
+    if (engine::Image* dim = overlay.Get()) {
+        engine::Tweens::Kill(dim);
+        engine::UiTweens::Fade(*dim, 0.0f, 0.15f);
+    }
+    engine::GameObject* scaled = content.Get();
+    if (!scaled) {
+        if (callback) callback();
+        return;
+    }
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(scaled->transform(), 1.1f, 0.1f))
+        .Append(engine::Tweens::Scale(scaled->transform(), 0.6f, 0.1f));
+    seq.SetTarget(scaled);
+    seq.SetEase(engine::Ease::InQuad).SetUpdate(true);
+    if (callback) seq.OnComplete(callback);
+}
+
+void Panel::StopAnimation() {
+    if (engine::GameObject* scaled = content.Get()) engine::Tweens::Kill(scaled);
+}
 
 void Panel::HandleInputEscape(engine::Component*, const EventParam&) {
     PanelController* panels = PanelController::Instance();
     if (!panels || panels->IsPanelLastStack(this)) Close();
 }
 
-void Panel::IEDelayPause() {
-    // Without a start-up object (the battle scene) there is nothing here to pause with.
-    if (GameSetup* setup = GameSetup::Instance()) setup->SetIsPause(true);
-}
+void Panel::IEDelayPause() { SetGamePaused(true); }
 
 void Panel::Awake() {
     if (buttonClose) buttonClose->onClick.AddListener(engine::Delegate<void()>::Bind(this, &Panel::CloseFromButton));
 }
 
 void Panel::OnEnable() {
-    if (isPauseGame && delayPause > 0.0f) {
+    if (animator) animator->SetTrigger("idle");
+    if (Pauses()) {
+        auto& holders = PauseHolders();
+        if (std::find(holders.begin(), holders.end(), engine::Handle<Panel>(this)) == holders.end())
+            holders.emplace_back(this);
         InvokeUtility::Invoke(this, &Panel::IEDelayPause, delayPause);
     } else if (setDefaultTimeScale) {
         // Straight to the engine: no TimeScaleChange for this.
@@ -55,9 +155,11 @@ void Panel::OnEnable() {
 
 void Panel::OnDisable() {
     if (CbOnDisable) CbOnDisable();
-    if (isPauseGame && delayPause > 0.0f) {
+    if (Pauses()) {
         InvokeUtility::CancelInvoke(this, &Panel::IEDelayPause);
-        if (GameSetup* setup = GameSetup::Instance()) setup->SetIsPause(false);
+        std::erase_if(PauseHolders(), [this](const engine::Handle<Panel>& h) { return !h || h.Get() == this; });
+        // Released whether or not the pause had come yet.
+        if (!AnyPanelHoldsPause()) SetGamePaused(false);
     }
     // What was registered is let go even when the escape rule has changed since.
     escape_.Disconnect();

@@ -10,43 +10,38 @@
 HELLAS_REGISTER_COMPONENT(PanelController, engine::Component)
 
 void PanelController::OpenLoading(float hideAfter, bool showMiniLoading) {
-    InvokeUtility::CancelInvoke(this, &PanelController::AutoHideLoading);
+    // A hide still pending from an earlier request would cut this one short.
+    InvokeUtility::CancelInvoke(this, &PanelController::HideLoading);
+    ::PanelLoading* loading = panelLoading.Get();
     if (showMiniLoading) {
-        loading_ = false;
-        miniLoading_ = true;
+        if (loading) loading->Close();
+        if (miniLoading) miniLoading->SetActive(true);
+        if (hideAfter > 0.0f) InvokeUtility::Invoke(this, &PanelController::HideLoading, hideAfter);
     } else {
-        loading_ = true;
-        SetProgressValue(0.0f);
+        if (miniLoading) miniLoading->SetActive(false);
+        if (loading) loading->Open(hideAfter);
     }
-    ShowLoadingPanel();
-    if (hideAfter > 0.0f) InvokeUtility::Invoke(this, &PanelController::AutoHideLoading, hideAfter);
 }
 
 void PanelController::HideLoading() {
-    InvokeUtility::CancelInvoke(this, &PanelController::AutoHideLoading);
-    AutoHideLoading();
+    if (miniLoading) miniLoading->SetActive(false);
+    if (::PanelLoading* loading = panelLoading.Get()) loading->Close();
 }
 
-void PanelController::AutoHideLoading() {
-    miniLoading_ = false;
-    loading_ = false;
-    ShowLoadingPanel();
-}
-
-void PanelController::ShowLoadingPanel() {
-    if (engine::GameObject* panel = loadingPanel.Get()) panel->SetActive(loading_);
-}
-
-void PanelController::SetProgressValue(float value) {
-    progress_ = value;
-    engine::Text* text = loadingText.Get();
-    if (!text) return;
-    if (value <= 0.0f) {
-        text->SetText("");
-        return;
+void PanelController::OpenPopupNotEnought(const ListBaseItem& items) {
+    ::PopupMessage* popup = popupMessage.Get();
+    if (items.Items().empty() || !popup) return;
+    switch (items.Items().front().ItemType()) {
+        case ItemType::Coin:
+            popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_COIN"), GameLocalize::GetText("NOT_ENOUGHT_COIN_MSG"));
+            break;
+        case ItemType::Exp:
+            // Experience is won in battle; the way there is the menu's to offer.
+            popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_EXP"), GameLocalize::GetText("NOT_ENOUGHT_EXP_MSG"),
+                             GameLocalize::GetText("FIGHT"), onFightForExp, GameLocalize::GetText("LATER"));
+            break;
+        default: break;
     }
-    const auto percent = static_cast<int>(std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 100.0f));
-    text->SetText(GameLocalize::GetText("LOADING") + " " + std::to_string(percent) + "%");
 }
 
 bool PanelController::IsPanelLastStack(const engine::Component* panel) const {

@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/data/BaseItem.h"
+#include "game/ui/PanelLoading.h"
 #include "game/ui/PanelMagicShop.h"
 #include "game/ui/PopupMessage.h"
 
@@ -15,25 +18,30 @@ class PanelController : public UnloadableSingleton<PanelController> {
     HELLAS_COMPONENT(PanelController)
 public:
     static void Reflect(engine::TypeBuilder<PanelController>& t) {
-        t.Field("magicShop", &PanelController::magicShop)
-            .Field("popupMessage", &PanelController::popupMessage)
-            .Field("loadingPanel", &PanelController::loadingPanel)
-            .Field("loadingText", &PanelController::loadingText);
+        t.Field("panelLoading", &PanelController::panelLoading)
+            .Field("miniLoading", &PanelController::miniLoading)
+            .Field("magicShop", &PanelController::magicShop)
+            .Field("popupMessage", &PanelController::popupMessage);
     }
 
+    engine::Handle<::PanelLoading> panelLoading;
+    engine::Handle<engine::GameObject> miniLoading;
     engine::Handle<PanelMagicShop> magicShop;
     engine::Handle<::PopupMessage> popupMessage;
-    // The drawn full loading panel and its "LOADING n%" text; none where the scene draws none.
-    engine::Handle<engine::GameObject> loadingPanel;
-    engine::Handle<engine::Text> loadingText;
 
+    ::PanelLoading* PanelLoading() const { return panelLoading.Get(); }
     PanelMagicShop* MagicShop() const { return magicShop.Get(); }
     ::PopupMessage* PopupMessage() const { return popupMessage.Get(); }
 
-    // The small indicator, or the full loading panel at progress 0; both hide after `hideAfter`
-    // seconds when it is above 0.
+    // The small indicator (the full panel closes), or the full loading panel at progress 0; either
+    // hides after `hideAfter` seconds of game time when it is above 0.
     void OpenLoading(float hideAfter, bool showMiniLoading);
+    // Whether or not either is up.
     void HideLoading();
+    // Tells the player what is missing: only the first item counts, coins or experience.
+    void OpenPopupNotEnought(const ListBaseItem& items);
+    // The "FIGHT" answer to missing experience; the menu scene sets it (it knows its screens).
+    std::function<void()> onFightForExp;
     bool CanShowEffectUnlockTroop() const { return canShowEffectUnlockTroop; }
     void SetCanShowEffectUnlockTroop(bool value) { canShowEffectUnlockTroop = value; }
 
@@ -43,25 +51,21 @@ public:
     void HandlePanelOpen(engine::Component* sender, const EventParam& param);
     void HandlePanelClose(engine::Component* sender, const EventParam& param);
 
-    bool IsMiniLoadingShown() const { return miniLoading_; }
-    bool IsLoadingShown() const { return loading_; }
-    float LoadingProgress() const { return progress_; }
-    // The full loading panel's progress in [0, 1]: "LOADING n%", nothing at 0 or below.
-    void SetProgressValue(float value);
+    bool IsMiniLoadingShown() const { return miniLoading && miniLoading->activeSelf(); }
+    bool IsLoadingShown() const { return panelLoading && panelLoading->gameObject()->activeSelf(); }
+    float LoadingProgress() const { return panelLoading ? panelLoading->ProgressValue() : 0.0f; }
+    // The full loading panel's progress in [0, 1], shown as "LOADING n%".
+    void SetProgressValue(float value) {
+        if (::PanelLoading* loading = panelLoading.Get()) loading->SetProgressValue(value);
+    }
 
 protected:
     void Start() override;
     void OnDestroy() override;
 
 private:
-    void AutoHideLoading();
-    void ShowLoadingPanel();
-
     bool canShowEffectUnlockTroop = false;
     std::vector<engine::Handle<engine::Component>> panelStack;
     EventConnection panelOpen_;
     EventConnection panelClose_;
-    bool miniLoading_ = false;
-    bool loading_ = false;
-    float progress_ = 0.0f;
 };

@@ -138,7 +138,7 @@ TEST_F(BattleHudTest, QuitAsksFirstAndOnYesGoesToTheMenuWithTheSelectionCleared)
 
     // No: nothing happens, the pause popup stays up.
     message->ClickNo();
-    Step();
+    StepSeconds(0.5);  // the box shrinks away before its answer runs
     EXPECT_FALSE(message->gameObject()->activeSelf());
     EXPECT_TRUE(Find("BattleUI/TopBar/PopupPause")->activeSelf());
     EXPECT_EQ(quits, 0);
@@ -147,6 +147,7 @@ TEST_F(BattleHudTest, QuitAsksFirstAndOnYesGoesToTheMenuWithTheSelectionCleared)
     ASSERT_TRUE(input->Click("BattleUI/TopBar/PopupPause/Box/Button - MainMenu"));
     engine::Time::SetTimeScale(0.0f);
     message->ClickYes();
+    for (int i = 0; i < 60 && quits == 0; ++i) Step();
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(BattlefieldController::StageIndex, -1) << "before the menu loads";
     EXPECT_EQ(BattlefieldController::ModeIndex, -1);

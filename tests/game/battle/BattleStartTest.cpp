@@ -177,17 +177,18 @@ TEST_F(BattleStartTest, TheEnvironmentSceneOfTheStyleLoadsBesideTheBattleAndIsCl
     EXPECT_EQ(battle->EnvironmentScene(), "Level_02");
     PanelController* panels = PanelController::Instance();
     ASSERT_TRUE(panels->IsLoadingShown());
-    ASSERT_NE(panels->loadingPanel.Get(), nullptr);
-    EXPECT_TRUE(panels->loadingPanel->activeInHierarchy());
+    ASSERT_NE(panels->PanelLoading(), nullptr);
+    engine::GameObject* loadingPanel = panels->PanelLoading()->gameObject();
+    EXPECT_TRUE(loadingPanel->activeInHierarchy());
     bool shownPercent = false;
     for (int i = 0; i < 600 && panels->IsLoadingShown(); ++i) {
         Step(1);
-        const std::string& text = panels->loadingText->text;
+        const std::string& text = panels->PanelLoading()->textProgress->text;
         if (text.rfind("LOADING ", 0) == 0 && text.back() == '%') shownPercent = true;
     }
     EXPECT_TRUE(shownPercent);
     EXPECT_FALSE(panels->IsLoadingShown());
-    EXPECT_FALSE(panels->loadingPanel->activeInHierarchy());
+    EXPECT_FALSE(loadingPanel->activeInHierarchy());
     Step(2);
     engine::Scene* level = engine::SceneManager::GetSceneByName("Level_02");
     ASSERT_NE(level, nullptr);
@@ -298,7 +299,7 @@ TEST_F(BattleStartTest, AStageThatCannotBePlayedLeadsBackToTheMenu) {
         EXPECT_FALSE(PanelController::Instance()->IsLoadingShown());
         EXPECT_TRUE(world().FindObjectsOfType<Troop>().empty());
         popup->ClickButton();
-        Step(2);
+        StepSeconds(0.5);  // the box shrinks away before its answer runs
         EXPECT_NE(engine::SceneManager::GetSceneByName("Menu"), nullptr);
         EXPECT_EQ(BattlefieldController::Instance(), nullptr);
     }

@@ -89,7 +89,8 @@ protected:
         res.Write("BuildSettings.json", R"({"scenes": ["Start", "Bare", "Empty"]})");
         res.Write("Scenes/Start.scene", R"({"objects": [)" + SetupObject(showLog, isTest) + R"(,
             {"name": "Bus", "components": [{"$type": "EventDispatcher"}]},
-            {"name": "Panels", "components": [{"$type": "PanelController"}]},
+            {"name": "Panels", "components": [{"$type": "PanelController", "miniLoading": "Panels/MiniLoading"}],
+             "children": [{"name": "MiniLoading", "active": false, "components": []}]},
             {"name": "Quests", "components": [{"$type": "QuestManager"}]},
             {"name": "Menu", "components": [{"$type": "MenuUIController", "panelHome": "Menu/Home"}],
              "children": [{"name": "Home", "components": [{"$type": "PanelHome"}]}]}]})");

@@ -45,8 +45,9 @@ TEST_F(SaveNoticeTest, TheMenuShowsOnceWhereADamagedSaveIsKept) {
     ASSERT_TRUE(popup->textMsg);
     EXPECT_EQ(popup->textMsg->text, popup->ShownText());
     hellas::test::InputScript input(world(), fixedDt);
+    StepSeconds(1.1);  // the menu's short loading panel covers the popup until it closes
     ASSERT_TRUE(input.Click("PanelController/PopupMessage/Box/Button"));
-    input.Frames(2);
+    input.Frames(30);  // the box shrinks away before the popup closes
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 
     // Coming back to the menu in the same run says nothing more.

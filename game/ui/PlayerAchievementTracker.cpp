@@ -1,0 +1,3 @@
+#include "game/ui/PlayerAchievementTracker.h"
+
+HELLAS_REGISTER_COMPONENT(PlayerAchievementTracker, engine::Component)
