@@ -605,9 +605,8 @@ TEST_F(ResultPaymentTest, ASkippedAdPaysNothingAndKeepsTheOffer) {
 }
 
 // The interstitial's answer, whatever it is, leads on; "again" waits for it, "continue" does not.
-// Off until the defeat popup's "again" is found again in the merged battle HUD: its click no
-// longer reaches an interstitial there (the victory half still does).
-TEST_F(ResultPaymentTest, DISABLED_AReadyInterstitialStandsBeforeTheWayOut) {
+// Each show puts up the short loading panel, which takes the clicks until it closes.
+TEST_F(ResultPaymentTest, AReadyInterstitialStandsBeforeTheWayOut) {
     hellas::test::TestAdsScope network;
     network.shared.interstitialReady = true;
     network.shared.answerAtOnce = false;
@@ -624,6 +623,7 @@ TEST_F(ResultPaymentTest, DISABLED_AReadyInterstitialStandsBeforeTheWayOut) {
     EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=victory"), 1u);
     EXPECT_EQ(record->Money() - money, 120);
     Victory()->SetActive(false);
+    StepSeconds(0.3);
 
     int again = 0;
     continues = 0;
@@ -634,6 +634,7 @@ TEST_F(ResultPaymentTest, DISABLED_AReadyInterstitialStandsBeforeTheWayOut) {
     ASSERT_TRUE(network.shared.Answer(AdsCallbackType::Finished));
     EXPECT_EQ(again, 1);
     EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=defeat"), 1u);
+    StepSeconds(0.3);
     ui->popupDefeat->Open("hint", [&] { ++again; }, [&] { ++continues; });
     input.Frames(1);
     EXPECT_TRUE(input.Click("BattleUI/Results/PopupDefeat/Box/Button - Continue"));
