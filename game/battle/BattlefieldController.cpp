@@ -27,6 +27,8 @@
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/frame/PathObjectConstants.h"
+#include "game/online/AnalyticsConstants.h"
+#include "game/online/GameAnalytics.h"
 #include "game/ui/PanelController.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
@@ -141,12 +143,24 @@ engine::Routine BattlefieldController::StartBattle() {
         char name[16];
         std::snprintf(name, sizeof name, "Level_%02d", static_cast<int>(stageData->environmentStyle));
         StartCoroutine(LoadStageScene(name));
+        GameAnalytics::Instance().LevelStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
         break;
     }
     case GameModeType::Olympus:
+        if (golds) {
+            golds->SetText("0");
+            golds->gameObject()->SetActive(true);
+        }
+        StartCoroutine(LoadOlympusStage(StageIndex));
+        StartCoroutine(LoadStageScene("Olympus_00"));
+        GameAnalytics::Instance().OlympusStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
+        break;
     case GameModeType::Hell:
-        AbortToMenu("[Battle] this battle mode is not built yet: " + std::to_string(ModeIndex), "MODE_NOT_READY");
-        co_return;
+        if (golds) golds->gameObject()->SetActive(false);
+        StartCoroutine(LoadHellStage(StageIndex));
+        StartCoroutine(LoadStageScene("Hell_01"));
+        GameAnalytics::Instance().EndlessStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
+        break;
     default: co_return;
     }
 

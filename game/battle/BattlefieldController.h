@@ -122,6 +122,14 @@ public:
     static float OrderChance(const std::vector<BotTroopSet>& lines, std::span<const std::int32_t> counts,
                              std::size_t index);
 
+    // ---- Olympus battle (BattlefieldOlympus.cpp) ----
+    engine::Routine LoadOlympusStage(int index);
+    // Shuffles in place: for each position from the first, a uniform pick among it and the rest.
+    static void ReshuffleWaves(std::vector<WaveScenario>& waves);
+
+    // ---- endless battle (BattlefieldHell.cpp) ----
+    engine::Routine LoadHellStage(int index);
+
     // ---- end of battle (BattlefieldEndGame.cpp) ----
     void CompleteGame();
     void SetCompleteGame(bool won);
@@ -200,6 +208,10 @@ private:
     std::vector<engine::PooledHandle<Troop>> reinforcementTroops;
     UnitCallback<Unit*, float>::Handler castleDamageHook;
     // ---- end opponent fields ----
+    // ---- Olympus fields ----
+    // ---- end Olympus fields ----
+    // ---- endless fields ----
+    // ---- end endless fields ----
     // ---- end-of-battle fields ----
     bool botCastleFallen = false;
     engine::RoutineHandle lateBossWinRoutine;

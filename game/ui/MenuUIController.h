@@ -6,6 +6,9 @@
 #include "game/frame/UnloadableSingleton.h"
 #include "game/ui/PanelHome.h"
 #include "game/ui/PanelMapView.h"
+#include "game/ui/PanelModeSelection.h"
+#include "game/ui/PanelOlympus.h"
+#include "game/ui/PopupStageMap.h"
 
 // The menu scene's controller: what the player sees when the scene opens, the menu music, the
 // wiring of the screens and the start of campaign battles. It also tells the player, once per
@@ -14,7 +17,11 @@ class MenuUIController : public UnloadableSingleton<MenuUIController> {
     HELLAS_COMPONENT(MenuUIController)
 public:
     static void Reflect(engine::TypeBuilder<MenuUIController>& t) {
-        t.Field("panelHome", &MenuUIController::panelHome).Field("panelMapView", &MenuUIController::panelMapView);
+        t.Field("panelHome", &MenuUIController::panelHome)
+            .Field("panelMapView", &MenuUIController::panelMapView)
+            .Field("panelModeSelection", &MenuUIController::panelModeSelection)
+            .Field("panelOlympus", &MenuUIController::panelOlympus)
+            .Field("popupStageMap", &MenuUIController::popupStageMap);
     }
 
     // Raised by the Olympus result just before it loads the menu; the next menu start takes it.
@@ -24,6 +31,9 @@ public:
 
     engine::Handle<PanelHome> panelHome;
     engine::Handle<PanelMapView> panelMapView;
+    engine::Handle<PanelModeSelection> panelModeSelection;
+    engine::Handle<PanelOlympus> panelOlympus;
+    engine::Handle<PopupStageMap> popupStageMap;
 
     bool IsHomeMenuActive() const { return panelHome && panelHome->gameObject()->activeInHierarchy(); }
 
