@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/battle/BattlefieldController.h"
+#include "game/battle/BattlefieldUIController.h"
+#include "game/battle/PopupDefeat.h"
+#include "game/battle/PopupStageIntro.h"
+#include "game/battle/PopupVictory.h"
+#include "game/battle/SpawnButton.h"
+#include "game/data/DataUtility.h"
+#include "game/frame/Log.h"
+#include "game/ui/MenuUIController.h"
+#include "game/ui/PanelController.h"
+#include "game/ui/PanelMapView.h"
+#include "game/units/Castle.h"
+#include "game/units/TeamManager.h"
+#include "harness/EngineFixture.h"
+#include "harness/InputScript.h"
+
+namespace {
+
+const std::string kMapContent = "Canvas/PanelMapView/Scroll View/Viewport/Content/";
+const std::string kSpawnBar = "BattleUI/SpawnBar/";
+const std::string kIntroClose = "BattleUI/StageIntro/PopupStageIntro/Box/ButtonClose";
+const std::string kVictoryContinue = "BattleUI/Results/PopupVictory/Box/Button - Continue";
+const std::string kDefeatAgain = "BattleUI/Results/PopupDefeat/Box/Button - Again";
+
+// The whole road a player takes, with nothing but clicks on what the window shows: the menu,
+// a stage of the map, the battle's spawn bar and army orders, the result, and back.
+class MainRoadTest : public hellas::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        DataUtility::Unload();
+        Log::isShowLog = false;
+        input = std::make_unique<hellas::test::InputScript>(world(), fixedDt);
+    }
+    void TearDown() override {
+        BattlefieldController::StageIndex = BattlefieldController::ModeIndex = BattlefieldController::DifficultyIndex = -1;
+        DataUtility::FinishWrites();
+        DataUtility::Unload();
+        Log::isShowLog = true;
+        EngineFixture::TearDown();
+    }
+
+    std::string ActiveScene() const {
+        engine::Scene* s = engine::SceneManager::GetActiveScene();
+        return s ? s->name() : "";
+    }
+    bool Shown(const std::string& path) {
+        engine::GameObject* g = Find(path);
+        return g && g->activeInHierarchy();
+    }
+    bool LoadingShown() const {
+        PanelController* panels = PanelController::Instance();
+        return panels && panels->IsLoadingShown();
+    }
+    // Frames until `done`, at most `seconds` of game time; false when it never came.
+    bool Until(const std::function<bool()>& done, double seconds) {
+        const int frames = static_cast<int>(seconds / fixedDt);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            input->Frames(1);
+        }
+        return done();
+    }
+
+    void OpenMenuAndPickStageOne() {
+        ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
+        input->Frames(2);  // the menu opens its loading panel as it starts
+        ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "the menu's loading panel closes";
+        ASSERT_TRUE(input->Click(kMapContent + "Stage 1"));
+        ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
+        EXPECT_EQ(BattlefieldController::StageIndex, 1);
+        EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::NORMAL));
+    }
+
+    // The stage loads behind its loading panel, then its intro waits for the player's click.
+    void PassTheIntro() {
+        ASSERT_TRUE(Until([&] { return !LoadingShown() && Shown(kIntroClose); }, 30.0)) << "the stage intro shows";
+        ASSERT_TRUE(input->Click(kIntroClose));
+        ASSERT_TRUE(Until([&] { return !Shown(kIntroClose); }, 2.0));
+    }
+
+    // The spawn bar's button of a troop kind, when it is shown and can be pressed.
+    std::string SpawnButtonPath(const char* kind) {
+        const std::string path = kSpawnBar + "Button - Spawn(" + kind + ")";
+        engine::GameObject* g = Find(path);
+        if (!g || !g->activeInHierarchy()) return {};
+        auto* b = g->GetComponent<engine::Button>();
+        return b && b->IsInteractable() ? path : std::string();
+    }
+
+    // A plain way to win the first stage: two hunters for food, then the strongest troop the
+    // food allows, and the attack order once the army outweighs the enemy's.
+    void PlayOneDecision() {
+        BattlefieldController* battle = BattlefieldController::Instance();
+        TeamManager* own = battle ? battle->PlayerTeamManager.Get() : nullptr;
+        TeamManager* enemy = battle ? battle->BotTeamManager.Get() : nullptr;
+        Castle* castle = own ? own->MainCastle() : nullptr;
+        if (!castle || castle->IsDestroyed()) return;
+        if (castle->QueuedOrders() < 2) {
+            std::string path;
+            if (castle->CountTroopsByName(AllTroopName::Hunter, true) < 2) path = SpawnButtonPath("Hunter");
+            for (const char* kind : {"Cyclops", "Priest", "Hoplite", "Bowman", "SwordMan"})
+                if (path.empty()) path = SpawnButtonPath(kind);
+            if (!path.empty()) input->Click(path);
+        }
+        const float ratio = own->AllTroopsStrength() / std::max(1.0f, enemy ? enemy->AllTroopsStrength() : 0.0f);
+        if (ratio >= 1.3f && own->CurrentArmyState != ArmyState::Attack) input->Click("BattleUI/CommandGroup/Attack");
+    }
+
+    std::unique_ptr<hellas::test::InputScript> input;
+};
+
+TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
+    OpenMenuAndPickStageOne();
+    PassTheIntro();
+    const std::int64_t moneyBefore = DataUtility::RoammingData().Money();
+
+    bool won = false;
+    for (int decision = 0; decision < 400 && !won; ++decision) {  // 200 s of battle at most
+        PlayOneDecision();
+        input->Frames(30);
+        won = Shown(kVictoryContinue);
+        ASSERT_FALSE(Shown(kDefeatAgain)) << "lost the battle at decision " << decision;
+    }
+    ASSERT_TRUE(won) << "the victory popup shows";
+    // Won by fighting: the enemy castle stood for a while.
+    EXPECT_GT(BattlefieldController::Instance()->TimeElapsed(), 30.0f);
+    RecordProperty("battleSeconds", std::to_string(BattlefieldController::Instance()->TimeElapsed()));
+    PopupVictory* victory = BattlefieldController::Instance()->UiController()->popupVictory.Get();
+    ASSERT_NE(victory, nullptr);
+    const int bonus = victory->BonusCoin();
+    EXPECT_GT(bonus, 0);
+
+    ASSERT_TRUE(input->Click(kVictoryContinue));
+    ASSERT_TRUE(Until([&] { return ActiveScene() == "Menu"; }, 5.0)) << "continue leads back to the menu";
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    EXPECT_EQ(record.Money() - moneyBefore, bonus) << "paid once";
+    EXPECT_TRUE(record.MapUserRomaingData().IsUnlocked(DifficultyType::NORMAL, 1));
+
+    // The record on disk says so too.
+    DataUtility::FinishWrites();
+    std::ifstream file(DataUtility::RoammingDataPath());
+    ASSERT_TRUE(file) << DataUtility::RoammingDataPath();
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\"money\":" + std::to_string(record.Money())), std::string::npos);
+
+    // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
+    input->Frames(2);
+    ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->maps[0]->CanPlay());
+    EXPECT_TRUE(map->maps[1]->CanPlay());
+    EXPECT_FALSE(map->maps[2]->CanPlay());
+    ASSERT_TRUE(input->Click(kMapContent + "Stage 2"));
+    ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
+    EXPECT_EQ(BattlefieldController::StageIndex, 2);
+}
+
+TEST_F(MainRoadTest, AnUndefendedFortressFallsAndAgainPlaysTheStageOnceMore) {
+    OpenMenuAndPickStageOne();
+    PassTheIntro();
+    ASSERT_TRUE(Until([&] { return Shown(kDefeatAgain); }, 300.0)) << "the defeat popup shows";
+    EXPECT_FALSE(DataUtility::RoammingData().MapUserRomaingData().IsUnlocked(DifficultyType::NORMAL, 1));
+    engine::Handle<engine::GameObject> oldBattle(BattlefieldController::Instance()->gameObject());
+
+    ASSERT_TRUE(input->Click(kDefeatAgain));
+    ASSERT_TRUE(Until([&] { return !oldBattle && BattlefieldController::Instance(); }, 5.0))
+        << "a new battle scene";
+    EXPECT_EQ(ActiveScene(), "Battle");
+    EXPECT_EQ(BattlefieldController::StageIndex, 1);
+    EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::NORMAL));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    PassTheIntro();
+}
+
+}  // namespace
