@@ -106,6 +106,18 @@ TEST_F(BattleHudTest, ThePauseButtonOpensThePausePopupAndResumeClosesIt) {
     EXPECT_FALSE(Find("BattleUI/TopBar/PopupPause")->activeSelf());
     PopupPause* popup = OpenPause();
     ASSERT_NE(popup, nullptr);
+    // It holds the battle: the battle clock and the troops stand still while it is up.
+    Troop* troop = SpawnSteerable(-10.0f);
+    ASSERT_NE(troop, nullptr);
+    troop->MoveToPosition({10.0f, 0.0f, 0.0f}, 0.1f);
+    StepSeconds(0.5);
+    BattlefieldController* battle = BattlefieldController::Instance();
+    ASSERT_NE(battle, nullptr);
+    const float clock = battle->TimeElapsed();
+    const engine::Vector3 at = troop->Position();
+    StepSeconds(2.0);
+    EXPECT_FLOAT_EQ(battle->TimeElapsed(), clock);
+    EXPECT_FLOAT_EQ(troop->Position().x, at.x);
     ASSERT_TRUE(input->Click("BattleUI/TopBar/PopupPause/Box/Button - Resume"));
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     EXPECT_FALSE(popup->IsHiding()) << "cleared when it closed";
