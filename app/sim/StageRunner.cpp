@@ -218,9 +218,23 @@ RunResult RunStage(const RunOptions& options) {
                 if (unit) unit->isUnlocked = true;
         const int starsBefore = record.TreasureChestStarPoint();
 
-        BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
-        BattlefieldController::StageIndex = options.stage;
-        BattlefieldController::DifficultyIndex = options.difficulty;
+        switch (options.mode) {
+        case Mode::Campaign:
+            BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
+            BattlefieldController::StageIndex = options.stage;
+            BattlefieldController::DifficultyIndex = options.difficulty;
+            break;
+        case Mode::Olympus:
+            BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+            BattlefieldController::StageIndex = options.stage - 1;
+            BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NONE);
+            break;
+        case Mode::Hell:
+            BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Hell);
+            BattlefieldController::StageIndex = options.stage;
+            BattlefieldController::DifficultyIndex = options.difficulty;
+            break;
+        }
         g_end = {};
 
         engine::World world;
@@ -271,7 +285,14 @@ RunResult RunStage(const RunOptions& options) {
             shoot();
             const BattlefieldController* battle = BattlefieldController::Instance();
             result.battleSeconds = battle ? battle->TimeElapsed() : gameTime;
-            if (g_end.ended) result.outcome = g_end.known ? (g_end.won ? "won" : "lost") : "lost";
+            if (g_end.ended) {
+                if (options.mode == Mode::Olympus) result.outcome = "ended";
+                else result.outcome = g_end.known && g_end.won ? "won" : "lost";
+            }
+            if (battle) {
+                result.coins = battle->CollectedCoin();
+                result.nights = battle->CurNight();
+            }
             double sum = 0.0;
             for (double s : steps) sum += s;
             result.meanStepMs = steps.empty() ? 0.0 : sum / static_cast<double>(steps.size());
@@ -299,24 +320,32 @@ std::string Hex(std::uint64_t v) {
 
 std::string FormatText(const RunOptions& o, const RunResult& r) {
     std::ostringstream s;
-    s << "stage " << o.stage << " " << DifficultyName(o.difficulty) << " seed " << o.seed << ": " << r.outcome;
+    switch (o.mode) {
+    case Mode::Campaign: s << "stage " << o.stage << " " << DifficultyName(o.difficulty); break;
+    case Mode::Olympus: s << "olympus stage " << o.stage; break;
+    case Mode::Hell: s << "hell"; break;
+    }
+    s << " seed " << o.seed << ": " << r.outcome;
     if (!r.error.empty()) return s.str() + " (" + r.error + ")";
+    if (o.mode == Mode::Campaign) s << ", " << r.stars << " stars";
+    if (o.mode == Mode::Olympus) s << ", " << r.coins << (r.coins == 1 ? " coin" : " coins");
+    if (o.mode == Mode::Hell) s << ", " << r.nights << (r.nights == 1 ? " night" : " nights");
     char line[256];
-    std::snprintf(line, sizeof line,
-                  ", %d stars, %.1f s of battle, %lld frames, step %.3f ms mean, %.3f ms p99, hash %s", r.stars,
+    std::snprintf(line, sizeof line, ", %.1f s of battle, %lld frames, step %.3f ms mean, %.3f ms p99, hash %s",
                   r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
     return s.str() + line;
 }
 
 std::string FormatJson(const RunOptions& o, const RunResult& r) {
-    char line[512];
+    const char* mode = o.mode == Mode::Olympus ? "olympus" : o.mode == Mode::Hell ? "hell" : "campaign";
+    char line[640];
     std::snprintf(line, sizeof line,
-                  "{\"stage\": %d, \"difficulty\": \"%s\", \"seed\": %u, \"player\": \"%s\", \"outcome\": \"%s\", "
-                  "\"stars\": %d, \"battleSeconds\": %.3f, \"frames\": %lld, \"meanStepMs\": %.4f, "
-                  "\"p99StepMs\": %.4f, \"stateHash\": \"%s\"}",
-                  o.stage, DifficultyName(o.difficulty), o.seed,
-                  o.player == PlayerKind::Scripted ? "scripted" : "idle", r.outcome.c_str(), r.stars,
-                  r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
+                  "{\"mode\": \"%s\", \"stage\": %d, \"difficulty\": \"%s\", \"seed\": %u, \"player\": \"%s\", "
+                  "\"outcome\": \"%s\", \"stars\": %d, \"coins\": %d, \"nights\": %d, \"battleSeconds\": %.3f, "
+                  "\"frames\": %lld, \"meanStepMs\": %.4f, \"p99StepMs\": %.4f, \"stateHash\": \"%s\"}",
+                  mode, o.stage, DifficultyName(o.difficulty), o.seed,
+                  o.player == PlayerKind::Scripted ? "scripted" : "idle", r.outcome.c_str(), r.stars, r.coins,
+                  r.nights, r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
     std::string out = line;
     if (!r.error.empty()) {
         std::string escaped;

@@ -2,14 +2,17 @@
 #include <cstdint>
 #include <string>
 
-// Plays one campaign stage headless from the opening of the battle scene to its end, with a
-// simple player on the player's side, and reports how it went.
+// Plays one battle headless (a campaign stage, an Olympus stage or an endless run) from the
+// opening of the battle scene to its end, with a simple player on the player's side, and reports
+// how it went.
 namespace hellas::sim {
 
 enum class PlayerKind { Scripted, Idle };
+enum class Mode { Campaign, Olympus, Hell };
 
 struct RunOptions {
-    int stage = 1;
+    Mode mode = Mode::Campaign;
+    int stage = 1;             // campaign and Olympus stages count from 1; the endless run's first night
     int difficulty = 1;  // 0 easy, 1 normal, 2 hard
     std::uint32_t seed = 1;
     PlayerKind player = PlayerKind::Scripted;
@@ -24,7 +27,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-    std::string outcome = "timeout";  // "won", "lost", "timeout", or "error"
+    // "won", "lost", "ended" (an Olympus result), "timeout", or "error"
+    std::string outcome = "timeout";
     std::string error;
     int stars = 0;
     double battleSeconds = 0.0;
@@ -32,6 +36,8 @@ struct RunResult {
     double meanStepMs = 0.0;
     double p99StepMs = 0.0;
     std::uint64_t stateHash = 0;
+    int coins = 0;   // picked up in an Olympus battle
+    int nights = 0;  // survived in an endless run
     bool screenshotWritten = false;
 };
 

@@ -6,17 +6,22 @@
 #include "app/sim/StageRunner.h"
 #include "game/data/DataUtility.h"
 
-// Plays a campaign stage headless and says how it went: how balance and speed are measured.
+// Plays a battle headless and says how it went: how balance and speed are measured.
 int main(int argc, char** argv) {
     hellas::sim::RunOptions o;
     o.executable = argv[0];
-    CLI::App app{"hellas-sim: plays one campaign stage headless with a simple player and reports the outcome"};
+    CLI::App app{"hellas-sim: plays one battle headless with a simple player and reports the outcome"};
     app.set_version_flag("--version", std::string("hellas-sim ") + HELLAS_VERSION);
-    app.add_option("--stage", o.stage, "Campaign stage, from 1")->required()->check(CLI::Range(1, 999));
+    const std::map<std::string, hellas::sim::Mode> modes{{"campaign", hellas::sim::Mode::Campaign},
+                                                         {"olympus", hellas::sim::Mode::Olympus},
+                                                         {"hell", hellas::sim::Mode::Hell}};
+    app.add_option("--mode", o.mode, "campaign (the default), olympus or hell")
+        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    CLI::Option* stage = app.add_option("--stage", o.stage, "Campaign or Olympus stage, from 1 (an endless run starts at night 1)")
+                             ->check(CLI::Range(1, 999));
     const std::map<std::string, int> difficulties{{"easy", 0}, {"normal", 1}, {"hard", 2}};
-    app.add_option("--difficulty", o.difficulty, "easy, normal or hard")
-        ->required()
-        ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case));
+    CLI::Option* difficulty = app.add_option("--difficulty", o.difficulty, "easy, normal or hard (campaign)")
+                                  ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case));
     app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
     const std::map<std::string, hellas::sim::PlayerKind> players{{"scripted", hellas::sim::PlayerKind::Scripted},
                                                                 {"idle", hellas::sim::PlayerKind::Idle}};
@@ -42,6 +47,16 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
         std::fprintf(stderr, "hellas-sim: %s (see --help)\n", e.what());
+        return 2;
+    }
+    // A campaign stage is named in full; Olympus needs its stage; an endless run needs neither.
+    const bool campaign = o.mode == hellas::sim::Mode::Campaign;
+    if ((campaign || o.mode == hellas::sim::Mode::Olympus) && stage->count() == 0) {
+        std::fprintf(stderr, "hellas-sim: --stage is required (see --help)\n");
+        return 2;
+    }
+    if (campaign && difficulty->count() == 0) {
+        std::fprintf(stderr, "hellas-sim: --difficulty is required for a campaign stage (see --help)\n");
         return 2;
     }
     const hellas::sim::RunResult r = hellas::sim::RunStage(o);

@@ -33,6 +33,9 @@ TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {
         {"--stage 1 --difficulty brutal", "--difficulty"},
         {"--stage 1 --difficulty normal --player lazy", "--player"},
         {"--stage 1 --difficulty normal --speed 0", "--speed"},
+        {"--stage 1", "--difficulty"},
+        {"--mode olympus", "--stage"},
+        {"--mode chaos", "--mode"},
     };
     for (const Case& c : cases) {
         const auto r = Sim(c.args);
