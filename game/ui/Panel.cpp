@@ -77,14 +77,36 @@ void Panel::Close(const std::function<void()>& callback) {
 
 void Panel::SetActive(bool isActive) { gameObject()->SetActive(isActive); }
 
-void Panel::ShowAnim(const std::function<void()>& callback) {
-    switch (static_cast<PanelAnimationType>(animationType)) {
+namespace {
+// NONE answers at once, SCALE animates, any other type does nothing at all.
+bool PlaysScale(int type, const std::function<void()>& callback) {
+    switch (static_cast<PanelAnimationType>(type)) {
         case PanelAnimationType::NONE:
             if (callback) callback();
-            return;
-        case PanelAnimationType::SCALE: break;
-        default: return;
+            return false;
+        case PanelAnimationType::SCALE: return true;
+        default: return false;
     }
+}
+
+// Two scale steps on unscaled time, so a paused game still sees its panels open and close.
+void ScaleTwice(engine::GameObject* scaled, float first, float second, float firstTime, engine::Ease ease,
+                const std::function<void()>& callback) {
+    if (!scaled) {
+        if (callback) callback();
+        return;
+    }
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(scaled->transform(), first, firstTime))
+        .Append(engine::Tweens::Scale(scaled->transform(), second, 0.1f));
+    seq.SetTarget(scaled);
+    seq.SetEase(ease).SetUpdate(true);
+    if (callback) seq.OnComplete(callback);
+}
+}  // namespace
+
+void Panel::ShowAnim(const std::function<void()>& callback) {
+    if (!PlaysScale(animationType, callback)) return;
     // A new animation takes over from one still running, so a close cut short by an open never
     // deactivates the panel behind it.
     StopAnimation();
@@ -96,42 +118,17 @@ void Panel::ShowAnim(const std::function<void()>& callback) {
     if (scaled) scaled->transform().SetLocalScale(engine::Vector3(0.6f, 0.6f, 0.6f));
     gameObject()->SetActive(true);
     if (engine::Image* dim = overlay.Get()) engine::UiTweens::Fade(*dim, 0.4f, 0.3f);
-    if (!scaled) {
-        if (callback) callback();
-        return;
-    }
-    engine::Sequence seq = engine::Tweens::NewSequence();
-    seq.Append(engine::Tweens::Scale(scaled->transform(), 1.1f, 0.2f))
-        .Append(engine::Tweens::Scale(scaled->transform(), 1.0f, 0.1f));
-    seq.SetTarget(scaled);
-    seq.SetEase(engine::Ease::OutQuad).SetUpdate(true);
-    if (callback) seq.OnComplete(callback);
+    ScaleTwice(scaled, 1.1f, 1.0f, 0.2f, engine::Ease::OutQuad, callback);
 }
 
 void Panel::HideAnim(const std::function<void()>& callback) {
-    switch (static_cast<PanelAnimationType>(animationType)) {
-        case PanelAnimationType::NONE:
-            if (callback) callback();
-            return;
-        case PanelAnimationType::SCALE: break;
-        default: return;
-    }
+    if (!PlaysScale(animationType, callback)) return;
     StopAnimation();
     if (engine::Image* dim = overlay.Get()) {
         engine::Tweens::Kill(dim);
         engine::UiTweens::Fade(*dim, 0.0f, 0.15f);
     }
-    engine::GameObject* scaled = content.Get();
-    if (!scaled) {
-        if (callback) callback();
-        return;
-    }
-    engine::Sequence seq = engine::Tweens::NewSequence();
-    seq.Append(engine::Tweens::Scale(scaled->transform(), 1.1f, 0.1f))
-        .Append(engine::Tweens::Scale(scaled->transform(), 0.6f, 0.1f));
-    seq.SetTarget(scaled);
-    seq.SetEase(engine::Ease::InQuad).SetUpdate(true);
-    if (callback) seq.OnComplete(callback);
+    ScaleTwice(content.Get(), 1.1f, 0.6f, 0.1f, engine::Ease::InQuad, callback);
 }
 
 void Panel::StopAnimation() {
