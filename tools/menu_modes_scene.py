@@ -89,13 +89,12 @@ def mode_selection():
 
 def entry_template():
     return {"name": "Entry Template", "active": False, "components": [
-        rt(pos=(0, -20), size=(500, 560)), {"$type": "Image", "color": [0.98, 0.9, 0.66, 1]}, {"$type": "Button"}],
+        rt(pos=(0, -40), size=(500, 600)), {"$type": "Image", "color": [0.98, 0.9, 0.66, 1]}, {"$type": "Button"}],
         "children": [
-            image("Icon Frame", [0.55, 0.4, 0.12, 1], rt((0.5, 1), (0.5, 1), (0, -30), (260, 260), (0.5, 1))),
-            {"name": "Image - Icon", "components": [rt((0.5, 1), (0.5, 1), (0, -40), (240, 240), (0.5, 1)),
+            {"name": "Image - Icon", "components": [rt((0.5, 1), (0.5, 1), (0, -30), (240, 240), (0.5, 1)),
                                                     {"$type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False,
                                                      "preserveAspect": True}]},
-            text("Text - Description", "", 34, INK, rt((0, 1), (1, 1), (0, -305), (-50, 120), (0.5, 1)), style=0),
+            text("Text - Description", "", 30, INK, rt((0, 1), (1, 1), (0, -285), (-50, 130), (0.5, 1)), style=0),
             text("Text - Coin", "", 40, [0.45, 0.28, 0.02, 1], rt((0, 0), (1, 0), (0, 90), (-40, 56), (0.5, 0))),
             text("Text - Cooldown", "", 34, [0.6, 0.1, 0.08, 1], rt((0, 0), (1, 0), (0, 30), (-40, 52), (0.5, 0)))]}
 

@@ -3,9 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -325,6 +331,64 @@ TEST_F(ModeChoiceTest, AtAnyWindowSizeEveryButtonIsOnScreen) {
         for (int stage = 1; stage <= 3; ++stage) onScreen(kEntries + "Entry " + std::to_string(stage));
         onScreen(kOlympus + "Button - Back");
     }
+    engine::Screen::SetResolution(1920, 1080, false);
+}
+
+// Drawn by the software renderer: the mode cards in their colours, and the Olympus entries as
+// parchment cards with a gold-rimmed icon, a spent one greyed.
+TEST_F(ModeChoiceTest, BothScreensAreDrawnInAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto device = engine::SdlRenderDevice::CreateOffscreen(1280, 720);
+    ASSERT_NE(device, nullptr);
+    engine::RenderDevice::SetCurrent(device.get());
+    engine::Screen::SetResolution(1280, 720, false);
+    auto pixel = [&](const std::string& path, float dx, float dy, const std::string& png) {
+        engine::GameObject* go = Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return engine::Color{};
+        const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenRect();
+        device->Clear(engine::Color::black);
+        Step();
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        device->Present();
+        auto shot = engine::Texture::Create(w, h);
+        std::copy(px.begin(), px.end(), shot->data());
+        shot->WritePng(dataDir() + "/" + png, nullptr);
+        return shot->GetPixel(static_cast<int>(r.center().x + dx), h - 1 - static_cast<int>(r.center().y + dy));
+    };
+    Maps().SetCoinRemainOlympus(2, 0);
+    OpenMenuAndWait();
+    PanelOlympus::SetMaxCoinDrop(0, 20);
+    const engine::Color olympus = pixel(kModes + "Button - Olympus", 0.0f, 0.0f, "modes.png");
+    EXPECT_GT(olympus.r, 0.7f);
+    EXPECT_GT(olympus.g, 0.5f);
+    EXPECT_LT(olympus.b, 0.3f);
+    const engine::Color hell = pixel(kModes + "Button - Hell", 0.0f, 0.0f, "modes.png");
+    EXPECT_GT(hell.r, 0.4f);
+    EXPECT_LT(hell.g, 0.2f);
+
+    OpenOlympusPanel();
+    for (int stage = 1; stage <= 3; ++stage) {
+        SCOPED_TRACE(stage);
+        const engine::Color card = pixel(Entry(stage, "Text - Coin"), 0.0f, 20.0f, "olympus.png");
+        if (stage < 3) {
+            EXPECT_GT(card.r, 0.85f);
+            EXPECT_GT(card.g, 0.8f);
+        } else {
+            EXPECT_LT(card.r, 0.7f) << "the spent stage is greyed";
+        }
+        EXPECT_TRUE(Shown(Entry(stage, "Text - Cooldown")) == (stage != 2));
+        // The top of the icon's rim.
+        engine::GameObject* icon = Find(Entry(stage, "Image - Icon"));
+        ASSERT_NE(icon, nullptr);
+        const float half = icon->GetComponent<engine::RectTransform>()->ScreenRect().height / 2.0f;
+        const engine::Color rim = pixel(Entry(stage, "Image - Icon"), 0.0f, half - 4.0f, "olympus.png");
+        EXPECT_GT(rim.r, 0.6f);
+        EXPECT_LT(rim.b, rim.r - 0.3f);
+    }
+    engine::RenderDevice::SetCurrent(nullptr);
     engine::Screen::SetResolution(1920, 1080, false);
 }
 
