@@ -286,17 +286,24 @@ def map_object():
     stages = [stage_object(p) for p in range(STAGES)]
     content = "Canvas/PanelMapView/Scroll View/Viewport/Content"
     panel = {"$type": "PanelMapView", "lockColor": [0.3, 0.27, 0.24, 1], "unlockColor": [1, 0.8, 0.2, 1],
-             "mapLines": lines, "maps": [f"{content}/Stage {p + 1}" for p in range(STAGES)]}
+             "mapLines": lines, "maps": [f"{content}/Stage {p + 1}" for p in range(STAGES)],
+             "buttonClose": "Canvas/PanelMapView/Button - Back", "canEscapeKeyClose": True}
+    # The menu opens the map from the mode choice; its back button returns there.
+    back = {"name": "Button - Back", "components": [rt((0, 1), (0, 1), (40, -40), (260, 100), (0, 1)),
+                                                   {"$type": "Image", "color": [0.45, 0.28, 0.1, 1]}, {"$type": "Button"}],
+            "children": [{"name": "Text - Caption", "components": [rt((0, 0), (1, 1)),
+                          {"$type": "Text", "text": "< BACK", "fontSize": 44, "fontStyle": 1, "color": [1, 0.96, 0.85, 1],
+                           "alignment": 4, "raycastTarget": False}]}]}
     scroll = {"$type": "ScrollRect", "content": content, "viewport": "Canvas/PanelMapView/Scroll View/Viewport",
               "horizontal": True, "vertical": False, "scrollSensitivity": 6}
     return {"name": "Canvas", "components": [{"$type": "RectTransform"},
                                               {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 10},
                                               {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
-            "children": [{"name": "PanelMapView", "components": [rt((0, 0), (1, 1)), panel], "children": [
+            "children": [{"name": "PanelMapView", "active": False, "components": [rt((0, 0), (1, 1)), panel], "children": [
                 {"name": "Scroll View", "components": [rt((0, 0), (1, 1)), {"$type": "Image", "color": [0.55, 0.7, 0.85, 1]}, scroll],
                  "children": [{"name": "Viewport", "components": [rt((0, 0), (1, 1))], "children": [
                      {"name": "Content", "components": [rt((0, 0), (0, 1), (0, 0), (CONTENT_WIDTH, 0), (0, 0.5))],
-                      "children": backgrounds + titles + dots + stages}]}]}]}]}
+                      "children": backgrounds + titles + dots + stages}]}]}, back]}]}
 
 
 def scene_lines(obj):

@@ -13,7 +13,9 @@
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
+#include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"
+#include "game/ui/PanelOlympus.h"
 #include "game/ui/UIEffectContextRenderer.h"
 
 HELLAS_REGISTER_COMPONENT(PopupVictory, Panel)
@@ -261,6 +263,8 @@ void PopupOlympusResult::Awake() {
 void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
     if (gameObject()->activeSelf()) return;
     AddMoney(coinCount, AnalyticsConstants::olympus);
+    const int stage = BattlefieldController::StageIndex;
+    PanelOlympus::SetMaxCoinDrop(stage, PanelOlympus::GetMaxCoinDrop(stage) - coinCount);
     DataUtility::RequestSaveRoamingData(true);
     leaving = false;
     SetActive(true);
@@ -271,6 +275,7 @@ void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
 void PopupOlympusResult::ClickContinue() {
     if (leaving) return;
     leaving = true;
+    if (PanelOlympus::GetMaxCoinDrop(BattlefieldController::StageIndex) > 0) MenuUIController::OpenOlympusOnAwake = true;
     ExitThroughInterstitial(AnalyticsConstants::olympus,
                             [] { engine::SceneManager::LoadScene(SceneNameConstants::Menu); });
 }

@@ -21,14 +21,34 @@ void MenuUIController::Start() {
     if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
         if (DataUtility::RoammingData().totalTimePlayed <= 0.0) intro_ = engine::GameObject::Instantiate(intro);
     StartCoroutine(DelayedPlayBgm());
-    if (OpenOlympusOnAwake) {
-        // The Olympus screen is not in this menu yet: the flag is taken so it cannot outlive the visit.
+    PanelMapView* map = panelMapView.Get();
+    PanelModeSelection* modes = panelModeSelection.Get();
+    PanelOlympus* olympus = panelOlympus.Get();
+    if (OpenOlympusOnAwake && olympus) {
         OpenOlympusOnAwake = false;
-    } else if (PanelController* panels = PanelController::Instance()) {
-        const float hideAfter = GameSetup::IsEditor() ? 0.15f : 0.5f + 0.5f * engine::Random::value();
-        panels->OpenLoading(hideAfter, false);
+        olympus->Open();
+    } else {
+        // Taken even without an Olympus panel, so it cannot outlive the visit.
+        OpenOlympusOnAwake = false;
+        if (PanelController* panels = PanelController::Instance()) {
+            const float hideAfter = GameSetup::IsEditor() ? 0.15f : 0.5f + 0.5f * engine::Random::value();
+            panels->OpenLoading(hideAfter, false);
+        }
+        // Until the menu has a home screen, the mode choice is the first screen.
+        if (modes)
+            modes->Open();
+        else if (map)
+            map->Open();
     }
-    if (PanelMapView* map = panelMapView.Get()) map->CbOnChoosenLevel = [this](int lvlIndex) { HandleChoosenLevel(lvlIndex); };
+    if (map) map->CbOnChoosenLevel = [this](int lvlIndex) { HandleChoosenLevel(lvlIndex); };
+    if (olympus) olympus->CbOnChoosenLevel = [this](int index) { PlayOlympus(index); };
+    // Every way out of the map or the Olympus panel leads back to the mode choice.
+    engine::Handle<PanelModeSelection> back(modes);
+    auto reopen = [back] {
+        if (PanelModeSelection* m = back.Get()) m->Open();
+    };
+    if (modes && map) map->CbOnClose = reopen;
+    if (modes && olympus) olympus->CbOnClose = reopen;
 }
 
 void MenuUIController::HandleChoosenLevel(int lvlIndex) {

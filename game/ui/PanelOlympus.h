@@ -3,11 +3,13 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/DateTime.h"
 #include "game/data/OlympusScriptaleObject.h"
 #include "game/ui/Panel.h"
 
@@ -37,6 +39,13 @@ public:
     // "OLYMPUS_LASTDAY_" and the index: the device preference of k's stamp.
     static std::string LastDayKey(int k) { return "OLYMPUS_LASTDAY_" + std::to_string(k); }
 
+    // Stamps are written as ISO 8601, which no regional setting changes; the older regional
+    // general form ("12/26/2026 1:10:00 PM") is still read. None when the text is neither.
+    static std::string FormatStamp(const engine::DateTime& value);
+    static std::optional<engine::DateTime> ParseStamp(const std::string& text);
+    // "hh:mm:ss" of the span's time of day, without days or sign.
+    static std::string FormatCountdown(engine::TimeSpan remaining);
+
     engine::Handle<engine::GameObject> prototypeEntryButton;
     std::function<void(int)> CbOnChoosenLevel;
     std::vector<engine::Handle<engine::GameObject>> items;
@@ -47,4 +56,10 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+
+private:
+    void BuildEntries();
+    void RefreshDescriptions();
+    void TickEntry(int k);
+    void ChooseLevel(int k);
 };

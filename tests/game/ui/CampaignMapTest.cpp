@@ -15,6 +15,7 @@
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PanelMapView.h"
+#include "game/ui/PanelModeSelection.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 
@@ -43,8 +44,13 @@ protected:
     void OpenMenu() {
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
-        map = MenuUIController::Instance() ? MenuUIController::Instance()->panelMapView.Get() : nullptr;
+        MenuUIController* menu = MenuUIController::Instance();
+        map = menu ? menu->panelMapView.Get() : nullptr;
         ASSERT_NE(map, nullptr);
+        // The menu opens on the mode choice; its campaign button brings the map.
+        ASSERT_TRUE(menu->panelModeSelection);
+        menu->panelModeSelection->OpenCampaign();
+        ASSERT_TRUE(map->gameObject()->activeInHierarchy());
         ASSERT_EQ(map->maps.size(), 53u);
         ASSERT_EQ(map->mapLines.size(), 52u);
     }
@@ -118,9 +124,9 @@ TEST_F(CampaignMapTest, WithEveryStageWonTheScrollStopsAtTheEnd) {
     ExpectDrawn(Button(53), {53, "MapStage_Normal", 2, true});
 }
 
-TEST_F(CampaignMapTest, TheMenuOpensOnTheMapBehindAShortLoadingPanel) {
-    OpenMenu();
-    EXPECT_TRUE(map->gameObject()->activeInHierarchy());
+TEST_F(CampaignMapTest, TheMenuOpensBehindAShortLoadingPanel) {
+    ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
+    Step();
     PanelController* panels = PanelController::Instance();
     ASSERT_NE(panels, nullptr);
     EXPECT_TRUE(panels->IsLoadingShown());
