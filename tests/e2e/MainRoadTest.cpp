@@ -27,6 +27,7 @@
 
 namespace {
 
+const std::string kCampaignCard = "ModesCanvas/PanelModeSelection/Button - Campaign";
 const std::string kMapContent = "Canvas/PanelMapView/Scroll View/Viewport/Content/";
 const std::string kSpawnBar = "BattleUI/SpawnBar/";
 const std::string kIntroClose = "BattleUI/StageIntro/PopupStageIntro/Box/ButtonClose";
@@ -73,10 +74,18 @@ protected:
         return done();
     }
 
+    // The menu opens on the mode choice; its campaign card opens the map.
+    void OpenTheMap() {
+        ASSERT_TRUE(input->Click(kCampaignCard));
+        ASSERT_TRUE(Until([&] { return Shown(kMapContent + "Stage 1"); }, 2.0)) << "the map opens";
+        input->Frames(30);  // its opening animation
+    }
+
     void OpenMenuAndPickStageOne() {
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         input->Frames(2);  // the menu opens its loading panel as it starts
         ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "the menu's loading panel closes";
+        OpenTheMap();
         ASSERT_TRUE(input->Click(kMapContent + "Stage 1"));
         ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
         EXPECT_EQ(BattlefieldController::StageIndex, 1);
@@ -159,6 +168,7 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    OpenTheMap();
     PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->maps[0]->CanPlay());
