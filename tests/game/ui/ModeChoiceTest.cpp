@@ -278,15 +278,23 @@ TEST_F(ModeChoiceTest, TheMapAndOlympusOpenFromTheModeChoiceAndLeadBack) {
         const char* button;
         std::string back;
     };
+    // Back by the button, or by Escape: the scene's tutorial runner lets panels close on it.
+    for (bool escape : {false, true})
     for (const Case& c : {Case{"Button - Campaign", "Canvas/PanelMapView/Button - Back"},
                           Case{"Button - Olympus", kOlympus + "Button - Back"}}) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(std::string(c.button) + (escape ? " Escape" : " Back"));
         OpenMenuAndWait();
         hellas::test::InputScript input(world(), fixedDt);
         ASSERT_TRUE(input.Click(kModes + c.button));
         input.Frames(1);
         EXPECT_FALSE(menu->panelModeSelection->gameObject()->activeInHierarchy());
-        ASSERT_TRUE(input.Click(c.back));
+        if (escape) {
+            input.Frames(30);
+            input.PressKey(engine::KeyCode::Escape);
+            input.Frames(30);
+        } else {
+            ASSERT_TRUE(input.Click(c.back));
+        }
         input.Frames(1);
         EXPECT_TRUE(menu->panelModeSelection->gameObject()->activeInHierarchy());
         EXPECT_FALSE(menu->panelMapView->gameObject()->activeInHierarchy());
