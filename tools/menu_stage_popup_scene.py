@@ -140,7 +140,8 @@ video = {"name": "Button - Play Ads", "active": False, "components": [
 
 obj = {"name": P, "active": False, "components": [
     fill(), {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 20},
-    {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+    # the whole box stays on screen, on a tall window too
+    {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "screenMatchMode": 1},
     {"$type": "PopupStageMap", "animationType": 1, "content": B, "overlay": f"{P}/Overlay",
      "buttonClose": f"{B}/Button - Close", "canEscapeKeyClose": True,
      "easyStar": f"{B}/Row - Easy", "normalStar": f"{B}/Row - Normal", "hardStar": f"{B}/Row - Hard",
