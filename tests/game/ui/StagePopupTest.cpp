@@ -17,6 +17,7 @@
 #include "game/ui/PopupStageMap.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
+#include "harness/SideGallery.h"
 #include "harness/TestAds.h"
 
 namespace {
@@ -428,4 +429,51 @@ TEST_F(StagePopupTest, AtAnyWindowSizeEveryControlIsOnScreenAndClickable) {
         EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::NORMAL));
         ads.reset();
     }
+}
+
+// Drawn by the software renderer into "stage_popup.png" for a person to look at: the popup over
+// the dimmed map, the preselected row framed in gold, the video button with its carousel.
+TEST_F(StagePopupTest, ThePopupIsDrawnOverTheDimmedMap) {
+    constexpr int kW = 1280, kH = 720;
+    engine::Screen::SetResolution(kW, kH, false);
+    auto device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
+    ASSERT_NE(device, nullptr);
+    engine::RenderDevice::SetCurrent(device.get());
+    PopupStageMap::rewards = std::vector<BaseItem>{BaseItem(100, ItemType::Coin), BaseItem(50, ItemType::Exp),
+                                                   BaseItem(MagicBookType(2), 2), BaseItem(1, ItemType::TreaSureChest),
+                                                   BaseItem(200, ItemType::Coin)};
+    OpenMenu();
+    VideoReady();
+    Step();
+    auto before = hellas::test::ShootFrame(*device, "stage_popup_map.png");
+    TapStage(1);
+    StepSeconds(0.5);  // the dimming has faded in
+    auto shot = hellas::test::ShootFrame(*device, "stage_popup.png");
+    engine::RenderDevice::SetCurrent(nullptr);
+    ASSERT_TRUE(before && shot);
+    auto pixel = [&](const engine::Texture& t, engine::Vector2 screen) {
+        return t.GetPixel(static_cast<int>(screen.x), kH - 1 - static_cast<int>(screen.y));
+    };
+    auto centre = [&](const std::string& path) { return *engine::EventSystem::ScreenPointOf(*Find(path)); };
+    auto brightness = [](engine::Color c) { return c.r + c.g + c.b; };
+
+    const engine::Vector2 corner{20.0f, 20.0f};
+    EXPECT_LT(brightness(pixel(*shot, corner)), 0.75f * brightness(pixel(*before, corner))) << "the map is dimmed";
+    const engine::Color play = pixel(*shot, centre(kPlay) + engine::Vector2{-120.0f, 0.0f});
+    EXPECT_NEAR(play.r, 0.55f, 0.05f);
+    EXPECT_NEAR(play.b, 0.12f, 0.05f);
+    // the gold frame shows just outside the preselected (EASY) row and not around the others
+    auto frameOf = [&](DifficultyType d) {
+        engine::Rect r = Find(kPopup + RowName(d))->GetComponent<engine::RectTransform>()->ScreenRect();
+        return pixel(*shot, {r.center().x, r.yMax() + 3.0f});
+    };
+    const engine::Color easy = frameOf(DifficultyType::EASY);
+    EXPECT_GT(easy.r, 0.9f);
+    EXPECT_GT(easy.g, 0.7f);
+    EXPECT_LT(easy.b, 0.35f);
+    EXPECT_GT(frameOf(DifficultyType::HARD).b, 0.5f) << "parchment, not gold";
+    // the carousel's framed cell holds the magic book's icon, drawn over the cell
+    const engine::Color framed = pixel(*shot, centre(kPlayAds + "/Frame"));
+    const engine::Color strip = pixel(*shot, centre(kPlayAds + "/Frame") + engine::Vector2{0.0f, -50.0f});
+    EXPECT_GT(std::abs(brightness(framed) - brightness(strip)), 0.1f);
 }
