@@ -122,7 +122,7 @@ void PopupStageMap::SetData(const std::any& data) {
 
     localData = BaseData::Instance().GetDataFromResources<RewardConfigScriptableObject>(
         ScriptableObjectConstants::RewardConfigData, true);
-    ReloadRewards();
+    ReloadRewards(localData);
     if (engine::Button* ads = buttonPlayAds.Get()) {
         const bool offered = rewards && AdsManager::Instance().IsRewardedAdReady() &&
                              DataUtility::RoammingData().AdUserRoammingData().NumberWatchAdPlayRemain() > 0;
@@ -130,12 +130,12 @@ void PopupStageMap::SetData(const std::any& data) {
     }
 }
 
-void PopupStageMap::ReloadRewards() {
+void PopupStageMap::ReloadRewards(const std::shared_ptr<RewardConfigScriptableObject>& config) {
     if (rewards) return;
     // Without its configuration there is nothing to offer, so the video stays hidden.
-    if (!localData) return;
+    if (!config) return;
     Log::Info("[Map] Reload reward");
-    rewards = localData->PlayAdsRewards().RandomRewards(ConfigConstants::NumberRandomRewardPlayAds);
+    rewards = config->PlayAdsRewards().RandomRewards(ConfigConstants::NumberRandomRewardPlayAds);
 }
 
 void PopupStageMap::Show() {
@@ -209,23 +209,26 @@ void PopupStageMap::OnClickPlayAds() {
         }
         GameAnalytics::Instance().AdsImpression(AnalyticsConstants::reward_video, AnalyticsConstants::popup_stage);
         const BaseItem paid = *reward;
-        AdsManager::Instance().ShowRewardedAd([self, paid](AdsCallbackType result) {
+        std::function<void(DifficultyType)> start = p->mapData.OnClickPlayAds;
+        const DifficultyType chosen = p->difficultySelected;
+        AdsManager::Instance().ShowRewardedAd([paid, start, chosen](AdsCallbackType result) {
             AdsManager::Instance().LoadRewardAds();
-            if (PopupStageMap* popup = self.Get()) popup->HandleRewardedAd(result, paid);
+            HandleRewardedAd(result, paid, start, chosen);
         });
     });
 }
 
-void PopupStageMap::HandleRewardedAd(AdsCallbackType result, const BaseItem& reward) {
+// The video was watched whatever became of the popup meanwhile, so the payment needs nothing of it.
+void PopupStageMap::HandleRewardedAd(AdsCallbackType result, const BaseItem& reward,
+                                     const std::function<void(DifficultyType)>& start, DifficultyType chosen) {
     if (result != AdsCallbackType::Finished) return;
     GameAnalytics::Instance().AdsComplete(AnalyticsConstants::reward_video, AnalyticsConstants::popup_stage);
     AdUserRoammingData& ads = DataUtility::RoammingData().AdUserRoammingData();
     ads.SetNumberWatchAdPlayRemain(std::max(0, ads.NumberWatchAdPlayRemain() - 1));
     DataUtility::AddData(reward, std::string(AnalyticsConstants::popup_stage), true);
     rewards.reset();
-    ReloadRewards();
-    std::function<void(DifficultyType)> start = mapData.OnClickPlayAds;
-    const DifficultyType chosen = difficultySelected;
+    ReloadRewards(BaseData::Instance().GetDataFromResources<RewardConfigScriptableObject>(
+        ScriptableObjectConstants::RewardConfigData, true));
     auto play = [start, chosen] {
         if (start) start(chosen);
     };

@@ -117,7 +117,8 @@ public:
     void SetData(const std::any& data) override;
     void Show() override;
 
-    void ReloadRewards();
+    // Draws the carousel from `config` when there is none yet.
+    static void ReloadRewards(const std::shared_ptr<RewardConfigScriptableObject>& config);
     void SelectDifficulty(DifficultyType type);
     void OnClickPlay();
     void OnClickPlayAds();
@@ -136,6 +137,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void HandleRewardedAd(AdsCallbackType result, const BaseItem& reward);
+    static void HandleRewardedAd(AdsCallbackType result, const BaseItem& reward,
+                                 const std::function<void(DifficultyType)>& start, DifficultyType chosen);
     bool sourceSet_ = false;
 };

@@ -383,6 +383,28 @@ TEST_F(StagePopupTest, AWatchedVideoPaysTheFramedRewardLowersTheCountAndStartsAf
     EXPECT_EQ(Record().Money(), money + 30);
 }
 
+// The player watched it: the reward does not depend on the popup still being there.
+TEST_F(StagePopupTest, AVideoThatEndsAfterThePopupIsGonePaysAllTheSame) {
+    PopupStageMap::rewards = Coins({10, 20, 30, 40, 50});
+    OpenMenu();
+    VideoReady(5);
+    ads->shared.answerAtOnce = false;
+    TapStage(1);
+    const int money = Record().Money();
+    hellas::test::InputScript input(world(), fixedDt);
+    ASSERT_TRUE(input.Click(kPlayAds));
+    input.Frames(30);
+    engine::GameObject::Destroy(popup->gameObject());
+    Step();
+    ASSERT_FALSE(popup);
+    ASSERT_TRUE(ads->shared.Answer(AdsCallbackType::Finished));
+    EXPECT_EQ(Record().Money(), money + 30);
+    EXPECT_EQ(WatchesLeft(), 4);
+    ASSERT_TRUE(input.Click(kRewardButton));
+    EXPECT_TRUE(ReachesBattle());
+    EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::EASY));
+}
+
 TEST_F(StagePopupTest, AnEmptyRewardListStartsTheStageAtOnceWithoutAVideo) {
     PopupStageMap::rewards = std::vector<BaseItem>{};
     OpenMenu();
