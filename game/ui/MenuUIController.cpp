@@ -52,9 +52,17 @@ void MenuUIController::Start() {
 }
 
 void MenuUIController::HandleChoosenLevel(int lvlIndex) {
-    // Past the tutorial's map checkpoint the stage popup picks the difficulty; until this menu
-    // has one every stage is played on NORMAL, as it is before that checkpoint.
-    PlayGame(lvlIndex, DifficultyType::NORMAL);
+    engine::Handle<MenuUIController> self(this);
+    auto play = [self, lvlIndex](DifficultyType d) {
+        if (MenuUIController* menu = self.Get()) menu->PlayGame(lvlIndex, d);
+    };
+    PopupStageMapData data{lvlIndex, play, play};
+    PopupStageMap* popup = popupStageMap.Get();
+    // The tutorial's early stages are all played on NORMAL; a menu without the popup does the same.
+    if (popup && DataUtility::RoammingData().IsCompleteTutorial(ConfigConstants::SelectMap1CheckPoint))
+        popup->Open(data);
+    else
+        PlayGame(lvlIndex, DifficultyType::NORMAL);
 }
 
 void MenuUIController::PlayGame(int lvlIndex, DifficultyType difficultyType) {

@@ -24,10 +24,14 @@ TEST_F(LayoutTest, ReferenceResolutionScalesToTheScreen) {
         Vector2 screen;
         float match;
         float scale;
+        CanvasScaler::ScreenMatchMode mode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
     };
+    constexpr auto kExpand = CanvasScaler::ScreenMatchMode::Expand;
     const Case cases[] = {
         {{1920, 1080}, 0.0f, 1.0f},  {{960, 540}, 0.0f, 0.5f},   {{3840, 2160}, 1.0f, 2.0f},
         {{1280, 1080}, 0.0f, 2.0f / 3.0f}, {{1280, 1080}, 1.0f, 1.0f}, {{1920, 540}, 0.5f, std::sqrt(0.5f)},
+        // the narrower side decides, so the reference area fits on a tall or wide window
+        {{1080, 1920}, 0.5f, 0.5625f, kExpand}, {{2560, 1080}, 0.5f, 1.0f, kExpand}, {{960, 540}, 0.0f, 0.5f, kExpand},
     };
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", {0, 0}, {333, 333});
@@ -35,6 +39,7 @@ TEST_F(LayoutTest, ReferenceResolutionScalesToTheScreen) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
         Screen::SetResolution(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y), false);
         canvas->GetComponent<CanvasScaler>()->matchWidthOrHeight = c.match;
+        canvas->GetComponent<CanvasScaler>()->screenMatchMode = c.mode;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
         // the canvas covers the screen in reference units; world positions are screen pixels
         Rect canvasRect = canvas->GetComponent<RectTransform>()->rect();
