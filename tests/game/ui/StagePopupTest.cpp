@@ -59,6 +59,10 @@ protected:
         StepSeconds(1.1);
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
+        // The menu opens on the mode choice; the map is behind its campaign card.
+        ASSERT_TRUE(menu->panelModeSelection);
+        menu->panelModeSelection->OpenCampaign();
+        StepSeconds(0.5);
         popup = menu->popupStageMap;
         ASSERT_TRUE(popup);
         Log::isShowLog = true;  // the menu's start-up object turns it off
