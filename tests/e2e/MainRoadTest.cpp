@@ -20,6 +20,7 @@
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PanelMapView.h"
+#include "game/ui/PanelOlympus.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "harness/EngineFixture.h"
@@ -33,6 +34,9 @@ const std::string kSpawnBar = "BattleUI/SpawnBar/";
 const std::string kIntroClose = "BattleUI/StageIntro/PopupStageIntro/Box/ButtonClose";
 const std::string kVictoryContinue = "BattleUI/Results/PopupVictory/Box/Button - Continue";
 const std::string kDefeatAgain = "BattleUI/Results/PopupDefeat/Box/Button - Again";
+const std::string kOlympusCard = "ModesCanvas/PanelModeSelection/Button - Olympus";
+const std::string kOlympusEntry = "ModesCanvas/PanelOlympus/Entries/Entry 1";
+const std::string kOlympusContinue = "BattleUI/Results/PopupOlympusResult/Box/Button - Continue";
 
 // The whole road a player takes, with nothing but clicks on what the window shows: the menu,
 // a stage of the map, the battle's spawn bar and army orders, the result, and back.
@@ -95,6 +99,7 @@ protected:
     // The stage loads behind its loading panel, then its intro waits for the player's click.
     void PassTheIntro() {
         ASSERT_TRUE(Until([&] { return !LoadingShown() && Shown(kIntroClose); }, 30.0)) << "the stage intro shows";
+        input->Frames(30);  // its opening animation
         ASSERT_TRUE(input->Click(kIntroClose));
         ASSERT_TRUE(Until([&] { return !Shown(kIntroClose); }, 2.0));
     }
@@ -194,6 +199,43 @@ TEST_F(MainRoadTest, AnUndefendedFortressFallsAndAgainPlaysTheStageOnceMore) {
     EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::NORMAL));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     PassTheIntro();
+}
+
+TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMountOlympus) {
+    ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
+    input->Frames(2);
+    ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    const int budget = PanelOlympus::GetMaxCoinDrop(0);
+    ASSERT_GT(budget, 0);
+    ASSERT_TRUE(input->Click(kOlympusCard));
+    ASSERT_TRUE(Until([&] { return Shown(kOlympusEntry); }, 2.0)) << "Mount Olympus opens";
+    input->Frames(30);
+    ASSERT_TRUE(input->Click(kOlympusEntry));
+    ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 2.0));
+    EXPECT_EQ(BattlefieldController::ModeIndex, static_cast<int>(GameModeType::Olympus));
+    EXPECT_EQ(BattlefieldController::StageIndex, 0);
+    ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 30.0));
+    if (Shown(kIntroClose)) PassTheIntro();
+
+    bool ended = false;
+    for (int decision = 0; decision < 1200 && !ended; ++decision) {  // 600 s of battle at most
+        PlayOneDecision();
+        input->Frames(30);
+        ended = Shown(kOlympusContinue);
+    }
+    ASSERT_TRUE(ended) << "the Olympus result shows";
+    const int coins = BattlefieldController::Instance()->CollectedCoin();
+    EXPECT_GT(coins, 0) << "the player's troops picked coins up";
+    EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), std::max(0, budget - coins)) << "the won coins leave the budget";
+
+    input->Frames(30);
+    ASSERT_TRUE(input->Click(kOlympusContinue));
+    ASSERT_TRUE(Until([&] { return ActiveScene() == "Menu"; }, 5.0));
+    input->Frames(2);
+    if (budget - coins > 0)
+        EXPECT_TRUE(Until([&] { return Shown(kOlympusEntry); }, 2.0)) << "back on Mount Olympus";
+    else
+        EXPECT_TRUE(Until([&] { return Shown(kOlympusCard); }, 2.0)) << "back on the mode choice";
 }
 
 }  // namespace
