@@ -18,6 +18,7 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "harness/BattleFixture.h"
+#include "harness/TestAds.h"
 
 namespace hellas::test {
 namespace {
@@ -110,6 +111,22 @@ TEST_F(HellBattleTest, NightsFollowEachOtherAndEachSurvivedOneRaisesTheBest) {
     EXPECT_EQ(PassIntro(), "NIGHT 3");
     EXPECT_EQ(GameServicesWrapper::BestScoreHellMode(), 2);
     EXPECT_TRUE(completeGames.empty());
+    EXPECT_EQ(battle->EnvironmentScene(), "Hell_01");
+}
+
+TEST_F(HellBattleTest, TheShippedNightTableSendsItsFirstNight) {
+    LogCapture log;
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Hell);
+    BattlefieldController::StageIndex = 1;
+    ASSERT_TRUE(LoadScene("Battle"));
+    Step(1);
+    battle = BattlefieldController::Instance();
+    ASSERT_EQ(PassIntro(), "NIGHT 1");
+    EXPECT_NE(PlayerCastle(), nullptr);
+    EXPECT_FALSE(battle->DefaultTroops().empty());
+    for (int f = 0; f < 3600 && battle->NightTroops().size() < 3; ++f) Step(1);
+    EXPECT_GE(battle->NightTroops().size(), 3u);
+    EXPECT_FALSE(log.Contains("could not be spawned"));
 }
 
 TEST_F(HellBattleTest, ANightWhoseLastEnemyLivesDoesNotEnd) {
@@ -179,6 +196,8 @@ TEST_F(HellBattleTest, NightsPastTheTableReuseTheLastNightWithTheRaise) {
 TEST_F(HellBattleTest, TheChestPopupConfirmsHoweverItIsClosed) {
     // The tutorial runner comes along from the menu; escape-closing needs it.
     engine::GameObject::Create("Tutorial")->AddComponent<Tutorial>();
+    TestAdsScope ads;
+    ads.shared.interstitialReady = true;
     for (bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "escape" : "button");
         DataUtility::Unload();
@@ -194,8 +213,12 @@ TEST_F(HellBattleTest, TheChestPopupConfirmsHoweverItIsClosed) {
         Step(120);
         EXPECT_FALSE(IntroUp());
         EXPECT_EQ(battle->CurNight(), night);
+        const std::size_t shows = ads.shared.shows.size(), requests = ads.shared.requests.size();
         CloseMessage(byEscape);
         EXPECT_EQ(PassIntro(), "NIGHT " + std::to_string(night + 2));
+        // One interstitial after the chest, and the next one asked for once it has ended.
+        EXPECT_EQ(ads.shared.shows.size(), shows + 1);
+        EXPECT_GT(ads.shared.requests.size(), requests);
         EXPECT_FALSE(MessageUp());
         EXPECT_TRUE(Message()->CbOnDisable == nullptr);
     }
