@@ -820,6 +820,12 @@ void HellBattleFixture::SetUp() {
     BattlefieldController::needSaveWhenPause = false;
 }
 
+void HellBattleFixture::TearDown() {
+    // Process-wide: a chest found here must not ask later tests' pauses for a save.
+    BattlefieldController::needSaveWhenPause = false;
+    BattleSceneFixture::TearDown();
+}
+
 HellModeScriptableObject HellBattleFixture::Nights(int nights, std::vector<AllTroopName> troops, int perWave,
                                                    float treasureRate) {
     HellModeScriptableObject setting;

@@ -331,6 +331,7 @@ protected:
 class HellBattleFixture : public BattleSceneFixture {
 protected:
     void SetUp() override;
+    void TearDown() override;
     // `nights` nights, night n (from 1) one wave of `perWave` troops of kind troops[n - 1] (the
     // last kind for the nights past the list), sent and pushed after 0.1 s; 500 food, one
     // swordman, a chest chance of `treasureRate`.

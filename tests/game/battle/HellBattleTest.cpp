@@ -244,6 +244,21 @@ TEST_F(HellBattleTest, NothingOfTheNightFollowsTheResult) {
     EXPECT_EQ(completeGames.size(), 1u);
 }
 
+TEST_F(HellBattleTest, ANightThatSendsNobodyEndsTheNightsInsteadOfCountingThemAway) {
+    LogCapture log;
+    // No template of that name exists, so every troop of the night is skipped.
+    ASSERT_NE(OpenHell(Nights(3, {AllTroopName::Skeleton})), nullptr);
+    ASSERT_EQ(PassIntro(), "NIGHT 1");
+    for (int f = 0; f < 600; ++f) {
+        Step(1);
+        ASSERT_FALSE(IntroUp());
+    }
+    EXPECT_TRUE(log.Contains("night 1 sent no troop"));
+    EXPECT_EQ(battle->CurNight(), 0);
+    EXPECT_EQ(GameServicesWrapper::BestScoreHellMode(), 0);
+    EXPECT_FALSE(battle->IsEndGame());
+}
+
 TEST_F(HellBattleTest, AnEmptyNightTableLeadsBackToTheMenu) {
     LogCapture log;
     ASSERT_NE(OpenHell(Nights(0)), nullptr);
