@@ -89,8 +89,9 @@ engine::Routine BattlefieldController::LoadHellStage(int index) {
 engine::Routine BattlefieldController::HellNightIntro() {
     const std::string title =
         ConvertData::ToUpperInvariant(GameLocalize::GetText("NIGHT")) + " " + std::to_string(curNight + 1);
-    co_await ShowStageIntro(title, GameLocalize::GetText("HELLMODE_1_INTROHEADER"),
-                            GameLocalize::GetText("HELLMODE_1_INTROBODY"));
+    const std::string header = GameLocalize::GetText("HELLMODE_1_INTROHEADER");
+    const std::string body = GameLocalize::GetText("HELLMODE_1_INTROBODY");
+    co_await ShowStageIntro(title, header, body);
 }
 
 Troop* BattlefieldController::SpawnNightTroop(AllTroopName name) {
