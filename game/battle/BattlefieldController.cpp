@@ -263,28 +263,13 @@ engine::Routine BattlefieldController::LoadStageContext(int index) {
     TeamManager* player = PlayerTeamManager.Get();
     TeamManager* bot = BotTeamManager.Get();
     BattlefieldUIController* ui = UiController();
-    if (player) {
-        std::vector<UnitRoammingData> units;
-        std::vector<std::int32_t> horseTalents;
-        if (PlayerRoammingData* record = DataUtility::LoadedRoammingData(); record && record->units) {
-            for (const auto& unit : *record->units)
-                if (unit) units.push_back(*unit);
-            if (!record->units->empty() && record->units->front() && record->units->front()->talentLevels)
-                horseTalents = *record->units->front()->talentLevels;
-        }
-        player->InitializeUnitsData(std::move(units));
-        const std::string castle = stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle;
-        const float hitPoint = GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint;
-        player->InitializeCastle(castle, hitPoint, stage->playerDefaultFoods, horseTalents);
-    }
+    InitializePlayerCastle(stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle,
+                           stage->playerDefaultFoods);
     StepDone("player castle");
 
     StepDone("army-order buttons");
 
-    defaultTroops.clear();
-    if (player)
-        for (AllTroopName name : stage->playerDefaultTroops)
-            if (Troop* troop = player->SpawnTroop(name, true)) defaultTroops.emplace_back(troop);
+    SpawnPlayerTroops(stage->playerDefaultTroops);
     StepDone("player troops");
 
     if (ui && ui->spawnUIGroup) ui->spawnUIGroup->SetTargetTeam(player);
@@ -361,6 +346,30 @@ engine::Routine BattlefieldController::LoadStageContext(int index) {
         for (std::size_t i = 0; i < stage->battleBosses.size(); ++i)
             StartCoroutine(IESpawnBossEnemy(static_cast<int>(i)));
     StepDone("battle bosses");
+}
+
+void BattlefieldController::InitializePlayerCastle(const std::string& castleName, std::int32_t food) {
+    TeamManager* player = PlayerTeamManager.Get();
+    if (!player) return;
+    std::vector<UnitRoammingData> units;
+    std::vector<std::int32_t> horseTalents;
+    if (PlayerRoammingData* record = DataUtility::LoadedRoammingData(); record && record->units) {
+        for (const auto& unit : *record->units)
+            if (unit) units.push_back(*unit);
+        if (!record->units->empty() && record->units->front() && record->units->front()->talentLevels)
+            horseTalents = *record->units->front()->talentLevels;
+    }
+    player->InitializeUnitsData(std::move(units));
+    const float hitPoint = GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint;
+    player->InitializeCastle(castleName, hitPoint, food, horseTalents);
+}
+
+void BattlefieldController::SpawnPlayerTroops(const std::vector<AllTroopName>& troops) {
+    defaultTroops.clear();
+    TeamManager* player = PlayerTeamManager.Get();
+    if (!player) return;
+    for (AllTroopName name : troops)
+        if (Troop* troop = player->SpawnTroop(name, true)) defaultTroops.emplace_back(troop);
 }
 
 // Dead deer

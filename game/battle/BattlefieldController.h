@@ -10,6 +10,8 @@
 #include "engine/core/PooledHandle.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/BattlefieldUIController.h"
+#include "game/data/HellModeScriptableObject.h"
+#include "game/data/UnitBattleStats.h"
 #include "game/frame/DifficultyType.h"
 #include "game/frame/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
@@ -129,6 +131,17 @@ public:
 
     // ---- endless battle (BattlefieldHell.cpp) ----
     engine::Routine LoadHellStage(int index);
+    // The chest chance in percent at the end of a night, `curNight` nights having been survived before it.
+    static float HellChestChance(float treasureRate, int curNight);
+    // The enemies' attack raise in percent on a night past the end of the table of `nightCount`
+    // nights: 0 on the first such night, 10 more each night after, at most 200.
+    static float HellAttackRaisePercent(int curNight, int nightCount);
+    // A night enemy's stats drawn from its configured ones.
+    static UnitBattleStats HellTroopStats(const UnitBattleStats& config, int curNight, int nightCount);
+    // The enemies of the night being fought that are still on the field.
+    const std::vector<engine::PooledHandle<Troop>>& NightTroops() const { return nightTroops; }
+    // True from the night's first wave until the last of its enemies is gone.
+    bool NightRunning() const { return nightRunning; }
 
     // ---- end of battle (BattlefieldEndGame.cpp) ----
     void CompleteGame();
@@ -174,6 +187,10 @@ private:
     void StepDone(const char* step) { setupSteps.emplace_back(step); }
     // Nothing can be built: tells the player and goes back to the menu once the message is read.
     void AbortToMenu(const std::string& logLine, const std::string& messageTerm);
+    // The player's side as every mode sets it up: the unit records, the castle with the horse's
+    // hit points and talents, then the starting troops, registered.
+    void InitializePlayerCastle(const std::string& castleName, std::int32_t food);
+    void SpawnPlayerTroops(const std::vector<AllTroopName>& troops);
     std::vector<std::string> setupSteps;
     std::string environmentScene;
     float timeLimitLeft = 0.0f;
@@ -211,6 +228,19 @@ private:
     // ---- Olympus fields ----
     // ---- end Olympus fields ----
     // ---- endless fields ----
+    engine::Routine HellNight();
+    engine::Routine HellNightEnd();
+    engine::Routine HellNightIntro();
+    Troop* SpawnNightTroop(AllTroopName name);
+    void OnHellCastleFall(Unit* castle);
+    void ShowHellInterstitial();
+    std::shared_ptr<const HellModeScriptableObject> hellSetting;
+    std::vector<WaveScenario> nightWaves;
+    std::vector<engine::PooledHandle<Troop>> nightTroops;
+    std::vector<engine::PooledHandle<TroopWarrior>> nightWarriors;
+    bool nightRunning = false;
+    bool chestConfirmed = false;
+    UnitCallback<Unit*>::Handler hellCastleFallHook;
     // ---- end endless fields ----
     // ---- end-of-battle fields ----
     bool botCastleFallen = false;

@@ -10,6 +10,7 @@
 #include "engine/text/StringFormat.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/BaseData.h"
+#include "game/data/ConvertData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/MapUserRomaingData.h"
 #include "game/data/StageScenarioScriptableObject.h"
@@ -133,11 +134,14 @@ void BattlefieldController::ShowHellResult() {
     StopTimeLimit();
     const int nights = curNight;
     Log::Info("HELL SURVIVED NIGHTS: " + std::to_string(nights));
+    GameAnalytics::Instance().EndlessEnd(std::to_string(StageIndex), timeElapsed, nights);
     BattlefieldUIController* ui = UiController();
     if (ui && ui->popupDefeat) {
-        const int best = DataUtility::RoammingData().MapUserRomaingData().BestScoreHellMode();
-        ui->popupDefeat->OpenEndless(best, newBestHellModeScore, GameLocalize::GetText("NIGHT"),
-                                     GameLocalize::GetText("NIGHTS"), LoadBattle, LoadMenu);
+        // Upper case as the night intros show the word.
+        ui->popupDefeat->OpenEndless(GameServicesWrapper::BestScoreHellMode(), newBestHellModeScore,
+                                     ConvertData::ToUpperInvariant(GameLocalize::GetText("NIGHT")),
+                                     ConvertData::ToUpperInvariant(GameLocalize::GetText("NIGHTS")), LoadBattle,
+                                     LoadMenu);
     }
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(this, EventID::CompleteGame, nights);
     DataUtility::RequestSaveRoamingData(true);

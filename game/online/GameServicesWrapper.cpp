@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWriter.h"
+#include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
 
 HELLAS_REGISTER_COMPONENT(GameServicesWrapper, engine::Component)
@@ -82,4 +83,13 @@ std::optional<std::int64_t> GameServicesWrapper::LeaderboardScore(const std::str
     auto it = boards.best.find(leaderboard);
     if (it == boards.best.end()) return std::nullopt;
     return it->second;
+}
+
+std::int32_t GameServicesWrapper::BestScoreHellMode() {
+    return DataUtility::RoammingData().MapUserRomaingData().BestScoreHellMode();
+}
+
+void GameServicesWrapper::SetBestScoreHellMode(std::int32_t nights) {
+    DataUtility::RoammingData().MapUserRomaingData().SetBestScoreHellMode(nights);
+    ReportLeaderboardScore(kEndlessBoard, nights);
 }

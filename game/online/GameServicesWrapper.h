@@ -24,6 +24,12 @@ public:
     // The player's score on that board; none when nothing was ever reported there.
     static std::optional<std::int64_t> LeaderboardScore(const std::string& leaderboard);
 
+    // The record's best endless score in nights; setting it also reports it to the endless board.
+    // Neither asks for a save.
+    static std::int32_t BestScoreHellMode();
+    static void SetBestScoreHellMode(std::int32_t nights);
+    static constexpr const char* kEndlessBoard = "Endless Nights Survived";
+
 private:
     static inline engine::Handle<GameServicesWrapper> _instance;
 };

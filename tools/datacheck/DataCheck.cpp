@@ -453,6 +453,11 @@ void DataCheck::CheckHellMode() {
         for (std::size_t i = 0; i < data->nights.size(); ++i) {
             std::string m = At("nights", i) + ".waves";
             if (NotEmpty(file, m, data->nights[i].waves)) Waves(file, m, data->nights[i].waves);
+            // ---- h22b ----
+            // A troop without a template is skipped at night; a night of nothing else never comes.
+            for (std::size_t w = 0; w < data->nights[i].waves.size(); ++w)
+                SpawnedTroops(file, At(m, w) + ".troops", data->nights[i].waves[w].troops);
+            // ---- end h22b ----
         }
     }
     Waves(file, "nightmareNight.waves", data->nightmareNight.waves);

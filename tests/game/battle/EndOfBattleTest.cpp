@@ -361,7 +361,7 @@ TEST_F(EndOfBattleTest, OlympusAndEndlessEndsRunOnceAndPostTheirOwnParameter) {
     ASSERT_EQ(otherEnds.size(), 1u);
     EXPECT_EQ(std::any_cast<int>(otherEnds[0]), 2);
     EXPECT_TRUE(defeat->gameObject()->activeSelf());
-    EXPECT_EQ(defeat->ShownText(), "BEST SCORE\n<size=100>3 nights</size>");
+    EXPECT_EQ(defeat->ShownText(), "BEST SCORE\n<size=100>3 NIGHTS</size>");
     EXPECT_TRUE(completeGames.empty());
 }
 
