@@ -1,6 +1,10 @@
-"""Writes the player unit templates resources/UnitsPrefabs/{name}.prefab from tables/talents.json:
-one object per unit kind with its Talent components in talent order (the index of the saved
-talent levels)."""
+"""Writes the Talent components of the player unit templates resources/UnitsPrefabs/{name}.prefab
+from tables/talents.json, in talent order (the index of the saved talent levels). A template that
+is already a whole troop (see tools/make_troop_templates.py) keeps everything else it holds: its
+talents are replaced where the first of them stood."""
+
+import json
+import os
 
 import datagen
 
@@ -26,10 +30,18 @@ def main():
             for kind, _, _ in elements:
                 if kind not in datagen.TALENT_BUFF:
                     raise SystemExit("talents.json: %s has an unknown talent kind %s" % (unit, kind))
-        datagen.write_json("UnitsPrefabs/%s.prefab" % unit, {
-            "name": unit,
-            "components": [talent(unit, i, e, table["cap"]) for i, e in enumerate(talents)],
-        })
+        talents_written = [talent(unit, i, e, table["cap"]) for i, e in enumerate(talents)]
+        rel = "UnitsPrefabs/%s.prefab" % unit
+        path = os.path.join(datagen.RESOURCES, rel)
+        template = {"name": unit, "components": []}
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                template = json.load(f)
+        components = template.get("components", [])
+        at = next((i for i, c in enumerate(components) if c.get("$type") == "Talent"), len(components))
+        others = [c for c in components if c.get("$type") != "Talent"]
+        template["components"] = others[:at] + talents_written + others[at:]
+        datagen.write_json(rel, template)
 
 
 if __name__ == "__main__":
