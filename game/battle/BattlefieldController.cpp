@@ -263,20 +263,8 @@ engine::Routine BattlefieldController::LoadStageContext(int index) {
     TeamManager* player = PlayerTeamManager.Get();
     TeamManager* bot = BotTeamManager.Get();
     BattlefieldUIController* ui = UiController();
-    if (player) {
-        std::vector<UnitRoammingData> units;
-        std::vector<std::int32_t> horseTalents;
-        if (PlayerRoammingData* record = DataUtility::LoadedRoammingData(); record && record->units) {
-            for (const auto& unit : *record->units)
-                if (unit) units.push_back(*unit);
-            if (!record->units->empty() && record->units->front() && record->units->front()->talentLevels)
-                horseTalents = *record->units->front()->talentLevels;
-        }
-        player->InitializeUnitsData(std::move(units));
-        const std::string castle = stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle;
-        const float hitPoint = GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint;
-        player->InitializeCastle(castle, hitPoint, stage->playerDefaultFoods, horseTalents);
-    }
+    InitializePlayerSide(stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle,
+                         stage->playerDefaultFoods);
     StepDone("player castle");
 
     StepDone("army-order buttons");
@@ -361,6 +349,23 @@ engine::Routine BattlefieldController::LoadStageContext(int index) {
         for (std::size_t i = 0; i < stage->battleBosses.size(); ++i)
             StartCoroutine(IESpawnBossEnemy(static_cast<int>(i)));
     StepDone("battle bosses");
+}
+
+void BattlefieldController::InitializePlayerSide(const std::string& castle, std::int32_t food) {
+    TeamManager* player = PlayerTeamManager.Get();
+    if (!player) return;
+    std::vector<UnitRoammingData> units;
+    std::vector<std::int32_t> horseTalents;
+    if (PlayerRoammingData* record = DataUtility::LoadedRoammingData(); record && record->units) {
+        for (const auto& unit : *record->units)
+            if (unit) units.push_back(*unit);
+        if (!record->units->empty() && record->units->front() && record->units->front()->talentLevels)
+            horseTalents = *record->units->front()->talentLevels;
+    }
+    player->InitializeUnitsData(std::move(units));
+    // Whatever it looks like, the fortress is as strong as the horse.
+    const float hitPoint = GameDataUtility::LoadMiscObjConfig("OstrelHorse").battleStats.hitPoint;
+    player->InitializeCastle(castle, hitPoint, food, horseTalents);
 }
 
 // Dead deer
