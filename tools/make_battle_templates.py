@@ -294,7 +294,7 @@ def main():
     write("Effects", "CollectableCoinObject_v2", {"name": "CollectableCoinObject_v2", "components": [
         {"$type": "CollectableCoinObject"},
         {"$type": "SphereCollider", "radius": 0.25},
-        {"$type": "Rigidbody", "mass": 0.2, "drag": 0.2, "angularDrag": 1.5, "bounciness": 0.35, "friction": 0.8},
+        {"$type": "Rigidbody", "mass": 1.0, "drag": 0.2, "angularDrag": 1.5, "bounciness": 0.35, "friction": 0.8},
         particles(yellow, 0.6, True, size=0.1, speed=0.5, rate=10.0, radius=0.4)],
         "children": [{"name": "Coin", "position": [0, 0.3, 0], "components": [{"$type": "Rotate"}],
                       "children": coin_faces}]})

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Text.h"
@@ -44,6 +45,13 @@ float MutationTalentRate(AllTroopName name) {
     if (record >= static_cast<int>(data->units->size())) return 0.0f;
     const auto& unit = (*data->units)[static_cast<std::size_t>(record)];
     return unit ? unit->mutationTalentRate : 0.0f;
+}
+
+// Due after that many seconds of game time, or at once when the battle has ended, so that the
+// wave loop never outlives the result.
+std::function<bool()> DueOrEnded(const BattlefieldController* controller, double seconds) {
+    const double end = engine::Time::time() + seconds;
+    return [controller, end] { return controller->IsEndGame() || engine::Time::time() >= end; };
 }
 
 }  // namespace
@@ -170,7 +178,8 @@ engine::Routine BattlefieldController::LoadOlympusStage(int index) {
         ReshuffleWaves(waves);
         const int sentBefore = olympusCoinsSent;
         for (const WaveScenario& wave : waves) {
-            co_await engine::WaitForSeconds(wave.delayedSpawnTime);
+            std::function<bool()> spawnDue = DueOrEnded(this, wave.delayedSpawnTime);
+            co_await engine::WaitUntil(spawnDue);
             if (IsEndGame()) co_return;
             olympusWaveTroops.clear();
             olympusWaveWarriors.clear();
@@ -189,12 +198,14 @@ engine::Routine BattlefieldController::LoadOlympusStage(int index) {
                 troop->CbOnHitPointZero.Add(goldenDeathHook);
                 troop->SetCurrentBehaviour(TroopBehaviours::Defense);
                 if (auto* warrior = dynamic_cast<TroopWarrior*>(troop)) olympusWaveWarriors.emplace_back(warrior);
-                co_await engine::WaitForSeconds(engine::Random::value() * 0.15);
+                std::function<bool()> nextDue = DueOrEnded(this, engine::Random::value() * 0.15);
+                co_await engine::WaitUntil(nextDue);
                 if (IsEndGame()) co_return;
                 OlympusWaveCleared();
                 if (IFormationGrid* grid = GetFormationGrid(BOT_TEAM)) grid->CalculateWarriorsDefPos(olympusWaveWarriors);
             }
-            co_await engine::WaitForSeconds(wave.delayedPushTime);
+            std::function<bool()> pushDue = DueOrEnded(this, wave.delayedPushTime);
+            co_await engine::WaitUntil(pushDue);
             if (IsEndGame()) co_return;
             for (const engine::PooledHandle<Troop>& h : olympusWaveTroops)
                 if (Troop* t = h.Get(); t && t->IsAlive()) t->SetCurrentBehaviour(TroopBehaviours::Attack);
