@@ -333,3 +333,64 @@ TEST_F(CoinPickupTest, AReusedCoinCarriesNoOldCallbackAndStartsOnTheGround) {
 
 }  // namespace
 }  // namespace hellas::test
+
+// ---- the opening through the battle scene as the game ships it ----
+#include "engine/core/SceneManager.h"
+#include "game/battle/PopupStageIntro.h"
+#include "game/frame/GameLocalize.h"
+#include "game/frame/GameModeType.h"
+#include "game/units/DeadDeer.h"
+
+namespace hellas::test {
+namespace {
+
+class OlympusSceneTest : public BattleSceneFixture {};
+
+TEST_F(OlympusSceneTest, TheFirstStageOpensOnOlympusWithItsIntroGodAndGoldenWaves) {
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    BattlefieldController::StageIndex = 0;
+    BattlefieldController::DifficultyIndex = -1;
+    ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
+    BattlefieldController* battle = BattlefieldController::Instance();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(StepUntilIntro());
+    auto* intro = FindObject<PopupStageIntro>(true);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->textTitle->text, "Olympus");
+    EXPECT_EQ(intro->textHeader->text, "The Trial of Hermes");
+    EXPECT_EQ(intro->textBody->text, GameLocalize::GetText("OLYMPUS_1_INTRO_DESC"));
+    EXPECT_EQ(battle->EnvironmentScene(), "Olympus_00");
+    ASSERT_NE(battle->UiController(), nullptr);
+    engine::Text* golds = battle->UiController()->textPickedGolds.Get();
+    ASSERT_NE(golds, nullptr);
+    EXPECT_TRUE(golds->gameObject()->activeInHierarchy());
+    EXPECT_EQ(golds->text, "0");
+    for (DeadDeer* d : world().FindObjectsOfType<DeadDeer>()) EXPECT_LT(d->transform().position().x, 0.0f);
+    ASSERT_NE(battle->PlayerTeamManager->MainCastle(), nullptr);
+
+    intro->buttonClose->onClick.Invoke();
+    StepSeconds(3.0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene(), engine::SceneManager::GetSceneByName("Olympus_00"));
+    EXPECT_EQ(battle->BotTeamManager->MainCastle(), nullptr);
+    EXPECT_EQ(battle->OlympusCoinBudget(), 60) << "the first stage's full budget";
+    TroopGod* leader = nullptr;
+    for (Troop* t : world().FindObjectsOfType<Troop>())
+        if (auto* god = dynamic_cast<TroopGod*>(t); god && god->TeamIndex() == BattlefieldController::BOT_TEAM)
+            leader = god;
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->Name(), "Hermes");
+
+    StepSeconds(35.0);  // the stage's waves gather after 20 or 30 s, whichever comes first
+    int golden = 0;
+    for (Troop* t : world().FindObjectsOfType<Troop>())
+        if (t->TeamIndex() == BattlefieldController::BOT_TEAM && t->IsAlive() && !dynamic_cast<TroopGod*>(t)) {
+            ++golden;
+            EXPECT_LT(t->SpellCastChance, 0.0f);
+        }
+    EXPECT_GE(golden, 3);
+    EXPECT_GE(battle->OlympusCoinsSent(), 3);
+    EXPECT_FALSE(battle->IsEndGame());
+}
+
+}  // namespace
+}  // namespace hellas::test
