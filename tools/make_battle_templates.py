@@ -215,6 +215,25 @@ def main():
         return (255, 255, 255, 255 if dx * dy < 3 and dx + dy < 8 else 0)
     png(os.path.join(ROOT, "Textures", "Star.png"), 16, 16, star)
 
+    def coin(x, y, n=32):  # a gold coin: dark rim, bright face, raised ring and a star, lit from the top left
+        c = (n - 1) / 2
+        dx, dy = (x - c) / (n / 2), (y - c) / (n / 2)
+        d = (dx * dx + dy * dy) ** 0.5
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        light = max(0.0, 1.0 - ((dx + 0.45) ** 2 + (dy + 0.45) ** 2) ** 0.5)
+        if d > 0.84:
+            base = (150, 95, 10)
+        elif 0.62 < d < 0.7:
+            base = (190, 130, 20)
+        else:
+            base = (245, 190, 40)
+            ax, ay = abs(dx), abs(dy)
+            if d < 0.5 and (ax * ay < 0.02 or abs(ax - ay) < 0.06 and d < 0.38):
+                base = (200, 140, 25)
+        return tuple(min(255, int(v + 70 * light)) for v in base) + (255,)
+    png(os.path.join(ROOT, "Textures", "CoinGold.png"), 32, 32, coin)
+
     red, green, blue = [0.85, 0.1, 0.1, 1], [0.2, 0.9, 0.3, 1], [0.3, 0.5, 1.0, 1]
     yellow, purple, pink = [1.0, 0.85, 0.2, 1], [0.7, 0.3, 0.95, 1], [1.0, 0.45, 0.75, 1]
     ice, brown, grey = [0.7, 0.9, 1.0, 1], [0.55, 0.4, 0.25, 1], [0.75, 0.75, 0.7, 1]
@@ -268,10 +287,17 @@ def main():
         {"$type": "ProjectileFXBehaviour", "speed": 6, "isLinear": True, "vfxImpact": "SpikeWaveIce"},
         particles(ice, 0.6, True, size=0.3, speed=1.5, rate=60.0, radius=0.6, gravity=-0.4)],
         "children": [sprite("Funnel", ice[:3] + [0.55], [1.2, 2.8], pos=(0, 1.4, 0), order=5, picture="Textures/SoftDot")]})
+    # Three faces square to each other, so however the coin tumbles one of them faces the camera.
+    coin_faces = [sprite("Face", [1, 1, 1, 1], [0.6, 0.6], order=8, picture="Textures/CoinGold"),
+                  sprite("FaceSide", [1, 1, 1, 1], [0.6, 0.6], order=8, picture="Textures/CoinGold", rot=[0, 90, 0]),
+                  sprite("FaceFlat", [1, 1, 1, 1], [0.6, 0.6], order=8, picture="Textures/CoinGold", rot=[90, 0, 0])]
     write("Effects", "CollectableCoinObject_v2", {"name": "CollectableCoinObject_v2", "components": [
-        {"$type": "CollectableCoinObject"}, particles(yellow, 0.6, True, size=0.1, speed=0.5, rate=10.0, radius=0.4)],
-        "children": [{"name": "Coin", "components": [{"$type": "Rotate"}],
-                      "children": [sprite("Face", [1, 1, 1, 1], [0.7, 0.7], order=8, picture="Sprites/Coin")]}]})
+        {"$type": "CollectableCoinObject"},
+        {"$type": "SphereCollider", "radius": 0.25},
+        {"$type": "Rigidbody", "mass": 1.0, "drag": 0.2, "angularDrag": 1.5, "bounciness": 0.35, "friction": 0.8},
+        particles(yellow, 0.6, True, size=0.1, speed=0.5, rate=10.0, radius=0.4)],
+        "children": [{"name": "Coin", "position": [0, 0.3, 0], "components": [{"$type": "Rotate"}],
+                      "children": coin_faces}]})
 
     bar = {"name": "CommonHealthBar", "components": [
         {"$type": "HUDHealthBarBehaviour", "background": "Background", "foreground": "Foreground",

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the four environment scenes the campaign battles load beside the battle scene
-(resources/Scenes/Level_00..Level_03.scene: meadow, coast, rocky hills, desert at dusk), the
+"""Writes the environment scenes the battles load beside the battle scene
+(resources/Scenes/Level_00..Level_03.scene: meadow, coast, rocky hills, desert at dusk, for the
+campaign; Olympus_00.scene, marble above the clouds, and Hell_01.scene, the underworld), the
 battle scene's own ground look, and the materials and pictures they are drawn with
 (resources/Environment). Run from the repository root; the output is committed.
 
@@ -66,6 +67,13 @@ def pictures():
     out["Grass"] = speckle(1, 40)
     out["Sand"] = speckle(2, 25)
     out["Stone"] = speckle(3, 55)
+
+    def tiles(x, y):  # marble slabs: veined squares with dark joints
+        if x % 32 == 0 or y % 32 == 0:
+            return (218, 216, 212, 255)
+        v = 248 - 18 * abs(math.sin((x + y * 0.6) * 0.21 + math.sin(y * 0.13) * 2.0)) ** 6
+        return (clamp8(v), clamp8(v), clamp8(v), 255)
+    out["Tiles"] = (64, 64, tiles)
 
     def gradient(x, y):  # the sky: light at the horizon (bottom), deeper above
         v = 150 + 105 * (y / 63.0)
@@ -399,6 +407,89 @@ def dusk():
                        light([1.0, 0.72, 0.52], 0.8), [0.5, 0.3, 0.45])
 
 
+def cloud(rng, x, z, color=(0.98, 0.97, 0.95), order=PROPS, scale=1.0):
+    s = rng.uniform(0.8, 1.4) * scale
+    puff = mat("Cloud", list(color))
+    shade = mat("CloudShade", [c * 0.88 for c in color])
+    return group("Cloud", (x, 0, z), [
+        part("Shade", SPHERE, (0.3 * s, 0.5 * s, 0.02), (6.0 * s, 1.8 * s), shade, order),
+        part("PuffL", SPHERE, (-1.6 * s, 0.9 * s, 0), (3.2 * s, 2.2 * s), puff, order + 1),
+        part("PuffM", SPHERE, (0.2 * s, 1.4 * s, 0), (3.8 * s, 3.0 * s), puff, order + 1),
+        part("PuffR", SPHERE, (1.9 * s, 0.8 * s, 0), (2.8 * s, 1.9 * s), puff, order + 1),
+    ])
+
+
+def golden_statue(rng, x, z):
+    gold, marble = mat("StatueGold", [0.95, 0.78, 0.3]), mat("MarbleDark", [0.78, 0.76, 0.72])
+    return group("Statue", (x, 0, z), [
+        part("Plinth", BOX, (0, 0.6, 0.02), (1.6, 1.2), marble, PROPS),
+        part("Body", CAPSULE, (0, 2.2, 0), (0.8, 2.2), gold, PROPS + 1),
+        part("Head", SPHERE, (0, 3.6, 0), (0.6, 0.6), gold, PROPS + 1),
+        part("Spear", BOX, (0.6, 2.6, -0.01), (0.1, 3.4), gold, PROPS + 2),
+    ])
+
+
+def olympus():
+    rng = random.Random(500)
+    marble_column = lambda r, x, z: column(r, x, z, broken=False)
+    props = scatter(rng, [marble_column, cloud, golden_statue, cloud], 24, (14, 40))
+    props += scatter(rng, [cloud, marble_column], 10, (-22, -13))
+    props.append(temple(-20, 32))
+    props.append(temple(22, 34))
+    backdrop = backdrop_range("FarPeak", mat("OlympusPeak", [0.82, 0.84, 0.9], "Peak"), 6, 210, 80, rng)
+    for peak in sorted(backdrop, key=lambda p: -p["components"][0]["size"][1])[:4]:
+        w, h = peak["components"][0]["size"][:2]
+        x, y, z = peak["position"]
+        backdrop.append(part("GoldenSnow", BOX, (x, y + h * 0.5 - h * 0.16, z - 0.5), (w * 0.32, h * 0.32),
+                             mat("OlympusSnow", [1.0, 0.95, 0.8], "Peak"), BACKDROP + 1))
+    backdrop += [cloud(rng, -240 + 480 * (i + 0.5) / 9, 140, color=(1.0, 0.98, 0.94), order=BACKDROP + 2, scale=6)
+                 for i in range(9)]
+    # The field is a marble floor above a sea of cloud.
+    below = [*ground_strips("CloudSea", mat("CloudSea", [0.96, 0.96, 1.0], "Waves"), -180, 180, 44, 300,
+                            order=GROUND + 1),
+             flat_ground("Rim", mat("MarbleRim", [0.85, 0.78, 0.55], "Stone"), -180, 180, 40, 44, order=GROUND + 2)]
+    return level_scene("Olympus_00", mat("MarbleFloor", [0.95, 0.93, 0.88], "Tiles"), backdrop, props,
+                       sky("OlympusSky", [0.62, 0.8, 1.0], ([1.0, 0.92, 0.6], 75, 18)),
+                       light([1.0, 0.97, 0.88], 1.1), [0.75, 0.88, 1.0], extra_ground=below)
+
+
+def brazier(rng, x, z):
+    s = rng.uniform(0.9, 1.3)
+    return group("Brazier", (x, 0, z), [
+        part("Stand", BOX, (0, 0.7 * s, 0.02), (0.3 * s, 1.4 * s), mat("Basalt", [0.16, 0.1, 0.1], "Stone"), PROPS),
+        part("Bowl", SPHERE, (0, 1.45 * s, 0.01), (1.2 * s, 0.5 * s), mat("Basalt", [0.16, 0.1, 0.1], "Stone"), PROPS + 1),
+        part("Glow", SPHERE, (0, 1.9 * s, 0.02), (1.6 * s, 1.4 * s), mat("FireGlow", [1.0, 0.4, 0.1]), PROPS),
+        part("Flame", BOX, (0, 2.0 * s, 0), (0.8 * s, 1.2 * s), mat("Flame", [1.0, 0.78, 0.25], "Cypress"), PROPS + 2),
+    ])
+
+
+def hell():
+    rng = random.Random(600)
+    basalt_rock = lambda r, x, z: rock(r, x, z, "HellRock", (0.28, 0.14, 0.13))
+    charred = lambda r, x, z: dict(dead_tree(r, x, z), name="CharredTree")
+    spire = lambda r, x, z: dict(boulder_spire(r, x, z), name="Spire")
+    props = scatter(rng, [spire, basalt_rock, charred, brazier], 24, (14, 40))
+    props += scatter(rng, [basalt_rock, brazier], 10, (-22, -13))
+    for p in props:  # the underworld's stone is dark and reddened
+        for c in p.get("children", []):
+            mats = c["components"][0]["sharedMaterials"]
+            if mats[0].endswith("/Spire"):
+                mats[0] = mat("HellSpire", [0.25, 0.1, 0.1], "Peak")
+            elif mats[0].endswith("/SpireFoot"):
+                mats[0] = mat("HellSpireFoot", [0.2, 0.09, 0.08], "Stone")
+            elif mats[0].endswith("/DeadBark"):
+                mats[0] = mat("CharredBark", [0.1, 0.07, 0.07])
+    backdrop = backdrop_range("FarPeak", mat("HellPeak", [0.22, 0.07, 0.07], "Peak"), 8, 200, 70, rng)
+    backdrop += backdrop_range("NearPeak", mat("HellNearPeak", [0.14, 0.05, 0.05], "Peak"), 10, 120, 36, rng,
+                               order=BACKDROP + 2)
+    # A river of fire behind the field, and its glow on the far bank.
+    lava = [*ground_strips("Lava", mat("Lava", [1.0, 0.35, 0.08], "Waves"), -180, 180, 46, 300, order=GROUND + 1),
+            flat_ground("LavaCrust", mat("LavaCrust", [0.55, 0.12, 0.05], "Stone"), -180, 180, 42, 46, order=GROUND + 2)]
+    return level_scene("Hell_01", mat("Ash", [0.36, 0.16, 0.13], "Stone"), backdrop, props,
+                       sky("HellSky", [0.32, 0.06, 0.06], ([0.9, 0.3, 0.1], 30, 30)),
+                       light([1.0, 0.55, 0.45], 0.7), [0.2, 0.04, 0.04], extra_ground=lava)
+
+
 def battle_ground():
     # The battle scene's own ground (Battlefield_New/Environment/Ground) is drawn with this until
     # an environment scene replaces it.
@@ -408,7 +499,7 @@ def battle_ground():
 def main():
     pictures()
     battle_ground()
-    for scene in (meadow(), coast(), rocky_hills(), dusk()):
+    for scene in (meadow(), coast(), rocky_hills(), dusk(), olympus(), hell()):
         write(os.path.join(SCENES, scene["objects"][0]["name"] + ".scene"), scene)
     write_materials()
 

@@ -128,6 +128,14 @@ public:
     engine::Routine LoadOlympusStage(int index);
     // Shuffles in place: for each position from the first, a uniform pick among it and the rest.
     static void ReshuffleWaves(std::vector<WaveScenario>& waves);
+    // A golden troop's stats: twice the hit points and attack, a quarter more time per attack,
+    // 0.45 of the walking speed but never below 1.1; the rest as given.
+    static UnitBattleStats GoldenStats(const UnitBattleStats& stats);
+    // The coin budget of this Olympus battle, and the coins the golden troops sent so far carry.
+    int OlympusCoinBudget() const { return olympusCoinBudget; }
+    int OlympusCoinsSent() const { return olympusCoinsSent; }
+    // Golden troops of the current wave still on the field.
+    const std::vector<engine::PooledHandle<Troop>>& OlympusWaveTroops() const { return olympusWaveTroops; }
 
     // ---- endless battle (BattlefieldHell.cpp) ----
     engine::Routine LoadHellStage(int index);
@@ -226,6 +234,18 @@ private:
     UnitCallback<Unit*, float>::Handler castleDamageHook;
     // ---- end opponent fields ----
     // ---- Olympus fields ----
+    Troop* SpawnGoldenTroop(AllTroopName name);
+    void OnGoldenTroopHitPointZero(Unit* unit);
+    void OnCoinPickedUp();
+    void OnOlympusCastleFall(Unit* castle);
+    // Drops the troops that died or left the field; true when none of the wave is left.
+    bool OlympusWaveCleared();
+    int olympusCoinBudget = 0;
+    int olympusCoinsSent = 0;
+    bool olympusResultCalled = false;
+    std::vector<engine::PooledHandle<Troop>> olympusWaveTroops;
+    std::vector<engine::PooledHandle<TroopWarrior>> olympusWaveWarriors;
+    UnitCallback<Unit*>::Handler goldenDeathHook;
     // ---- end Olympus fields ----
     // ---- endless fields ----
     engine::Routine HellNight();

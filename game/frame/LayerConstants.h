@@ -12,11 +12,13 @@ struct LayerConstants {
     static constexpr int IgnoreRaycast = engine::LayerMask::IgnoreRaycast;
     static constexpr int Environment = 9;
     static constexpr int Units = 15;
+    static constexpr int Coins = 16;
 
-    static constexpr std::array<std::pair<int, std::string_view>, 4> kNames{{
+    static constexpr std::array<std::pair<int, std::string_view>, 5> kNames{{
         {Default, "Default"},
         {IgnoreRaycast, "IgnoreRaycast"},
         {Environment, "Environment"},
         {Units, "Units"},
+        {Coins, "Coins"},
     }};
 };

@@ -557,6 +557,26 @@ private:
 
 }  // namespace
 
-void Check(std::vector<DataCheck::Problem>& out) { Rules(out).Run(); }
+// ---- h22a ----
+namespace {
+// The Olympus and endless battles load their environment beside the battle scene by a fixed name.
+void CheckModeScenes(std::vector<DataCheck::Problem>& out) {
+    const std::pair<const char*, const char*> modes[] = {{"OlympusLevelsData", "Olympus_00"},
+                                                         {"HellModeSetting", "Hell_01"}};
+    for (const auto& [asset, scene] : modes) {
+        const std::filesystem::path file = engine::Resources::FindFile(asset, {".asset"});
+        if (file.empty()) continue;
+        if (engine::Resources::FindFile(std::string("Scenes/") + scene, {".scene"}).empty())
+            out.push_back({std::filesystem::relative(file, engine::Resources::Root()).generic_string(), "",
+                           std::string("its battles load the scene ") + scene + ", which is not in Scenes/"});
+    }
+}
+}  // namespace
+// ---- end h22a ----
+
+void Check(std::vector<DataCheck::Problem>& out) {
+    Rules(out).Run();
+    CheckModeScenes(out);
+}
 
 }  // namespace datarules

@@ -21,6 +21,10 @@ namespace {
 
 constexpr const char* kGroundPath = "Battlefield_New/Environment/Ground";
 
+// The campaign's four levels and the Olympus and Hell battles' scenes.
+const std::array<std::string, 6> kEnvironments{"Level_00", "Level_01",   "Level_02",
+                                               "Level_03", "Olympus_00", "Hell_01"};
+
 // Points spread over the troops' strip and just beyond it: which of them are walkable describes
 // the battle's mesh well enough to see it change.
 std::vector<engine::Vector3> Probes() {
@@ -110,15 +114,15 @@ TEST_F(EnvironmentScenesTest, BattleGroundIsSolidAndWalkableFromTheFirstFrame) {
 
 TEST_F(EnvironmentScenesTest, LevelsAreListedAfterTheMenuAndTheBattle) {
     const auto& list = engine::SceneManager::BuildList();
-    ASSERT_GE(list.size(), 6u);
+    ASSERT_GE(list.size(), 2 + kEnvironments.size());
     EXPECT_EQ(list[0], "Menu");
     EXPECT_EQ(list[1], "Battle");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list[2 + i], "Level_0" + std::to_string(i));
+    for (std::size_t i = 0; i < kEnvironments.size(); ++i) EXPECT_EQ(list[2 + i], kEnvironments[i]);
 }
 
-class EnvironmentSceneTest : public EnvironmentScenesTest, public ::testing::WithParamInterface<int> {
+class EnvironmentSceneTest : public EnvironmentScenesTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    std::string Name() const { return "Level_0" + std::to_string(GetParam()); }
+    std::string Name() const { return GetParam(); }
 };
 
 TEST_P(EnvironmentSceneTest, LoadsBesideTheBattleAsDecorationOnly) {
@@ -174,13 +178,12 @@ TEST_P(EnvironmentSceneTest, LoadsBesideTheBattleAsDecorationOnly) {
     EXPECT_EQ(Walkable(), before) << Name() << " changed where the troops can walk";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EnvironmentSceneTest, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) { return "Level_0" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, EnvironmentSceneTest, ::testing::ValuesIn(kEnvironments),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(EnvironmentScenesTest, EachLevelLooksDifferent) {
     std::set<std::string> grounds, skies;
-    for (int i = 0; i < 4; ++i) {
-        const std::string name = "Level_0" + std::to_string(i);
+    for (const std::string& name : kEnvironments) {
         ASSERT_TRUE(LoadScene(name)) << engine::SceneManager::LastError();
         auto colour = [&](const std::string& path) {
             engine::GameObject* g = Find(path);
@@ -194,8 +197,8 @@ TEST_F(EnvironmentScenesTest, EachLevelLooksDifferent) {
         grounds.insert(colour(name + "/Ground"));
         skies.insert(colour(name + "/Sky"));
     }
-    EXPECT_EQ(grounds.size(), 4u);
-    EXPECT_EQ(skies.size(), 4u);
+    EXPECT_EQ(grounds.size(), kEnvironments.size());
+    EXPECT_EQ(skies.size(), kEnvironments.size());
 }
 
 // The battle's own load of an environment scene: its camera and root colliders go, the battle
