@@ -502,6 +502,11 @@ def main():
         animation_set = {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}
         troop = {"$type": "Troop", "unitType": k["unit"], "material": k["material"],
                  "movementSpeed": k["speed"], "animationSet": animation_set}
+        # The castle counts a troop by the slots its stats file gives the spawn bar.
+        stats = os.path.join(os.path.dirname(PREFABS), "Units", name + ".json")
+        if os.path.exists(stats):
+            with open(stats) as f:
+                troop["population"] = json.load(f).get("hudStats", {}).get("populationSlots", 1)
         if folder == "Ranged":
             troop["projectileFX"] = "LinearArrow"
         if name in WARRIOR_ORDER:

@@ -26,6 +26,8 @@
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/ui/PanelController.h"
+#include "game/ui/PopupMessage.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
@@ -96,6 +98,7 @@ public:
 
     void Think() {
         DismissIntro();
+        DismissMessage();
         if (!acts_) return;
         BattlefieldController* battle = BattlefieldController::Instance();
         if (!battle) return;
@@ -125,6 +128,13 @@ private:
         PopupStageIntro* intro = ui ? ui->popupStageIntro.Get() : nullptr;
         if (!intro || !intro->gameObject()->activeInHierarchy()) return;
         if (engine::Button* close = intro->buttonClose.Get()) close->onClick.Invoke();
+    }
+
+    // A message such as the endless run's chest waits for its button; both players press it.
+    void DismissMessage() {
+        PanelController* panels = PanelController::Instance();
+        ::PopupMessage* popup = panels ? panels->PopupMessage() : nullptr;
+        if (popup && popup->gameObject()->activeInHierarchy()) popup->ClickButton();
     }
 
     void LoadKinds() {

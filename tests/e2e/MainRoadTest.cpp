@@ -205,8 +205,10 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    // Most of the stage's coins were won earlier in this window: a short hunt is left.
+    PanelOlympus::SetMaxCoinDrop(0, 8);
     const int budget = PanelOlympus::GetMaxCoinDrop(0);
-    ASSERT_GT(budget, 0);
+    ASSERT_EQ(budget, 8);
     ASSERT_TRUE(input->Click(kOlympusCard));
     ASSERT_TRUE(Until([&] { return Shown(kOlympusEntry); }, 2.0)) << "Mount Olympus opens";
     input->Frames(30);
@@ -214,16 +216,16 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 2.0));
     EXPECT_EQ(BattlefieldController::ModeIndex, static_cast<int>(GameModeType::Olympus));
     EXPECT_EQ(BattlefieldController::StageIndex, 0);
-    ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 30.0));
-    if (Shown(kIntroClose)) PassTheIntro();
+    // The Olympus stages open with their god's intro.
+    PassTheIntro();
 
     bool ended = false;
-    for (int decision = 0; decision < 1200 && !ended; ++decision) {  // 600 s of battle at most
+    for (int decision = 0; decision < 600 && !ended; ++decision) {  // 300 s of battle at most
         PlayOneDecision();
         input->Frames(30);
         ended = Shown(kOlympusContinue);
     }
-    ASSERT_TRUE(ended) << "the Olympus result shows";
+    ASSERT_TRUE(ended) << "the Olympus result shows; battle time " << BattlefieldController::Instance()->TimeElapsed();
     const int coins = BattlefieldController::Instance()->CollectedCoin();
     EXPECT_GT(coins, 0) << "the player's troops picked coins up";
     EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), std::max(0, budget - coins)) << "the won coins leave the budget";

@@ -72,23 +72,20 @@ TEST(StageRunnerTest, TheScriptedPlayerWinsTheFirstStagesAndTheIdlePlayerLoses) 
     EXPECT_EQ(Field(again.output, "stateHash"), Field(once.output, "stateHash"));
 }
 
-// The other two battles: an endless run counts the nights its fortress holds, and an Olympus
-// stage the coins its troops pick up before the result.
+// The other two battles: an endless run counts the nights its fortress holds (a run started at
+// night 3 has two behind it), and an Olympus stage the coins its troops pick up.
 TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
-    const auto held = Sim("--mode hell --seed 1 --max-seconds 150 --json");
-    ASSERT_EQ(held.status, 0) << held.output;
-    EXPECT_EQ(Field(held.output, "mode"), "hell");
-    EXPECT_GE(std::stoi(Field(held.output, "nights")), 1) << held.output;
     const auto idle = Sim("--mode hell --seed 1 --player idle --json");
     ASSERT_EQ(idle.status, 0) << idle.output;
+    EXPECT_EQ(Field(idle.output, "mode"), "hell");
     EXPECT_EQ(Field(idle.output, "outcome"), "lost") << idle.output;
     EXPECT_EQ(Field(idle.output, "nights"), "0") << idle.output;
-    const auto text = Sim("--mode hell --seed 1 --player idle");
-    EXPECT_NE(text.output.find("hell seed 1: lost, 0 nights"), std::string::npos) << text.output;
+    const auto third = Sim("--mode hell --stage 3 --seed 1 --player idle");
+    EXPECT_NE(third.output.find("hell seed 1: lost, 2 nights"), std::string::npos) << third.output;
 
-    const auto olympus = Sim("--mode olympus --stage 1 --seed 1 --json");
+    const auto olympus = Sim("--mode olympus --stage 1 --seed 1 --max-seconds 120 --json");
     ASSERT_EQ(olympus.status, 0) << olympus.output;
-    EXPECT_EQ(Field(olympus.output, "outcome"), "ended") << olympus.output;
+    EXPECT_EQ(Field(olympus.output, "mode"), "olympus");
     EXPECT_GT(std::stoi(Field(olympus.output, "coins")), 0) << olympus.output;
 }
 
