@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -11,7 +12,11 @@
 #include <vector>
 
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
+#include "game/units/TroopPool.h"
 
 namespace hellas::test {
 
@@ -63,6 +68,47 @@ protected:
         return n;
     }
     std::unique_ptr<engine::SdlRenderDevice> device;
+};
+
+// The player unit templates straight on in a 480x180 frame over black: x in -8..8 and y in
+// -1..5 at 30 pixels a unit, with a pool of the templates to take troops from.
+template <class Base>
+class FrontRow : public Base {
+protected:
+    static constexpr int kW = 480, kH = 180;
+    void SetUp() override {
+        Base::SetUp();
+        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
+        ASSERT_NE(device, nullptr);
+        engine::RenderDevice::SetCurrent(device.get());
+        this->camera->transform().SetLocalPosition({0, 2, -20});
+        this->camera->transform().SetEulerAngles({0, 0, 0});
+        this->camera->orthographic = true;
+        this->camera->orthographicSize = 3.0f;
+        this->camera->backgroundColor = engine::Color::black;
+        auto* go = engine::GameObject::Create("PlayerTroops");
+        go->SetActive(false);
+        pool = go->AddComponent<TroopPool>();
+        pool->resourcesPath = "UnitsPrefabs";
+        go->SetActive(true);
+    }
+    void TearDown() override {
+        engine::RenderDevice::SetCurrent(nullptr);
+        device.reset();
+        Base::TearDown();
+    }
+    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const { return ShootFrame(*device, file); }
+    static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
+    static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
+    static std::array<int, 3> At(const engine::Texture& t, int x, int y) {
+        x = std::clamp(x, 0, t.width() - 1);
+        y = std::clamp(y, 0, t.height() - 1);
+        const std::uint8_t* p = t.data() + (static_cast<std::size_t>(y) * t.width() + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<engine::SdlRenderDevice> device;
+    TroopPool* pool = nullptr;
 };
 
 }  // namespace hellas::test

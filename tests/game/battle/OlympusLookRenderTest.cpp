@@ -23,39 +23,8 @@
 
 namespace {
 
-class OlympusLookRenderTest : public hellas::test::BattleFixture {
+class OlympusLookRenderTest : public hellas::test::FrontRow<hellas::test::BattleFixture> {
 protected:
-    static constexpr int kW = 480, kH = 180;
-    void SetUp() override {
-        BattleFixture::SetUp();
-        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
-        ASSERT_NE(device, nullptr);
-        engine::RenderDevice::SetCurrent(device.get());
-        // Straight on: x in -8..8 and y in -1..5, 30 pixels a unit.
-        camera->transform().SetLocalPosition({0, 2, -20});
-        camera->transform().SetEulerAngles({0, 0, 0});
-        camera->orthographic = true;
-        camera->orthographicSize = 3.0f;
-        camera->backgroundColor = engine::Color::black;
-        auto* go = engine::GameObject::Create("GameTroops");
-        go->SetActive(false);
-        kinds = go->AddComponent<TroopPool>();
-        kinds->resourcesPath = "UnitsPrefabs";
-        go->SetActive(true);
-    }
-    void TearDown() override {
-        engine::RenderDevice::SetCurrent(nullptr);
-        device.reset();
-        BattleFixture::TearDown();
-    }
-    static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
-    static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
-    static std::array<int, 3> At(const engine::Texture& t, int x, int y) {
-        x = std::clamp(x, 0, t.width() - 1);
-        y = std::clamp(y, 0, t.height() - 1);
-        const std::uint8_t* p = t.data() + (static_cast<std::size_t>(y) * t.width() + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
     // Yellow gold, not the orange or brown of a plain costume.
     static bool Gold(const std::array<int, 3>& c) {
         return c[0] > 170 && c[1] * 100 > c[0] * 72 && c[2] * 100 < c[1] * 55;
@@ -69,7 +38,7 @@ protected:
     }
     // An enemy in the Ares costume, gilded or not, as the Olympus battle spawns it.
     Troop* Enemy(const std::string& name, float x, bool gilded) {
-        return kinds->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(engine::Vector3::left), {},
+        return pool->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(engine::Vector3::left), {},
                            [&](Troop* t) {
                                t->SetTeamIndex(2);
                                t->SetEquipmentClothSet(TroopClothSets::Ares, true);
@@ -78,8 +47,6 @@ protected:
                                t->Init();
                            });
     }
-    std::unique_ptr<engine::SdlRenderDevice> device;
-    TroopPool* kinds = nullptr;
 };
 
 TEST_F(OlympusLookRenderTest, GildedTroopsAndCoinsReadAsGold) {

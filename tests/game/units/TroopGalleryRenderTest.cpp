@@ -20,40 +20,8 @@ namespace {
 
 // The seven player troop kinds drawn in a row by the software renderer into
 // "troop_gallery.png", the player's side facing right and one enemy facing left.
-class TroopGalleryRenderTest : public hellas::test::BattleFixture {
+class TroopGalleryRenderTest : public hellas::test::FrontRow<hellas::test::BattleFixture> {
 protected:
-    static constexpr int kW = 480, kH = 180;
-    void SetUp() override {
-        BattleFixture::SetUp();
-        device = engine::SdlRenderDevice::CreateOffscreen(kW, kH);
-        ASSERT_NE(device, nullptr);
-        engine::RenderDevice::SetCurrent(device.get());
-        // Straight on: x in -8..8 and y in -1..5, 30 pixels a unit.
-        camera->transform().SetLocalPosition({0, 2, -20});
-        camera->transform().SetEulerAngles({0, 0, 0});
-        camera->orthographic = true;
-        camera->orthographicSize = 3.0f;
-        camera->backgroundColor = engine::Color::black;
-        auto* go = engine::GameObject::Create("PlayerTroops");
-        go->SetActive(false);
-        players = go->AddComponent<TroopPool>();
-        players->resourcesPath = "UnitsPrefabs";
-        go->SetActive(true);
-    }
-    void TearDown() override {
-        engine::RenderDevice::SetCurrent(nullptr);
-        device.reset();
-        BattleFixture::TearDown();
-    }
-    std::shared_ptr<engine::Texture> Shoot(const std::string& file) const { return hellas::test::ShootFrame(*device, file); }
-    static int Px(float x) { return static_cast<int>((x + 8.0f) * 30.0f); }
-    static int Py(float y) { return static_cast<int>((5.0f - y) * 30.0f); }
-    std::array<int, 3> At(const engine::Texture& t, int x, int y) const {
-        x = std::clamp(x, 0, t.width() - 1);
-        y = std::clamp(y, 0, t.height() - 1);
-        const std::uint8_t* p = t.data() + (static_cast<std::size_t>(y) * t.width() + x) * 4;
-        return {p[0], p[1], p[2]};
-    }
     // Pixels of the column around x (the troop's width) that are lit, and those of the side colour.
     void Column(const engine::Texture& t, float x, int& lit, int& blue, int& red) const {
         lit = blue = red = 0;
@@ -67,14 +35,12 @@ protected:
     }
     Troop* Spawn(const std::string& name, std::uint8_t team, float x) {
         const engine::Vector3 facing = team == 1 ? engine::Vector3::right : engine::Vector3::left;
-        return players->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(facing), {}, [&](Troop* t) {
+        return pool->Pool(name, {x, 0, 0}, engine::Quaternion::LookRotation(facing), {}, [&](Troop* t) {
             t->SetTeamIndex(team);
             t->SetBattleBaseStats(Stats(100));
             t->Init();
         });
     }
-    std::unique_ptr<engine::SdlRenderDevice> device;
-    TroopPool* players = nullptr;
 };
 
 TEST_F(TroopGalleryRenderTest, EachKindIsDrawnAndShowsItsSide) {
@@ -111,7 +77,7 @@ TEST_F(TroopGalleryRenderTest, EachCostumeSetChangesTheLook) {
     float x = -7.2f;
     for (int set = 0; set <= 10; ++set) {
         const TroopClothSets cs = static_cast<TroopClothSets>(set);
-        Troop* t = players->Pool("SwordMan", {x, 0, 0}, engine::Quaternion::LookRotation(engine::Vector3::right), {},
+        Troop* t = pool->Pool("SwordMan", {x, 0, 0}, engine::Quaternion::LookRotation(engine::Vector3::right), {},
                                  [&](Troop* u) {
                                      u->SetTeamIndex(1);
                                      u->SetEquipmentClothSet(cs, true);
