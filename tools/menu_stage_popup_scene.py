@@ -9,6 +9,8 @@ import json
 import re
 import sys
 
+from scene_text import node
+
 P = "PopupStageMap"
 B = f"{P}/Box"
 CELL = 87                 # the carousel's cell size, as the popup asks for it
@@ -160,16 +162,6 @@ obj = {"name": P, "active": False, "components": [
              button("Button - Close", 560, 380, 90, 90, "X", size=52)]
          + [row(n, c, d, col, y) for (n, c, d, col), y in zip(ROWS, (200, 30, -140))]
          + [button("Button - Play", 390, -320, 380, 130, "PLAY", size=56), video, cell]}]}
-
-
-def node(o, ind):
-    pad = " " * ind
-    head = {k: v for k, v in o.items() if k != "children"}
-    txt = json.dumps(head, ensure_ascii=False)
-    if "children" not in o:
-        return pad + txt
-    kids = ",\n".join(node(c, ind + 2) for c in o["children"])
-    return pad + txt[:-1] + ', "children": [\n' + kids + "]}"
 
 
 def set_menu_reference(s):

@@ -70,17 +70,7 @@ obj = {"name": P, "components": [
     "children": [popup, {"name": "PanelMagicShop", "active": False, "components": [{"$type": "PanelMagicShop"}]}, loading, mini]}
 
 import sys, re
-def node(o, ind):
-    pad = " " * ind
-    head = {k: v for k, v in o.items() if k != "children"}
-    txt = json.dumps(head, ensure_ascii=False)
-    if "children" not in o:
-        return pad + txt
-    kids = ",\n".join(node(c, ind + 2) for c in o["children"])
-    return pad + txt[:-1] + ', "children": [\n' + kids + "]}"
-def dump(o, ind):
-    # one object per line for the leaves keeps scene diffs readable
-    return json.dumps(o, ensure_ascii=False)
+from scene_text import node
 for path in sys.argv[1:]:
     s = open(path).read()
     start = s.index('  {"name": "PanelController",')

@@ -27,6 +27,7 @@
 #include "game/ui/PanelModeSelection.h"
 #include "game/ui/PanelOlympus.h"
 #include "harness/InputScript.h"
+#include "harness/SideGallery.h"
 
 namespace {
 
@@ -357,13 +358,10 @@ TEST_F(ModeChoiceTest, BothScreensAreDrawnInAWindow) {
         const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenRect();
         device->Clear(engine::Color::black);
         Step();
-        std::vector<std::uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        auto shot = hellas::test::ShootFrame(*device, dataDir() + "/" + png);
         device->Present();
-        auto shot = engine::Texture::Create(w, h);
-        std::copy(px.begin(), px.end(), shot->data());
-        shot->WritePng(dataDir() + "/" + png, nullptr);
+        if (!shot) return engine::Color{};
+        const int h = shot->height();
         return shot->GetPixel(static_cast<int>(r.center().x + dx), h - 1 - static_cast<int>(r.center().y + dy));
     };
     Maps().SetCoinRemainOlympus(2, 0);

@@ -16,6 +16,7 @@
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "harness/EngineFixture.h"
+#include "harness/SideGallery.h"
 #include "harness/InputScript.h"
 
 namespace {
@@ -52,13 +53,11 @@ protected:
     std::vector<int> PixelAt(float x, float y, const std::string& png) {
         device->Clear(engine::Color::black);
         Step();
-        std::vector<std::uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        auto shot = hellas::test::ShootFrame(*device, dataDir() + "/" + png);
         device->Present();
-        auto shot = engine::Texture::Create(w, h);
-        std::copy(px.begin(), px.end(), shot->data());
-        shot->WritePng(dataDir() + "/" + png, nullptr);
+        if (!shot) return {0, 0, 0};
+        const int w = shot->width(), h = shot->height();
+        const std::uint8_t* px = shot->data();
         const std::size_t i = (static_cast<std::size_t>(h - 1 - static_cast<int>(y)) * w + static_cast<int>(x)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
