@@ -20,6 +20,17 @@ bool Finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
 }
 
+#if defined(__SSE2__)
+// SSE2 has no integer min and max.
+__m128i Pick(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+__m128i MaxI(__m128i a, __m128i b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
+__m128i MinI(__m128i a, __m128i b) { return Pick(_mm_cmplt_epi32(a, b), a, b); }
+// Per lane, the cell of [lo, hi] clipped to [q0, q1] nearest to c.
+__m128i Nearest(__m128i lo, __m128i hi, int q0, int q1, int c) {
+    return MaxI(MaxI(lo, _mm_set1_epi32(q0)), MinI(MinI(hi, _mm_set1_epi32(q1)), _mm_set1_epi32(c)));
+}
+#endif
+
 SpatialGrid::Item ItemOf(const WorldShape& s, int layer, std::uint32_t tag) {
     return {s.bounds, layer, s.kind, s.a, s.b, s.radius, tag};
 }
@@ -32,6 +43,7 @@ PhysicsWorld::PhysicsWorld() {
     // Room for the scans a battle makes, so that a warm one never grows the query buffers.
     constexpr std::size_t kQueryRoom = 512;
     found_.reserve(kQueryRoom);
+    candidates_.resize(kQueryRoom);
     sorted_.reserve(kQueryRoom);
     order_.reserve(kQueryRoom);
     buckets_.reserve(kQueryRoom + 1);
@@ -262,42 +274,54 @@ void PhysicsWorld::SortFound(float radius) {
     found_.swap(sorted_);
 }
 
-// Offers every item of the cell whose synced box lies within sqrt(bound2) of the centre, on the
-// mask's layers; for a grid cell, only the items whose range, clipped to the query's cells,
-// starts at this cell (an item spanning several of them is taken in the first).
-template <class Offer>
-void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask,
-                        std::uint32_t skipTag, const CellClip& clip, float& bound2, Offer& offer) {
+// Gathers every item of the cell on the mask's layers, not carrying the skipped tag, whose
+// distance is within q.within; for a grid cell, only the items whose range, clipped to the
+// query's cells, is nearest the centre in this cell (an item spanning several of them is taken
+// once, in a cell no farther than itself).
+void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q) {
     const std::size_t n = cell.size();
     if (n == 0) return;
+    // Room for every item of the cell and a group of four past it, so that hits are written
+    // without a test and counted only where they hold.
+    if (candidates_.size() < q.count + n + 4) candidates_.resize(std::max(q.count + n + 4, candidates_.size() * 2));
+    Candidate* out = candidates_.data();
     using C = SpatialGrid::Cell;
     const float *minX = cell.F(C::MinX), *minY = cell.F(C::MinY), *minZ = cell.F(C::MinZ);
     const float *maxX = cell.F(C::MaxX), *maxY = cell.F(C::MaxY), *maxZ = cell.F(C::MaxZ);
     const float *ax = cell.F(C::AX), *ay = cell.F(C::AY), *az = cell.F(C::AZ);
     const float *bx = cell.F(C::BX), *by = cell.F(C::BY), *bz = cell.F(C::BZ);
     const float* r = cell.F(C::Radius);
-    const int *ids = cell.ids(), *layer = cell.I(C::Layer), *kind = cell.I(C::Kind);
+    const int *ids = cell.ids(), *kind = cell.I(C::Kind);
     const int *homeX = cell.I(C::HomeX), *homeZ = cell.I(C::HomeZ), *tag = cell.I(C::Tag);
-    const int skip = static_cast<int>(skipTag);
-    auto consider = [&](std::size_t i) {
-        if (!LayerMask::Contains(layerMask, layer[i]) || (skip != 0 && tag[i] == skip)) return;
-        if (clip.on && (std::max(homeX[i], clip.qx0) != clip.x || std::max(homeZ[i], clip.qz0) != clip.z)) return;
-        const int slot = ids[i];
-        const auto k = static_cast<WorldShape::Kind>(kind[i]);
-        const float d = k == WorldShape::Kind::Box ? entries_[slot].shape.Distance(center)
-                                                   : RoundDistance(center, {ax[i], ay[i], az[i]}, {bx[i], by[i], bz[i]},
-                                                                   r[i], k == WorldShape::Kind::Capsule);
-        if (d <= radius) {
-            const Who& w = who_[slot];
-            offer(Found{d + 0.0f, w.id, w.collider, w.user}, bound2);  // + 0 turns -0 into 0
-        }
+    const int *endX = cell.I(C::EndX), *endZ = cell.I(C::EndZ);
+    const Vector3& center = q.center;
+    std::size_t count = q.count;
+    auto add = [&](std::size_t i, float d, bool take) {
+        out[count] = {d + 0.0f, ids[i]};  // + 0 turns -0 into 0
+        // Worked out without a branch: whether a lane holds is anybody's guess.
+        const unsigned kept = static_cast<unsigned>(take) & static_cast<unsigned>(d <= q.within);
+        const float bin = d * q.binScale;
+        const float last = static_cast<float>(kDistanceBins - 1);
+        // minss semantics: a NaN or a stray lane's value lands in the last bin
+        q.bins[static_cast<std::size_t>(static_cast<int>(bin < last ? bin : last))] += kept;
+        count += kept;
     };
     // The box test gives the same sums as Bounds::SqrDistance, without its branches; four boxes
     // at a time where the machine can (a cell's room is a multiple of four, so the last group
-    // reads within it, and the bits past its end are dropped).
+    // reads within it, and the bits past its end are dropped). Spheres and capsules are then
+    // measured four at a time too, in the same operations as RoundDistance, so that they agree
+    // to the bit; boxes go one by one.
 #if defined(__SSE2__)
     const __m128 cx = _mm_set1_ps(center.x), cy = _mm_set1_ps(center.y), cz = _mm_set1_ps(center.z);
-    const __m128 zero = _mm_setzero_ps();
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128i layers = _mm_set1_epi32(q.layerMask), skipped = _mm_set1_epi32(q.skipTag);
+    const __m128i boxKind = _mm_set1_epi32(static_cast<int>(WorldShape::Kind::Box));
+    const __m128i capsuleKind = _mm_set1_epi32(static_cast<int>(WorldShape::Kind::Capsule));
+    const __m128i zeroI = _mm_setzero_si128();
+    const __m128i atX = _mm_set1_epi32(clip.x), atZ = _mm_set1_epi32(clip.z);
+    const __m128 box2 = _mm_set1_ps(q.box2);
+    auto loadI = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
     for (std::size_t base = 0; base < n; base += 4) {
         auto gap = [&](const float* lo, const float* hi, __m128 c) {
             return _mm_max_ps(_mm_max_ps(_mm_sub_ps(_mm_loadu_ps(lo + base), c), _mm_sub_ps(c, _mm_loadu_ps(hi + base))),
@@ -305,20 +329,91 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const Vector3& center, fl
         };
         const __m128 dx = gap(minX, maxX, cx), dy = gap(minY, maxY, cy), dz = gap(minZ, maxZ, cz);
         const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-        // A NaN sum is kept here, as the scalar test keeps it: its distance then rules it out.
-        unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(sq, _mm_set1_ps(bound2))));
+        // A NaN sum is kept here, as the scalar test keeps it: its distance then decides.
+        unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(sq, box2)));
         if (n - base < 4) mask &= (1u << (n - base)) - 1u;
-        for (; mask; mask &= mask - 1) consider(base + static_cast<std::size_t>(std::countr_zero(mask)));
+        if (!mask) continue;
+        mask &= ~bits(_mm_cmpeq_epi32(_mm_and_si128(loadI(cell.I(C::LayerBit) + base), layers), zeroI));
+        if (q.skipTag != 0) mask &= ~bits(_mm_cmpeq_epi32(loadI(tag + base), skipped));
+        if (clip.on) {
+            const __m128i takenX = Nearest(loadI(homeX + base), loadI(endX + base), clip.qx0, clip.qx1, clip.cx);
+            const __m128i takenZ = Nearest(loadI(homeZ + base), loadI(endZ + base), clip.qz0, clip.qz1, clip.cz);
+            mask &= bits(_mm_and_si128(_mm_cmpeq_epi32(takenX, atX), _mm_cmpeq_epi32(takenZ, atZ)));
+        }
+        if (!mask) continue;
+        const __m128i k = loadI(kind + base);
+        const unsigned boxes = bits(_mm_cmpeq_epi32(k, boxKind)) & mask;
+        for (unsigned b = boxes; b; b &= b - 1) {
+            const auto i = base + static_cast<std::size_t>(std::countr_zero(b));
+            add(i, entries_[ids[i]].shape.Distance(center), true);
+        }
+        const unsigned round = mask & ~boxes;
+        if (!round) continue;
+        // The closest point of each segment (a sphere's is its centre), then the distance.
+        const __m128 pax = _mm_loadu_ps(ax + base), pay = _mm_loadu_ps(ay + base), paz = _mm_loadu_ps(az + base);
+        const __m128 abx = _mm_sub_ps(_mm_loadu_ps(bx + base), pax), aby = _mm_sub_ps(_mm_loadu_ps(by + base), pay),
+                     abz = _mm_sub_ps(_mm_loadu_ps(bz + base), paz);
+        const __m128 len2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(abx, abx), _mm_mul_ps(aby, aby)), _mm_mul_ps(abz, abz));
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(cx, pax), abx), _mm_mul_ps(_mm_sub_ps(cy, pay), aby)),
+                                      _mm_mul_ps(_mm_sub_ps(cz, paz), abz));
+        // std::clamp(t, 0, 1), which keeps a NaN: only a zero-length segment gives one here,
+        // and that takes the start below.
+        __m128 t = _mm_div_ps(dot, len2);
+        const __m128 below = _mm_cmplt_ps(t, zero);
+        t = _mm_or_ps(_mm_and_ps(below, zero), _mm_andnot_ps(below, t));
+        const __m128 above = _mm_cmplt_ps(one, t);
+        t = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, t));
+        const __m128 segment = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(k, capsuleKind)), _mm_cmpgt_ps(len2, zero));
+        auto along = [&](__m128 a, __m128 ab) {
+            return _mm_or_ps(_mm_and_ps(segment, _mm_add_ps(a, _mm_mul_ps(ab, t))), _mm_andnot_ps(segment, a));
+        };
+        const __m128 ex = _mm_sub_ps(cx, along(pax, abx)), ey = _mm_sub_ps(cy, along(pay, aby)),
+                     ez = _mm_sub_ps(cz, along(paz, abz));
+        const __m128 dist = _mm_sub_ps(
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez))),
+            _mm_loadu_ps(r + base));
+        alignas(16) float d[4];
+        // std::max(0, d): a NaN gives 0, as maxps gives its second operand.
+        _mm_store_ps(d, _mm_max_ps(dist, zero));
+        for (unsigned lane = 0; lane < 4; ++lane) add(base + lane, d[lane], (round >> lane) & 1u);
     }
 #else
+    const int* layer = cell.I(C::Layer);
     const float cx = center.x, cy = center.y, cz = center.z;
     for (std::size_t i = 0; i < n; ++i) {
         const float dx = std::max(std::max(minX[i] - cx, cx - maxX[i]), 0.0f);
         const float dy = std::max(std::max(minY[i] - cy, cy - maxY[i]), 0.0f);
         const float dz = std::max(std::max(minZ[i] - cz, cz - maxZ[i]), 0.0f);
-        if (!(dx * dx + dy * dy + dz * dz > bound2)) consider(i);
+        if (dx * dx + dy * dy + dz * dz > q.box2) continue;
+        if (!LayerMask::Contains(q.layerMask, layer[i]) || (q.skipTag != 0 && tag[i] == q.skipTag)) continue;
+        if (clip.on && (std::max(std::max(homeX[i], clip.qx0), std::min(std::min(endX[i], clip.qx1), clip.cx)) != clip.x ||
+                        std::max(std::max(homeZ[i], clip.qz0), std::min(std::min(endZ[i], clip.qz1), clip.cz)) != clip.z))
+            continue;
+        const auto k = static_cast<WorldShape::Kind>(kind[i]);
+        add(i, k == WorldShape::Kind::Box ? entries_[ids[i]].shape.Distance(center)
+                                          : RoundDistance(center, {ax[i], ay[i], az[i]}, {bx[i], by[i], bz[i]}, r[i],
+                                                          k == WorldShape::Kind::Capsule),
+            true);
     }
 #endif
+    q.count = count;
+}
+
+void PhysicsWorld::Narrow(Query& q) {
+    if (q.count < q.keep) return;
+    std::size_t seen = 0;
+    int b = 0;
+    for (; b < kDistanceBins - 1; ++b) {
+        seen += q.bins[static_cast<std::size_t>(b)];
+        if (seen >= q.keep) break;
+    }
+    // A hit counted in bin b lies within its upper edge, give or take the rounding the slack
+    // covers.
+    const float edge = static_cast<float>(b + 1) / q.binScale + q.slack;
+    if (!(edge < q.within)) return;
+    q.within = edge;
+    const float reach = edge + q.slack;
+    q.box2 = reach * reach;
 }
 
 std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
@@ -333,53 +428,29 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     if (!(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
         limit == 0)
         return found_;
-    // The slack covers the rounding by which a volume may come out a hair nearer than its box:
-    // a box farther than the farthest hit kept plus the slack cannot hold a better one.
-    const float slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
-    const std::size_t keep = limit;
-    auto tighten = [&](float farthest, float& bound2) {
-        const float reach = farthest + slack;
-        bound2 = std::min(bound2, reach * reach);
-    };
-    // Where twice `limit` fits the room kept for queries, hits gather unordered and every time
-    // they fill it the nearest `limit` are picked and the rest dropped (a linear pass each time).
-    // Otherwise hits gather until `limit` are held and from then on form a heap with the
-    // farthest on top, which a nearer hit replaces.
-    const bool batches = keep <= found_.capacity() / 2;
-    float farthest = Mathf::Infinity;
-    auto cut = [&] {
-        std::nth_element(found_.begin(), found_.begin() + static_cast<std::ptrdiff_t>(keep - 1), found_.end(), Nearer{});
-        found_.resize(keep);
-        farthest = found_[keep - 1].distance;
-    };
-    auto gather = [&](const Found& f, float& bound2) {
-        if (f.distance > farthest) return;  // an equal one may still win on its id
-        found_.push_back(f);
-        if (found_.size() == 2 * keep) {
-            cut();
-            tighten(farthest, bound2);
-        }
-    };
-    auto heap = [&](const Found& f, float& bound2) {
-        if (found_.size() < keep) {
-            found_.push_back(f);
-            if (found_.size() == keep) {
-                std::make_heap(found_.begin(), found_.end(), Nearer{});
-                tighten(found_.front().distance, bound2);
-            }
-        } else if (Nearer{}(f, found_.front())) {
-            std::pop_heap(found_.begin(), found_.end(), Nearer{});
-            found_.back() = f;
-            std::push_heap(found_.begin(), found_.end(), Nearer{});
-            tighten(found_.front().distance, bound2);
-        }
-    };
-    float bound2 = radius * radius;
+    Query q;
+    q.center = center;
+    q.radius = radius;
+    q.layerMask = layerMask;
+    q.skipTag = static_cast<int>(skipTag);
+    q.keep = limit;
+    // The slack covers the rounding by which a volume may come out a hair nearer than its box
+    // or its cell: a box or a cell farther than a distance plus the slack holds nothing within it.
+    q.slack = 1e-5f * (1.0f + radius + std::max({std::fabs(center.x), std::fabs(center.y), std::fabs(center.z)}));
+    q.within = radius;
+    const float reach = radius + q.slack;
+    q.box2 = reach * reach;
+    // Bins over [0, radius]; a radius of 0 or one too large to split counts all in the first.
+    q.binScale = radius > 0.0f && std::isfinite(radius) ? static_cast<float>(kDistanceBins) / radius : 0.0f;
+    if (!(q.binScale < Mathf::Infinity)) q.binScale = 0.0f;
 
-    // Cells nearest first, so that near hits come first and the rest is cut early.
-    const int qx0 = std::max(grid_.CellX(center.x - radius), 0), qz0 = std::max(grid_.CellZ(center.z - radius), 0);
-    const int qx1 = std::min(grid_.CellX(center.x + radius), grid_.countX() - 1);
-    const int qz1 = std::min(grid_.CellZ(center.z + radius), grid_.countZ() - 1);
+    // Cells nearest first, so that near hits come first, the bound narrows early and the cells
+    // beyond it are not looked at.
+    const int qx0 = std::max(grid_.CellXClamped(center.x - radius), 0);
+    const int qz0 = std::max(grid_.CellZClamped(center.z - radius), 0);
+    const int qx1 = std::min(grid_.CellXClamped(center.x + radius), grid_.countX() - 1);
+    const int qz1 = std::min(grid_.CellZClamped(center.z + radius), grid_.countZ() - 1);
+    const int cx = grid_.CellXClamped(center.x), cz = grid_.CellZClamped(center.z);
     cellOrder_.clear();
     const float cell = grid_.cellSize();
     for (int z = qz0; z <= qz1; ++z)
@@ -399,23 +470,29 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         for (; j > 0 && cellOrder_[j - 1] > k; --j) cellOrder_[j] = cellOrder_[j - 1];
         cellOrder_[j] = k;
     }
-    auto run = [&](auto& offer) {
-        Scan(grid_.overflow(), center, radius, layerMask, skipTag, CellClip{}, bound2, offer);
-        stats_.collidersVisited += grid_.overflow().size();
-        for (std::uint64_t k : cellOrder_) {
-            const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
-            stats_.collidersVisited += grid_.CellAt(x, z).size();
-            Scan(grid_.CellAt(x, z), center, radius, layerMask, skipTag, CellClip{true, x, z, qx0, qz0}, bound2, offer);
-        }
-    };
-    if (batches) {
-        run(gather);
-        if (found_.size() > keep) cut();
-    } else {
-        run(heap);
+    Scan(grid_.overflow(), CellClip{}, q);
+    stats_.collidersVisited += grid_.overflow().size();
+    Narrow(q);
+    // Every item is taken in the cell of its range nearest the centre, which is no farther than
+    // the item itself: a cell farther than the bound holds nothing to take.
+    for (std::uint64_t k : cellOrder_) {
+        const float far = q.within + q.slack;
+        if (std::bit_cast<float>(static_cast<std::uint32_t>(k >> 32)) > far * far) break;
+        const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
+        stats_.collidersVisited += grid_.CellAt(x, z).size();
+        Scan(grid_.CellAt(x, z), CellClip{true, x, z, qx0, qz0, qx1, qz1, cx, cz}, q);
+        Narrow(q);
     }
 
-    SortFound(radius);
+    // The hits still within the bound, nearest first, cut to the limit.
+    for (std::size_t i = 0; i < q.count; ++i) {
+        const Candidate& c = candidates_[i];
+        if (c.distance > q.within) continue;
+        const Who& w = who_[static_cast<std::size_t>(c.slot)];
+        found_.push_back(Found{c.distance, w.id, w.collider, w.user});
+    }
+    SortFound(q.within);
+    if (found_.size() > limit) found_.resize(limit);
     return found_;
 }
 

@@ -113,13 +113,36 @@ private:
     std::uint32_t RoomFor(const Bounds& b) const;
     std::uint32_t NextStamp();
     void StepBodies(float dt);
+    // The query's cells and the one holding its centre (clamped just outside the grid): an
+    // item spanning several cells is taken in the one nearest the centre.
     struct CellClip {
         bool on = false;
-        int x = 0, z = 0, qx0 = 0, qz0 = 0;
+        int x = 0, z = 0, qx0 = 0, qz0 = 0, qx1 = 0, qz1 = 0, cx = 0, cz = 0;
     };
-    template <class Offer>
-    void Scan(const SpatialGrid::Cell& cell, const Vector3& center, float radius, int layerMask, std::uint32_t skipTag,
-              const CellClip& clip, float& bound2, Offer& offer);
+    // A sphere query under way: the hits gathered so far, unordered, and a count of them by
+    // distance, from which the distance that the nearest `keep` lie within is read.
+    struct Candidate {
+        float distance;
+        int slot;
+    };
+    static constexpr int kDistanceBins = 32;
+    struct Query {
+        Vector3 center;
+        float radius = 0.0f;
+        int layerMask = 0;
+        int skipTag = 0;
+        std::size_t keep = 0;
+        float slack = 0.0f;
+        float within = 0.0f;   // hits farther than this cannot be among the nearest `keep`
+        float box2 = 0.0f;     // squared bound on a box's distance for its shape to be measured
+        float binScale = 0.0f;
+        std::size_t count = 0;  // candidates gathered
+        std::array<std::uint32_t, kDistanceBins> bins{};
+    };
+    void Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q);
+    // Lowers q.within to the bin that holds the keep-th nearest hit gathered.
+    static void Narrow(Query& q);
+    std::vector<Candidate> candidates_;
 
     SpatialGrid grid_;
     SpatialGrid statics_;

@@ -24,6 +24,7 @@ void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
                                         item.b.y,       item.b.z,       item.radius};
     for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = values[k];
     I(Layer)[i] = item.layer;
+    I(LayerBit)[i] = item.layer >= 0 && item.layer < 32 ? static_cast<int>(1u << item.layer) : 0;
     I(Kind)[i] = static_cast<int>(item.kind);
     I(Tag)[i] = static_cast<int>(item.tag);
 }
@@ -59,12 +60,14 @@ SpatialGrid::Cell::Block SpatialGrid::Cell::Release() {
     return b;
 }
 
-void SpatialGrid::Cell::Append(int id, const Item& item, int homeX, int homeZ) {
+void SpatialGrid::Cell::Append(int id, const Item& item, const Range& r) {
     if (n_ == cap_) Reserve(std::max<std::size_t>(8, cap_ * 2));
     const std::size_t i = n_++;
     I(Id)[i] = id;
-    I(HomeX)[i] = homeX;
-    I(HomeZ)[i] = homeZ;
+    I(HomeX)[i] = r.x0;
+    I(HomeZ)[i] = r.z0;
+    I(EndX)[i] = r.x1;
+    I(EndZ)[i] = r.z1;
     Write(i, item);
 }
 
@@ -170,7 +173,7 @@ void SpatialGrid::ReserveRoom(std::size_t itemCells) {
         if (list.capacity() < total) list.reserve(std::max(total, list.capacity() * 2));
 }
 
-void SpatialGrid::Append(Cell& c, int id, const Item& item, int homeX, int homeZ) {
+void SpatialGrid::Append(Cell& c, int id, const Item& item, const Range& r) {
     if (c.size() == c.capacity()) {
         const std::size_t need = std::max<std::size_t>(8, c.capacity() * 2);
         const bool first = c.capacity() == 0;
@@ -199,7 +202,7 @@ void SpatialGrid::Append(Cell& c, int id, const Item& item, int homeX, int homeZ
         }
         if (first) ++roomInCells_;
     }
-    c.Append(id, item, homeX, homeZ);
+    c.Append(id, item, r);
 }
 
 void SpatialGrid::Erase(Cell& c, int id) {
@@ -230,11 +233,11 @@ SpatialGrid::Range SpatialGrid::RangeOf(float minX, float minZ, float maxX, floa
 
 void SpatialGrid::Insert(int id, const Range& r, const Item& item) {
     if (r.overflow) {
-        overflow_.Append(id, item, 0, 0);
+        overflow_.Append(id, item, Range{});
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) Append(CellRef(x, z), id, item, r.x0, r.z0);
+        for (int x = r.x0; x <= r.x1; ++x) Append(CellRef(x, z), id, item, r);
 }
 
 void SpatialGrid::Remove(int id, const Range& r) {
@@ -269,8 +272,9 @@ bool SpatialGrid::Verify(const std::vector<Range>& ranges, const std::vector<Ite
             const std::string item = "item " + std::to_string(id) + " in " + where;
             if (inOverflow ? !r.overflow : (r.overflow || x < r.x0 || x > r.x1 || z < r.z0 || z > r.z1))
                 return fail(item + " outside its range");
-            if (!inOverflow && (c.I(Cell::HomeX)[i] != r.x0 || c.I(Cell::HomeZ)[i] != r.z0))
-                return fail(item + " has a wrong first cell");
+            if (!inOverflow && (c.I(Cell::HomeX)[i] != r.x0 || c.I(Cell::HomeZ)[i] != r.z0 ||
+                                c.I(Cell::EndX)[i] != r.x1 || c.I(Cell::EndZ)[i] != r.z1))
+                return fail(item + " has a wrong first or last cell");
             if (!Same(c.ItemAt(i), items[id])) return fail(item + " keeps stale data");
             ++seen[id];
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -35,13 +36,14 @@ public:
 
     // A cell's items, one array per field, so that a scan of the cell reads straight down
     // memory instead of following each id to its owner. The arrays of a cell share one block
-    // each for floats and ints, so that a small cell is a few cache lines. home x/z are the
-    // first cell of the item's range: a query over several cells takes an item spanning them
-    // in one only.
+    // each for floats and ints, so that a small cell is a few cache lines. home and end x/z are
+    // the first and last cells of the item's range: a query over several cells takes an item
+    // spanning them in one only.
     class Cell {
     public:
         enum FloatField { MinX, MinY, MinZ, MaxX, MaxY, MaxZ, AX, AY, AZ, BX, BY, BZ, Radius, kFloatFields };
-        enum IntField { Id, Layer, Kind, HomeX, HomeZ, Tag, kIntFields };
+        // LayerBit is 1 << layer (0 for a layer outside 0-31), for a mask test four at a time.
+        enum IntField { Id, Layer, LayerBit, Kind, HomeX, HomeZ, EndX, EndZ, Tag, kIntFields };
 
         std::size_t size() const { return n_; }
         const float* F(FloatField k) const { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
@@ -51,7 +53,7 @@ public:
         const int* end() const { return ids() + n_; }
         Item ItemAt(std::size_t i) const;
 
-        void Append(int id, const Item& item, int homeX, int homeZ);
+        void Append(int id, const Item& item, const Range& r);
         // The arrays of a cell, passed between cells so that cells emptied by moving items
         // lend their room to the cells they move into.
         struct Block {
@@ -96,6 +98,10 @@ public:
     // edge lying exactly on a cell edge falls into the cell that starts there.
     int CellX(float x) const { return static_cast<int>(std::floor((x - ox_) * inv_)); }
     int CellZ(float z) const { return static_cast<int>(std::floor((z - oz_) * inv_)); }
+    // The same held to [-1, count] before it becomes an integer, for coordinates that may lie
+    // anywhere (not NaN).
+    int CellXClamped(float x) const { return Clamped(std::floor((x - ox_) * inv_), nx_); }
+    int CellZClamped(float z) const { return Clamped(std::floor((z - oz_) * inv_), nz_); }
 
     Range RangeOf(float minX, float minZ, float maxX, float maxZ) const;
     void Insert(int id, const Range& r, const Item& item);
@@ -124,8 +130,9 @@ public:
     bool Verify(const std::vector<Range>& ranges, const std::vector<Item>& items, std::string* error) const;
 
 private:
+    static int Clamped(float c, int count) { return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(count))); }
     Cell& CellRef(int x, int z) { return cells_[static_cast<std::size_t>(z) * nx_ + x]; }
-    void Append(Cell& c, int id, const Item& item, int homeX, int homeZ);
+    void Append(Cell& c, int id, const Item& item, const Range& r);
     void Erase(Cell& c, int id);
 
     float ox_ = 0.0f, oz_ = 0.0f, cell_ = 1.0f, inv_ = 1.0f;

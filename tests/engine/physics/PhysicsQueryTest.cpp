@@ -322,6 +322,49 @@ TEST_F(PhysicsQueryTest, CappedQueriesInACrowdKeepTheNearestInOrder) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 6.0f, std::span<Collider*>(), Physics::AllLayers), 0);
 }
 
+// Walls and lying logs crossing many cells among a crowd packed tighter than the nearest hits
+// of a small buffer reach: the far cells are never looked at, yet a long collider filed in
+// them too must still come out once, where it is among the nearest.
+TEST_F(PhysicsQueryTest, LongCollidersAcrossSkippedCellsAreFoundOnce) {
+    Random::InitState(515);
+    const float cell = PhysicsWorld::kDefaultCellSize;
+    std::vector<Collider*> all;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* g = GameObject::Create(std::string("long").append(std::to_string(i)));
+        g->layer = i % 2;
+        // Their ends on cell edges or a hair either side.
+        const float nudge = static_cast<float>(Random::Range(-1, 2)) * 1e-4f;
+        g->transform().SetPosition({cell * static_cast<float>(Random::Range(-5, 6)) + nudge, 0,
+                                    cell * static_cast<float>(Random::Range(-3, 4)) - nudge});
+        if (i % 3 == 0) {
+            g->AddComponent<BoxCollider>()->size = {Random::Range(6.0f, 30.0f), 2.0f, Random::Range(0.2f, 1.0f)};
+            g->transform().SetEulerAngles({0, Random::Range(0.0f, 180.0f), 0});
+        } else {
+            auto* log = g->AddComponent<CapsuleCollider>();
+            log->radius = Random::Range(0.1f, 0.6f);
+            log->height = Random::Range(5.0f, 25.0f);
+            log->direction = i % 2 ? 0 : 2;
+        }
+        all.push_back(g->GetComponent<Collider>());
+    }
+    for (int i = 0; i < 500; ++i)
+        all.push_back(Sphere(std::string("c").append(std::to_string(i)),
+                             {Random::Range(-20.0f, 20.0f), 0, Random::Range(-12.0f, 12.0f)}, 0.3f, i % 2));
+    Physics::SyncTransforms();
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    std::string error;
+    ASSERT_TRUE(physics.Verify(&error)) << error;
+    for (int q = 0; q < 80; ++q) {
+        const Vector3 centre(Random::Range(-24.0f, 24.0f), Random::Range(-1.0f, 1.0f), Random::Range(-14.0f, 14.0f));
+        const float r = Random::Range(1.0f, 14.0f);
+        for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{8}, std::size_t{40}}) {
+            const int mask = q % 3 ? Physics::AllLayers : 1;
+            EXPECT_EQ(Colliders(physics.OverlapSphere(centre, r, mask, limit)), BruteForce(all, centre, r, mask, limit))
+                << "query " << q << " at " << centre.x << ", " << centre.z << " radius " << r << " limit " << limit;
+        }
+    }
+}
+
 // Tags change at any moment, without a sync, while the colliders move about a crowded zone: a
 // query leaving one tag out must give the brute-force answer over the others, buffer cut
 // included, and hand back each hit's user value.
