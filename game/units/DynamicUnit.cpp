@@ -214,25 +214,31 @@ void DynamicUnit::ScanNearestEnemyInSight() {
     }
     if (R < 0.0f) return;
     // Allies are left out of the query itself: in a packed army they are most of the sphere.
-    const int n = engine::Physics::OverlapSphereNonAlloc(pos, R, gScan, engine::Physics::DefaultRaycastLayers,
-                                                         SideTag(teamIndex));
+    // The nearest few decide almost every scan, and a query for a few costs the same in any
+    // crowd; only when none of them settles it is the whole sphere read, in the same order.
     DynamicUnit* result = current;
-    DynamicUnit* fallback = nullptr;
-    for (int i = 0; i < n; ++i) {
-        DynamicUnit* u = UnitOf(gScan[static_cast<std::size_t>(i)]);
-        if (!u || u == this || u->teamIndex == teamIndex || u == current || !u->IsThisValidForAttack()) continue;
-        if (priorityUnit == PriorityUnitType::Default) {
-            fallback = u;
-            break;
+    auto pick = [&](std::size_t room) {
+        const int n = engine::Physics::OverlapSphereNonAlloc(pos, R, std::span(gScan.data(), room),
+                                                             engine::Physics::DefaultRaycastLayers, SideTag(teamIndex));
+        DynamicUnit* fallback = nullptr;
+        for (int i = 0; i < n; ++i) {
+            DynamicUnit* u = UnitOf(gScan[static_cast<std::size_t>(i)]);
+            if (!u || u == this || u->teamIndex == teamIndex || u == current || !u->IsThisValidForAttack()) continue;
+            if (priorityUnit == PriorityUnitType::Default) {
+                result = u;
+                return true;
+            }
+            if (!fallback) fallback = u;
+            if (u->GetPriorityType() == priorityUnit) {
+                result = u;
+                return true;
+            }
         }
-        if (!fallback) fallback = u;
-        if (u->GetPriorityType() == priorityUnit) {
-            result = u;
-            fallback = nullptr;
-            break;
-        }
-    }
-    if (fallback) result = fallback;
+        if (static_cast<std::size_t>(n) == room && room < gScan.size()) return false;  // more may lie beyond
+        if (fallback) result = fallback;
+        return true;
+    };
+    if (!pick(kFirstLook)) pick(gScan.size());
     nearestEnemyInSightRange.Reset(result);
 }
 

@@ -22,6 +22,8 @@ public:
     // Room for one nearest-enemy scan, which sees no ally; a crowd of enemies beyond it is cut
     // at the farthest colliders.
     static constexpr std::size_t kScanCapacity = 256;
+    // How many of the nearest enemies a sight scan looks at first.
+    static constexpr std::size_t kFirstLook = 8;
 
     void DoUpdate(float deltaTime) override;
     bool DoMovement(float deltaTime);
