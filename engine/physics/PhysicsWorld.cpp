@@ -578,4 +578,68 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return World::Current().Module<PhysicsWorld>().GetIgnoreLayerCollision(a, b);
 }
 
+// Controllers
+PhysicsWorld::StaticCells PhysicsWorld::StaticCellsOf(const Bounds& box) const {
+    // As SpatialGrid::Visit clamps them.
+    return {std::max(statics_.CellX(box.min.x), 0), std::max(statics_.CellZ(box.min.z), 0),
+            std::min(statics_.CellX(box.max.x), statics_.countX() - 1),
+            std::min(statics_.CellZ(box.max.z), statics_.countZ() - 1)};
+}
+
+std::size_t PhysicsWorld::StaticsNear(const StaticCells& cells, const Bounds& reach, std::span<StaticNear> out) const {
+    std::size_t count = 0;
+    auto take = [&](int slot) {
+        if (count < out.size()) out[count] = {entries_[slot].collider, &entries_[slot].shape};
+        ++count;
+    };
+    using Cell = SpatialGrid::Cell;
+    // An item is in every cell of its range, which starts at its home cell, so the first of
+    // those cells that a query visits is its home or lies on the query's first row or column:
+    // the one cell where ForEachIn's stamps let it through.
+    auto scan = [&](const Cell& cell, bool anyX, bool anyZ, int x, int z) {
+        const std::size_t n = cell.size();
+        const float *minX = cell.F(Cell::MinX), *minY = cell.F(Cell::MinY), *minZ = cell.F(Cell::MinZ);
+        const float *maxX = cell.F(Cell::MaxX), *maxY = cell.F(Cell::MaxY), *maxZ = cell.F(Cell::MaxZ);
+        const int *homeX = cell.I(Cell::HomeX), *homeZ = cell.I(Cell::HomeZ), *ids = cell.ids();
+#if defined(__SSE2__)
+        // Four at a time: the room is a multiple of four, and lanes past the end are dropped.
+        const __m128 loX = _mm_set1_ps(reach.min.x), loY = _mm_set1_ps(reach.min.y), loZ = _mm_set1_ps(reach.min.z);
+        const __m128 hiX = _mm_set1_ps(reach.max.x), hiY = _mm_set1_ps(reach.max.y), hiZ = _mm_set1_ps(reach.max.z);
+        const __m128i cellX = _mm_set1_epi32(x), cellZ = _mm_set1_epi32(z), all = _mm_set1_epi32(-1);
+        for (std::size_t base = 0; base < n; base += 4) {
+            // The negations of the scalar rejections, so that NaNs pass alike.
+            __m128 ok = _mm_and_ps(_mm_cmpnlt_ps(_mm_loadu_ps(maxX + base), loX),
+                                   _mm_cmpngt_ps(_mm_loadu_ps(minX + base), hiX));
+            ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpnlt_ps(_mm_loadu_ps(maxY + base), loY),
+                                           _mm_cmpngt_ps(_mm_loadu_ps(minY + base), hiY)));
+            ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpnlt_ps(_mm_loadu_ps(maxZ + base), loZ),
+                                           _mm_cmpngt_ps(_mm_loadu_ps(minZ + base), hiZ)));
+            const __m128i atX =
+                anyX ? all : _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(homeX + base)), cellX);
+            const __m128i atZ =
+                anyZ ? all : _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(homeZ + base)), cellZ);
+            unsigned mask =
+                static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ok, _mm_castsi128_ps(_mm_and_si128(atX, atZ)))));
+            if (n - base < 4) mask &= (1u << (n - base)) - 1u;
+            for (; mask; mask &= mask - 1) take(ids[base + static_cast<std::size_t>(std::countr_zero(mask))]);
+        }
+#else
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((!anyX && homeX[i] != x) || (!anyZ && homeZ[i] != z)) continue;
+            if (maxX[i] < reach.min.x || minX[i] > reach.max.x || maxY[i] < reach.min.y || minY[i] > reach.max.y ||
+                maxZ[i] < reach.min.z || minZ[i] > reach.max.z)
+                continue;
+            take(ids[i]);
+        }
+#endif
+    };
+    for (int z = cells.z0; z <= cells.z1; ++z)
+        for (int x = cells.x0; x <= cells.x1; ++x) {
+            const Cell& cell = statics_.CellAt(x, z);
+            if (cell.size() > 0) scan(cell, x == cells.x0, z == cells.z0, x, z);
+        }
+    if (statics_.overflow().size() > 0) scan(statics_.overflow(), true, true, 0, 0);
+    return count;
+}
+
 }  // namespace engine
