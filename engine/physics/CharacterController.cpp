@@ -36,32 +36,7 @@ inline bool ClearOf(const Bounds& box, const Vector3& a, const Vector3& b, float
     const float reach = r + 5e-6f + 3e-6f * scale;
     return d2 > reach * reach;
 }
-
-bool Touch(const Bounds& b, const Bounds& box) {
-    return !(b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y || b.min.y > box.max.y ||
-             b.max.z < box.min.z || b.min.z > box.max.z);
-}
-
-bool Holds(const Bounds& outer, const Bounds& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
-
-// How far past the capsule's box a move lists static colliders, so that the passes after a push
-// and the later sub-steps, which stay this close, reuse the list.
-constexpr float kNearSlack = 0.25f;
-// Static colliders listed around one capsule; a crowded spot with more goes the long way.
-constexpr std::size_t kNearRoom = 32;
 }  // namespace
-
-// The static colliders around the capsule, listed once for the passes of a move.
-struct CharacterController::Nearby {
-    PhysicsWorld::StaticCells cells;
-    Bounds reach;
-    std::size_t count = 0;
-    bool listed = false;
-    PhysicsWorld::StaticNear items[kNearRoom];
-};
 
 WorldShape CharacterController::ComputeWorldShape() const {
     const Vector3 c = transform().position() + center;
@@ -84,7 +59,7 @@ void CharacterController::OnEnable() {
     Collider::OnEnable();
 }
 
-CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb, const Reach& k, Nearby& near) const {
+CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb, const Reach& k) const {
     PhysicsWorld& physics = *k.physics;
     const float r = k.r;
     const float cosLimit = k.cosLimit;
@@ -106,7 +81,7 @@ CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb, const Reac
         Bounds box = WorldShape::CapsuleBounds(a, b, r);
         box.min -= Vector3(kSeparation, kSeparation, kSeparation);
         box.max += Vector3(kSeparation, kSeparation, kSeparation);
-        auto touch = [&](Collider* other, const WorldShape& s) {
+        physics.ForEachStaticNear(box, [&](Collider* other, const WorldShape& s) {
             if (ClearOf(s.bounds, a, b, r)) return;
             if (other == this || other->isTrigger || !other->gameObject()->isStatic) return;
             if (physics.GetIgnoreLayerCollision(k.ownLayer, other->layer())) return;
@@ -174,23 +149,7 @@ CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb, const Reac
             }
             pushed = true;
             segment();
-        };
-        // The list offers what ForEachStaticNear would while it covers the same cells and holds
-        // the box: the items touching the box come in the same order.
-        const PhysicsWorld::StaticCells cells = physics.StaticCellsOf(box);
-        if (!near.listed || !(cells == near.cells) || !Holds(near.reach, box)) {
-            near.cells = cells;
-            near.reach = {box.min - Vector3(kNearSlack, kNearSlack, kNearSlack),
-                          box.max + Vector3(kNearSlack, kNearSlack, kNearSlack)};
-            near.count = physics.StaticsNear(cells, near.reach, near.items);
-            near.listed = near.count <= kNearRoom;
-        }
-        if (near.listed) {
-            for (std::size_t i = 0; i < near.count; ++i)
-                if (Touch(near.items[i].shape->bounds, box)) touch(near.items[i].collider, *near.items[i].shape);
-        } else {
-            physics.ForEachStaticNear(box, touch);
-        }
+        });
         if (!pushed) break;
     }
     return static_cast<CollisionFlags>(flags);
@@ -212,7 +171,6 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float r = std::fabs(radius);
     const float half = std::max(0.0f, std::fabs(height) * 0.5f - r);
     const Reach k{&World::Current().Module<PhysicsWorld>(), r, cosSlope_, Vector3::up * half, layer()};
-    Nearby near;
     const Vector3 start = transform().position();
     Vector3 pos = start;
     const float len = motion.magnitude();
@@ -221,12 +179,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     int flags = 0;
     for (int i = 0; i < steps; ++i) {
         pos += motion / static_cast<float>(steps);
-        flags |= static_cast<int>(Resolve(pos, true, k, near));
+        flags |= static_cast<int>(Resolve(pos, true, k));
     }
     bool grounded = (flags & static_cast<int>(CollisionFlags::Below)) != 0;
     if (!grounded && motion.y <= 0.0f) {
         Vector3 probe = pos - Vector3::up * (std::max(skinWidth, 0.0f) + 1e-3f);
-        grounded = HasFlag(Resolve(probe, false, k, near), CollisionFlags::Below);
+        grounded = HasFlag(Resolve(probe, false, k), CollisionFlags::Below);
     }
     transform().SetPosition(pos);
     const float dt = Time::deltaTime();

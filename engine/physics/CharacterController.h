@@ -54,8 +54,7 @@ private:
         Vector3 up;  // from the centre to the top of the segment
         int ownLayer;
     };
-    struct Nearby;
-    CollisionFlags Resolve(Vector3& pos, bool climb, const Reach& k, Nearby& near) const;
+    CollisionFlags Resolve(Vector3& pos, bool climb, const Reach& k) const;
     float slopeSeen_ = 0.0f;  // the slope limit whose cosine is cosSlope_
     float cosSlope_ = 1.0f;
     bool grounded_ = false;

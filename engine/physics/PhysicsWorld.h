@@ -149,24 +149,6 @@ private:
 
 public:
     const PhysicsStats& Stats() const { return stats_; }
-
-    // Controllers
-    // ForEachStaticNear in two halves, for callers that query one spot several times over:
-    // StaticCellsOf gives the cells that a query box covers, and StaticsNear lists, in the order
-    // ForEachStaticNear would offer them for a box covering those cells, the static items there
-    // whose boxes touch `reach`. With `reach` holding the box, the listed items that touch the box
-    // are the very calls ForEachStaticNear would make. StaticsNear writes the first out.size()
-    // and returns how many there are in all; the shapes stay put until a collider is added.
-    struct StaticCells {
-        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-        bool operator==(const StaticCells&) const = default;
-    };
-    struct StaticNear {
-        Collider* collider;
-        const WorldShape* shape;
-    };
-    StaticCells StaticCellsOf(const Bounds& box) const;
-    std::size_t StaticsNear(const StaticCells& cells, const Bounds& reach, std::span<StaticNear> out) const;
 };
 
 // The queries and settings of the current world's physics.
