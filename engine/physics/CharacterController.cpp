@@ -13,7 +13,30 @@ HELLAS_REGISTER_COMPONENT(CharacterController, engine::Collider)
 
 namespace {
 constexpr float kSeparation = 1e-4f;
+
+// True when everything inside `box` lies farther than r from the upright segment a-b (a at or
+// below b, both at one x and z) by more than the rounding of the exact contact test could
+// make up, so that test would find no contact. It reads nothing but the two, so it runs before
+// anything else on each candidate.
+inline bool ClearOf(const Bounds& box, const Vector3& a, const Vector3& b, float r) {
+    const float dx = std::max(std::max(box.min.x - a.x, a.x - box.max.x), 0.0f);
+    const float dz = std::max(std::max(box.min.z - a.z, a.z - box.max.z), 0.0f);
+    const float dy = std::max(std::max(box.min.y - b.y, a.y - box.max.y), 0.0f);
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    if (!(d2 > r * r)) return false;
+    // A sum that is finite has no infinite or NaN term, which the maxima above could hide.
+    if (!std::isfinite(box.min.x + box.min.y + box.min.z + box.max.x + box.max.y + box.max.z + a.x + a.y + a.z + b.y + r))
+        return false;
+    // The exact test rounds at the scale of the largest coordinate in play, a few units in the
+    // last place of it at most; allowing some times that still keeps well under the separation
+    // that a push leaves, so the pass after a push skips the shape it pushed away from.
+    const float scale = std::max({std::fabs(box.min.x), std::fabs(box.min.y), std::fabs(box.min.z), std::fabs(box.max.x),
+                                  std::fabs(box.max.y), std::fabs(box.max.z), std::fabs(a.x), std::fabs(a.y),
+                                  std::fabs(a.z), std::fabs(b.y), r});
+    const float reach = r + 5e-6f + 3e-6f * scale;
+    return d2 > reach * reach;
 }
+}  // namespace
 
 WorldShape CharacterController::ComputeWorldShape() const {
     const Vector3 c = transform().position() + center;
@@ -36,34 +59,32 @@ void CharacterController::OnEnable() {
     Collider::OnEnable();
 }
 
-CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb) const {
-    PhysicsWorld& physics = World::Current().Module<PhysicsWorld>();
-    const float r = std::fabs(radius);
-    const float half = std::max(0.0f, std::fabs(height) * 0.5f - r);
-    const float cosLimit = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
-    const int ownLayer = layer();
+CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb, const Reach& k) const {
+    PhysicsWorld& physics = *k.physics;
+    const float r = k.r;
+    const float cosLimit = k.cosLimit;
     int flags = 0;
-    auto segment = [&](Vector3& a, Vector3& b) {
+    Vector3 a, b;
+    auto segment = [&] {
         const Vector3 c = pos + center;
-        a = c - Vector3::up * half;
-        b = c + Vector3::up * half;
+        a = c - k.up;
+        b = c + k.up;
     };
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
-        Vector3 a, b;
-        segment(a, b);
+        segment();
         if (const float foot = a.y - r; foot < 0.0f) {
             pos.y -= foot;
             flags |= static_cast<int>(CollisionFlags::Below);
-            segment(a, b);
+            segment();
         }
-        Bounds box = WorldShape::Capsule(a, b, r).bounds;
+        Bounds box = WorldShape::CapsuleBounds(a, b, r);
         box.min -= Vector3(kSeparation, kSeparation, kSeparation);
         box.max += Vector3(kSeparation, kSeparation, kSeparation);
         physics.ForEachStaticNear(box, [&](Collider* other, const WorldShape& s) {
+            if (ClearOf(s.bounds, a, b, r)) return;
             if (other == this || other->isTrigger || !other->gameObject()->isStatic) return;
-            if (physics.GetIgnoreLayerCollision(ownLayer, other->layer())) return;
-            segment(a, b);
+            if (physics.GetIgnoreLayerCollision(k.ownLayer, other->layer())) return;
             Vector3 p, q;
             float reach = r;
             switch (s.kind) {
@@ -127,6 +148,7 @@ CollisionFlags CharacterController::Resolve(Vector3& pos, bool climb) const {
                 flags |= static_cast<int>(CollisionFlags::Sides);
             }
             pushed = true;
+            segment();
         });
         if (!pushed) break;
     }
@@ -142,6 +164,13 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         }
         return CollisionFlags::None;
     }
+    if (!(slopeLimit == slopeSeen_)) {
+        slopeSeen_ = slopeLimit;
+        cosSlope_ = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
+    }
+    const float r = std::fabs(radius);
+    const float half = std::max(0.0f, std::fabs(height) * 0.5f - r);
+    const Reach k{&World::Current().Module<PhysicsWorld>(), r, cosSlope_, Vector3::up * half, layer()};
     const Vector3 start = transform().position();
     Vector3 pos = start;
     const float len = motion.magnitude();
@@ -150,12 +179,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     int flags = 0;
     for (int i = 0; i < steps; ++i) {
         pos += motion / static_cast<float>(steps);
-        flags |= static_cast<int>(Resolve(pos, true));
+        flags |= static_cast<int>(Resolve(pos, true, k));
     }
     bool grounded = (flags & static_cast<int>(CollisionFlags::Below)) != 0;
     if (!grounded && motion.y <= 0.0f) {
         Vector3 probe = pos - Vector3::up * (std::max(skinWidth, 0.0f) + 1e-3f);
-        grounded = HasFlag(Resolve(probe, false), CollisionFlags::Below);
+        grounded = HasFlag(Resolve(probe, false, k), CollisionFlags::Below);
     }
     transform().SetPosition(pos);
     const float dt = Time::deltaTime();

@@ -47,7 +47,16 @@ protected:
     void ShapeSettings(float* out3) const override;
 
 private:
-    CollisionFlags Resolve(Vector3& pos, bool climb) const;
+    // What a move reads once for all its sub-steps and passes.
+    struct Reach {
+        PhysicsWorld* physics;
+        float r, cosLimit;
+        Vector3 up;  // from the centre to the top of the segment
+        int ownLayer;
+    };
+    CollisionFlags Resolve(Vector3& pos, bool climb, const Reach& k) const;
+    float slopeSeen_ = 0.0f;  // the slope limit whose cosine is cosSlope_
+    float cosSlope_ = 1.0f;
     bool grounded_ = false;
     Vector3 velocity_;
     CollisionFlags flags_ = CollisionFlags::None;

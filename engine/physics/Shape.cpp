@@ -14,18 +14,6 @@ WorldShape WorldShape::Sphere(const Vector3& c, float r) {
     return s;
 }
 
-WorldShape WorldShape::Capsule(const Vector3& p0, const Vector3& p1, float r) {
-    WorldShape s;
-    s.kind = Kind::Capsule;
-    s.a = p0;
-    s.b = p1;
-    s.radius = r;
-    const Vector3 lo(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z));
-    const Vector3 hi(std::max(p0.x, p1.x), std::max(p0.y, p1.y), std::max(p0.z, p1.z));
-    s.bounds = {lo - Vector3(r, r, r), hi + Vector3(r, r, r)};
-    return s;
-}
-
 WorldShape WorldShape::Box(const Vector3& c, const Vector3 axes[3], const Vector3& halfExtents) {
     WorldShape s;
     s.kind = Kind::Box;

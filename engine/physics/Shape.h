@@ -43,6 +43,12 @@ struct WorldShape {
 
     static WorldShape Sphere(const Vector3& c, float r);
     static WorldShape Capsule(const Vector3& p0, const Vector3& p1, float r);
+    // The bounds that Capsule gives, without the rest of the shape.
+    static Bounds CapsuleBounds(const Vector3& p0, const Vector3& p1, float r) {
+        const Vector3 lo(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::min(p0.z, p1.z));
+        const Vector3 hi(std::max(p0.x, p1.x), std::max(p0.y, p1.y), std::max(p0.z, p1.z));
+        return {lo - Vector3(r, r, r), hi + Vector3(r, r, r)};
+    }
     static WorldShape Box(const Vector3& c, const Vector3 axes[3], const Vector3& halfExtents);
 
     // The nearest point of the volume to p (p itself when inside). Inline: a character
@@ -71,6 +77,17 @@ inline Vector3 ClosestPointOnSegment(const Vector3& a, const Vector3& b, const V
 // works it out from its own copy of the shape through this same code, so both agree to the bit.
 inline float RoundDistance(const Vector3& p, const Vector3& a, const Vector3& b, float r, bool capsule) {
     return std::max(0.0f, Vector3::Distance(p, capsule ? ClosestPointOnSegment(a, b, p) : a) - r);
+}
+
+// Inline: a moving character controller rebuilds its own on every move.
+inline WorldShape WorldShape::Capsule(const Vector3& p0, const Vector3& p1, float r) {
+    WorldShape s;
+    s.kind = Kind::Capsule;
+    s.a = p0;
+    s.b = p1;
+    s.radius = r;
+    s.bounds = CapsuleBounds(p0, p1, r);
+    return s;
 }
 
 inline Vector3 WorldShape::ClosestPoint(const Vector3& p) const {
