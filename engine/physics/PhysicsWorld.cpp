@@ -44,10 +44,9 @@ PhysicsWorld::PhysicsWorld() {
     constexpr std::size_t kQueryRoom = 512;
     found_.reserve(kQueryRoom);
     candidates_.resize(kQueryRoom);
-    sorted_.reserve(kQueryRoom);
+    keys_.reserve(kQueryRoom);
     order_.reserve(kQueryRoom);
     buckets_.reserve(kQueryRoom + 1);
-    cellOrder_.reserve(256);
 }
 
 void PhysicsWorld::PreUpdate() {
@@ -234,44 +233,65 @@ struct Nearer {
 };
 }  // namespace
 
-// Nearest first. Distances lie in [0, radius], so a counting pass into n equal buckets puts
-// them almost in order in linear time, and a straight insertion pass finishes the job within
-// each bucket. Distances are never negative, so their bits compare like them; the low half of
-// a key is the index, and exact ties go by id afterwards.
-void PhysicsWorld::SortFound(float radius) {
-    const std::size_t n = found_.size();
-    if (n < 2) return;
-    order_.resize(n);
-    buckets_.assign(n + 1, 0);
-    const float scale = radius > 0.0f ? static_cast<float>(n) / radius : 0.0f;
-    auto bucketOf = [&](float d) { return std::min(n - 1, static_cast<std::size_t>(d * scale)); };
-    for (std::size_t i = 0; i < n; ++i) ++buckets_[bucketOf(found_[i].distance) + 1];
-    for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
-    for (std::size_t i = 0; i < n; ++i)
-        order_[buckets_[bucketOf(found_[i].distance)]++] =
-            static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(found_[i].distance)) << 32 | i;
-    if (n <= 64) {
-        for (std::size_t i = 1; i < n; ++i) {
-            const std::uint64_t k = order_[i];
-            std::size_t j = i;
-            for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
-            order_[j] = k;
-        }
-    } else {
-        // many hits crowded into a few buckets would make the insertion pass quadratic
-        std::sort(order_.begin(), order_.end());
+// The gathered hits within `within`, nearest first (equal distances by stable id), the first
+// `limit` of them into found_. Distances lie in [0, within], so a counting pass into n equal
+// buckets puts them almost in order in linear time, and a straight insertion pass finishes the
+// job within each bucket. Distances are never negative, so their bits compare like them; the
+// low half of a key is the candidate's index, and exact ties go by id afterwards.
+void PhysicsWorld::SortFound(const Query& q, std::size_t limit) {
+    const std::size_t all = q.count;
+    keys_.resize(all);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < all; ++i) {
+        const float d = candidates_[i].distance;
+        keys_[n] = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(d)) << 32 | i;
+        n += d <= q.within;
     }
-    sorted_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) sorted_[i] = found_[order_[i] & 0xffffffffu];
-    for (std::size_t i = 0; i < n;) {
+    keys_.resize(n);
+    if (n > 1) {
+        order_.resize(n);
+        buckets_.assign(n + 1, 0);
+        const float scale = q.within > 0.0f ? static_cast<float>(n) / q.within : 0.0f;
+        const float last = static_cast<float>(n - 1);
+        auto bucketOf = [&](std::uint64_t key) {
+            const float b = std::bit_cast<float>(static_cast<std::uint32_t>(key >> 32)) * scale;
+            return static_cast<std::size_t>(b < last ? b : last);  // a NaN product (0 * inf) goes last
+        };
+        for (std::size_t i = 0; i < n; ++i) ++buckets_[bucketOf(keys_[i]) + 1];
+        for (std::size_t b = 1; b <= n; ++b) buckets_[b] += buckets_[b - 1];
+        for (std::size_t i = 0; i < n; ++i) order_[buckets_[bucketOf(keys_[i])]++] = keys_[i];
+        if (n <= 64) {
+            for (std::size_t i = 1; i < n; ++i) {
+                const std::uint64_t k = order_[i];
+                std::size_t j = i;
+                for (; j > 0 && order_[j - 1] > k; --j) order_[j] = order_[j - 1];
+                order_[j] = k;
+            }
+        } else {
+            // many hits crowded into a few buckets would make the insertion pass quadratic
+            std::sort(order_.begin(), order_.end());
+        }
+        keys_.swap(order_);
+    }
+    const std::size_t take = std::min(n, limit);
+    for (std::size_t i = 0; i < n && i < take;) {
+        // Equal distances go by stable id; needed only where the run reaches into the cut.
         std::size_t j = i + 1;
-        while (j < n && sorted_[j].distance == sorted_[i].distance) ++j;
+        while (j < n && (keys_[j] >> 32) == (keys_[i] >> 32)) ++j;
         if (j - i > 1)
-            std::sort(sorted_.begin() + static_cast<std::ptrdiff_t>(i), sorted_.begin() + static_cast<std::ptrdiff_t>(j),
-                      Nearer{});
+            std::sort(keys_.begin() + static_cast<std::ptrdiff_t>(i), keys_.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&](std::uint64_t a, std::uint64_t b) {
+                          return who_[static_cast<std::size_t>(candidates_[a & 0xffffffffu].slot)].id <
+                                 who_[static_cast<std::size_t>(candidates_[b & 0xffffffffu].slot)].id;
+                      });
         i = j;
     }
-    found_.swap(sorted_);
+    found_.resize(take);
+    for (std::size_t i = 0; i < take; ++i) {
+        const Candidate& c = candidates_[keys_[i] & 0xffffffffu];
+        const Who& w = who_[static_cast<std::size_t>(c.slot)];
+        found_[i] = Found{c.distance, w.id, w.collider, w.user};
+    }
 }
 
 // Gathers every item of the cell on the mask's layers, not carrying the skipped tag, whose
@@ -296,15 +316,10 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
     const int *endX = cell.I(C::EndX), *endZ = cell.I(C::EndZ);
     const Vector3& center = q.center;
     std::size_t count = q.count;
+    // Written without a branch: whether a lane holds is anybody's guess.
     auto add = [&](std::size_t i, float d, bool take) {
         out[count] = {d + 0.0f, ids[i]};  // + 0 turns -0 into 0
-        // Worked out without a branch: whether a lane holds is anybody's guess.
-        const unsigned kept = static_cast<unsigned>(take) & static_cast<unsigned>(d <= q.within);
-        const float bin = d * q.binScale;
-        const float last = static_cast<float>(kDistanceBins - 1);
-        // minss semantics: a NaN or a stray lane's value lands in the last bin
-        q.bins[static_cast<std::size_t>(static_cast<int>(bin < last ? bin : last))] += kept;
-        count += kept;
+        count += static_cast<unsigned>(take) & static_cast<unsigned>(d <= q.within);
     };
     // The box test gives the same sums as Bounds::SqrDistance, without its branches; four boxes
     // at a time where the machine can (a cell's room is a multiple of four, so the last group
@@ -401,6 +416,12 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
 
 void PhysicsWorld::Narrow(Query& q) {
     if (q.count < q.keep) return;
+    // Count the hits gathered since the last time.
+    const float last = static_cast<float>(kDistanceBins - 1);
+    for (; q.binned < q.count; ++q.binned) {
+        const float bin = candidates_[q.binned].distance * q.binScale;
+        ++q.bins[bin < last ? static_cast<std::size_t>(bin) : kDistanceBins - 1];  // a NaN goes last
+    }
     std::size_t seen = 0;
     int b = 0;
     for (; b < kDistanceBins - 1; ++b) {
@@ -444,55 +465,49 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     q.binScale = radius > 0.0f && std::isfinite(radius) ? static_cast<float>(kDistanceBins) / radius : 0.0f;
     if (!(q.binScale < Mathf::Infinity)) q.binScale = 0.0f;
 
-    // Cells nearest first, so that near hits come first, the bound narrows early and the cells
-    // beyond it are not looked at.
+    // Cells in rings around the centre's, so that near hits come first and the bound narrows
+    // early; a cell farther than the bound is passed over, and once a whole ring lies beyond
+    // it the rest do too. Every item is taken in the cell of its range nearest the centre,
+    // which is no farther than the item itself: a cell beyond the bound holds nothing to take.
     const int qx0 = std::max(grid_.CellXClamped(center.x - radius), 0);
     const int qz0 = std::max(grid_.CellZClamped(center.z - radius), 0);
     const int qx1 = std::min(grid_.CellXClamped(center.x + radius), grid_.countX() - 1);
     const int qz1 = std::min(grid_.CellZClamped(center.z + radius), grid_.countZ() - 1);
     const int cx = grid_.CellXClamped(center.x), cz = grid_.CellZClamped(center.z);
-    cellOrder_.clear();
-    const float cell = grid_.cellSize();
-    for (int z = qz0; z <= qz1; ++z)
-        for (int x = qx0; x <= qx1; ++x) {
-            if (grid_.CellAt(x, z).size() == 0) continue;
-            const float x0 = grid_.originX() + cell * static_cast<float>(x);
-            const float z0 = grid_.originZ() + cell * static_cast<float>(z);
-            const float dx = std::max(std::max(x0 - center.x, center.x - (x0 + cell)), 0.0f);
-            const float dz = std::max(std::max(z0 - center.z, center.z - (z0 + cell)), 0.0f);
-            const std::uint32_t near = std::bit_cast<std::uint32_t>(dx * dx + dz * dz);
-            cellOrder_.push_back(static_cast<std::uint64_t>(near) << 32 | static_cast<std::uint32_t>(z) << 16 |
-                                 static_cast<std::uint32_t>(x));
-        }
-    for (std::size_t i = 1; i < cellOrder_.size(); ++i) {
-        const std::uint64_t k = cellOrder_[i];
-        std::size_t j = i;
-        for (; j > 0 && cellOrder_[j - 1] > k; --j) cellOrder_[j] = cellOrder_[j - 1];
-        cellOrder_[j] = k;
-    }
     Scan(grid_.overflow(), CellClip{}, q);
     stats_.collidersVisited += grid_.overflow().size();
     Narrow(q);
-    // Every item is taken in the cell of its range nearest the centre, which is no farther than
-    // the item itself: a cell farther than the bound holds nothing to take.
-    for (std::uint64_t k : cellOrder_) {
+    const float cell = grid_.cellSize();
+    auto visit = [&](int x, int z) {
+        const SpatialGrid::Cell& c = grid_.CellAt(x, z);
+        if (c.size() == 0) return;
+        const float x0 = grid_.originX() + cell * static_cast<float>(x);
+        const float z0 = grid_.originZ() + cell * static_cast<float>(z);
+        const float dx = std::max(std::max(x0 - center.x, center.x - (x0 + cell)), 0.0f);
+        const float dz = std::max(std::max(z0 - center.z, center.z - (z0 + cell)), 0.0f);
         const float far = q.within + q.slack;
-        if (std::bit_cast<float>(static_cast<std::uint32_t>(k >> 32)) > far * far) break;
-        const int x = static_cast<int>(k & 0xffffu), z = static_cast<int>((k >> 16) & 0xffffu);
-        stats_.collidersVisited += grid_.CellAt(x, z).size();
-        Scan(grid_.CellAt(x, z), CellClip{true, x, z, qx0, qz0, qx1, qz1, cx, cz}, q);
+        if (dx * dx + dz * dz > far * far) return;
+        stats_.collidersVisited += c.size();
+        Scan(c, CellClip{true, x, z, qx0, qz0, qx1, qz1, cx, cz}, q);
         Narrow(q);
+    };
+    const int rings = std::max(std::max(cx - qx0, qx1 - cx), std::max(cz - qz0, qz1 - cz));
+    for (int ring = 0; ring <= rings; ++ring) {
+        // A ring's cells all lie at least ring - 1 cells from the centre.
+        if (ring >= 2 && cell * static_cast<float>(ring - 1) > (q.within + q.slack) * (1.0f + 1e-5f)) break;
+        const int x0 = cx - ring, x1 = cx + ring, z0 = cz - ring, z1 = cz + ring;
+        for (int z : {z0, z1}) {
+            if (z < qz0 || z > qz1) continue;
+            for (int x = std::max(x0, qx0); x <= std::min(x1, qx1); ++x) visit(x, z);
+            if (ring == 0) break;
+        }
+        for (int x : {x0, x1}) {
+            if (ring == 0 || x < qx0 || x > qx1) continue;
+            for (int z = std::max(z0 + 1, qz0); z <= std::min(z1 - 1, qz1); ++z) visit(x, z);
+        }
     }
 
-    // The hits still within the bound, nearest first, cut to the limit.
-    for (std::size_t i = 0; i < q.count; ++i) {
-        const Candidate& c = candidates_[i];
-        if (c.distance > q.within) continue;
-        const Who& w = who_[static_cast<std::size_t>(c.slot)];
-        found_.push_back(Found{c.distance, w.id, w.collider, w.user});
-    }
-    SortFound(q.within);
-    if (found_.size() > limit) found_.resize(limit);
+    SortFound(q, limit);
     return found_;
 }
 

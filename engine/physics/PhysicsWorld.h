@@ -136,12 +136,13 @@ private:
         float within = 0.0f;   // hits farther than this cannot be among the nearest `keep`
         float box2 = 0.0f;     // squared bound on a box's distance for its shape to be measured
         float binScale = 0.0f;
-        std::size_t count = 0;  // candidates gathered
+        std::size_t count = 0;   // candidates gathered
+        std::size_t binned = 0;  // of which counted in the bins
         std::array<std::uint32_t, kDistanceBins> bins{};
     };
     void Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q);
     // Lowers q.within to the bin that holds the keep-th nearest hit gathered.
-    static void Narrow(Query& q);
+    void Narrow(Query& q);
     std::vector<Candidate> candidates_;
 
     SpatialGrid grid_;
@@ -159,12 +160,11 @@ private:
     std::size_t overflowFitting_ = 0;  // overflow items that a larger grid would hold
     std::size_t roomWanted_ = 0;       // the entries' room, summed
     std::uint32_t stamp_ = 0;
-    void SortFound(float radius);
+    void SortFound(const Query& q, std::size_t limit);
 
-    std::vector<Found> found_, sorted_;
-    std::vector<std::uint64_t> order_;
+    std::vector<Found> found_;
+    std::vector<std::uint64_t> keys_, order_;
     std::vector<std::size_t> buckets_;
-    std::vector<std::uint64_t> cellOrder_;
     std::array<std::uint32_t, 32> ignore_{};
     std::vector<Rigidbody*> bodies_;
     bool bodiesHaveHoles_ = false;
