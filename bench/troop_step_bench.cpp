@@ -83,9 +83,7 @@ struct Battle {
             }
         for (int i = 0; i < 90; ++i) world.Step(kDt);  // paths planned, buffers grown
     }
-    void StepTroops() {
-        for (Troop* t : all) t->DoUpdate(kDt);
-    }
+    void StepTroops() { troops->StepInstances(); }
 };
 
 void BM_TroopStep(benchmark::State& state) {

@@ -162,6 +162,20 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     }
 }
 
+namespace {
+void PrefetchLines(const void* p, std::size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
+}
+}  // namespace
+
+void GameObject::Prefetch() const {
+    PrefetchLines(this, sizeof(GameObject));
+    // A component's reference count sits just before it (make_shared), read by every handle.
+    constexpr std::size_t kComponentBytes = 512;
+    for (const auto& c : components_) PrefetchLines(reinterpret_cast<const char*>(c.get()) - 16, kComponentBytes);
+}
+
 Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || !t->isComponent || !t->createObject) return nullptr;

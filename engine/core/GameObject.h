@@ -71,6 +71,9 @@ public:
     Component* AddComponent(std::string_view typeName);
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Asks the processor to start loading the object and its components a little ahead of a
+    // step that will read them; it changes nothing and reads no component.
+    void Prefetch() const;
 
     template <class T>
     T* GetComponent() const {

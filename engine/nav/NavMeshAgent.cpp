@@ -35,6 +35,11 @@ void NavMeshAgent::OnDisable() {
     if (world_) world_->Unregister(this);
 }
 
+void NavMeshAgent::Prefetch() const {
+    if (const dtCrowdAgent* a = Agent())
+        for (std::size_t k = 0; k < 256; k += 64) __builtin_prefetch(reinterpret_cast<const char*>(a) + k);
+}
+
 const dtCrowdAgent* NavMeshAgent::Agent() const {
     if (!world_ || index_ < 0 || !world_->crowd()) return nullptr;
     return world_->crowd()->getAgent(index_);

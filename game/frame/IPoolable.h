@@ -11,4 +11,7 @@ public:
     virtual engine::GameObject* Instance() const = 0;
     virtual void SetInstance(engine::GameObject* instance) = 0;
     virtual void DoUpdate(float deltaTime) = 0;
+    // Starts loading what the next step reads beyond the scene object and its components, a
+    // few instances ahead of it; it must change nothing.
+    virtual void PrefetchStep() const {}
 };

@@ -138,6 +138,17 @@ protected:
                     PoolOrRelease(set, t, false);
                     continue;
                 }
+                // A large battle's units outgrow the processor's caches: start loading the next
+                // ones while this one steps, in three stages, each reading only what the one
+                // before asked for. A small set stays in the caches by itself.
+                const std::size_t busy = set.busyInstances.size() >= kPrefetchFrom ? set.busyInstances.size() : 0;
+                if (j + kAhead < busy)
+                    if (const T* next = set.busyInstances[j + kAhead].Get()) next->PrefetchStep();
+                if (j + 2 * kAhead < busy)
+                    if (const T* next = set.busyInstances[j + 2 * kAhead].Get())
+                        if (const engine::GameObject* g = next->Instance()) g->Prefetch();
+                if (j + 3 * kAhead < busy)
+                    if (const T* later = set.busyInstances[j + 3 * kAhead].Raw()) PrefetchObject(later);
                 t->DoUpdate(dt);
                 ++j;
             }
@@ -145,6 +156,13 @@ protected:
     }
 
 private:
+    static constexpr std::size_t kAhead = 2;
+    static constexpr std::size_t kPrefetchFrom = 200;
+    static void PrefetchObject(const T* t) {
+        const char* p = reinterpret_cast<const char*>(t) - 16;  // with its reference count
+        for (std::size_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(p + k);
+    }
+
     PoolSet& SetFor(const std::string& templateName) {
         for (std::size_t i = 0; i < setNames.size(); ++i)
             if (setNames[i] == templateName) return *poolSets[i];

@@ -378,6 +378,12 @@ void Troop::StepAbilities(float dt) {
     for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->OnOwnerUpdate(dt);
 }
 
+void Troop::PrefetchStep() const {
+    for (const Ability* ab : abilities) ab->PrefetchStep();
+    if (!TakenBuffs().empty()) __builtin_prefetch(TakenBuffs().data());
+    if (const engine::NavMeshAgent* agent = NavAgent()) agent->Prefetch();
+}
+
 void Troop::DoUpdate(float dt) {
     DynamicUnit::DoUpdate(dt);
     stateApplyRootMotion = true;
