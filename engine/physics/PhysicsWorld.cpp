@@ -20,16 +20,6 @@ bool Finite(const Bounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
 }
 
-#if defined(__SSE2__)
-// SSE2 has no integer min and max.
-__m128i Pick(__m128i m, __m128i a, __m128i b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
-__m128i MaxI(__m128i a, __m128i b) { return Pick(_mm_cmpgt_epi32(a, b), a, b); }
-__m128i MinI(__m128i a, __m128i b) { return Pick(_mm_cmplt_epi32(a, b), a, b); }
-// Per lane, the cell of [lo, hi] clipped to [q0, q1] nearest to c.
-__m128i Nearest(__m128i lo, __m128i hi, int q0, int q1, int c) {
-    return MaxI(MaxI(lo, _mm_set1_epi32(q0)), MinI(MinI(hi, _mm_set1_epi32(q1)), _mm_set1_epi32(c)));
-}
-#endif
 
 SpatialGrid::Item ItemOf(const WorldShape& s, int layer, std::uint32_t tag) {
     return {s.bounds, layer, s.kind, s.a, s.b, s.radius, tag};
@@ -334,6 +324,17 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
     const __m128i capsuleKind = _mm_set1_epi32(static_cast<int>(WorldShape::Kind::Capsule));
     const __m128i zeroI = _mm_setzero_si128();
     const __m128i atX = _mm_set1_epi32(clip.x), atZ = _mm_set1_epi32(clip.z);
+    // An item's clipped range is nearest the centre in this cell along x when the centre's
+    // column is this one; when it lies to the left, when the range starts here (or the query's
+    // cells do); when to the right, when the range ends here (or the query's cells do). So at
+    // most one field is compared per axis, and none in the centre's own row and column.
+    auto along = [&](int at, int centre, int q0, int q1, const int* home, const int* end) -> const int* {
+        if (!clip.on || centre == at) return nullptr;
+        if (centre < at) return q0 == at ? nullptr : home;
+        return q1 == at ? nullptr : end;
+    };
+    const int* byX = along(clip.x, clip.cx, clip.qx0, clip.qx1, homeX, endX);
+    const int* byZ = along(clip.z, clip.cz, clip.qz0, clip.qz1, homeZ, endZ);
     const __m128 box2 = _mm_set1_ps(q.box2);
     auto loadI = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
@@ -350,11 +351,8 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
         if (!mask) continue;
         mask &= ~bits(_mm_cmpeq_epi32(_mm_and_si128(loadI(cell.I(C::LayerBit) + base), layers), zeroI));
         if (q.skipTag != 0) mask &= ~bits(_mm_cmpeq_epi32(loadI(tag + base), skipped));
-        if (clip.on) {
-            const __m128i takenX = Nearest(loadI(homeX + base), loadI(endX + base), clip.qx0, clip.qx1, clip.cx);
-            const __m128i takenZ = Nearest(loadI(homeZ + base), loadI(endZ + base), clip.qz0, clip.qz1, clip.cz);
-            mask &= bits(_mm_and_si128(_mm_cmpeq_epi32(takenX, atX), _mm_cmpeq_epi32(takenZ, atZ)));
-        }
+        if (byX) mask &= bits(_mm_cmpeq_epi32(loadI(byX + base), atX));
+        if (byZ) mask &= bits(_mm_cmpeq_epi32(loadI(byZ + base), atZ));
         if (!mask) continue;
         const __m128i k = loadI(kind + base);
         const unsigned boxes = bits(_mm_cmpeq_epi32(k, boxKind)) & mask;
@@ -379,11 +377,11 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
         const __m128 above = _mm_cmplt_ps(one, t);
         t = _mm_or_ps(_mm_and_ps(above, one), _mm_andnot_ps(above, t));
         const __m128 segment = _mm_and_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(k, capsuleKind)), _mm_cmpgt_ps(len2, zero));
-        auto along = [&](__m128 a, __m128 ab) {
+        auto closest = [&](__m128 a, __m128 ab) {
             return _mm_or_ps(_mm_and_ps(segment, _mm_add_ps(a, _mm_mul_ps(ab, t))), _mm_andnot_ps(segment, a));
         };
-        const __m128 ex = _mm_sub_ps(cx, along(pax, abx)), ey = _mm_sub_ps(cy, along(pay, aby)),
-                     ez = _mm_sub_ps(cz, along(paz, abz));
+        const __m128 ex = _mm_sub_ps(cx, closest(pax, abx)), ey = _mm_sub_ps(cy, closest(pay, aby)),
+                     ez = _mm_sub_ps(cz, closest(paz, abz));
         const __m128 dist = _mm_sub_ps(
             _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez))),
             _mm_loadu_ps(r + base));
