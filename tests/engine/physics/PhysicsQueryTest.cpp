@@ -365,6 +365,29 @@ TEST_F(PhysicsQueryTest, LongCollidersAcrossSkippedCellsAreFoundOnce) {
     }
 }
 
+// Radii and centres far past the grid: the query's cells are held to the grid before they
+// become cell numbers, and the answer is the brute force's.
+TEST_F(PhysicsQueryTest, HugeRadiiAndFarCentresAgreeWithBruteForce) {
+    std::vector<Collider*> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(Sphere(std::string("s").append(std::to_string(i)),
+                             {static_cast<float>(i % 8) * 3.0f - 12.0f, 0, static_cast<float>(i / 8) * 3.0f - 6.0f}, 0.5f));
+    Physics::SyncTransforms();
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    const struct {
+        Vector3 centre;
+        float radius;
+        std::size_t limit;
+    } cases[] = {
+        {{0, 0, 0}, 1e30f, SIZE_MAX}, {{0, 0, 0}, 1e30f, 5},          {{0, 0, 0}, Mathf::Infinity, 3},
+        {{1e20f, 0, -1e20f}, 1e30f, 7}, {{-3e9f, 0, 2e9f}, 10.0f, SIZE_MAX}, {{5e7f, 0, 0}, 5e7f + 20.0f, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Colliders(physics.OverlapSphere(c.centre, c.radius, Physics::AllLayers, c.limit)),
+                  BruteForce(all, c.centre, c.radius, Physics::AllLayers, c.limit))
+            << "centre " << c.centre.x << ", " << c.centre.z << " radius " << c.radius << " limit " << c.limit;
+}
+
 // Tags change at any moment, without a sync, while the colliders move about a crowded zone: a
 // query leaving one tag out must give the brute-force answer over the others, buffer cut
 // included, and hand back each hit's user value.
