@@ -215,14 +215,6 @@ std::uint32_t PhysicsWorld::RoomFor(const Bounds& b) const {
     return cells > SpatialGrid::kMaxCells ? 0u : static_cast<std::uint32_t>(cells);
 }
 
-namespace {
-struct Nearer {
-    bool operator()(const PhysicsWorld::Found& a, const PhysicsWorld::Found& b) const {
-        return a.distance < b.distance || (a.distance == b.distance && a.id < b.id);
-    }
-};
-}  // namespace
-
 // The gathered hits within `within`, nearest first (equal distances by stable id), the first
 // `limit` of them into found_. Distances lie in [0, within], so a counting pass into n equal
 // buckets puts them almost in order in linear time, and a straight insertion pass finishes the
@@ -449,7 +441,6 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         return found_;
     Query q;
     q.center = center;
-    q.radius = radius;
     q.layerMask = layerMask;
     q.skipTag = static_cast<int>(skipTag);
     q.keep = limit;

@@ -128,7 +128,6 @@ private:
     static constexpr int kDistanceBins = 32;
     struct Query {
         Vector3 center;
-        float radius = 0.0f;
         int layerMask = 0;
         int skipTag = 0;
         std::size_t keep = 0;
