@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Prefetch.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -162,18 +164,10 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     }
 }
 
-namespace {
-void PrefetchLines(const void* p, std::size_t bytes) {
-    const char* c = static_cast<const char*>(p);
-    for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(c + k);
-}
-}  // namespace
-
 void GameObject::Prefetch() const {
-    PrefetchLines(this, sizeof(GameObject));
-    // A component's reference count sits just before it (make_shared), read by every handle.
+    engine::Prefetch(this, sizeof(GameObject));
     constexpr std::size_t kComponentBytes = 512;
-    for (const auto& c : components_) PrefetchLines(reinterpret_cast<const char*>(c.get()) - 16, kComponentBytes);
+    for (const auto& c : components_) PrefetchShared(c.get(), kComponentBytes);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include "engine/core/Prefetch.h"
+
 #include <cmath>
 
 #include <DetourCommon.h>
@@ -36,8 +38,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::Prefetch() const {
-    if (const dtCrowdAgent* a = Agent())
-        for (std::size_t k = 0; k < 256; k += 64) __builtin_prefetch(reinterpret_cast<const char*>(a) + k);
+    if (const dtCrowdAgent* a = Agent()) engine::Prefetch(a, 256);
 }
 
 const dtCrowdAgent* NavMeshAgent::Agent() const {

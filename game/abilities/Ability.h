@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/units/UnitEnums.h"
 
@@ -66,7 +67,7 @@ public:
     void ReleaseSide() { cell->team = 0; }
 
     float CooldownCounterdown() const { return cell->counter; }
-    void PrefetchStep() const { __builtin_prefetch(cell.get()); }
+    void PrefetchStep() const { engine::Prefetch(cell.get()); }
     void SetCooldownCounterdown(float v) { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
     const std::shared_ptr<engine::Sprite>& IconHUD() const { return iconHUD; }

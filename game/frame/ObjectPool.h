@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
@@ -148,7 +149,7 @@ protected:
                     if (const T* next = set.busyInstances[j + 2 * kAhead].Get())
                         if (const engine::GameObject* g = next->Instance()) g->Prefetch();
                 if (j + 3 * kAhead < busy)
-                    if (const T* later = set.busyInstances[j + 3 * kAhead].Raw()) PrefetchObject(later);
+                    if (const T* later = set.busyInstances[j + 3 * kAhead].Raw()) engine::PrefetchShared(later, sizeof(T));
                 t->DoUpdate(dt);
                 ++j;
             }
@@ -158,11 +159,6 @@ protected:
 private:
     static constexpr std::size_t kAhead = 2;
     static constexpr std::size_t kPrefetchFrom = 200;
-    static void PrefetchObject(const T* t) {
-        const char* p = reinterpret_cast<const char*>(t) - 16;  // with its reference count
-        for (std::size_t k = 0; k < sizeof(T) + 16; k += 64) __builtin_prefetch(p + k);
-    }
-
     PoolSet& SetFor(const std::string& templateName) {
         for (std::size_t i = 0; i < setNames.size(); ++i)
             if (setNames[i] == templateName) return *poolSets[i];

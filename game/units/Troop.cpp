@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/HumanBones.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -380,7 +381,7 @@ void Troop::StepAbilities(float dt) {
 
 void Troop::PrefetchStep() const {
     for (const Ability* ab : abilities) ab->PrefetchStep();
-    if (!TakenBuffs().empty()) __builtin_prefetch(TakenBuffs().data());
+    if (!TakenBuffs().empty()) engine::Prefetch(TakenBuffs().data());
     if (const engine::NavMeshAgent* agent = NavAgent()) agent->Prefetch();
 }
 
