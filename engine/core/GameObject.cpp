@@ -170,6 +170,15 @@ void GameObject::Prefetch() const {
     for (const auto& c : components_) PrefetchShared(c.get(), kComponentBytes);
 }
 
+void GameObject::PrefetchLists() const {
+    if (!components_.empty()) engine::Prefetch(components_.data(), components_.size() * sizeof(components_[0]));
+    if (!children_.empty()) engine::Prefetch(children_.data(), children_.size() * sizeof(children_[0]));
+}
+
+void GameObject::PrefetchChildren() const {
+    for (const auto& ch : children_) PrefetchShared(ch.get(), sizeof(GameObject));
+}
+
 Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* t = TypeRegistry::Find(typeName);
     if (!t || !t->isComponent || !t->createObject) return nullptr;

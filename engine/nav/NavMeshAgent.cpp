@@ -38,7 +38,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::Prefetch() const {
-    if (const dtCrowdAgent* a = Agent()) engine::Prefetch(a, 256);
+    if (const dtCrowdAgent* a = Agent()) engine::Prefetch(a, sizeof(dtCrowdAgent));
 }
 
 const dtCrowdAgent* NavMeshAgent::Agent() const {

@@ -67,7 +67,7 @@ public:
     void ReleaseSide() { cell->team = 0; }
 
     float CooldownCounterdown() const { return cell->counter; }
-    void PrefetchStep() const { engine::Prefetch(cell.get()); }
+    void PrefetchCell() const { engine::Prefetch(cell.get()); }
     void SetCooldownCounterdown(float v) { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
     const std::shared_ptr<engine::Sprite>& IconHUD() const { return iconHUD; }

@@ -140,16 +140,8 @@ protected:
                     continue;
                 }
                 // A large battle's units outgrow the processor's caches: start loading the next
-                // ones while this one steps, in three stages, each reading only what the one
-                // before asked for. A small set stays in the caches by itself.
-                const std::size_t busy = set.busyInstances.size() >= kPrefetchFrom ? set.busyInstances.size() : 0;
-                if (j + kAhead < busy)
-                    if (const T* next = set.busyInstances[j + kAhead].Get()) next->PrefetchStep();
-                if (j + 2 * kAhead < busy)
-                    if (const T* next = set.busyInstances[j + 2 * kAhead].Get())
-                        if (const engine::GameObject* g = next->Instance()) g->Prefetch();
-                if (j + 3 * kAhead < busy)
-                    if (const T* later = set.busyInstances[j + 3 * kAhead].Raw()) engine::PrefetchShared(later, sizeof(T));
+                // ones while this one steps. A small set stays in the caches by itself.
+                if (set.busyInstances.size() >= kPrefetchFrom) PrefetchAhead(set.busyInstances, j);
                 t->DoUpdate(dt);
                 ++j;
             }
@@ -157,7 +149,21 @@ protected:
     }
 
 private:
-    static constexpr std::size_t kAhead = 2;
+    // The instance kStages * kAhead ahead is only asked for; each nearer one runs its next
+    // stage, down to stage 0 for the one kAhead ahead.
+    static void PrefetchAhead(const std::vector<engine::Handle<T>>& busy, std::size_t j) {
+        const std::size_t farthest = j + kStages * kAhead;
+        if (farthest < busy.size())
+            if (const T* t = busy[farthest].Raw()) engine::PrefetchShared(t, sizeof(T));
+        for (std::size_t stage = kStages - 1; stage >= 1; --stage) {
+            const std::size_t k = j + stage * kAhead;
+            if (k < busy.size())
+                if (const T* t = busy[k].Get()) t->PrefetchStage(static_cast<int>(stage) - 1);
+        }
+    }
+
+    static constexpr std::size_t kStages = 4;
+    static constexpr std::size_t kAhead = 1;
     static constexpr std::size_t kPrefetchFrom = 200;
     PoolSet& SetFor(const std::string& templateName) {
         for (std::size_t i = 0; i < setNames.size(); ++i)

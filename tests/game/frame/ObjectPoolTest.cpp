@@ -23,8 +23,11 @@ public:
         if (onStep) onStep(this, dt);
     }
 
+    void PrefetchStage(int stage) const override { stages.push_back(stage); }
+
     std::string label;
     std::vector<float> steps;
+    mutable std::vector<int> stages;
     bool presented = false;
 
     std::string Id() const { return label.empty() ? name() : label; }
@@ -290,6 +293,41 @@ TEST_F(ObjectPoolTest, InstanceDestroyedBehindThePoolsBackIsForgotten) {
     Step();
     ASSERT_EQ(Busy(), 1u);
     EXPECT_EQ(pool->AllActiveObjects[0].Get(), b);
+}
+
+// A large set asks for each coming instance in stages, farthest first, before it steps; instances
+// destroyed or put away ahead of the step are neither asked for (a destroyed one would be read
+// after it is freed) nor stepped.
+TEST_F(ObjectPoolTest, ALargeSetPrefetchesAheadAndStepsEachLiveInstanceOnce) {
+    PoolProbe::trace = nullptr;
+    constexpr int kCount = 260;
+    std::vector<PoolProbe*> all;
+    for (int i = 0; i < kCount; ++i) all.push_back(Take("Archer"));
+    Step();
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(all[i]->steps.size(), 1u) << i;
+        // The first few are stepped before the pool reaches them with every stage.
+        const std::vector<int> expected = i >= 3 ? std::vector<int>{2, 1, 0} : i == 2 ? std::vector<int>{1, 0}
+                                          : i == 1 ? std::vector<int>{0} : std::vector<int>{};
+        EXPECT_EQ(all[i]->stages, expected) << i;
+        all[i]->stages.clear();
+    }
+
+    std::vector<engine::GameObject*> gone;
+    for (int k = 101; k <= 103; ++k) gone.push_back(all[k]->gameObject());
+    PoolProbe* putAway = all[104];
+    PoolProbe::onStep = [&](PoolProbe* p, float) {
+        if (p != all[100]) return;
+        for (engine::GameObject* g : gone) engine::GameObject::DestroyImmediate(g);
+        putAway->gameObject()->SetActive(false);
+    };
+    Step();
+    for (int i = 0; i < kCount; ++i) {
+        if (i >= 101 && i <= 104) continue;
+        EXPECT_EQ(all[i]->steps.size(), 2u) << i;
+    }
+    EXPECT_EQ(putAway->steps.size(), 1u);
+    EXPECT_EQ(Busy(), static_cast<std::size_t>(kCount - 4));
 }
 
 TEST_F(ObjectPoolTest, ResourceTemplatesKeepTheirActiveState) {
