@@ -296,8 +296,8 @@ TEST_F(ObjectPoolTest, InstanceDestroyedBehindThePoolsBackIsForgotten) {
 }
 
 // A large set asks for each coming instance in stages, farthest first, before it steps; instances
-// destroyed or put away ahead of the step are neither asked for (a destroyed one would be read
-// after it is freed) nor stepped.
+// destroyed or put away just ahead of the step are dropped without a step, and every other one
+// still steps once.
 TEST_F(ObjectPoolTest, ALargeSetPrefetchesAheadAndStepsEachLiveInstanceOnce) {
     PoolProbe::trace = nullptr;
     constexpr int kCount = 260;
