@@ -28,6 +28,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "harness/ControllerCrowd.h"
 
 using namespace engine;
 
@@ -287,47 +288,12 @@ BENCHMARK(BM_SyncPacked)->Unit(benchmark::kMicrosecond);
 void BM_Controllers(benchmark::State& state) {
     Debug::SetMinimumLevel(LogLevel::Error);
     World w;
-    Random::InitState(9);
-    auto solid = [](const Vector3& at, const Vector3& size) {
-        GameObject* g = GameObject::Create("rock");
-        g->isStatic = true;
-        g->transform().SetPosition(at);
-        g->AddComponent<BoxCollider>()->size = size;
-    };
-    solid({-22, 2, 0}, {1, 4, 12});
-    solid({22, 2, 0}, {1, 4, 12});
-    for (int i = 0; i < 16; ++i) solid({Random::Range(-18.0f, 18.0f), 0.3f, Random::Range(-4.0f, 4.0f)}, {1.2f, 0.6f, 1.2f});
-    const int count = static_cast<int>(state.range(0));
-    struct Troop {
-        CharacterController* cc;
-        Vector3 heading;
-    };
-    std::vector<Troop> troops;
-    for (int i = 0; i < count; ++i) {
-        GameObject* g = GameObject::Create("t");
-        g->layer = 15;
-        g->transform().SetPosition({Random::Range(-20.0f, 20.0f), 0.0f, Random::Range(-5.0f, 5.0f)});
-        auto* cc = g->AddComponent<CharacterController>();
-        cc->radius = 0.4f;
-        cc->height = 1.8f;
-        cc->center = {0, 0.9f, 0};
-        const float a = Random::Range(0.0f, 6.2831f);
-        troops.push_back({cc, Vector3(std::cos(a), 0.0f, std::sin(a)) * 3.0f});
-    }
-    Physics::SyncTransforms();
+    hellas::test::ControllerCrowd crowd(static_cast<int>(state.range(0)), false);
     w.time().deltaTime = kDt;
-    auto frame = [&] {
-        for (Troop& t : troops) {
-            const Vector3 p = t.cc->transform().position();
-            // Turn back into the zone at its edges.
-            if ((p.x > 19.0f && t.heading.x > 0.0f) || (p.x < -19.0f && t.heading.x < 0.0f)) t.heading.x = -t.heading.x;
-            if ((p.z > 4.5f && t.heading.z > 0.0f) || (p.z < -4.5f && t.heading.z < 0.0f)) t.heading.z = -t.heading.z;
-            t.cc->SimpleMove(t.heading);
-        }
-    };
-    for (int i = 0; i < 10; ++i) frame();
+    int f = 0;
+    for (; f < 10; ++f) crowd.Frame(f);
     const Clock::time_point start = Clock::now();
-    for (auto _ : state) frame();
+    for (auto _ : state) crowd.Frame(f++);
     ReportFramePlain(state, MicrosSince(start));
 }
 BENCHMARK(BM_Controllers)->Unit(benchmark::kMicrosecond)->Arg(400)->Arg(800)->Arg(1600);

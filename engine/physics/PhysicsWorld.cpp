@@ -256,7 +256,7 @@ void PhysicsWorld::SortFound(const Query& q, std::size_t limit) {
         keys_.swap(order_);
     }
     const std::size_t take = std::min(n, limit);
-    for (std::size_t i = 0; i < n && i < take;) {
+    for (std::size_t i = 0; i < take;) {
         // Equal distances go by stable id; needed only where the run reaches into the cut.
         std::size_t j = i + 1;
         while (j < n && (keys_[j] >> 32) == (keys_[i] >> 32)) ++j;
