@@ -72,6 +72,32 @@ TEST_F(UnloadableSingletonTest, LaterInstanceRemovesItselfOnlyWhenOneIsBound) {
     EXPECT_EQ(SingletonTestManager::Instance(), a);
 }
 
+// A read finds what a search of the loaded scenes would: active objects only, never a destroyed
+// one, and between two the first in scene order.
+TEST_F(UnloadableSingletonTest, AReadFindsWhatTheSceneSearchWould) {
+    ASSERT_TRUE(LoadScene("Empty"));
+    engine::GameObject* asleep = engine::GameObject::Create("Asleep");
+    asleep->SetActive(false);
+    auto* sleeping = asleep->AddComponent<SingletonTestManager>();
+    ASSERT_NE(engine::GameObject::Instantiate(asleep)->GetComponent<SingletonTestManager>(), nullptr);
+    EXPECT_EQ(SingletonTestManager::Instance(), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(SingletonTestManager::Instance(), nullptr) << "nor on the next read";
+
+    asleep->SetActive(true);
+    EXPECT_EQ(SingletonTestManager::Instance(), sleeping) << "found once it is active";
+    engine::GameObject::Destroy(asleep);
+    Step();
+    EXPECT_EQ(SingletonTestManager::Instance(), nullptr) << "destroyed, and its copy still inactive";
+
+    // Made in one order, placed in the other: the scene's order decides.
+    engine::GameObject* front = engine::GameObject::Create("Front");
+    engine::GameObject* back = engine::GameObject::Create("Back");
+    auto* madeFirst = engine::GameObject::Create("MadeFirst", back)->AddComponent<SingletonTestManager>();
+    auto* madeSecond = engine::GameObject::Create("MadeSecond", front)->AddComponent<SingletonTestManager>();
+    EXPECT_NE(madeFirst, madeSecond);
+    EXPECT_EQ(SingletonTestManager::Instance(), madeSecond);
+}
+
 TEST(Singleton, OneInstanceForTheProcess) {
     SingletonTestService& a = Singleton<SingletonTestService>::Instance();
     a.calls++;
