@@ -5,7 +5,6 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
@@ -111,9 +110,6 @@ void BattlefieldController::Start() {
 
 void BattlefieldController::Update() {
     timeElapsed += engine::Time::deltaTime();
-    // The start-up object that posts Escape lives in the menu only; here the battle does it.
-    if (!GameSetup::Instance() && engine::Input::GetKeyDown(engine::KeyCode::Escape))
-        EventDispatcherExtension::PostEvent(this, EventID::InputKeyCodeEscape);
 }
 
 // Opening sequence

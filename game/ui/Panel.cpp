@@ -25,23 +25,8 @@ std::vector<engine::Handle<Panel>>& PauseHolders() {
 }
 
 void SetGamePaused(bool paused) {
-    if (GameSetup* setup = GameSetup::Instance()) {
-        setup->SetIsPause(paused);
-        return;
-    }
-    // The start-up object stays behind in the menu scene: in a battle the time scale is held
-    // here the same way, or the battle clock and the enemy's production would run on.
-    static float scaleBeforePause = 1.0f;
-    static bool holding = false;
-    if (paused) {
-        if (!holding || engine::Time::timeScale() != 0.0f) scaleBeforePause = engine::Time::timeScale();
-        holding = true;
-        engine::Time::SetTimeScale(0.0f);
-    } else if (holding) {
-        holding = false;
-        engine::Time::SetTimeScale(scaleBeforePause);
-    }
-    if (UnitManager* units = UnitManager::Instance()) units->SetPause(paused);
+    if (GameSetup* setup = GameSetup::Instance()) setup->SetIsPause(paused);
+    else if (UnitManager* units = UnitManager::Instance()) units->SetPause(paused);
 }
 }  // namespace
 

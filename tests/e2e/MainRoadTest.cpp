@@ -16,6 +16,7 @@
 #include "game/battle/PopupVictory.h"
 #include "game/battle/SpawnButton.h"
 #include "game/data/DataUtility.h"
+#include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"
@@ -182,6 +183,27 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     ASSERT_TRUE(input->Click(kMapContent + "Stage 2"));
     ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
     EXPECT_EQ(BattlefieldController::StageIndex, 2);
+}
+
+// A test build with the imbalance switch on: in a battle started from the menu every order costs
+// 1 food and is ready in a tenth of a second.
+TEST_F(MainRoadTest, TheImbalanceSwitchHoldsInABattleStartedFromTheMenu) {
+    std::ofstream(configDir() + "/settings.json") << R"({"isTest": true})";
+    struct SwitchedOn {
+        SwitchedOn() { KelvaranMiscMenu::SetIsImbalanceEnable(true); }
+        ~SwitchedOn() { KelvaranMiscMenu::SetIsImbalanceEnable(false); }
+    } imbalance;
+    OpenMenuAndPickStageOne();
+    PassTheIntro();
+    EXPECT_TRUE(KelvaranMiscMenu::IsImbalanceEnable());
+    Castle* castle = BattlefieldController::Instance()->PlayerTeamManager->MainCastle();
+    ASSERT_NE(castle, nullptr);
+    const std::string hunter = SpawnButtonPath("Hunter");
+    ASSERT_FALSE(hunter.empty());
+    const std::int32_t food = castle->ManufacturedFoods;
+    ASSERT_TRUE(input->Click(hunter));
+    EXPECT_EQ(food - castle->ManufacturedFoods, 1) << "the order cost 1 food";
+    EXPECT_TRUE(Until([&] { return castle->QueuedOrders() == 0; }, 0.3)) << "the order was ready at once";
 }
 
 TEST_F(MainRoadTest, AnUndefendedFortressFallsAndAgainPlaysTheStageOnceMore) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/SceneManager.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/abilities/HUDHealthBarPool.h"
 #include "game/abilities/HUDTextPool.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/online/AdsManager.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/quests/EventQuestsManager.h"
@@ -59,7 +63,9 @@ TEST_F(GameScenesTest, MenuFirstThenBattleEachWithItsOwnManagers) {
     Step(3);
 
     ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
-    EXPECT_EQ(GameSetup::Instance(), nullptr);
+    // The battle has a start-up object of its own, with the menu's settings.
+    ASSERT_NE(GameSetup::Instance(), nullptr);
+    EXPECT_NE(GameSetup::Instance(), setup);
     EXPECT_EQ(MenuUIController::Instance(), nullptr);
     ASSERT_NE(EventDispatcher::Instance(), nullptr);
     EXPECT_NE(BattlefieldController::Instance(), nullptr);
@@ -75,6 +81,34 @@ TEST_F(GameScenesTest, MenuFirstThenBattleEachWithItsOwnManagers) {
 
     ASSERT_TRUE(LoadScene("Menu"));
     EXPECT_NE(GameSetup::Instance(), nullptr);
+}
+
+// Both scenes carry one start-up object, written twice: the battle's must not drift from the menu's.
+TEST_F(GameScenesTest, TheBattleStartUpObjectHasTheMenuSettings) {
+    auto settingsOf = [](const std::string& scene) {
+        std::ifstream in(GameResources() + "/Scenes/" + scene + ".scene");
+        const engine::Json doc = engine::Json::parse(in);
+        for (const engine::Json& object : doc.at("objects"))
+            for (const engine::Json& c : object.value("components", engine::Json::array()))
+                if (c.value("$type", "") == "GameSetup") return c;
+        return engine::Json();
+    };
+    const engine::Json menu = settingsOf("Menu");
+    ASSERT_FALSE(menu.is_null());
+    EXPECT_EQ(settingsOf("Battle"), menu);
+}
+
+// Finished interstitials shown in a battle (the result popups and the pause show them) are counted.
+TEST_F(GameScenesTest, AFinishedInterstitialInABattleIsCounted) {
+    ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
+    const std::int64_t before = DataUtility::RoammingData().Analytics().NumberShowInterAdComplete();
+    StepSeconds(2.5);  // the start-up sequence listens from its last step
+    EventDispatcher* bus = EventDispatcher::Instance();
+    ASSERT_NE(bus, nullptr);
+    bus->PostEvent(bus, EventID::AdsShowComplete,
+                   AdsManager::AdsCallbackData(AdsPlacementType::DEFAULT, AdsType::StubAds, ShowAdsType::Interstitial,
+                                               AdsCallbackType::Finished));
+    EXPECT_EQ(DataUtility::RoammingData().Analytics().NumberShowInterAdComplete(), before + 1);
 }
 
 }  // namespace
