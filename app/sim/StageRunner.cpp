@@ -254,15 +254,22 @@ RunResult RunStage(const RunOptions& options) {
             setenv("SDL_VIDEODRIVER", "dummy", 0);
             device = engine::SdlRenderDevice::CreateOffscreen(kShotWidth, kShotHeight);
             if (device) engine::RenderDevice::SetCurrent(device.get());
+            else result.screenshotError = "no software renderer to draw it";
         }
+        // One picture, taken once: a write that failed (a full disk) is not tried again each frame.
+        bool shotTaken = false;
         auto shoot = [&] {
-            if (!device || result.screenshotWritten) return;
+            if (!device || shotTaken) return;
+            shotTaken = true;
             std::vector<std::uint8_t> pixels;
             int w = 0, h = 0;
-            if (!device->ReadPixels(pixels, w, h)) return;
+            if (!device->ReadPixels(pixels, w, h)) {
+                result.screenshotError = "the frame cannot be read back";
+                return;
+            }
             auto shot = engine::Texture::Create(w, h);
             std::copy(pixels.begin(), pixels.end(), shot->data());
-            result.screenshotWritten = shot->WritePng(options.screenshot);
+            result.screenshotWritten = shot->WritePng(options.screenshot, &result.screenshotError);
         };
         if (!engine::SceneManager::LoadSceneNow("Battle")) {
             result.outcome = "error";

@@ -39,6 +39,7 @@ struct RunResult {
     int coins = 0;   // picked up in an Olympus battle
     int nights = 0;  // survived in an endless run
     bool screenshotWritten = false;
+    std::string screenshotError;  // why the picture was not written
 };
 
 RunResult RunStage(const RunOptions& options);

@@ -1,10 +1,30 @@
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "app/sim/StageRunner.h"
 #include "game/data/DataUtility.h"
+
+namespace {
+
+// The range checks let "nan" through (no comparison with it is true), and "inf" passes an
+// open-ended one: a run needs numbers it can count game time against.
+std::string CheckNumber(const std::string& text, bool infinityAllowed) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || std::isnan(v) || (std::isinf(v) && !infinityAllowed))
+        return std::string(infinityAllowed ? "needs a number" : "needs a finite number") + ", not \"" + text + "\"";
+    return {};
+}
+
+const CLI::Validator kFinite([](std::string& text) { return CheckNumber(text, false); }, "NUMBER");
+// A picture taken "at infinity" is the one at the end of the battle.
+const CLI::Validator kNumber([](std::string& text) { return CheckNumber(text, true); }, "NUMBER");
+
+}  // namespace
 
 // Plays a battle headless and says how it went: how balance and speed are measured.
 int main(int argc, char** argv) {
@@ -28,8 +48,10 @@ int main(int argc, char** argv) {
     app.add_option("--player", o.player, "scripted (the default) or idle")
         ->transform(CLI::CheckedTransformer(players, CLI::ignore_case));
     app.add_option("--speed", o.speed, "Time scale of the battle, as the speed toggle sets it (default 1)")
+        ->check(kFinite)
         ->check(CLI::Range(0.1f, 8.0f));
     app.add_option("--max-seconds", o.maxSeconds, "Seconds of game time after which the run is a timeout (default 900)")
+        ->check(kFinite)
         ->check(CLI::PositiveNumber);
     app.add_flag("--unlock-all", o.unlockAll, "Give the player every troop kind");
     app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
@@ -37,6 +59,7 @@ int main(int argc, char** argv) {
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
+        ->check(kNumber)
         ->check(CLI::NonNegativeNumber);
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
@@ -63,7 +86,8 @@ int main(int argc, char** argv) {
     const std::string line = json ? hellas::sim::FormatJson(o, r) : hellas::sim::FormatText(o, r);
     std::printf("%s\n", line.c_str());
     if (!o.screenshot.empty() && !r.screenshotWritten) {
-        std::fprintf(stderr, "hellas-sim: the picture %s could not be written\n", o.screenshot.c_str());
+        std::fprintf(stderr, "hellas-sim: the picture %s could not be written%s%s\n", o.screenshot.c_str(),
+                     r.screenshotError.empty() ? "" : ": ", r.screenshotError.c_str());
         return 1;
     }
     if (r.outcome == "error") {

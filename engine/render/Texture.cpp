@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -14,6 +18,45 @@ std::uint64_t NextTextureId() {
     return next++;
 }
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The encoder writes into memory; the file is written in one go after, so that a failed write or
+// close (a full disk) is seen, which SDL's own file stream does not report.
+std::vector<std::uint8_t>& BufferOf(SDL_RWops* rw) {
+    return *static_cast<std::vector<std::uint8_t>*>(rw->hidden.unknown.data1);
+}
+Sint64 SDLCALL BufferSize(SDL_RWops* rw) { return static_cast<Sint64>(BufferOf(rw).size()); }
+Sint64 SDLCALL BufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only "where am I" is needed: the bytes are appended in order.
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return BufferSize(rw);
+    return SDL_SetError("the picture buffer only appends");
+}
+size_t SDLCALL BufferRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t SDLCALL BufferWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    BufferOf(rw).insert(BufferOf(rw).end(), bytes, bytes + size * count);
+    return count;
+}
+int SDLCALL BufferClose(SDL_RWops*) { return 0; }
+
+bool WriteWhole(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    if (!ok) error = std::strerror(errno);
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) {
+        // Half a picture is no picture; a device or a pipe is left alone.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    }
+    return ok;
+}
 }  // namespace
 
 Texture::Texture(int width, int height, std::string n) : name(std::move(n)), id_(NextTextureId()) {
@@ -83,10 +126,33 @@ bool Texture::WritePng(const std::filesystem::path& file, std::string* error) co
         if (error) *error = SDL_GetError();
         return false;
     }
-    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-    if (!ok && error) *error = IMG_GetError();
+    std::vector<std::uint8_t> png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        if (error) *error = SDL_GetError();
+        SDL_FreeSurface(s);
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->size = BufferSize;
+    rw->seek = BufferSeek;
+    rw->read = BufferRead;
+    rw->write = BufferWrite;
+    rw->close = BufferClose;
+    const bool encoded = IMG_SavePNG_RW(s, rw, 0) == 0;
+    SDL_FreeRW(rw);
     SDL_FreeSurface(s);
-    return ok;
+    if (!encoded) {
+        if (error) *error = IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!WriteWhole(file, png, why)) {
+        if (error) *error = why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

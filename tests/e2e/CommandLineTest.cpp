@@ -59,6 +59,18 @@ TEST(CommandLineTest, AHeadlessScreenshotIsRefusedBeforeAnyFrameRuns) {
     EXPECT_FALSE(std::filesystem::exists(data.File("PlayerRoammingData.json"))) << "no frame may run";
 }
 
+// The picture is the run's product: a write that fails, on a full disk too, fails the run.
+TEST(CommandLineTest, AScreenshotThatCannotBeWrittenExitsWithStatus1) {
+    hellas::test::TempDir data;
+    for (const std::string file : {"/dev/full", "/no/such/folder/shot.png"}) {
+        auto r = RunGame("--frames 5 --screenshot '" + file + "' --data-dir '" + data.path() + "'",
+                         "SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(r.status, 1) << file << "\n" << r.output;
+        EXPECT_NE(r.output.find("the screenshot " + file + " could not be written"), std::string::npos)
+            << file << "\n" << r.output;
+    }
+}
+
 TEST(CommandLineTest, AFirstSceneThatCannotLoadExitsNonZeroWithTheReason) {
     hellas::test::TempDir res, data;
     res.Write("BuildSettings.json", R"({"scenes": ["Start"]})");

@@ -36,11 +36,32 @@ TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {
         {"--stage 1", "--difficulty"},
         {"--mode olympus", "--stage"},
         {"--mode chaos", "--mode"},
+        // Numbers no clock can count against: each would hang the run or end it at once.
+        {"--stage 1 --difficulty normal --speed nan", "--speed: needs a finite number"},
+        {"--stage 1 --difficulty normal --speed inf", "--speed"},
+        {"--stage 1 --difficulty normal --speed -1", "--speed"},
+        {"--stage 1 --difficulty normal --max-seconds nan", "--max-seconds: needs a finite number"},
+        {"--stage 1 --difficulty normal --max-seconds inf", "--max-seconds: needs a finite number"},
+        {"--stage 1 --difficulty normal --max-seconds -5", "--max-seconds"},
+        {"--stage 1 --difficulty normal --max-seconds 0", "--max-seconds"},
+        {"--stage 1 --difficulty normal --screenshot-at nan", "--screenshot-at: needs a number"},
+        {"--stage 1 --difficulty normal --screenshot-at -1", "--screenshot-at"},
     };
     for (const Case& c : cases) {
         const auto r = Sim(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+// A picture that cannot be written fails the run, whether the disk is full or the folder missing.
+TEST(StageRunnerTest, AScreenshotThatCannotBeWrittenExitsWithStatusOne) {
+    for (const char* file : {"/dev/full", "/no/such/folder/shot.png"}) {
+        const auto r = Sim(std::string("--stage 1 --difficulty normal --max-seconds 2 --screenshot-at 1 --screenshot ") +
+                           file);
+        EXPECT_EQ(r.status, 1) << file << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("the picture ") + file + " could not be written"), std::string::npos)
+            << file << "\n" << r.output;
     }
 }
 

@@ -109,6 +109,17 @@ TEST_F(ArtAndFontTest, PngFilesRoundTrip) {
     EXPECT_TRUE(SamePixels(*back->texture, *t));
 }
 
+TEST_F(ArtAndFontTest, APngThatCannotBeWrittenIsReportedWithItsReason) {
+    auto t = PlaceholderArt::Icon("icon_reward_chest", 32);
+    std::string error;
+    EXPECT_FALSE(t->WritePng("/dev/full", &error)) << "a full disk";
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(t->WritePng(res.File("no/such/folder/chest.png"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(res.File("no/such/folder/chest.png")));
+}
+
 TEST_F(ArtAndFontTest, CjkFallsBackToTheSecondFace) {
     auto font = Font::Default();
     ASSERT_TRUE(font->hasFaces()) << "install fonts-dejavu-core and fonts-droid-fallback";
