@@ -1,0 +1,27 @@
+#include "harness/ProcessState.h"
+
+#include "game/abilities/ArtifactPower.h"
+#include "game/battle/BattlefieldController.h"
+#include "game/data/BaseData.h"
+#include "game/frame/GameSetup.h"
+#include "game/frame/Log.h"
+#include "game/ui/MenuUIController.h"
+
+namespace hellas::test {
+
+void ResetProcessState() {
+    // Every start-up object sets the log switch from its scene, the battle's too.
+    Log::isShowLog = true;
+    GameSetup::IsInBattle = false;
+    // A battle scene opened with nothing chosen picks its own stage and keeps it for the next.
+    BattlefieldController::ModeIndex = -1;
+    BattlefieldController::StageIndex = -1;
+    BattlefieldController::DifficultyIndex = -1;
+    BattlefieldController::needSaveWhenPause = false;
+    SpecialArtifact::isShowPopup = false;
+    MenuUIController::OpenOlympusOnAwake = false;
+    // Stand-in stages and settings a test served must not reach the next one.
+    BaseData::Instance().objectDataCache.ClearCache();
+}
+
+}  // namespace hellas::test
