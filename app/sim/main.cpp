@@ -12,17 +12,14 @@ namespace {
 
 // The range checks let "nan" through (no comparison with it is true), and "inf" passes an
 // open-ended one: a run needs numbers it can count game time against.
-std::string CheckNumber(const std::string& text, bool infinityAllowed) {
+std::string CheckFinite(std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || std::isnan(v) || (std::isinf(v) && !infinityAllowed))
-        return std::string(infinityAllowed ? "needs a number" : "needs a finite number") + ", not \"" + text + "\"";
+    if (text.empty() || *end != '\0' || !std::isfinite(v)) return "needs a finite number, not \"" + text + "\"";
     return {};
 }
 
-const CLI::Validator kFinite([](std::string& text) { return CheckNumber(text, false); }, "NUMBER");
-// A picture taken "at infinity" is the one at the end of the battle.
-const CLI::Validator kNumber([](std::string& text) { return CheckNumber(text, true); }, "NUMBER");
+const CLI::Validator kFinite(CheckFinite, "NUMBER");
 
 }  // namespace
 
@@ -59,7 +56,7 @@ int main(int argc, char** argv) {
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
-        ->check(kNumber)
+        ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");

@@ -44,7 +44,7 @@ TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {
         {"--stage 1 --difficulty normal --max-seconds inf", "--max-seconds: needs a finite number"},
         {"--stage 1 --difficulty normal --max-seconds -5", "--max-seconds"},
         {"--stage 1 --difficulty normal --max-seconds 0", "--max-seconds"},
-        {"--stage 1 --difficulty normal --screenshot-at nan", "--screenshot-at: needs a number"},
+        {"--stage 1 --difficulty normal --screenshot-at nan", "--screenshot-at: needs a finite number"},
         {"--stage 1 --difficulty normal --screenshot-at -1", "--screenshot-at"},
     };
     for (const Case& c : cases) {
