@@ -85,8 +85,10 @@ ReadResult ReadRecord(const std::string& path) {
     std::string text;
     int errorNumber = 0;
     if (!engine::FileSystem::ReadAllText(path, text, &result.error, &errorNumber)) {
-        result.status = errorNumber == ENOENT || errorNumber == ENOTDIR ? ReadResult::Status::Missing
-                                                                         : ReadResult::Status::CannotOpen;
+        if (errorNumber == ENOENT || errorNumber == ENOTDIR) result.status = ReadResult::Status::Missing;
+        // No save is ever that large: it is set aside like any file that is not a save.
+        else if (errorNumber == EFBIG) result.status = ReadResult::Status::Unparsable;
+        else result.status = ReadResult::Status::CannotOpen;
         return result;
     }
     result.status = ReadResult::Status::Unparsable;
