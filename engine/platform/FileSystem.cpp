@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -146,10 +147,17 @@ bool FileSystem::Exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::string* error, int* errorNumber) {
+bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::string* error, int* errorNumber,
+                             std::size_t limitBytes) {
     auto fail = [&](const std::string& what, int err) {
         SetError(error, ErrnoText(what, path, err));
         if (errorNumber) *errorNumber = err;
+        return false;
+    };
+    auto tooLarge = [&] {
+        SetError(error, "cannot read \"" + path + "\": it is larger than " + std::to_string(limitBytes) +
+                            " bytes, the most a file of the game may hold");
+        if (errorNumber) *errorNumber = EFBIG;
         return false;
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -164,17 +172,27 @@ bool FileSystem::ReadAllText(const std::string& path, std::string& out, std::str
         ::close(fd);
         return fail("cannot read", EISDIR);
     }
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limitBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     std::string text;
     if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // One byte past the limit tells a file that is too large from one that is just full.
+        const size_t left = limitBytes - text.size();
+        const ssize_t n = ::read(fd, buffer, left < sizeof buffer ? left + 1 : sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
             return fail("cannot read", err);
+        }
+        if (static_cast<size_t>(n) > limitBytes - text.size()) {
+            ::close(fd);
+            return tooLarge();
         }
         text.append(buffer, static_cast<size_t>(n));
     }

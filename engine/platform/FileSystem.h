@@ -22,9 +22,13 @@ public:
     // `b` alone when it is absolute.
     static std::string Combine(const std::string& a, const std::string& b);
     static bool Exists(const std::string& path);
+    // What a read takes at most. Settings, saves, scenes and configuration assets are far
+    // smaller; a file that never ends (a link to a device) must not be read into memory.
+    static constexpr std::size_t kReadLimitBytes = std::size_t{16} << 20;
     // `errorNumber` gets the operating system's error (ENOENT for a file that is not there).
+    // A file of more than `limitBytes` is refused with EFBIG and read no further.
     static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr,
-                            int* errorNumber = nullptr);
+                            int* errorNumber = nullptr, std::size_t limitBytes = kReadLimitBytes);
     // Replaces the file as a whole or not at all: writes "<path>.tmp-<pid>" next to it, syncs it,
     // renames it over the target and syncs the folder. On failure the old file is untouched and
     // the temporary file is gone. A replaced file keeps its permission bits.

@@ -1,9 +1,10 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -11,8 +12,9 @@ namespace {
 
 const bool kRegistered = [] {
     Resources::RegisterKind<Material>({".mat"}, [](const std::filesystem::path& file, const std::string& path) {
-        std::ifstream in(file);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::string text, error;
+        if (!FileSystem::ReadAllText(file.string(), text, &error)) throw std::runtime_error(error);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) throw std::runtime_error("expected {\"mainTexture\": ..., \"color\": ...}");
         auto m = std::make_shared<Material>(file.stem().string());
         m->path = path;

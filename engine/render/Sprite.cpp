@@ -1,12 +1,12 @@
 #include "engine/render/Sprite.h"
 
-#include <fstream>
 #include <mutex>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Resources.h"
@@ -80,8 +80,9 @@ const bool kRegistered = [] {
         });
     Resources::RegisterKind<RenderTexture>(
         {".rendertexture"}, [](const std::filesystem::path& file, const std::string& path) {
-            std::ifstream in(file);
-            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            std::string text, error;
+            if (!FileSystem::ReadAllText(file.string(), text, &error)) throw std::runtime_error(error);
+            nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
             if (j.is_discarded() || !j.is_object()) throw std::runtime_error("expected {\"width\": ..., \"height\": ...}");
             int w = j.value("width", 0), h = j.value("height", 0);
             if (w <= 0 || h <= 0 || w > 8192 || h > 8192)

@@ -1,6 +1,7 @@
 #include "game/data/AnalyticsRoamingData.h"
 
 #include "game/data/DataUtility.h"
+#include "game/data/SavedRanges.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/online/AnalyticsConstants.h"
@@ -50,7 +51,7 @@ void BattleStaticsData::AddNumberPlay(GameModeType gameModeType, DifficultyType 
     const std::int32_t plays = GetNumberPlay(gameModeType, difficultyType, mapId);
     PlayMap* map = GetMap(gameModeType, difficultyType);
     if (!map) return;
-    (*map)[mapId] = plays + 1;
+    (*map)[mapId] = SavedRanges::Counted(plays);
 }
 
 BattleStaticsData& AnalyticsRoamingData::CampaignStatics() {

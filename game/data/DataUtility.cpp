@@ -17,6 +17,7 @@
 #include "game/data/BaseData.h"
 #include "game/data/ConvertData.h"
 #include "game/data/DataSaveConstants.h"
+#include "game/data/SavedRanges.h"
 #include "game/devtools/CheatUI.h"
 #include "game/frame/GameAudioManager.h"
 #include "game/frame/GameLocalize.h"
@@ -85,8 +86,10 @@ ReadResult ReadRecord(const std::string& path) {
     std::string text;
     int errorNumber = 0;
     if (!engine::FileSystem::ReadAllText(path, text, &result.error, &errorNumber)) {
-        result.status = errorNumber == ENOENT || errorNumber == ENOTDIR ? ReadResult::Status::Missing
-                                                                         : ReadResult::Status::CannotOpen;
+        if (errorNumber == ENOENT || errorNumber == ENOTDIR) result.status = ReadResult::Status::Missing;
+        // No save is ever that large: it is set aside like any file that is not a save.
+        else if (errorNumber == EFBIG) result.status = ReadResult::Status::Unparsable;
+        else result.status = ReadResult::Status::CannotOpen;
         return result;
     }
     result.status = ReadResult::Status::Unparsable;
@@ -98,6 +101,7 @@ ReadResult ReadRecord(const std::string& path) {
         }
         auto record = std::make_shared<PlayerRoammingData>();
         engine::JsonRecord::FromJsonByMember(json, *record, path, result.memberErrors);
+        SavedRanges::HoldLoaded(*record, path, result.memberErrors);
         result.record = std::move(record);
         result.status = ReadResult::Status::Loaded;
     } catch (const std::exception& e) {
@@ -485,6 +489,9 @@ bool DataUtility::SyncRoammingDataFromBytes(const std::vector<std::uint8_t>& byt
         Log::Error("[Data] The cloud copy is empty, the local record is kept");
         return false;
     }
+    std::vector<std::string> heldValues;
+    SavedRanges::HoldLoaded(*data, "the cloud copy", heldValues);
+    for (const std::string& held : heldValues) Log::Alert("[Data] A value of the cloud copy is out of range: " + held);
     SyncRoammingData(std::move(data));
     return true;
 }
@@ -541,8 +548,7 @@ void DataUtility::AddData(const BaseItem* reward, const std::optional<std::strin
         Log::Error("[Data] Add data item null");
         return;
     }
-    GrantTotals totals;
-    if (!CheckGrant(*reward, totals)) return;
+    if (!CheckGrant(*reward)) return;
     const ItemType type = reward->ItemType();
     const std::int32_t quantity = reward->quantity;
     const std::int32_t id = reward->id;
@@ -587,34 +593,22 @@ std::optional<BaseItem> DataUtility::Negated(const BaseItem& item) {
     return BaseItem(item.id, -item.quantity, item.type);
 }
 
-bool DataUtility::CheckGrant(const BaseItem& item, GrantTotals& totals) {
-    // Rewards come from outside too (server answers, gift codes, remote offers): an id or a
-    // count the game does not have must never reach the record.
+bool DataUtility::CheckGrant(const BaseItem& item) {
+    // Rewards come from outside too (server answers, gift codes, remote offers): an id the game
+    // does not have must never reach the record. Amounts need no check: balances are held to
+    // their range.
     auto refuse = [&](const std::string& why) {
         Log::Error("[Data] Reward refused, " + Describe(item) + ": " + why);
         return false;
     };
-    auto fits = [](std::int64_t balance, std::int64_t pending, std::int64_t quantity) {
-        const std::int64_t after = balance + pending + quantity;
-        return after >= std::numeric_limits<std::int32_t>::min() && after <= std::numeric_limits<std::int32_t>::max();
-    };
-    auto add = [&](std::int64_t balance, std::int64_t& pending) {
-        if (!fits(balance, pending, item.quantity)) return refuse("the balance would pass the 32-bit range");
-        pending += item.quantity;
-        return true;
-    };
     switch (item.ItemType()) {
-    case ItemType::Coin: return add(RoammingData().Money(), totals.money);
-    case ItemType::Exp: return add(RoammingData().Exp(), totals.exp);
-    case ItemType::TreaSureChest: return add(RoammingData().TreasureChest(), totals.chests);
-    case ItemType::CampaignStar: return add(RoammingData().TreasureChestStarPoint(), totals.starPoints);
-    case ItemType::MagicBook: {
-        if (item.id < 0 || static_cast<std::size_t>(item.id) >= totals.books.size()) return refuse("no such magic book");
-        const PlayerRoammingData& record = RoammingData();
-        const auto index = static_cast<std::size_t>(item.id);
-        const std::int64_t stock = record.magicBookQtt && index < record.magicBookQtt->size() ? (*record.magicBookQtt)[index] : 0;
-        return add(stock, totals.books[index]);
-    }
+    case ItemType::Coin:
+    case ItemType::Exp:
+    case ItemType::TreaSureChest:
+    case ItemType::CampaignStar: return true;
+    case ItemType::MagicBook:
+        if (item.id < 0 || item.id > static_cast<std::int32_t>(MagicBookType::FullJoanofArc)) return refuse("no such magic book");
+        return true;
     case ItemType::Artifact:
         if (item.id < 0 || item.id >= ArtifactTypeCount) return refuse("no such artifact");
         return true;

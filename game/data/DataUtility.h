@@ -116,17 +116,16 @@ public:
     static void AddData(const BaseItem& reward, const std::optional<std::string>& source, bool saveData) {
         AddData(&reward, source, saveData);
     }
-    // A list is granted whole or not at all: one item that the game does not have, or that would
-    // carry a balance past 32 bits, refuses the whole list.
+    // A list is granted whole or not at all: one item that the game does not have refuses the
+    // whole list. A balance at its limit stays there.
     template <class T>
     static void AddData(const std::vector<T>* rewards, const std::optional<std::string>& source, bool saveData) {
         if (!rewards) {
             Log::Error("[Data] Add data list item null");
             return;
         }
-        GrantTotals totals;
         bool refused = false;
-        for (const T& reward : *rewards) refused = !CheckGrant(reward, totals) || refused;
+        for (const T& reward : *rewards) refused = !CheckGrant(reward) || refused;
         if (refused) {
             Log::Error("[Data] Reward list refused, nothing of it is granted");
             return;
@@ -139,8 +138,8 @@ public:
         AddData(&rewards, source, saveData);
     }
 
-    // Spends by granting negated copies; the given items are not changed. Nothing checks that a
-    // balance stays positive: callers ask CanSpentData first.
+    // Spends by granting negated copies; the given items are not changed. A balance does not go
+    // below 0; callers ask CanSpentData first, so that nothing is had for less.
     template <class T>
     static void AddSpentData(const std::vector<T>* items, const std::optional<std::string>& source, bool saveData) {
         if (!items) {
@@ -184,15 +183,8 @@ public:
 private:
     // None, with an error, for the one quantity whose negation has no 32-bit value.
     static std::optional<BaseItem> Negated(const BaseItem& item);
-    // What the items of one grant checked so far add to each balance, so that a list is checked
-    // as a whole.
-    struct GrantTotals {
-        std::int64_t money = 0, exp = 0, chests = 0, starPoints = 0;
-        std::array<std::int64_t, static_cast<std::size_t>(MagicBookType::FullJoanofArc) + 1> books{};
-    };
-    // Whether the game has the item and every balance it changes stays within 32 bits after
-    // `totals`; an item that fails is reported by name. Adds the item to `totals` when it passes.
-    static bool CheckGrant(const BaseItem& item, GrantTotals& totals);
+    // Whether the game has the item; an item that fails is reported by name.
+    static bool CheckGrant(const BaseItem& item);
     // The item as messages name it.
     static std::string Describe(const BaseItem& item);
     static std::shared_ptr<PlayerRoammingData> CreateNewPlayer();

@@ -7,6 +7,7 @@
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/OlympusScriptaleObject.h"
+#include "game/data/SavedRanges.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/frame/Log.h"
 #include "game/frame/PathObjectConstants.h"
@@ -116,19 +117,22 @@ std::int32_t MapUserRomaingData::CalculateStarReward(GameModeType, DifficultyTyp
 CampaignRewardData MapUserRomaingData::GetCampaignReward(GameModeType gameMode, DifficultyType difficultyType,
                                                          std::int32_t stageIndex) {
     CampaignRewardData reward;
+    // A count below 0 (the load holds it, a record made in code may not) would divide by 0 or
+    // turn the reward negative.
     const std::int32_t plays = gameMode == GameModeType::Campaign
-                                   ? DataUtility::RoammingData().Analytics().CampaignStatics().GetNumberPlay(
-                                         gameMode, difficultyType, stageIndex)
+                                   ? std::max(0, DataUtility::RoammingData().Analytics().CampaignStatics().GetNumberPlay(
+                                                     gameMode, difficultyType, stageIndex))
                                    : 0;
     const std::string path = PathObjectConstants::GetCampaignStage(difficultyType, stageIndex);
     if (path.empty()) return reward;
     auto stage = BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true);
     if (!stage) return reward;
-    // Single precision, halves to the even neighbour, as the reward screens show it.
-    reward.Gold = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<float>(stage->goldBonus) / static_cast<float>(plays + 1)));
+    // Single precision, halves to the even neighbour, as the reward screens show it; the play
+    // count is widened first, since it may stand at its limit. A reward never takes anything away.
+    reward.Gold = SavedRanges::Held(static_cast<std::int64_t>(
+        std::nearbyint(static_cast<float>(stage->goldBonus) / (static_cast<float>(plays) + 1.0f))));
     if (IsUnlocked(difficultyType, stageIndex)) return reward;
-    reward.Exp = stage->expBonus;
+    reward.Exp = std::max(0, stage->expBonus);
     reward.Star = CalculateStarReward(gameMode, difficultyType, stageIndex);
     return reward;
 }

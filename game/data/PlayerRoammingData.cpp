@@ -1,7 +1,5 @@
 #include "game/data/PlayerRoammingData.h"
 
-#include <limits>
-
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/Serializer.h"
 #include "game/data/ConvertData.h"
@@ -48,7 +46,8 @@ HELLAS_REGISTER_RECORD(PlayerRoammingData)
 namespace {
 // Reports the change with the pending source, which it then clears; posts the new value when
 // the scene has an event bus.
-void ChangeCurrency(std::int32_t& member, std::int32_t value, const char* currency, EventID eventID) {
+void ChangeCurrency(std::int32_t& member, std::int64_t wanted, const char* currency, EventID eventID) {
+    const std::int32_t value = SavedRanges::Held(wanted);
     GameAnalytics& analytics = GameAnalytics::Instance();
     analytics.LogCurrencyChange(currency, DataUtility::Source, static_cast<float>(member), static_cast<float>(value));
     DataUtility::Source.reset();
@@ -76,15 +75,15 @@ QuestUserRoamingData& PlayerRoammingData::QuestUserRoamingData() { return Create
 EventQuestUserRoamingData& PlayerRoammingData::EventQuestUserRoamingData() { return Created(eventQuestUserRoamingData); }
 AdUserRoammingData& PlayerRoammingData::AdUserRoammingData() { return Created(adUserRoammingData); }
 
-void PlayerRoammingData::SetMoney(std::int32_t value) {
+void PlayerRoammingData::SetMoney(std::int64_t value) {
     ChangeCurrency(money, value, AnalyticsConstants::coin, EventID::UpdateMoney);
 }
 
-void PlayerRoammingData::SetExp(std::int32_t value) {
+void PlayerRoammingData::SetExp(std::int64_t value) {
     ChangeCurrency(exp, value, AnalyticsConstants::exp, EventID::UpdateExp);
 }
 
-void PlayerRoammingData::SetTreasureChest(std::int32_t value) {
+void PlayerRoammingData::SetTreasureChest(std::int64_t value) {
     ChangeCurrency(treasureChest, value, AnalyticsConstants::treasure_chest, EventID::UpdateTreasureChest);
 }
 
@@ -103,14 +102,9 @@ void PlayerRoammingData::AddMagicBook(MagicBookType magicBookType, std::int32_t 
     }
     const auto slot = static_cast<std::size_t>(index);
     const std::int32_t current = magicBookQtt && slot < magicBookQtt->size() ? (*magicBookQtt)[slot] : 0;
-    const std::int64_t total = static_cast<std::int64_t>(current) + quantity;
-    if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min()) {
-        Log::Error("[Data] The stock of magic book " + ToString(magicBookType) + " cannot take " + std::to_string(quantity));
-        return;
-    }
     if (!magicBookQtt) magicBookQtt.emplace();
     if (magicBookQtt->size() <= slot) magicBookQtt->resize(slot + 1, 0);
-    (*magicBookQtt)[slot] = static_cast<std::int32_t>(total);
+    (*magicBookQtt)[slot] = SavedRanges::Held(std::int64_t{current} + quantity);
 }
 
 std::int32_t PlayerRoammingData::GetMagicBookQuantity(MagicBookType magicBookType) const {

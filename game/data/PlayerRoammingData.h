@@ -14,6 +14,7 @@
 #include "game/data/ISaveRoamingData.h"
 #include "game/data/MapUserRomaingData.h"
 #include "game/data/QuestUserRoamingData.h"
+#include "game/data/SavedRanges.h"
 #include "game/data/SettingUserRoammingData.h"
 #include "game/data/SevenDayRewardRoamingData.h"
 #include "game/data/UnitRoammingData.h"
@@ -72,23 +73,25 @@ public:
     ::EventQuestUserRoamingData& EventQuestUserRoamingData();
     ::AdUserRoammingData& AdUserRoammingData();
 
-    // These report to analytics with the pending source and post their Update event.
-    std::int32_t Money() const { return money; }
-    void SetMoney(std::int32_t value);
-    std::int32_t Exp() const { return exp; }
-    void SetExp(std::int32_t value);
-    std::int32_t TreasureChest() const { return treasureChest; }
-    void SetTreasureChest(std::int32_t value);
+    // The balances read in 64 bits, so that "balance + reward" cannot overflow; their setters
+    // hold the value to 0..2147483647 (SavedRanges), report to analytics with the pending source
+    // and post their Update event.
+    std::int64_t Money() const { return money; }
+    void SetMoney(std::int64_t value);
+    std::int64_t Exp() const { return exp; }
+    void SetExp(std::int64_t value);
+    std::int64_t TreasureChest() const { return treasureChest; }
+    void SetTreasureChest(std::int64_t value);
     std::string PlayerName() const { return playerName.value_or(std::string()); }
     void SetPlayerName(const std::string& value);
     std::string AuthToken() const { return playerId.value_or(std::string()); }
     void SetAuthToken(const std::string& value) { playerId = value; }
-    std::int32_t TreasureChestStarPoint() const { return treasureChestStarPoint; }
-    void SetTreasureChestStarPoint(std::int32_t value) { treasureChestStarPoint = value; }
+    std::int64_t TreasureChestStarPoint() const { return treasureChestStarPoint; }
+    void SetTreasureChestStarPoint(std::int64_t value) { treasureChestStarPoint = SavedRanges::Held(value); }
     bool IsConvertTreasureChestStarPoint() const { return isConvertTreasureChestStarPoint; }
     void SetIsConvertTreasureChestStarPoint(bool value) { isConvertTreasureChestStarPoint = value; }
 
-    // A negative book is no book.
+    // A negative book is no book; the stock is held to 0..2147483647.
     void AddMagicBook(MagicBookType magicBookType, std::int32_t quantity);
     // The stock of a book; 0 with an error for a book the stock does not reach (an older file).
     std::int32_t GetMagicBookQuantity(MagicBookType magicBookType) const;

@@ -87,7 +87,8 @@ void EventDispatcher::PostEvent(engine::Component* sender, EventID eventID, cons
     // Index, not reference: a nested post may grow the outer vector.
     const std::size_t slot = depth_;
     if (!TakeSnapshot(eventID, snapshots_[slot])) {
-        Log::Warning(engine::Format("PostEvent, event : {0}, no listener for this event", ToString(eventID)));
+        if (reportedUnheard_.insert(eventID).second)
+            Log::Info(engine::Format("PostEvent, event : {0}, no listener for this event", ToString(eventID)));
         return;
     }
     ++depth_;

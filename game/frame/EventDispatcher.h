@@ -2,6 +2,7 @@
 #include <any>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Delegate.h"
@@ -41,6 +42,9 @@ private:
     // One buffer per nesting depth, so posts do not allocate once warmed up.
     std::vector<std::vector<std::uint64_t>> snapshots_;
     std::size_t depth_ = 0;
+    // Several events (money, population, panels) often have nobody listening: said once per
+    // event on this bus, not at every post.
+    std::set<EventID> reportedUnheard_;
 };
 
 // Posts on the scene's bus from any component; skipped when the loaded scenes have no bus.

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
@@ -138,16 +137,15 @@ void GameAnalytics::TalentUpgraded(UnitType unit, int talentIndex, int level) {
 
 void GameAnalytics::Write(const std::string& jsonLine) {
     const std::string path = LogFilePath();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << jsonLine << '\n';
-    if (out) {
+    std::string error;
+    if (logFile_.AppendLine(path, jsonLine, &error)) {
         writeFailureReported_ = false;
         return;
     }
     // Once per run of failures: the game goes on without its analytics log.
     if (writeFailureReported_) return;
     writeFailureReported_ = true;
-    Log::Warning("[Analytics] Cannot write the analytics log " + path);
+    Log::Warning("[Analytics] Cannot write the analytics log: " + error);
 }
 
 void GameAnalytics::CheckDependencies(std::function<void(bool, const std::string&)> callback) {

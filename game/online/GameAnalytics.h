@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/RollingFile.h"
 #include "game/frame/Singleton.h"
 
 enum class UnitType : std::int32_t;
@@ -14,7 +16,8 @@ enum class ArtifactType : std::int32_t;
 
 // The one wrapper of the analytics service. While event logging is off every report is dropped.
 // With no service linked in, each report goes to the game's log and, as one JSON object a line,
-// to the analytics log in the data folder.
+// to the analytics log in the data folder, which is kept open and rolled over at its size limit
+// (the older part is kept as "analytics.jsonl.1").
 class GameAnalytics : public Singleton<GameAnalytics> {
 public:
     using Value = std::variant<std::string, std::int64_t, double>;
@@ -88,10 +91,12 @@ public:
 
     // The analytics log of the current data folder.
     static std::string LogFilePath();
+    void SetLogLimitBytes(std::size_t limitBytes) { logFile_.SetLimitBytes(limitBytes); }
 
 private:
     void Write(const std::string& jsonLine);
 
     bool collectionEnabled_ = false;
     bool writeFailureReported_ = false;
+    engine::RollingFile logFile_;
 };

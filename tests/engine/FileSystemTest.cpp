@@ -212,6 +212,41 @@ TEST_F(FileSystemTest, ReadErrorsCarryTheSystemsReason) {
     EXPECT_EQ(text, "text");
 }
 
+// A file that never ends (a device, a link to one) must neither hang the read nor fill memory.
+TEST_F(FileSystemTest, AReadStopsAtItsLimitAndNamesTheFile) {
+    constexpr std::size_t kLimit = 1000;
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("full"), std::string(kLimit, 'a')));
+    ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("over"), std::string(kLimit + 1, 'a')));
+    fs::create_symlink("/dev/zero", Path("zero-link"));
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        bool read;
+    };
+    const Case cases[] = {
+        {Path("full"), kLimit, true},
+        {Path("over"), kLimit, false},
+        {"/dev/zero", kLimit, false},
+        {Path("zero-link"), kLimit, false},
+        {Path("zero-link"), FileSystem::kReadLimitBytes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+        std::string text = "kept", error;
+        int number = -1;
+        EXPECT_EQ(FileSystem::ReadAllText(c.path, text, &error, &number, c.limit), c.read);
+        if (c.read) {
+            EXPECT_EQ(text.size(), c.limit);
+            EXPECT_EQ(number, 0);
+            continue;
+        }
+        EXPECT_EQ(number, EFBIG);
+        EXPECT_EQ(text, "kept");
+        EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
+        EXPECT_NE(error.find("larger than " + std::to_string(c.limit) + " bytes"), std::string::npos) << error;
+    }
+}
+
 TEST_F(FileSystemTest, AnAtomicCopyStaysWhenTheOriginalIsRewritten) {
     ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("save"), "first"));
     ASSERT_TRUE(FileSystem::WriteAllTextAtomic(Path("save.bak"), "older"));

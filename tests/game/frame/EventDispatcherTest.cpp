@@ -219,7 +219,7 @@ TEST_F(EventDispatcherTest, MessagesForMissingListenersSendersAndCallbacks) {
     };
     auto* a = Make("A");
     std::vector<Case> cases = {
-        {[&] { Post(EventID::TimeScaleChange); }, engine::LogLevel::Warning,
+        {[&] { Post(EventID::TimeScaleChange); }, engine::LogLevel::Info,
          "PostEvent, event : TimeScaleChange, no listener for this event"},
         {[&] { bus->PostEvent(nullptr, EventID::PanelOpen); }, engine::LogLevel::Error,
          "PostEvent, event PanelOpen, sender = null !!"},
@@ -235,7 +235,7 @@ TEST_F(EventDispatcherTest, MessagesForMissingListenersSendersAndCallbacks) {
              bus->RemoveListener(EventID::RestartGame, a->Callback());
              Post(EventID::RestartGame);
          },
-         engine::LogLevel::Warning, "PostEvent, event : RestartGame, no listener for this event"},
+         engine::LogLevel::Info, "PostEvent, event : RestartGame, no listener for this event"},
     };
     for (const Case& c : cases) {
         hellas::test::LogCapture log;
@@ -245,6 +245,32 @@ TEST_F(EventDispatcherTest, MessagesForMissingListenersSendersAndCallbacks) {
         EXPECT_EQ(log.lines()[0].second, c.text);
     }
     EXPECT_TRUE(trace.empty());
+}
+
+// Money, population and panel events often have nobody listening; a balance sweep posts them
+// hundreds of thousands of times.
+TEST_F(EventDispatcherTest, AnUnheardEventIsSaidOncePerEventOnEachBus) {
+    hellas::test::LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        Post(EventID::UpdateMoney);
+        Post(EventID::PopulationChange);
+    }
+    EXPECT_EQ(log.Count("PostEvent, event : UpdateMoney, no listener"), 1u);
+    EXPECT_EQ(log.Count("PostEvent, event : PopulationChange, no listener"), 1u);
+    // A listener that comes and goes does not make the event new again.
+    auto* a = Make("A");
+    bus->RegisterListener(EventID::UpdateMoney, a->Callback());
+    Post(EventID::UpdateMoney);
+    bus->RemoveListener(EventID::UpdateMoney, a->Callback());
+    Post(EventID::UpdateMoney);
+    EXPECT_EQ(log.Count("PostEvent, event : UpdateMoney, no listener"), 1u);
+    EXPECT_EQ(trace, (Trace{"A"}));
+    // The next scene's bus says it again.
+    engine::GameObject::Destroy(bus->gameObject());
+    Step();
+    auto* next = engine::GameObject::Create("NextBus")->AddComponent<EventDispatcher>();
+    next->PostEvent(next, EventID::UpdateMoney);
+    EXPECT_EQ(log.Count("PostEvent, event : UpdateMoney, no listener"), 2u);
 }
 
 TEST_F(EventDispatcherTest, SilentWhileLoggingIsOff) {

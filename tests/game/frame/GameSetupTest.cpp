@@ -371,6 +371,14 @@ TEST_F(GameSetupTest, LocalSettingsFileSuppliesKeysAndReportsBadMembers) {
     config.Write("given.json", R"({"clientKeys": ["given"]})");
     ASSERT_TRUE(LoadScene("Bare"));
     EXPECT_EQ(GameSetup::Instance()->ClientKey(), "given");
+
+    // One that never ends is refused by its name before the first frame, not read whole.
+    options.configFile = "/dev/zero";
+    engine::Application::Configure(options);
+    UseResources(res.path());
+    log.Clear();
+    ASSERT_TRUE(LoadScene("Bare"));
+    EXPECT_TRUE(log.Contains("[Setup] Cannot read settings file /dev/zero: cannot read \"/dev/zero\": it is larger than"));
 }
 
 TEST_F(GameSetupTest, ASecondStartupObjectRemovesItselfAndDoesNothingElse) {

@@ -97,6 +97,31 @@ TEST_F(GameAnalyticsTest, ReportsAreWrittenToTheAnalyticsLogAsJsonLines) {
     for (const auto& line : lines) EXPECT_TRUE(line["time"].is_number_integer());
 }
 
+// The log is kept open and, past its limit, rolled over: whole lines in two files at most.
+TEST_F(GameAnalyticsTest, TheLogRollsOverAtItsLimitKeepingOneOlderFile) {
+    struct Limit {
+        GameAnalytics& analytics;
+        ~Limit() { analytics.SetLogLimitBytes(engine::RollingFile::kDefaultLimitBytes); }
+    } limit{analytics};
+    analytics.SetLogLimitBytes(400);
+    for (int i = 0; i < 40; ++i) analytics.LevelUnlock(AnalyticsConstants::GetStageName(i, 1));
+    const std::string path = GameAnalytics::LogFilePath();
+    std::vector<nlohmann::json> lines;
+    for (const std::string& file : {engine::RollingFile::OlderPath(path), path}) {
+        std::string written;
+        ASSERT_TRUE(engine::FileSystem::ReadAllText(file, written)) << file;
+        EXPECT_LE(written.size(), 400u);
+        std::istringstream in(written);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    }
+    EXPECT_FALSE(engine::FileSystem::Exists(path + ".2"));
+    // The newest reports, in order, up to the last.
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_LT(lines.size(), 40u);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["params"]["level_name"], std::to_string(40 - lines.size() + i) + "_1");
+}
+
 class AnalyticsSwitchTest : public hellas::test::PlayerDataFixture {};
 
 // The start-up sequence turns analytics off in test mode or with the log shown: nothing reaches

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "engine/math/Random.h"
@@ -42,7 +43,7 @@ TEST_P(GrantTest, ChangesTheRecordByKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GrantTest,
     ::testing::Values(GrantCase{"Coin", BaseItem(7, 50, ItemType::Coin), 150, 0, 0, 0, 0, 1},
-                      GrantCase{"CoinSpend", BaseItem(0, -130, ItemType::Coin), -30, 0, 0, 0, 0, 1},
+                      GrantCase{"CoinSpendBeyondTheBalance", BaseItem(0, -130, ItemType::Coin), 0, 0, 0, 0, 0, 1},
                       GrantCase{"Exp", BaseItem(0, 20, ItemType::Exp), 100, 20, 0, 0, 0, 1},
                       GrantCase{"Book", BaseItem(MagicBookType::TheseussCourage, 4), 100, 0, 0, 0, 1, 5},
                       GrantCase{"LastBook", BaseItem(MagicBookType::TheAuraOfZeus, 2), 100, 0, 0, 0, 8, 2},
@@ -84,7 +85,7 @@ TEST_P(RefusedGrantTest, LeavesTheRecordAsItWas) {
     const RefusedCase& c = GetParam();
     record->exp = 1;
     record->treasureChest = 5;
-    record->SetTreasureChestStarPoint(-7);
+    record->SetTreasureChestStarPoint(7);
     const std::string before = engine::JsonRecord::ToText(*record);
     LogCapture log;
     DataUtility::AddData(c.item, "gift_code", true);
@@ -103,11 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"HugeBookId", BaseItem(2000000000, 1, ItemType::MagicBook), "MagicBook id 2000000000 quantity 1"},
                       RefusedCase{"BookAfterTheLast", BaseItem(19, 1, ItemType::MagicBook), "MagicBook id 19 quantity 1"},
                       RefusedCase{"NegativeBook", BaseItem(-2, 1, ItemType::MagicBook), "MagicBook id -2"},
-                      RefusedCase{"BookStockOverflow", BaseItem(0, kMax, ItemType::MagicBook), "MagicBook id 0 quantity 2147483647"},
-                      RefusedCase{"CoinOverflow", BaseItem(0, kMax - 99, ItemType::Coin), "Coin id 0 quantity 2147483548"},
-                      RefusedCase{"ExpOverflow", BaseItem(0, kMax, ItemType::Exp), "Exp id 0 quantity 2147483647"},
-                      RefusedCase{"ChestOverflow", BaseItem(0, kMax - 4, ItemType::TreaSureChest), "TreaSureChest id 0"},
-                      RefusedCase{"StarUnderflow", BaseItem(0, kMin, ItemType::CampaignStar), "CampaignStar id 0 quantity -2147483648"},
                       RefusedCase{"ArtifactAfterTheLast", BaseItem(66, 1, ItemType::Artifact), "Artifact id 66"},
                       RefusedCase{"NegativeArtifact", BaseItem(-1, 1, ItemType::Artifact), "Artifact id -1"},
                       RefusedCase{"SkippedKind", BaseItem(0, 10, 5), "5 id 0 quantity 10"},
@@ -135,11 +131,6 @@ TEST_F(RewardsTest, AListWithOneBadItemIsRefusedWhole) {
     EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::SpellOfHera), 0);
     EXPECT_EQ(queue->PendingCount(), 0u);
 
-    // Each coin item fits alone; together they would pass the 32-bit range.
-    const std::vector<BaseItem> twice = {BaseItem(0, kMax - 200, ItemType::Coin), BaseItem(0, 200, ItemType::Coin)};
-    DataUtility::AddData(twice, std::nullopt, true);
-    EXPECT_EQ(record->Money(), 100);
-
     // A cost that cannot be negated is not half paid either.
     const std::vector<BaseItem> cost = {BaseItem(0, 10, ItemType::Coin), BaseItem(0, kMin, ItemType::Exp)};
     DataUtility::AddSpentData(&cost, std::nullopt, true);
@@ -154,12 +145,58 @@ TEST_F(RewardsTest, AListWithOneBadItemIsRefusedWhole) {
 TEST_F(RewardsTest, TheBookStockNeverGrowsPastTheLastBook) {
     LogCapture log;
     record->AddMagicBook(static_cast<MagicBookType>(1 << 30), 1);
-    record->AddMagicBook(MagicBookType::TheseussCourage, kMax);
     EXPECT_EQ(record->magicBookQtt->size(), 9u);
-    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::TheseussCourage), 1);
     EXPECT_EQ(log.Count("[Data] No such magic book"), 1u);
-    EXPECT_EQ(log.Count("[Data] The stock of magic book TheseussCourage cannot take"), 1u);
 }
+
+struct LimitCase {
+    const char* name;
+    std::function<void(PlayerRoammingData&)> start;
+    std::vector<BaseItem> grant;
+    std::function<std::int64_t(PlayerRoammingData&)> balance;
+    std::int64_t after;
+};
+
+class BalanceLimitTest : public RewardsTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// A balance at or near its limit takes the grant and stops there: the rest of the grant (a book
+// beside the coins) is still paid, and no sum wraps round.
+TEST_P(BalanceLimitTest, StopsAtItsLimitAndTheGrantIsPaid) {
+    const LimitCase& c = GetParam();
+    c.start(*record);
+    std::vector<BaseItem> grant = c.grant;
+    grant.push_back(BaseItem(MagicBookType::SpellOfHera, 1));
+    DataUtility::AddData(grant, "gift_code", true);
+    EXPECT_EQ(c.balance(*record), c.after);
+    EXPECT_EQ(record->GetMagicBookQuantity(MagicBookType::SpellOfHera), 1);
+    EXPECT_EQ(queue->PendingCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balances, BalanceLimitTest,
+    ::testing::Values(
+        LimitCase{"Coins", [](PlayerRoammingData&) {}, {BaseItem(0, kMax - 99, ItemType::Coin)},
+                  [](PlayerRoammingData& r) { return r.Money(); }, kMax},
+        LimitCase{"CoinsInTwoItems", [](PlayerRoammingData&) {},
+                  {BaseItem(0, kMax - 200, ItemType::Coin), BaseItem(0, 200, ItemType::Coin)},
+                  [](PlayerRoammingData& r) { return r.Money(); }, kMax},
+        LimitCase{"CoinsAtTheLimit", [](PlayerRoammingData& r) { r.SetMoney(kMax); }, {BaseItem(0, 200, ItemType::Coin)},
+                  [](PlayerRoammingData& r) { return r.Money(); }, kMax},
+        LimitCase{"Exp", [](PlayerRoammingData& r) { r.SetExp(1); }, {BaseItem(0, kMax, ItemType::Exp)},
+                  [](PlayerRoammingData& r) { return r.Exp(); }, kMax},
+        LimitCase{"Chests", [](PlayerRoammingData& r) { r.SetTreasureChest(kMax); },
+                  {BaseItem(0, 1, ItemType::TreaSureChest)}, [](PlayerRoammingData& r) { return r.TreasureChest(); }, kMax},
+        LimitCase{"Stars", [](PlayerRoammingData& r) { r.SetTreasureChestStarPoint(kMax - 1); },
+                  {BaseItem(0, 3, ItemType::CampaignStar)},
+                  [](PlayerRoammingData& r) { return r.TreasureChestStarPoint(); }, kMax},
+        LimitCase{"StarsTakenAway", [](PlayerRoammingData& r) { r.SetTreasureChestStarPoint(7); },
+                  {BaseItem(0, kMin, ItemType::CampaignStar)},
+                  [](PlayerRoammingData& r) { return r.TreasureChestStarPoint(); }, 0},
+        LimitCase{"Books", [](PlayerRoammingData&) {}, {BaseItem(MagicBookType::TheseussCourage, kMax)},
+                  [](PlayerRoammingData& r) { return r.GetMagicBookQuantity(MagicBookType::TheseussCourage); }, kMax},
+        LimitCase{"BooksTakenAway", [](PlayerRoammingData&) {}, {BaseItem(MagicBookType::TheseussCourage, kMin)},
+                  [](PlayerRoammingData& r) { return r.GetMagicBookQuantity(MagicBookType::TheseussCourage); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardsTest, ASourceWaitsForTheNextCurrencyChange) {
     LogCapture log;
@@ -193,13 +230,14 @@ TEST_F(RewardsTest, SpendingChecksAndNegatesCopies) {
     const auto missing = DataUtility::GetNotEnoughtItems(cost);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].ItemType(), ItemType::Coin);
+    // Spent all the same, it takes the balance to 0 and no further.
     DataUtility::AddSpentData(&cost, std::nullopt, false);
-    EXPECT_EQ(record->Money(), -10);
+    EXPECT_EQ(record->Money(), 0);
     EXPECT_EQ(record->Exp(), 5);
     EXPECT_EQ(cost[1].quantity, 30) << "the caller's items stay as they were";
-    const BaseItem price(0, 5, ItemType::Coin);
+    const BaseItem price(0, 5, ItemType::Exp);
     DataUtility::AddSpentData(&price, std::nullopt, false);
-    EXPECT_EQ(record->Money(), -15);
+    EXPECT_EQ(record->Exp(), 0);
     EXPECT_EQ(price.quantity, 5);
 
     LogCapture log;

@@ -112,6 +112,30 @@ TEST_F(SaveRecoveryTest, ATruncatedFileIsSetAsideAndSaidOnTheErrorLog) {
     EXPECT_FALSE(log.Contains("Loaded RoammingData path")) << "information stays behind the switch";
 }
 
+// No save is ever that large: a file past the read limit, or one that never ends, is set aside
+// like a file that is not a save, and the backup is the progress.
+TEST_F(SaveRecoveryTest, AFileTooLargeToBeASaveIsSetAsideAndTheBackupLoaded) {
+    MakeScene();
+    for (bool device : {false, true}) {
+        SCOPED_TRACE(device ? "a link to /dev/zero" : "a file past the limit");
+        if (device) fs::create_symlink("/dev/zero", SavePath());
+        else Write(SavePath(), "{\"money\":1" + std::string(engine::FileSystem::kReadLimitBytes, ' ') + "}");
+        Write(SavePath() + ".bak", R"({"money":42})");
+        LogCapture log;
+        EXPECT_EQ(LoadAndSave().Money(), 42);
+        EXPECT_EQ(DataUtility::SaveFileProblem(), DataUtility::LoadProblem::RestoredBackup);
+        EXPECT_TRUE(log.Contains("[Data] The save file cannot be read: cannot read \"" + SavePath() + "\": it is larger than"));
+        const std::string aside = DataUtility::DamagedFilePath();
+        EXPECT_EQ(aside, SavePath() + ".damaged");
+        EXPECT_EQ(fs::is_symlink(aside), device) << "kept as it was";
+        ASSERT_TRUE(DataUtility::TakeSaveFileNotice());
+        EXPECT_EQ(Json::parse(ReadText(SavePath())).at("money"), 42) << "the progress is saved again";
+        queue->ClearStack();
+        DataUtility::Unload();
+        for (const std::string& name : Entries()) fs::remove(dataDir() + "/" + name);
+    }
+}
+
 TEST_F(SaveRecoveryTest, AFileThatCannotBeOpenedIsLeftAloneAndNothingIsSaved) {
     MakeScene();
     // A link to itself: there is a name, but no file can be opened through it.
