@@ -29,6 +29,7 @@
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
 #include "game/ui/PanelController.h"
+#include "game/ui/UIEffectContextRenderer.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
@@ -101,7 +102,11 @@ void BattlefieldController::OnEnable() {
     timeElapsed = 0.0f;
 }
 
-void BattlefieldController::OnDisable() { GameSetup::IsInBattle = false; }
+void BattlefieldController::OnDisable() {
+    // The overlay met at the opening: no scene lookup while the scene may be coming down.
+    if (UIEffectContextRenderer* effects = effectOverlay.Get()) effects->StopEffect();
+    GameSetup::IsInBattle = false;
+}
 
 void BattlefieldController::Start() {
     // A battle ended before its first frame (a developer's or a test's end) is not opened again.
@@ -117,6 +122,9 @@ void BattlefieldController::Update() {
 engine::Routine BattlefieldController::StartBattle() {
     isEndGame = false;
     if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlayBgMusic("BgMusic_Battle");
+    // Effects the menu left playing do not follow into the battle.
+    effectOverlay.Reset(UIEffectContextRenderer::Current());
+    if (UIEffectContextRenderer* effects = effectOverlay.Get()) effects->StopEffect();
     if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, false);
     GameSetup::IsInBattle = true;
     EventDispatcherExtension::PostEvent(this, EventID::StarGame);

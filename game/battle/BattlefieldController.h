@@ -28,6 +28,7 @@ class WaveScenario;
 class Unit;
 class StageScenarioScriptableObject;
 class TeamManager;
+class UIEffectContextRenderer;
 
 // The battle scene's flow controller. The selection of the next battle is process-wide: the menu
 // sets it before it loads the battle scene.
@@ -191,6 +192,8 @@ private:
     int collectedCoin = 0;
     bool newBestHellModeScore = false;
     engine::RoutineHandle timeLimitRoutine;
+    // The scene's overlay of interface effects, found when the battle opens; none without one.
+    engine::Handle<UIEffectContextRenderer> effectOverlay;
     // ---- battle start fields ----
     void StepDone(const char* step) { setupSteps.emplace_back(step); }
     // Nothing can be built: tells the player and goes back to the menu once the message is read.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"
@@ -14,6 +16,7 @@
 #include "game/data/DataUtility.h"
 #include "game/data/MapUserRomaingData.h"
 #include "game/data/StageScenarioScriptableObject.h"
+#include "game/frame/ItemType.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/Log.h"
@@ -33,6 +36,28 @@ constexpr const char* kChapter2Board = "Story Mode Chapter 2";
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A reward comes from the stage record and the play count; whatever they hold, a win never
+// takes anything away.
+CampaignRewardData PaidReward(CampaignRewardData reward) {
+    reward.Gold = std::max(0, reward.Gold);
+    reward.Exp = std::max(0, reward.Exp);
+    reward.Star = std::max(0, reward.Star);
+    return reward;
+}
+
+// Through the record's grant, which keeps each balance within its range; the save is asked for
+// once, by the end of the battle. Stars are no currency: they carry no analytics source, which
+// would stay behind for the next change of a balance. Gives what the balance really rose by.
+std::int32_t Grant(ItemType type, std::int32_t quantity, std::int32_t (PlayerRoammingData::*balance)() const) {
+    if (quantity <= 0) return 0;
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    const std::int64_t before = (record.*balance)();
+    std::optional<std::string> source;
+    if (type != ItemType::CampaignStar) source = AnalyticsConstants::campaign;
+    DataUtility::AddData(0, quantity, type, source, false);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>((record.*balance)() - before, 0, quantity));
 }
 
 void LoadMenu() { engine::SceneManager::LoadScene(SceneNameConstants::Menu); }
@@ -74,11 +99,14 @@ void BattlefieldController::ShowFinishResult(bool won) {
         // Production, army orders, waves, bosses and the reinforcement end with the battle.
         StopAllCoroutines();
         // Before anything below changes the plays or the won list the reward depends on.
-        const CampaignRewardData reward = map.GetCampaignReward(::GameModeType::Campaign, difficulty, stage);
+        const CampaignRewardData reward = PaidReward(map.GetCampaignReward(::GameModeType::Campaign, difficulty, stage));
         if (stage >= 3) record.CanShowRating = true;
-        record.SetTreasureChestStarPoint(record.TreasureChestStarPoint() + reward.Star);
+        // The reward is paid here, with the win it belongs to, so that the one save below holds
+        // both: a game killed before it keeps neither, after it both.
+        Grant(ItemType::CampaignStar, reward.Star, &PlayerRoammingData::TreasureChestStarPoint);
         record.Analytics().CampaignStatics().AddNumberPlay(::GameModeType::Campaign, difficulty, stage);
-        if (ui && ui->popupVictory) ui->popupVictory->Open(reward.Gold, reward.Exp, LoadMenu);
+        const std::int32_t gold = Grant(ItemType::Coin, reward.Gold, &PlayerRoammingData::Money);
+        const std::int32_t exp = Grant(ItemType::Exp, reward.Exp, &PlayerRoammingData::Exp);
 
         std::shared_ptr<const StageScenarioScriptableObject> data = stageData;
         if (!data) {
@@ -103,6 +131,8 @@ void BattlefieldController::ShowFinishResult(bool won) {
             GameAnalytics::Instance().LevelUnlock(levelName);
             GameAnalytics::Instance().LogUserProperty(AnalyticsConstants::stage_current, map.MapUnlockedCurrent());
         }
+        // The popup only shows what was paid.
+        if (ui && ui->popupVictory) ui->popupVictory->Open(gold, exp, LoadMenu);
         RecordStageTimeIfNeeded();
     } else {
         if (ui && ui->popupDefeat) ui->popupDefeat->Open(GetSuggestion(), LoadBattle, LoadMenu);
@@ -119,11 +149,11 @@ void BattlefieldController::ShowOplympusResult() {
     if (isEndGame) return;
     isEndGame = true;
     StopTimeLimit();
-    MapUserRomaingData& map = DataUtility::RoammingData().MapUserRomaingData();
-    const bool newBest = collectedCoin > map.BestScoreOlumpusMode();
-    if (newBest) map.SetBestScoreOlumpusMode(collectedCoin);
+    GameAnalytics::Instance().OlympusEnd(std::to_string(StageIndex), timeElapsed, collectedCoin);
+    const bool newBest = collectedCoin > GameServicesWrapper::BestScoreGodMode();
     BattlefieldUIController* ui = UiController();
     if (ui && ui->popupOlympusResult) ui->popupOlympusResult->Open(collectedCoin, newBest);
+    if (newBest) GameServicesWrapper::SetBestScoreGodMode(collectedCoin);
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(this, EventID::CompleteGame);
     DataUtility::RequestSaveRoamingData(true);
 }

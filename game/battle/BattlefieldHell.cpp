@@ -191,6 +191,8 @@ engine::Routine BattlefieldController::HellNightEnd() {
     if (Draw() < chance / 100.0f) {
         DataUtility::Source = AnalyticsConstants::campaign;
         DataUtility::RoammingData().AddTreasureChest(1);
+        // Saved now: a game closed during the nights that follow must not lose it.
+        DataUtility::RequestSaveRoamingData(true);
         needSaveWhenPause = true;
         chestConfirmed = false;
         PanelController* panels = PanelController::Instance();
@@ -229,6 +231,7 @@ engine::Routine BattlefieldController::HellNightEnd() {
     curNight += 1;
     if (GameServicesWrapper::BestScoreHellMode() < curNight) {
         GameServicesWrapper::SetBestScoreHellMode(curNight);
+        DataUtility::RequestSaveRoamingData(true);
         newBestHellModeScore = true;
         Log::Info("NEW BEST SCORE IS RECORDED : " + std::to_string(curNight));
     }

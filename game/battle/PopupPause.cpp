@@ -2,10 +2,12 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/battle/InterstitialExit.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/SceneNameConstants.h"
+#include "game/online/AnalyticsConstants.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "game/ui/Tutorial.h"
@@ -22,6 +24,7 @@ void PopupPause::Awake() {
 
 void PopupPause::OnEnable() {
     Panel::OnEnable();
+    leaving = false;
     if (Tutorial::Instance() && Tutorial::IsDoing()) {
         // No pause in the middle of a tutorial step.
         gameObject()->SetActive(false);
@@ -51,10 +54,13 @@ engine::Routine PopupPause::IEResume() {
     Close();
 }
 
-// There is no interstitial on a desktop: restart and quit go on at once.
 void PopupPause::HandleRestart() {
+    // A second click while the interstitial shows would post and load twice.
+    if (leaving) return;
+    leaving = true;
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, EventID::RestartGame);
-    engine::SceneManager::LoadScene(SceneNameConstants::Battle);
+    ExitThroughInterstitial(AnalyticsConstants::pause,
+                            [] { engine::SceneManager::LoadScene(SceneNameConstants::Battle); });
 }
 
 void PopupPause::HandleMainMenu() {
@@ -72,8 +78,12 @@ void PopupPause::HandleMainMenu() {
 }
 
 void PopupPause::HandleQuitConfirmed() {
+    if (leaving) return;
+    leaving = true;
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, EventID::QuitGame);
-    engine::SceneManager::LoadScene(SceneNameConstants::Menu);
+    ExitThroughInterstitial(AnalyticsConstants::pause,
+                            [] { engine::SceneManager::LoadScene(SceneNameConstants::Menu); });
+    // At once, not after the ad: the menu must find no battle chosen.
     BattlefieldController::StageIndex = -1;
     BattlefieldController::ModeIndex = -1;
 }

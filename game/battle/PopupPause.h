@@ -4,7 +4,8 @@
 #include "game/ui/Panel.h"
 
 // The battle's pause popup: resume, restart the same stage, or quit to the menu after a
-// question. The battle holds through the panel's own pause settings while it is up.
+// question; restart and quit pass through an interstitial when one is ready. The battle holds
+// through the panel's own pause settings while it is up.
 class PopupPause : public Panel {
     HELLAS_COMPONENT(PopupPause)
 public:
@@ -38,4 +39,6 @@ protected:
 private:
     engine::Routine IEResume();
     bool isHiding = false;
+    // Restart or quit is under way (waiting for the interstitial's answer, or the scene's load).
+    bool leaving = false;
 };

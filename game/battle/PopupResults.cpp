@@ -1,14 +1,19 @@
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/SceneManager.h"
 #include "engine/text/StringFormat.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/battle/InterstitialExit.h"
 #include "game/battle/PopupDefeat.h"
 #include "game/battle/PopupOlympusResult.h"
 #include "game/battle/PopupVictory.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/GameLocalize.h"
+#include "game/frame/ItemType.h"
 #include "game/frame/SceneNameConstants.h"
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
@@ -58,29 +63,10 @@ void Bind(const engine::Handle<engine::Button>& button, const engine::Delegate<v
     button->onClick.AddListener(call);
 }
 
+// Through the record's grant, which keeps the balance within its range.
 void AddMoney(int amount, const char* source) {
-    if (amount == 0) return;
-    PlayerRoammingData& record = DataUtility::RoammingData();
-    DataUtility::Source = source;
-    record.SetMoney(record.Money() + amount);
-}
-
-// The way out of a result popup: through an interstitial when one is ready, whose answer,
-// whatever it is, leads on; at once otherwise.
-void ExitThroughInterstitial(const char* location, std::function<void()> wayOut) {
-    AdsManager& ads = AdsManager::Instance();
-    if (!ads.IsInterstitialAdReady()) {
-        if (wayOut) wayOut();
-        return;
-    }
-    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.15f, false);
-    GameAnalytics::Instance().AdsImpression(AnalyticsConstants::interstitial, location);
-    std::string where = location;
-    ads.ShowInterstitial([where, wayOut = std::move(wayOut)](AdsCallbackType) {
-        AdsManager::Instance().LoadInterstitialAds();
-        GameAnalytics::Instance().AdsComplete(AnalyticsConstants::interstitial, where);
-        if (wayOut) wayOut();
-    });
+    if (amount <= 0) return;
+    DataUtility::AddData(0, amount, ItemType::Coin, source, false);
 }
 
 }  // namespace
@@ -94,14 +80,11 @@ void PopupVictory::Awake() {
 }
 
 void PopupVictory::Open(int gold, int exp, std::function<void()> onContinue) {
-    // A reopening over an unpaid win pays that win first: nothing earned is dropped.
-    Pay();
     bonusCoin = gold;
     originalCoin = gold;
     bonusExp = exp;
     cbContinue = std::move(onContinue);
     watchedCount = 0;
-    paid = false;
     ++openingId;
     ShowText(textBonusCoin, std::to_string(gold));
     ShowText(textBonusExp, std::to_string(exp));
@@ -114,30 +97,11 @@ void PopupVictory::Open(int gold, int exp, std::function<void()> onContinue) {
     if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->ShowFirework();
     HideText(textBestScore);
     shownBestScore.clear();
-    if (paymentRoutine) StopCoroutine(paymentRoutine);
-    paymentRoutine = StartCoroutine(IEDelayedPayment());
 }
 
 void PopupVictory::ShowBestScore(const std::string& text) {
     shownBestScore = text;
     ShowText(textBestScore, text);
-}
-
-engine::Routine PopupVictory::IEDelayedPayment() {
-    co_await engine::WaitForSeconds(kPaymentDelay);
-    Pay();
-}
-
-void PopupVictory::Pay() {
-    if (paid) return;
-    paid = true;
-    AddMoney(originalCoin, AnalyticsConstants::campaign);
-    if (bonusExp != 0) {
-        PlayerRoammingData& record = DataUtility::RoammingData();
-        DataUtility::Source = AnalyticsConstants::campaign;
-        record.SetExp(record.Exp() + bonusExp);
-    }
-    DataUtility::RequestSaveRoamingData(true);
 }
 
 void PopupVictory::RefreshX2Button() {
@@ -162,9 +126,9 @@ void PopupVictory::HandleRewardedAd(int opening, AdsCallbackType result) {
     if (result != AdsCallbackType::Finished) return;
     GameAnalytics::Instance().AdsComplete(AnalyticsConstants::reward_video, AnalyticsConstants::campaign);
     if (opening != openingId || watchedCount > 0) return;
-    // The win's own coins come with the payment; the ad adds them once more, whenever it ends.
+    // The win's own coins were paid with the win; the ad adds them once more.
     AddMoney(originalCoin, AnalyticsConstants::campaign);
-    bonusCoin *= 2;
+    bonusCoin = static_cast<int>(std::min<std::int64_t>(std::int64_t{bonusCoin} * 2, std::numeric_limits<int>::max()));
     ShowText(textBonusCoin, std::to_string(bonusCoin));
     ++watchedCount;
     RefreshX2Button();
@@ -172,7 +136,6 @@ void PopupVictory::HandleRewardedAd(int opening, AdsCallbackType result) {
 }
 
 void PopupVictory::ClickContinue() {
-    Pay();
     std::function<void()> wayOut = Take(cbContinue);
     if (watchedCount == 0) ExitThroughInterstitial(AnalyticsConstants::victory, std::move(wayOut));
     else if (wayOut) wayOut();
@@ -183,14 +146,6 @@ void PopupVictory::OnEnable() {
     isPauseGame = false;
     Panel::OnEnable();
     RefreshX2Button();
-}
-
-void PopupVictory::OnDisable() {
-    Panel::OnDisable();
-    if (paymentRoutine) StopCoroutine(paymentRoutine);
-    paymentRoutine = {};
-    // Leaving by any other way than continue still pays.
-    Pay();
 }
 
 // ---- defeat ----

@@ -2,14 +2,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/online/AdsTypes.h"
 #include "game/ui/Panel.h"
 
-// The popup of a won campaign battle: it pays the stage's coins and experience once, a second
-// after it opens or when the player leaves first, and offers to double the coins for a rewarded ad.
+// The popup of a won campaign battle: it shows the coins and experience the win has paid, and
+// offers to double the coins for a rewarded ad, which pays the extra once.
 class PopupVictory : public Panel {
     HELLAS_COMPONENT(PopupVictory)
 public:
@@ -23,8 +22,6 @@ public:
             .Field("labelCoin", &PopupVictory::labelCoin)
             .Field("labelExp", &PopupVictory::labelExp);
     }
-
-    static constexpr float kPaymentDelay = 1.0f;
 
     engine::Handle<engine::Text> textTitle;
     engine::Handle<engine::Text> textBonusCoin;
@@ -43,7 +40,6 @@ public:
     int BonusCoin() const { return bonusCoin; }
     int BonusExp() const { return bonusExp; }
     int WatchedCount() const { return watchedCount; }
-    bool IsPaid() const { return paid; }
     // The best-time text; empty while it is hidden.
     const std::string& ShownBestScore() const { return shownBestScore; }
     void ClickX2Reward();
@@ -52,11 +48,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    engine::Routine IEDelayedPayment();
-    void Pay();
     void RefreshX2Button();
     void HandleRewardedAd(int openingId, AdsCallbackType result);
 
@@ -65,10 +58,8 @@ private:
     // What the win itself is worth; a watched ad adds it once more.
     int originalCoin = 0;
     int watchedCount = 0;
-    bool paid = true;
     // Tells a late ad answer from an earlier opening apart from this one.
     int openingId = 0;
     std::string shownBestScore;
     std::function<void()> cbContinue;
-    engine::RoutineHandle paymentRoutine;
 };

@@ -93,3 +93,12 @@ void GameServicesWrapper::SetBestScoreHellMode(std::int32_t nights) {
     DataUtility::RoammingData().MapUserRomaingData().SetBestScoreHellMode(nights);
     ReportLeaderboardScore(kEndlessBoard, nights);
 }
+
+std::int32_t GameServicesWrapper::BestScoreGodMode() {
+    return DataUtility::RoammingData().MapUserRomaingData().BestScoreOlumpusMode();
+}
+
+void GameServicesWrapper::SetBestScoreGodMode(std::int32_t coins) {
+    DataUtility::RoammingData().MapUserRomaingData().SetBestScoreOlumpusMode(coins);
+    ReportLeaderboardScore(kOlympusBoard, coins);
+}

@@ -29,6 +29,10 @@ public:
     static std::int32_t BestScoreHellMode();
     static void SetBestScoreHellMode(std::int32_t nights);
     static constexpr const char* kEndlessBoard = "Endless Nights Survived";
+    // The record's best Olympus score in coins; setting it also reports it to the Olympus board.
+    static std::int32_t BestScoreGodMode();
+    static void SetBestScoreGodMode(std::int32_t coins);
+    static constexpr const char* kOlympusBoard = "Challenge of Olympus";
 
 private:
     static inline engine::Handle<GameServicesWrapper> _instance;

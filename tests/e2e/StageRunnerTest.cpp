@@ -110,4 +110,23 @@ TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
     EXPECT_GT(std::stoi(Field(olympus.output, "coins")), 0) << olympus.output;
 }
 
+// The end of an Olympus battle is in the log once, with its stage, and the coins the result
+// line gives as its score.
+TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {
+    const auto r = Sim("--mode olympus --stage 1 --seed 1 --log");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string ended = "olympus stage 1 seed 1: ended, ";
+    const std::size_t at = r.output.find(ended);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const int coins = std::stoi(r.output.substr(at + ended.size()));
+    EXPECT_NE(r.output.find("[Analytics] Event olympus_start level_name=0_-1"), std::string::npos) << r.output;
+    const std::string end = "[Analytics] Event olympus_end level_name=0 time=";
+    const std::size_t first = r.output.find(end);
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(end, first + 1), std::string::npos) << "reported once";
+    const std::size_t line = r.output.find('\n', first);
+    EXPECT_NE(r.output.substr(first, line - first).find(" score=" + std::to_string(coins)), std::string::npos)
+        << r.output.substr(first, line - first);
+}
+
 }  // namespace

@@ -21,6 +21,8 @@
 #include "game/battle/SlingCamera.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/frame/Log.h"
+#include "game/online/GameAnalytics.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "game/units/TeamManager.h"
@@ -30,6 +32,7 @@
 #include "harness/BattleFixture.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
+#include "harness/TestAds.h"
 
 namespace hellas::test {
 namespace {
@@ -43,9 +46,12 @@ protected:
         BattlefieldController::StageIndex = 7;
         BattlefieldController::ModeIndex = 0;
         BattlefieldController::DifficultyIndex = 1;
+        input = std::make_unique<InputScript>(world(), fixedDt);
+        OpenBattle();
+    }
+    void OpenBattle() {
         ASSERT_TRUE(LoadScene("Battle"));
         AddGround();
-        input = std::make_unique<InputScript>(world(), fixedDt);
         Step(2);
         // The stage's loading panel covers the HUD until the battlefield is there.
         for (int i = 0; i < 1200 && PanelController::Instance() && PanelController::Instance()->IsLoadingShown(); ++i)
@@ -167,6 +173,65 @@ TEST_F(BattleHudTest, QuitAsksFirstAndOnYesGoesToTheMenuWithTheSelectionCleared)
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(restarts, 0);
+}
+
+// Restart and quit wait for a ready interstitial, behind the short loading panel, and go on
+// whatever its answer (with none ready they go on at once, as above).
+TEST_F(BattleHudTest, RestartAndQuitWithAReadyInterstitialShowItAndThenGoOn) {
+    struct Case {
+        const char* name;
+        bool quit;
+        AdsCallbackType answer;
+        const char* scene;  // where the way out leads
+    };
+    const Case cases[] = {{"restart", false, AdsCallbackType::Skipped, "Battle"},
+                          {"quit", true, AdsCallbackType::Finished, "Menu"}};
+    const bool showLog = Log::isShowLog, canLog = GameAnalytics::Instance().canLogEvent;
+    Log::isShowLog = true;
+    GameAnalytics::Instance().canLogEvent = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.quit) OpenBattle();  // the restart left a new battle still loading
+        TestAdsScope network;
+        network.shared.interstitialReady = true;
+        network.shared.answerAtOnce = false;
+        PopupPause* popup = OpenPause();
+        ASSERT_NE(popup, nullptr);
+        engine::GameObject* oldCamera = Find("Main Camera");
+        restarts = quits = 0;
+        LogCapture log;
+        if (c.quit) {
+            ASSERT_TRUE(input->Click("BattleUI/TopBar/PopupPause/Box/Button - MainMenu"));
+            PanelController::Instance()->PopupMessage()->ClickYes();
+            for (int i = 0; i < 60 && quits == 0; ++i) Step();
+            EXPECT_EQ(BattlefieldController::StageIndex, -1) << "without waiting for the ad";
+        } else {
+            ASSERT_TRUE(input->Click("BattleUI/TopBar/PopupPause/Box/Button - Restart"));
+        }
+        EXPECT_EQ(restarts + quits, 1) << "posted before the ad";
+        EXPECT_EQ(network.shared.shows, std::vector<ShowAdsType>{ShowAdsType::Interstitial});
+        EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
+        EXPECT_EQ(log.Count("[Analytics] Event ads_impression content_type=interstitial location=pause"), 1u);
+        Step(10);
+        EXPECT_EQ(Find("Main Camera"), oldCamera) << "the battle stays while the ad shows";
+        // Asked again while the ad shows, nothing more happens.
+        if (c.quit) popup->HandleQuitConfirmed();
+        else popup->HandleRestart();
+        EXPECT_EQ(restarts + quits, 1);
+        EXPECT_EQ(network.shared.shows.size(), 1u);
+
+        const std::size_t requests = network.shared.requests.size();
+        ASSERT_TRUE(network.shared.Answer(c.answer));
+        Step(2);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), c.scene);
+        EXPECT_NE(Find("Main Camera"), oldCamera);
+        EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=pause"), 1u);
+        EXPECT_GT(network.shared.requests.size(), requests) << "the next interstitial is asked for";
+        BattlefieldController::StageIndex = 7;
+        BattlefieldController::ModeIndex = 0;
+    }
+    Log::isShowLog = showLog;
+    GameAnalytics::Instance().canLogEvent = canLog;
 }
 
 TEST_F(BattleHudTest, APendingSaveIsWrittenAtOnceWhenThePauseOpens) {

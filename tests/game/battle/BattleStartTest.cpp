@@ -17,6 +17,7 @@
 #include "game/frame/PathObjectConstants.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
+#include "game/ui/UIEffectContextRenderer.h"
 #include "game/units/Castle.h"
 #include "game/units/DeadDeer.h"
 #include "game/units/TeamManager.h"
@@ -96,6 +97,25 @@ TEST_F(BattleStartTest, TheIntroShowsTheStageAndClosesWithEscape) {
     Step(2);
     EXPECT_FALSE(IntroUp());
     EXPECT_FALSE(UnitManager::Instance()->Pause());
+}
+
+// Effects the menu left on the interface overlay stop when the battle opens, and the battle's
+// own stop when its controller goes.
+TEST_F(BattleStartTest, TheOverlayEffectsStopWhenTheBattleOpensAndWhenItIsDisabled) {
+    ASSERT_TRUE(LoadScene("Battle"));
+    UIEffectContextRenderer* effects = UIEffectContextRenderer::Current();
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(effects->pfxFirework);
+    effects->ShowFirework();
+    ASSERT_TRUE(effects->pfxFirework->isPlaying());
+    Step(1);
+    EXPECT_FALSE(effects->pfxFirework->isPlaying());
+
+    effects->ShowFirework();
+    Step(1);
+    ASSERT_TRUE(effects->pfxFirework->isPlaying());
+    BattlefieldController::Instance()->SetEnabled(false);
+    EXPECT_FALSE(effects->pfxFirework->isPlaying());
 }
 
 TEST_F(BattleStartTest, AStageWithoutIntroBuildsTheEnemyAtOnce) {

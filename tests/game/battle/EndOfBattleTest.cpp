@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,8 +157,10 @@ TEST_F(EndOfBattleTest, EachWinPaysTheRewardOfTheRecordAsItWasBeforeIt) {
         const int exp = record->Exp();
         const int plays = Plays(c.difficulty, c.stage);
         Battle(c.difficulty, c.stage)->ShowFinishResult(true);
-        EXPECT_EQ(record->Money(), money);  // the popup pays a second after it opens
-        StepSeconds(PopupVictory::kPaymentDelay + 0.1);
+        // Paid with the win itself, before any frame: one save holds both.
+        EXPECT_EQ(record->Money() - money, c.gold);
+        EXPECT_EQ(record->Exp() - exp, c.exp);
+        StepSeconds(2.0);
 
         ASSERT_TRUE(victory->gameObject()->activeSelf());
         EXPECT_FALSE(defeat->gameObject()->activeSelf());
@@ -337,14 +340,16 @@ TEST_F(EndOfBattleTest, TheBattleEndsOnceWhateverCallsItInTheSameFrame) {
     }
 }
 
-// Built in full later; for now they only end the battle, once, and say how it went.
+// They end the battle once, report it once and post their own parameter.
 TEST_F(EndOfBattleTest, OlympusAndEndlessEndsRunOnceAndPostTheirOwnParameter) {
     BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
     BattlefieldController* battle = Battle(DifficultyType::NONE, 0);
+    LogCapture olympusLog;
     battle->CompleteGame();
     battle->ShowOplympusResult();
     battle->ShowFinishResult(true);
     EXPECT_TRUE(battle->IsEndGame());
+    EXPECT_EQ(olympusLog.Count("[Analytics] Event olympus_end"), 1u);
     ASSERT_EQ(otherEnds.size(), 1u);
     EXPECT_FALSE(otherEnds[0].has_value());
     EXPECT_FALSE(victory->gameObject()->activeSelf());
@@ -386,6 +391,69 @@ TEST_F(EndOfBattleTest, TheWinAfterTheLateBossesComesHalfToOneSecondLater) {
     }
 }
 
+
+// Each Olympus battle is reported once with its stage, time and coins; only a better one
+// raises the best and reaches the board.
+TEST_F(EndOfBattleTest, TheOlympusEndIsReportedOnceAndItsBestReachesTheBoard) {
+    struct Case {
+        int stage;
+        int coins;
+        float seconds;
+        int best;  // after the battle
+    };
+    const Case cases[] = {{0, 75, 42.5f, 75}, {2, 50, 30.0f, 75}, {0, 75, 10.0f, 75}, {1, 90, 61.0f, 90}};
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::Format("stage {0}, {1} coins", c.stage, c.coins));
+        BattlefieldController* battle = Battle(DifficultyType::NONE, c.stage, c.seconds);
+        battle->SetCollectedCoin(c.coins);
+        LogCapture log;
+        battle->CompleteGame();
+        battle->ShowOplympusResult();
+        EXPECT_EQ(log.Count("[Analytics] Event olympus_end"), 1u);
+        EXPECT_EQ(log.Count(engine::Format("[Analytics] Event olympus_end level_name={0} time={1} score={2}", c.stage,
+                                           engine::ToString(static_cast<double>(c.seconds)), c.coins)),
+                  1u);
+        EXPECT_EQ(GameServicesWrapper::BestScoreGodMode(), c.best);
+        EXPECT_EQ(map->BestScoreOlumpusMode(), c.best);
+        EXPECT_EQ(GameServicesWrapper::LeaderboardScore(GameServicesWrapper::kOlympusBoard), c.best);
+    }
+    std::string written;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(GameAnalytics::LogFilePath(), written));
+    EXPECT_NE(written.find(R"("event":"olympus_end","params":{"level_name":"0","time":42.5,"score":75})"),
+              std::string::npos);
+}
+
+// Whatever the stage record and the balances hold, a win pays no negative amount, never
+// carries a balance past its range, and its popup shows what the record really got.
+TEST_F(EndOfBattleTest, TheVictoryShowsWhatTheWinPaid) {
+    struct Case {
+        const char* name;
+        int gold;
+        int exp;
+        std::int32_t money;  // before the win
+    };
+    const Case cases[] = {
+        {"a plain win", 400, 90, 0},
+        {"a stage record with negative bonuses", -50, -7, 100},
+        {"coins near the limit", 400, 90, std::numeric_limits<std::int32_t>::max() - 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataUtility::Unload();
+        record = &DataUtility::RoammingData();
+        map = &record->MapUserRomaingData();
+        record->money = c.money;
+        PutStage(DifficultyType::HARD, 5, c.gold, c.exp);
+        Battle(DifficultyType::HARD, 5)->ShowFinishResult(true);
+        EXPECT_GE(record->Money(), c.money);
+        EXPECT_GE(record->Exp(), 0);
+        EXPECT_EQ(victory->BonusCoin(), static_cast<std::int64_t>(record->Money()) - c.money);
+        EXPECT_EQ(victory->BonusExp(), record->Exp());
+        EXPECT_LE(victory->BonusCoin(), std::max(0, c.gold));
+        EXPECT_TRUE(map->IsUnlocked(DifficultyType::HARD, 5));
+    }
+}
 
 // The battle scene's own result popups, drawn over the field and pressed with the mouse.
 class ResultPopupsTest : public hellas::test::PlayerDataFixture {
@@ -516,15 +584,25 @@ protected:
     int exp = 0;
 };
 
-// However the player leaves, the win's 120 coins and 40 experience arrive once.
-TEST_F(ResultPaymentTest, TheVictoryIsPaidOnceWhicheverWayThePlayerLeaves) {
-    struct Case {
-        const char* name;
-        double waitBeforeContinue;
-    };
-    const Case cases[] = {{"after the delayed payment", 1.2}, {"before it", 0.1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+// The win pays with its result; the popup shows it and pays nothing itself, however the player
+// leaves.
+TEST_F(ResultPaymentTest, TheWinPaysWithItsResultAndThePopupOnlyShowsIt) {
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
+    BattlefieldController::StageIndex = 1;
+    BattlefieldController::DifficultyIndex = static_cast<int>(DifficultyType::NORMAL);
+    const CampaignRewardData reward =
+        record->MapUserRomaingData().GetCampaignReward(GameModeType::Campaign, DifficultyType::NORMAL, 1);
+    ASSERT_GT(reward.Gold, 0);
+    controller->ShowFinishResult(true);
+    BattlefieldController::ModeIndex = BattlefieldController::StageIndex = BattlefieldController::DifficultyIndex = -1;
+    EXPECT_EQ(record->Money() - money, reward.Gold);
+    EXPECT_EQ(record->Exp() - exp, reward.Exp);
+    EXPECT_EQ(Victory()->textBonusCoin->text, std::to_string(reward.Gold));
+    EXPECT_EQ(Victory()->textBonusExp->text, std::to_string(reward.Exp));
+
+    // Opened by hand, the popup shows its numbers and pays none of them, whenever the player leaves.
+    for (double waitBeforeContinue : {0.1, 1.2}) {
+        SCOPED_TRACE(waitBeforeContinue);
         const int before = record->Money();
         const int beforeExp = record->Exp();
         int continues = 0;
@@ -532,16 +610,16 @@ TEST_F(ResultPaymentTest, TheVictoryIsPaidOnceWhicheverWayThePlayerLeaves) {
         hellas::test::InputScript input(world());
         input.Frames(1);
         EXPECT_FALSE(X2Shown());  // no rewarded ad on a desktop
-        StepSeconds(c.waitBeforeContinue);
+        EXPECT_EQ(Victory()->textBonusCoin->text, "120");
+        StepSeconds(waitBeforeContinue);
         EXPECT_TRUE(input.Click(kContinue));
         EXPECT_TRUE(input.Click(kContinue));  // a second click goes nowhere
         StepSeconds(2.0);
         EXPECT_EQ(continues, 1);
-        EXPECT_EQ(record->Money() - before, 120);
-        EXPECT_EQ(record->Exp() - beforeExp, 40);
-        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
         Victory()->SetActive(false);
-        EXPECT_EQ(record->Money() - before, 120);
+        EXPECT_EQ(record->Money(), before);
+        EXPECT_EQ(record->Exp(), beforeExp);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     }
 }
 
@@ -559,7 +637,7 @@ TEST_F(ResultPaymentTest, AResultPopupNeverPausesTheGameWhateverItsPanelSettings
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-// x2 adds the win's coins once more, whether the ad ends before or after the delayed payment.
+// x2 adds the win's coins once more, whenever the ad ends.
 TEST_F(ResultPaymentTest, AWatchedAdDoublesTheCoinsOnceAndContinueThenSkipsTheInterstitial) {
     for (double wait : {0.1, 1.5}) {
         SCOPED_TRACE(wait);
@@ -579,11 +657,11 @@ TEST_F(ResultPaymentTest, AWatchedAdDoublesTheCoinsOnceAndContinueThenSkipsTheIn
         EXPECT_EQ(log.Count("[Analytics] Event ads_impression content_type=reward_video location=campaign"), 1u);
         EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=reward_video location=campaign"), 1u);
         StepSeconds(1.5);
-        EXPECT_EQ(record->Money() - before, 240);
+        EXPECT_EQ(record->Money() - before, 120);
         EXPECT_TRUE(input.Click(kContinue));
         EXPECT_EQ(continues, 1);
         EXPECT_EQ(network.shared.shows, std::vector<ShowAdsType>{ShowAdsType::RewardVideo});
-        EXPECT_EQ(record->Money() - before, 240);
+        EXPECT_EQ(record->Money() - before, 120);
         Victory()->SetActive(false);
     }
 }
@@ -598,7 +676,7 @@ TEST_F(ResultPaymentTest, ASkippedAdPaysNothingAndKeepsTheOffer) {
     LogCapture log;
     EXPECT_TRUE(input.Click(kX2));
     StepSeconds(1.5);
-    EXPECT_EQ(record->Money() - money, 120);
+    EXPECT_EQ(record->Money(), money);
     EXPECT_EQ(Victory()->textBonusCoin->text, "120");
     EXPECT_TRUE(X2Shown());
     EXPECT_EQ(log.Count("[Analytics] Event ads_complete"), 0u);
@@ -621,7 +699,6 @@ TEST_F(ResultPaymentTest, AReadyInterstitialStandsBeforeTheWayOut) {
     ASSERT_TRUE(network.shared.Answer(AdsCallbackType::Failed));
     EXPECT_EQ(continues, 1);
     EXPECT_EQ(log.Count("[Analytics] Event ads_complete content_type=interstitial location=victory"), 1u);
-    EXPECT_EQ(record->Money() - money, 120);
     Victory()->SetActive(false);
     StepSeconds(0.3);
 

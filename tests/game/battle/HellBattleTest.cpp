@@ -7,6 +7,9 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupDefeat.h"
 #include "game/battle/PopupStageIntro.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/reflect/TypeInfo.h"
+#include "game/data/AutoSaveData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/MapUserRomaingData.h"
 #include "game/data/PlayerRoammingData.h"
@@ -222,6 +225,39 @@ TEST_F(HellBattleTest, TheChestPopupConfirmsHoweverItIsClosed) {
         EXPECT_FALSE(MessageUp());
         EXPECT_TRUE(Message()->CbOnDisable == nullptr);
     }
+}
+
+// A survived night and a found chest ask for a save as they are recorded: a game closed in the
+// nights that follow keeps them.
+TEST_F(HellBattleTest, TheBestNightAndAFoundChestAreSavedAsTheyAreRecorded) {
+    auto saved = [] {
+        DataUtility::FinishWrites();
+        std::string text;
+        if (!engine::FileSystem::ReadAllText(DataUtility::RoammingDataPath(), text)) return engine::Json::object();
+        return engine::Json::parse(text);
+    };
+    auto savedBest = [&] {
+        const engine::Json file = saved();
+        return file.contains("06") ? file["06"].value("05", 0) : 0;
+    };
+    ASSERT_NE(OpenHell(Nights(3)), nullptr);
+    ASSERT_EQ(PassIntro(), "NIGHT 1");
+    ASSERT_TRUE(KillNight());
+    ASSERT_EQ(PassIntro(), "NIGHT 2");
+    StepSeconds(0.5);
+    EXPECT_EQ(savedBest(), 1);
+    EXPECT_EQ(saved().value("treasureChest", 0), 0);
+
+    DataUtility::Unload();
+    ASSERT_NE(OpenHell(Nights(1, {AllTroopName::Ghoul}, 1, 40.0f)), nullptr);
+    ASSERT_TRUE(PlayUntilChest(20));
+    ASSERT_NE(AutoSaveData::Instance(), nullptr);
+    EXPECT_GT(AutoSaveData::Instance()->PendingCount(), 0u) << "asked for when the chest is found";
+    CloseMessage(false);
+    ASSERT_FALSE(PassIntro().empty());
+    StepSeconds(0.5);
+    EXPECT_EQ(saved().value("treasureChest", 0), 1);
+    EXPECT_EQ(savedBest(), battle->CurNight());
 }
 
 TEST_F(HellBattleTest, NothingOfTheNightFollowsTheResult) {

@@ -11,10 +11,12 @@
 #include <thread>
 
 #include "game/player/PlayerDataFixture.h"
+#include "harness/ChildTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using hellas::test::ReadAll;
 
 constexpr const char* kPipesVariable = "HELLAS_SAVE_KILL_PIPES";
 
@@ -23,17 +25,6 @@ struct Pipes {
     int results = -1;   // server to parent: the worker's id, then how it ended
     int acks = -1;      // worker to parent: each money value once its save has returned
 };
-
-bool ReadAll(int fd, void* data, std::size_t size) {
-    auto* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Saves money 1, 2, 3 … into `folder` until killed.
 [[noreturn]] void SaveUntilKilled(const std::string& folder, int acks) {
@@ -93,22 +84,9 @@ protected:
         ASSERT_EQ(::pipe(results), 0);
         ASSERT_EQ(::pipe(acks), 0);
         const std::string variable = std::to_string(commands[0]) + "," + std::to_string(results[1]) + "," + std::to_string(acks[1]);
-        server_ = fork();
+        server_ = hellas::test::StartChildTest("SaveKillServer.ForksSavingWorkers", {{kPipesVariable, variable}},
+                                               "/dev/null", {commands[1], results[0], acks[0]});
         ASSERT_GE(server_, 0);
-        if (server_ == 0) {
-            ::close(commands[1]);
-            ::close(results[0]);
-            ::close(acks[0]);
-            setenv(kPipesVariable, variable.c_str(), 1);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            char program[] = "game_tests";
-            char filter[] = "--gtest_filter=SaveKillServer.ForksSavingWorkers";
-            char* argv[] = {program, filter, nullptr};
-            execv("/proc/self/exe", argv);
-            _exit(5);
-        }
         ::close(commands[0]);
         ::close(results[1]);
         ::close(acks[1]);
