@@ -37,11 +37,21 @@ std::string Ability::Name() const { return GetTypeInfo()->name; }
 
 void Ability::Awake() {
     if (!owner) owner = GetComponent<Troop>();
-    templateCooldown = cooldown;
-    woke = true;
+    KeepTemplateValues();
     if (!justOneAtSameTime) return;
     auto& list = CommonCooldownBufferList()[Name()];
     if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
+}
+
+void Ability::KeepTemplateValues() {
+    if (templateKept) return;
+    templateKept = true;
+    CopyTemplateValues(TemplateCopy{true});
+}
+
+void Ability::RestoreTemplateValues() {
+    if (!templateKept) KeepTemplateValues();
+    else CopyTemplateValues(TemplateCopy{false});
 }
 
 bool Ability::ApplyAttackModifier(Unit*, float) { return false; }

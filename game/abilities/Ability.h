@@ -53,18 +53,20 @@ public:
     virtual std::vector<std::any> GetDetailsParams(std::int32_t) { return {}; }
     virtual bool CanCastSkill(float timeCurrent) const;
     // Back to the template's leveled values, before a spawn applies the player's levels: a
-    // pooled troop must not keep the levels of its previous owner.
-    // Before its first wake the ability still holds them.
-    virtual void RestoreTemplateValues() {
-        if (woke) cooldown = templateCooldown;
-    }
+    // pooled troop must not keep the levels of its previous owner. A new copy is prepared
+    // before it wakes, so the first call keeps the template's values rather than restoring.
+    void RestoreTemplateValues();
 
     static void StartCooldownCounter(Ability* ability);
     static void SyncCooldownCounter(Ability* ability);
     void SetCooldownCounterReady() { cell->counter = 0.0f; }
     void SetTimeCastSkill(float time) { timeCastSkill = time; }
-    // The troop went back to its pool: it belongs to no side until its next spawn.
-    void ReleaseSide() { cell->team = 0; }
+    // The troop went back to its pool: it belongs to no side until its next spawn, and its next
+    // life starts ready unless its side runs a cooldown then.
+    void ReleaseSide() {
+        cell->team = 0;
+        cell->counter = 0.0f;
+    }
 
     float CooldownCounterdown() const { return cell->counter; }
     void PrefetchCell() const { engine::Prefetch(cell.get()); }
@@ -105,6 +107,20 @@ protected:
     void Awake() override;
     void OnDisable() override { OnEnd(); }
 
+    // Copies each leveled working value to its template keeper (Keep) or back (Restore).
+    struct TemplateCopy {
+        bool keep = true;
+        template <class V>
+        void operator()(V& working, V& kept) const {
+            if (keep) kept = working;
+            else working = kept;
+        }
+    };
+    // Overrides call the base first and then copy their own leveled values.
+    virtual void CopyTemplateValues(const TemplateCopy& copy) { copy(cooldown, templateCooldown); }
+    // Once per instance: at the first spawn's set-up or at wake, whichever comes first.
+    void KeepTemplateValues();
+
     std::shared_ptr<engine::Sprite> iconHUD;
     std::string description;
     std::shared_ptr<engine::AnimationClip> performClip;
@@ -116,6 +132,6 @@ protected:
     bool canShowUI = true;
     float timeCastSkill = 0.0f;
     float templateCooldown = 1.0f;
-    bool woke = false;
+    bool templateKept = false;
     std::shared_ptr<CooldownCell> cell = std::make_shared<CooldownCell>();
 };

@@ -14,14 +14,9 @@ void BeatenToDeath::Reflect(engine::TypeBuilder<BeatenToDeath>& t) {
         .Field("attackPercents", &BeatenToDeath::attackPercents);
 }
 
-void BeatenToDeath::Awake() {
-    Ability::Awake();
-    templateAttackPercent = attackPercent;
-}
-
-void BeatenToDeath::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) attackPercent = templateAttackPercent;
+void BeatenToDeath::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(attackPercent, templateAttackPercent);
 }
 
 void BeatenToDeath::Init(std::int32_t level) { attackPercent = GetValue(level, attackPercents, attackPercent); }

@@ -13,7 +13,6 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
@@ -25,7 +24,7 @@ public:
     void SetAttackPercents(std::vector<float> v) { attackPercents = std::move(v); }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
 
 private:
     float stunDuration = 3.0f;

@@ -14,19 +14,14 @@ void ChainsOfLight::Reflect(engine::TypeBuilder<ChainsOfLight>& t) {
         .Field("aoeRanges", &ChainsOfLight::aoeRanges);
 }
 
-void ChainsOfLight::Awake() {
-    Ability::Awake();
-    templateAoeRange = aoeRange;
-}
-
 void ChainsOfLight::OnDisable() {
     Ability::OnDisable();
     BonusAOEAffectPercent = 0.0f;
 }
 
-void ChainsOfLight::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) aoeRange = templateAoeRange;
+void ChainsOfLight::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(aoeRange, templateAoeRange);
 }
 
 void ChainsOfLight::Init(std::int32_t level) { aoeRange = GetValue(level, aoeRanges, aoeRange); }

@@ -17,14 +17,9 @@ void DoubleStrafe::Reflect(engine::TypeBuilder<DoubleStrafe>& t) {
         .Field("numberArrows", &DoubleStrafe::numberArrows);
 }
 
-void DoubleStrafe::Awake() {
-    Ability::Awake();
-    templateMaxTarget = maxTarget;
-}
-
-void DoubleStrafe::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) maxTarget = templateMaxTarget;
+void DoubleStrafe::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(maxTarget, templateMaxTarget);
 }
 
 void DoubleStrafe::OnEventEmit(const std::string&) {

@@ -20,16 +20,11 @@ void Encouragement::Reflect(engine::TypeBuilder<Encouragement>& t) {
         .Field("attackSpeedBuffPercents", &Encouragement::attackSpeedBuffPercents);
 }
 
-void Encouragement::Awake() {
-    Ability::Awake();
-    templateAttackSpeedBuffPercent = attackSpeedBuffPercent;
-}
-
 void Encouragement::Start() { summonClubman.Reset(GetComponent<SummonClubman>()); }
 
-void Encouragement::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) attackSpeedBuffPercent = templateAttackSpeedBuffPercent;
+void Encouragement::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(attackSpeedBuffPercent, templateAttackSpeedBuffPercent);
 }
 
 bool Encouragement::CheckIsReady() {

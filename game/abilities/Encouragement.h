@@ -19,7 +19,6 @@ public:
     Unit* DetermineTarget() override { return nullptr; }
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
     // For a clip's event of that method name.
@@ -32,7 +31,7 @@ public:
     void SetAttackSpeedBuffPercents(std::vector<float> v) { attackSpeedBuffPercents = std::move(v); }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
     void Start() override;
 
 private:

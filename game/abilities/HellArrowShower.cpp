@@ -20,21 +20,17 @@ void HellArrowShower::Reflect(engine::TypeBuilder<HellArrowShower>& t) {
         .Field("burnDurations", &HellArrowShower::burnDurations);
 }
 
-void HellArrowShower::Awake() {
-    Ability::Awake();
-    templateBurnDuration = burnDuration;
-}
-
-void HellArrowShower::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) burnDuration = templateBurnDuration;
+void HellArrowShower::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(burnDuration, templateBurnDuration);
 }
 
 void HellArrowShower::OnEventEmit(const std::string&) {
     if (!owner || !owner->ProjectileLaunchOrigin()) return;
     DynamicUnit* nearest = owner->NearestEnemyInAtkRange();
     if (!nearest) return;
-    // The shot lands after its archer may have fallen: only the same life burns anyone.
+    // The shot lands after its archer may have fallen: it still burns while the archer's body
+    // lies on the field, as the volley's arrows still hit, but not once that life is over.
     const engine::PooledHandle<HellArrowShower> self(this);
     SkillVolley::Launch(owner, projectileFx, nearest, [self](const engine::Vector3& point) {
         if (HellArrowShower* skill = self.Get()) skill->OnArrival(point);
@@ -42,7 +38,8 @@ void HellArrowShower::OnEventEmit(const std::string&) {
 }
 
 void HellArrowShower::OnArrival(const engine::Vector3& point) {
-    if (!owner || !owner->IsAlive()) return;
+    // Off the field the archer belongs to no side, and a side-less finder would burn everyone.
+    if (!owner || !owner->gameObject()->activeInHierarchy()) return;
     UnitSearches::FindTroopsQuick(owner, point, aoeRange, FindTeamFilt::Enemy, 0, 0.0f, burning);
     const engine::PooledHandle<Troop> sender(owner);
     VisualFXManager* fx = VisualFXManager::Instance();

@@ -13,7 +13,6 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
@@ -25,7 +24,7 @@ public:
     void SetBurnDurations(std::vector<float> v) { burnDurations = std::move(v); }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
 
 private:
     void OnArrival(const engine::Vector3& point);

@@ -12,7 +12,6 @@ void Hunting::Reflect(engine::TypeBuilder<Hunting>& t) {
 
 void Hunting::Awake() {
     Ability::Awake();
-    templateFoodPerSec = foodPerSec;
     ownerFarmer = dynamic_cast<TroopHunter*>(owner);
 }
 
@@ -24,9 +23,9 @@ void Hunting::OnDisable() {
     foodPerSec = templateFoodPerSec;
 }
 
-void Hunting::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) foodPerSec = templateFoodPerSec;
+void Hunting::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(foodPerSec, templateFoodPerSec);
 }
 
 DeadDeer* Hunting::LastDeerDeterminated() const { return lastDeerDeterminated.Get(); }

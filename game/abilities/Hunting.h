@@ -21,7 +21,6 @@ public:
     void OnUpdate(float deltaTime) override;
     void OnEnd() override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
 
     // The rate of this spawn's level, before the talent bonus.
     float DefaultFoodPerSec() const { return foodPerSec; }
@@ -38,6 +37,7 @@ public:
 
 protected:
     void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
     void OnDisable() override;
     // Where a cast looks for its deer.
     virtual DeadDeer* FindDeerBeside();

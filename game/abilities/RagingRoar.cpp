@@ -13,14 +13,9 @@ void RagingRoar::Reflect(engine::TypeBuilder<RagingRoar>& t) {
         .Field("aoeRanges", &RagingRoar::aoeRanges);
 }
 
-void RagingRoar::Awake() {
-    Ability::Awake();
-    templateBonusAOERangePercent = bonusAOERangePercent;
-}
-
-void RagingRoar::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) bonusAOERangePercent = templateBonusAOERangePercent;
+void RagingRoar::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(bonusAOERangePercent, templateBonusAOERangePercent);
 }
 
 void RagingRoar::Init(std::int32_t level) {

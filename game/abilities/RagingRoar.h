@@ -13,7 +13,6 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
@@ -26,7 +25,7 @@ public:
     void SetBonusAOERangePercent(float v) { bonusAOERangePercent = templateBonusAOERangePercent = v; }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
 
 private:
     float aoeAffectPercent = 80.0f;

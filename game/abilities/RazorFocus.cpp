@@ -11,14 +11,9 @@ void RazorFocus::Reflect(engine::TypeBuilder<RazorFocus>& t) {
         .Field("criticalMultipliers", &RazorFocus::criticalMultipliers);
 }
 
-void RazorFocus::Awake() {
-    Ability::Awake();
-    templateCriticalMultiplier = criticalMultiplier;
-}
-
-void RazorFocus::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) criticalMultiplier = templateCriticalMultiplier;
+void RazorFocus::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(criticalMultiplier, templateCriticalMultiplier);
 }
 
 void RazorFocus::Init(std::int32_t level) {

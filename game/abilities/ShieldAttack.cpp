@@ -11,14 +11,9 @@ void ShieldAttack::Reflect(engine::TypeBuilder<ShieldAttack>& t) {
         .Field("baseDamageBonuss", &ShieldAttack::baseDamageBonuss);
 }
 
-void ShieldAttack::Awake() {
-    Ability::Awake();
-    templateBaseDamageBonus = baseDamageBonus;
-}
-
-void ShieldAttack::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) baseDamageBonus = templateBaseDamageBonus;
+void ShieldAttack::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(baseDamageBonus, templateBaseDamageBonus);
 }
 
 void ShieldAttack::Init(std::int32_t level) { baseDamageBonus = GetValue(level, baseDamageBonuss, baseDamageBonus); }

@@ -12,7 +12,6 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
@@ -22,7 +21,7 @@ public:
     void SetBaseDamageBonuss(std::vector<float> v) { baseDamageBonuss = std::move(v); }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
 
 private:
     float baseDamageBonus = 75.0f;

@@ -12,14 +12,9 @@ void SolidDefense::Reflect(engine::TypeBuilder<SolidDefense>& t) {
         .Field("blockBonusPercents", &SolidDefense::blockBonusPercents);
 }
 
-void SolidDefense::Awake() {
-    Ability::Awake();
-    templateBlockBonusPercent = blockBonusPercent;
-}
-
-void SolidDefense::RestoreTemplateValues() {
-    Ability::RestoreTemplateValues();
-    if (woke) blockBonusPercent = templateBlockBonusPercent;
+void SolidDefense::CopyTemplateValues(const TemplateCopy& copy) {
+    Ability::CopyTemplateValues(copy);
+    copy(blockBonusPercent, templateBlockBonusPercent);
 }
 
 void SolidDefense::Init(std::int32_t level) {

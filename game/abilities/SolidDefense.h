@@ -12,7 +12,6 @@ public:
 
     void OnEventEmit(const std::string& eventName) override;
     void Init(std::int32_t level) override;
-    void RestoreTemplateValues() override;
     std::vector<std::any> GetDescriptionParams(std::int32_t level) override;
     std::vector<std::any> GetDetailsParams(std::int32_t level) override;
 
@@ -23,7 +22,7 @@ public:
     void SetBlockBonusPercents(std::vector<float> v) { blockBonusPercents = std::move(v); }
 
 protected:
-    void Awake() override;
+    void CopyTemplateValues(const TemplateCopy& copy) override;
 
 private:
     float blockBonusPercent = 90.0f;

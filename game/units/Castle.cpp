@@ -317,6 +317,15 @@ void Castle::ForgetGoneGarrison() {
     }
 }
 
+void Castle::ForgetGarrisoned(Troop* troop) {
+    auto it = std::find_if(importedTroops.begin(), importedTroops.end(),
+                           [troop](const Garrisoned& g) { return g.troop.Get() == troop; });
+    if (it == importedTroops.end()) return;
+    importPopulationCount -= it->population;
+    importedTroops.erase(it);
+    RefreshSnipperArchers();
+}
+
 bool Castle::TryImportTroop(Troop* troop) {
     // Rubble shelters no one: a troop taken in there would be hidden for good.
     if (!troop || destroyed || !IsReadyImportTroop()) return false;
@@ -324,6 +333,8 @@ bool Castle::TryImportTroop(Troop* troop) {
     for (const Garrisoned& g : importedTroops)
         if (g.troop.Get() == troop) return false;
     nextValidTimeToImport = static_cast<float>(engine::Time::time()) + troopImportCd;
+    // The castle that shelters it is its home: it leaves this garrison should it fall inside.
+    troop->SetMainCastle(this);
     importedTroops.push_back({engine::PooledHandle<Troop>(troop), troop->population});
     importPopulationCount += troop->population;
     troop->SetIsThisEntrenced(true);

@@ -52,6 +52,8 @@ public:
 
     bool TryImportTroop(Troop* troop);
     bool TryExportTroops(Troop* troop);
+    // The troop left the field from inside (death, a cleared pool): its place and population go.
+    void ForgetGarrisoned(Troop* troop);
     bool IsReadyImportTroop() const;
     engine::Vector3 PickARandomPosGate() const;
     void RefreshSnipperArchers();

@@ -115,12 +115,11 @@ void Troop::Awake() {
         };
     }
 
-    abilities = GetComponents<Ability>();
+    GatherAbilities();
     for (std::size_t i = 0; i < abilities.size() && i < 3; ++i) {
         Ability* ab = abilities[i];
         if (ab->ClipPerform() && animatorOverride)
             animatorOverride->SetClip(TroopAnimationSet::SlotNames[12 + i], ab->ClipPerform());
-        ab->owner = this;
     }
     if (animator.Get() && animatorOverride) animator.Get()->SetController(animatorOverride);
 }
@@ -141,13 +140,22 @@ void Troop::Init() {
                 enemy ? EffectNameConstants::SelectionBuffAuraEnemy : EffectNameConstants::SelectionBuffAura,
                 gameObject(), Position(), engine::Quaternion::identity));
     }
-    // The ability list was gathered at wake; a pooled copy keeps its components.
+    // A new copy is prepared before it wakes: its skills must take their levels now all the same.
+    GatherAbilities();
     for (Ability* a : abilities) a->RestoreTemplateValues();
     if (teamIndex != ConfigConstants::TeamIndexAlly) return;
     PlayerRoammingData* data = DataUtility::LoadedRoammingData();
     UnitRoammingData* record = data ? data->GetUnitData(unitType) : nullptr;
     if (!record) return;
     for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->Init(record->GetSkillLevel(static_cast<int>(i)));
+}
+
+// Once per instance (a pooled copy keeps its components), before the first Init or at wake.
+void Troop::GatherAbilities() {
+    if (abilitiesGathered) return;
+    abilitiesGathered = true;
+    abilities = GetComponents<Ability>();
+    for (std::size_t i = 0; i < abilities.size() && i < 3; ++i) abilities[i]->owner = this;
 }
 
 void Troop::OnDisable() {
@@ -167,6 +175,14 @@ void Troop::OnDisable() {
     IsLeader = false;
     MutationNotEvadeRate = 0.0f;
     canMoveToCastle = true;
+    // Leaving the field from inside its castle, it leaves the garrison too, and its next
+    // life starts in the open.
+    if (IsThisEntrenced()) {
+        if (Castle* castle = mainCastle.Get()) castle->ForgetGarrisoned(this);
+        SetIsThisEntrenced(false);
+    }
+    // A death cut short (a cleared pool, an instant removal) leaves the collider off.
+    if (engine::CharacterController* c = controller.Get()) c->SetEnabled(true);
     mainCastle.Reset();
     // The aura goes back to its pool; a leader gets a fresh one at its next Init.
     if (VisualFXBehaviour* aura = selectionFxInstance.Get()) aura->Stop();

@@ -136,6 +136,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void GatherAbilities();
     void ChooseAnimation(float dt);
     void ApplyAnimation(float dt);
     void StepAbilities(float dt);
@@ -156,6 +157,7 @@ private:
     engine::Handle<engine::GameObject> model;
     engine::PooledHandle<VisualFXBehaviour> selectionFxInstance;
     std::vector<Ability*> abilities;
+    bool abilitiesGathered = false;
     AnimationChoice choice;
     std::string_view offsetSlot;  // the slot whose clip a fade may start into
     bool fallbackLogged = false;

@@ -85,6 +85,13 @@ void Troop::BackToTheDust() {
 }
 
 engine::Routine Troop::DoBackToTheDust() {
+    // Hidden inside its castle's walls it has no body to fall or sink, and never plays its
+    // death: it leaves the field at the next frame.
+    if (IsThisEntrenced()) {
+        co_await engine::NextFrame();
+        SetActive(false);
+        co_return;
+    }
     if (Position().y > 1.0f) {
         Log::Info("Unit " + Name() + " will not buring");
         while (Position().y > 0.1f) {

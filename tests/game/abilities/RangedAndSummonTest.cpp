@@ -181,6 +181,48 @@ TEST_F(RangedAndSummonTest, BurningShotBleedsTheEnemiesRoundItsImpactWithFallOff
     EXPECT_NEAR(Hp(side), 100.0f - 10.0f - 12.0f * 1.8f, 1.0f);
 }
 
+// Both shots land after their archer fell, while its body is still on the field; once the archer
+// is another spawn, neither does anything, and a burning shot whose archer left the field burns
+// nobody, friend or foe.
+TEST_F(RangedAndSummonTest, ShotsInFlightLandWhileTheirFallenArcherLies) {
+    enum class Then { Falls, Respawns, Leaves };
+    const struct Case {
+        int skill;
+        Then then;
+        bool lands;
+    } cases[] = {{0, Then::Falls, true},     {1, Then::Falls, true}, {0, Then::Respawns, false},
+                 {1, Then::Respawns, false}, {1, Then::Leaves, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "skill " << c.skill << ", then " << static_cast<int>(c.then));
+        Troop* archer = Archer();
+        Troop* enemy = SpawnUnit(Stats(100), 2, {0, 0, 1.2f});
+        Troop* friendly = SpawnUnit(Stats(100), 1, {0.4f, 0, 1.2f});
+        Hits hits;
+        hits.Watch(enemy);
+        for (int i = 0; i < 60 && !archer->NearestEnemyInAtkRange(); ++i) Step(1);
+        ASSERT_EQ(archer->NearestEnemyInAtkRange(), enemy);
+        archer->Abilities()[static_cast<std::size_t>(c.skill)]->OnEventEmit("");
+        Troop* again = nullptr;
+        if (c.then == Then::Falls) archer->Suicide();
+        else archer->TryDeactive();
+        if (c.then == Then::Respawns) {
+            Step(1);
+            again = SpawnUnit(Stats(100, 10), 1, {0, 0, -6}, {}, "Archer");
+            ASSERT_EQ(again, archer) << "the pool hands the archer out again";
+        }
+        Step(60);
+        EXPECT_EQ(hits.dealt.size(), c.lands ? 1u : 0u);
+        if (c.skill == 1) {
+            EXPECT_EQ(BuffOf(enemy, TroopSpellBuff::LeakBloodPS) != nullptr, c.lands);
+            EXPECT_EQ(BuffOf(friendly, TroopSpellBuff::LeakBloodPS), nullptr);
+        }
+        archer->TryDeactive();
+        enemy->SetActive(false);
+        friendly->SetActive(false);
+        Step(1);
+    }
+}
+
 TEST_F(RangedAndSummonTest, LeveledRangedValuesComeFromTheirListsAndGoBackOnTheNextSpawn) {
     Troop* archer = Archer();
     auto* strafe = static_cast<DoubleStrafe*>(archer->Abilities()[0]);

@@ -276,6 +276,19 @@ TEST_F(TemplateSkillsTest, HealingSalveIsReadyWhenSomeoneInSightIsHurtAndHealsTh
     EXPECT_FLOAT_EQ(Hp(owner), 1000) << "never above the base hit points";
 }
 
+TEST_F(TemplateSkillsTest, HealingSalveHealsByTheOwnersAttackWithItsBuffs) {
+    Troop* owner = Unit("SalveUnit", 1, {0, 0, 0}, 25);
+    Troop* near = Unit("BareUnit", 1, {0, 0, 3});
+    owner->TakeSpellBuff(TroopSpellBuff::ChangeDamage, 100, true, 10);
+    Step();
+    ASSERT_FLOAT_EQ(owner->RuntimeBattleStats().attackDamage, 50);
+    near->TakeDamage(nullptr, 200, 0);
+    Sync();
+    owner->ScanAllNeighborsInSight();
+    Skill<HealingSalve>(owner)->OnEventEmit("");
+    EXPECT_FLOAT_EQ(Hp(near), 850) << "the buffed attack, not the base one";
+}
+
 TEST_F(TemplateSkillsTest, PowershotPiercesALineOnceEachAndKeepsFlyingForThreeSeconds) {
     Troop* owner = Unit("ShotUnit", 1, {0, 0, 0}, 40);
     auto* shot = Skill<Powershot>(owner);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -98,6 +99,13 @@ protected:
         StageScenarioScriptableObject& ref = *stage;
         controller->SetStageData(stage);
         return ref;
+    }
+    // The player's fortress under a stage that shows an archer per 3 of garrison, 5 at the most.
+    Castle* StagedFortress() {
+        StageScenarioScriptableObject& s = WithStage();
+        s.numberDefenseAllyPerUnit = 3;
+        s.limitNumberDefenseAlly = 5;
+        return Fortress();
     }
     std::vector<TroopWarrior*> Archers(Castle* castle, int n) {
         std::vector<TroopWarrior*> out;
@@ -503,10 +511,7 @@ TEST_F(CastleTest, ArchersShownFollowTheGarrisonAndTheStage) {
 }
 
 TEST_F(CastleTest, TheGarrisonPutsArchersOnTheWallsToDefend) {
-    StageScenarioScriptableObject& s = WithStage();
-    s.numberDefenseAllyPerUnit = 3;
-    s.limitNumberDefenseAlly = 5;
-    Castle* castle = Fortress();
+    Castle* castle = StagedFortress();
     std::vector<TroopWarrior*> archers = Archers(castle, 6);
     archers.insert(archers.begin() + 1, nullptr);  // a wall place whose archer never came
     castle->SetBuiltInArchers(archers);
@@ -537,6 +542,50 @@ TEST_F(CastleTest, TheGarrisonPutsArchersOnTheWallsToDefend) {
         if (a) {
             EXPECT_FALSE(a->IsAlive()) << "the archers fall with their castle";
         }
+}
+
+TEST_F(CastleTest, ATroopThatFallsInsideTheWallsLeavesTheFieldAndTheGarrison) {
+    Castle* castle = StagedFortress();
+    std::vector<TroopWarrior*> archers = Archers(castle, 4);
+    castle->SetBuiltInArchers(archers);
+    Troop* inside = HeldStill(SpawnUnit(Stats(100), 1, castle->Position(), {}, "AnimatedUnit"));
+    inside->population = 6;
+    ASSERT_TRUE(castle->TryImportTroop(inside));
+    ASSERT_EQ(Shown(archers), 2);
+    // The same death in the open, for the time a death takes.
+    Troop* outside = SpawnUnit(Stats(100), 1, {5, 0, 0}, {}, "AnimatedUnit");
+    Step();
+    inside->Suicide();
+    outside->Suicide();
+    const auto onField = [&](const Troop* t) {
+        return std::any_of(troopPool->AllActiveObjects.begin(), troopPool->AllActiveObjects.end(),
+                           [t](const engine::Handle<Troop>& h) { return h.Get() == t; });
+    };
+    double insideGone = -1.0;
+    double seconds = 0.0;
+    while (onField(outside) && seconds < 60.0) {
+        Step();
+        seconds += fixedDt;
+        if (insideGone < 0.0 && !onField(inside)) insideGone = seconds;
+    }
+    ASSERT_FALSE(onField(outside)) << "a death in the open ends";
+    EXPECT_GE(insideGone, 0.0) << "still on the field after " << seconds << " s";
+    EXPECT_LE(insideGone, seconds);
+    EXPECT_EQ(castle->ImportPopulationCount(), 0);
+    EXPECT_EQ(Shown(archers), 0) << "the walls show the garrison that is left";
+
+    // Back in its pool, it comes out of it again in the open.
+    Troop* a = SpawnUnit(Stats(100), 1, {0, 0, 3}, {}, "AnimatedUnit");
+    Troop* b = SpawnUnit(Stats(100), 1, {0, 0, -3}, {}, "AnimatedUnit");
+    Troop* again = a == inside ? a : b;
+    ASSERT_EQ(again, inside) << "the pool hands it out again";
+    EXPECT_FALSE(again->IsThisEntrenced());
+    EXPECT_TRUE(again->IsThisValidForAttack());
+
+    // Archers hidden inside fall with their castle and leave within a few frames of it.
+    castle->TakeDamage(nullptr, 5000, 0);
+    Step(6);
+    for (std::size_t i = 0; i < archers.size(); ++i) EXPECT_FALSE(onField(archers[i])) << "hidden archer " << i;
 }
 
 // ---- hits, HUD point, wheels, destruction ----

@@ -272,6 +272,28 @@ TEST_F(TroopFrameTest, CooldownsAreSharedPerSkillClassAndSide) {
     EXPECT_FLOAT_EQ(b2->Abilities()[0]->CooldownCounterdown(), 0.0f);
 }
 
+// Troops back in their pool are off their side: a cast does not reach them, and what they held
+// is handed to no later troop, which comes out ready unless its side runs a cooldown.
+TEST_F(TroopFrameTest, PooledTroopsNeitherTakeNorGiveTheirSidesCooldown) {
+    StepSeconds(2.5);
+    Troop* a1 = Skilled(1);
+    Troop* a2 = Skilled(1, {0, 0, 3});
+    ASSERT_TRUE(a1->CastSpell(0));
+    a1->TryDeactive();
+    a2->TryDeactive();
+    Step();
+    Troop* a3 = Skilled(1);
+    ASSERT_TRUE(a3 == a1 || a3 == a2) << "taken again from the pool";
+    EXPECT_FLOAT_EQ(a3->Abilities()[0]->CooldownCounterdown(), 0.0f) << "no cooldown runs on its side";
+    StepSeconds(2.5);
+    ASSERT_TRUE(a3->CastSpell(0));
+    StepSeconds(1);
+    Troop* a4 = Skilled(1, {0, 0, 3});
+    EXPECT_NEAR(a4->Abilities()[0]->CooldownCounterdown(), a3->Abilities()[0]->CooldownCounterdown(), 1e-4f)
+        << "the side's running cooldown, from the troop on the field";
+    EXPECT_LT(a4->Abilities()[0]->CooldownCounterdown(), 20.0f);
+}
+
 TEST_F(TroopFrameTest, AutomaticCastingFollowsTheChance) {
     struct Case {
         const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -7,8 +9,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
 #include "engine/tween/Tweens.h"
+#include "game/abilities/BeatenToDeath.h"
+#include "game/abilities/ChainsOfLight.h"
+#include "game/abilities/CripplingStrikes.h"
+#include "game/abilities/DoubleStrafe.h"
+#include "game/abilities/Encouragement.h"
+#include "game/abilities/HellArrowShower.h"
+#include "game/abilities/Hunting.h"
+#include "game/abilities/RagingRoar.h"
+#include "game/abilities/RazorFocus.h"
+#include "game/abilities/ShieldAttack.h"
+#include "game/abilities/SolidDefense.h"
+#include "game/abilities/SummonClubman.h"
 #include "game/abilities/VisualFXManager.h"
+#include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/PlayerRoammingData.h"
+#include "game/data/UnitRoammingData.h"
 #include "game/units/Castle.h"
 #include "game/units/CastlePool.h"
 #include "game/units/DeadDeer.h"
@@ -304,6 +321,117 @@ TEST_F(UnitManagerTest, QueuedSearchAnswersOnALaterCall) {
     EXPECT_EQ(out, std::vector<Troop*>{enemy});
     unitManager->FindTroopsAllQueue(finder, {}, FindTeamFilt::Enemy, FindSorting::Closest, 0, out);
     EXPECT_TRUE(out.empty()) << "collected once, then queued again";
+}
+
+// The working value of a skill, as a float.
+template <class S, class V>
+std::function<float(Ability*)> Reader(V (S::*get)() const) {
+    return [get](Ability* a) { return static_cast<float>((static_cast<S*>(a)->*get)()); };
+}
+
+// The player's six kinds, each with its leveled skills in slot order, every list rising from
+// the template's value; a saved record enhances them.
+class LeveledSpawnTest : public BattleFixture {
+protected:
+    void AddUnitTemplates(engine::GameObject* pool) override {
+        BattleFixture::AddUnitTemplates(pool);
+        engine::GameObject* t = Kind(pool, "SwordMan", UnitType::SwordMan);
+        t->AddComponent<RazorFocus>()->SetCriticalMultipliers({30, 40, 50, 60, 70, 85, 100});
+        auto* crippling = t->AddComponent<CripplingStrikes>();
+        crippling->SetCooldown(12);
+        crippling->SetCooldowns({12, 11.5f, 11, 10.5f, 10, 9, 8});
+        t = Kind(pool, "Hoplite", UnitType::Hoplite);
+        t->AddComponent<ShieldAttack>()->SetBaseDamageBonuss({75, 90, 105, 120, 135, 150, 170});
+        t->AddComponent<SolidDefense>()->SetBlockBonusPercents({90, 92, 94, 96});
+        t = Kind(pool, "Bowman", UnitType::Bowman);
+        auto* strafe = t->AddComponent<DoubleStrafe>();
+        strafe->SetMaxTarget(2);
+        strafe->SetNumberArrows({2, 2, 3, 3.5f});
+        t->AddComponent<HellArrowShower>()->SetBurnDurations({3, 3.5f, 4, 4.5f});
+        t = Kind(pool, "Priest", UnitType::Priest);
+        auto* summon = t->AddComponent<SummonClubman>();
+        summon->SetCooldown(20);
+        summon->SetCooldowns({20, 19, 18, 17});
+        t->AddComponent<Encouragement>()->SetAttackSpeedBuffPercents({50, 55, 60, 65});
+        t->AddComponent<ChainsOfLight>()->SetAoeRanges({1, 1.2f, 1.4f, 1.6f});
+        t = Kind(pool, "Cyclops", UnitType::Cyclops);
+        t->AddComponent<BeatenToDeath>()->SetAttackPercents({100, 110, 120, 130});
+        auto* roar = t->AddComponent<RagingRoar>();
+        roar->SetBonusAOERangePercent(0);
+        roar->SetAoeRanges({0, 10, 20, 30});
+        t = Kind(pool, "Hunter", UnitType::Hunter);
+        auto* hunting = t->AddComponent<Hunting>();
+        hunting->SetFoodPerSec(50);
+        hunting->SetFoodPerSecsLevels({50, 55, 60, 65});
+    }
+    void TearDown() override {
+        DataUtility::Unload();
+        BattleFixture::TearDown();
+    }
+    static engine::GameObject* Kind(engine::GameObject* pool, const std::string& name, UnitType type) {
+        engine::GameObject* t = MakeUnitTemplate(pool, name);
+        t->GetComponent<Troop>()->SetUnitType(type);
+        return t;
+    }
+    Troop* Spawn(const std::string& kind, std::uint8_t team) {
+        return unitManager->SpawnTroop(kind, team, {}, engine::Quaternion::identity, {}, 0, {}, 0.0f, true, false);
+    }
+};
+
+TEST_F(LeveledSpawnTest, EveryLifeFightsAtItsSidesLevels) {
+    const struct Case {
+        const char* kind;
+        UnitType type;
+        int slot;
+        std::int32_t enhance;
+        std::function<float(Ability*)> read;
+        float templateValue;
+        float leveled;
+    } cases[] = {
+        {"SwordMan", UnitType::SwordMan, 0, 30, Reader(&RazorFocus::CriticalMultiplier), 30, 60},
+        {"SwordMan", UnitType::SwordMan, 1, 30, Reader(&Ability::Cooldown), 12, 10.5f},
+        {"Hoplite", UnitType::Hoplite, 0, 60, Reader(&ShieldAttack::BaseDamageBonus), 75, 170},
+        {"Hoplite", UnitType::Hoplite, 1, 25, Reader(&SolidDefense::BlockBonusPercent), 90, 94},
+        {"Bowman", UnitType::Bowman, 0, 39, Reader(&DoubleStrafe::MaxTarget), 2, 3},
+        {"Bowman", UnitType::Bowman, 1, 10, Reader(&HellArrowShower::BurnDuration), 3, 3.5f},
+        {"Priest", UnitType::Priest, 0, 30, Reader(&Ability::Cooldown), 20, 17},
+        {"Priest", UnitType::Priest, 1, 20, Reader(&Encouragement::AttackSpeedBuffPercent), 50, 60},
+        {"Priest", UnitType::Priest, 2, 10, Reader(&ChainsOfLight::AoeRange), 1, 1.2f},
+        {"Cyclops", UnitType::Cyclops, 0, 30, Reader(&BeatenToDeath::AttackPercent), 100, 130},
+        {"Cyclops", UnitType::Cyclops, 1, 20, Reader(&RagingRoar::BonusAOERangePercent), 0, 20},
+        {"Hunter", UnitType::Hunter, 0, 30, Reader(&Hunting::DefaultFoodPerSec), 50, 65},
+    };
+    DataUtility::Unload();
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    for (const Case& c : cases) {
+        UnitRoammingData* unit = record.GetUnitData(c.type);
+        ASSERT_NE(unit, nullptr) << c.kind;
+        unit->SetEnhanceSkillLevel(c.slot, c.enhance);
+    }
+    // The first life is a new copy; the enemy then takes the same instance, and the player after it.
+    const struct Life {
+        const char* name;
+        std::uint8_t team;
+        bool leveled;
+    } lives[] = {{"first life", 1, true}, {"enemy after the player", 2, false}, {"reused by the player", 1, true}};
+    for (const char* kind : {"SwordMan", "Hoplite", "Bowman", "Priest", "Cyclops", "Hunter"}) {
+        Troop* instance = nullptr;
+        for (const Life& life : lives) {
+            Troop* t = Spawn(kind, life.team);
+            ASSERT_NE(t, nullptr) << kind;
+            if (!instance) instance = t;
+            ASSERT_EQ(t, instance) << kind << ": the pool hands out the same instance";
+            for (const Case& c : cases) {
+                if (std::string(c.kind) != kind) continue;
+                ASSERT_LT(static_cast<std::size_t>(c.slot), t->Abilities().size()) << kind;
+                EXPECT_FLOAT_EQ(c.read(t->Abilities()[static_cast<std::size_t>(c.slot)]),
+                                life.leveled ? c.leveled : c.templateValue)
+                    << kind << " slot " << c.slot << ", " << life.name;
+            }
+            t->TryDeactive();
+            Step();
+        }
+    }
 }
 
 }  // namespace

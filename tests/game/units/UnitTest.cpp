@@ -153,6 +153,7 @@ TEST_F(UnitTest, DamageFormulaAddsCriticalSubtractsBlockAndCapsAtTheHitPoints) {
         bool withAttacker;
         float blockBuff;  // percent of BlockDmgPercent
         float minDealt, maxDealt;
+        float armourBuff = 0;  // flat ChangeArmor
     };
     const Case cases[] = {
         {"100 with critical 50 on block 20", 1000, 20, 100, 50, 0, true, 0, 130, 130},
@@ -163,12 +164,15 @@ TEST_F(UnitTest, DamageFormulaAddsCriticalSubtractsBlockAndCapsAtTheHitPoints) {
         {"a full block buff leaves the random minimum", 1000, 0, 500, 0, 0, true, 100, 0, 4},
         {"half block buff halves", 1000, 0, 100, 0, 0, true, 50, 50, 50},
         {"never more than the hit points left", 60, 0, 500, 0, 0, true, 0, 60, 60},
+        {"an armour buff blocks on top of the base", 1000, 20, 100, 0, 0, true, 0, 50, 50, 30},
+        {"an armour buff blocks with no base block", 1000, 0, 100, 50, 0, true, 0, 110, 110, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Troop* attacker = SpawnUnit(Stats(100, c.attackerDamage), 2);
         Troop* u = SpawnUnit(Stats(c.hp, 10, c.block), 1);
         if (c.blockBuff > 0) u->TakeSpellBuff(TroopSpellBuff::BlockDmgPercent, c.blockBuff, false, 10);
+        if (c.armourBuff > 0) u->TakeSpellBuff(TroopSpellBuff::ChangeArmor, c.armourBuff, false, 10);
         Step(1);
         for (int i = 0; i < 20; ++i) {
             const float before = Hp(u);
