@@ -220,6 +220,8 @@ def main():
         troop = {"$type": "TroopWarrior", "unitType": -1, "material": k["material"], "movementSpeed": k["speed"],
                  "animationSet": slots, "sortingOrder": FORMATION_ORDER[name], "Heart": "Heart",
                  "ProjectileLaunchOrigin": "ProjectileLaunchOrigin"}
+        if troops.population(name) is not None:
+            troop["population"] = troops.population(name)
         if k.get("projectile"):
             troop["projectileFX"] = k["projectile"]
         controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],

@@ -481,6 +481,16 @@ def write_textures():
         write_png(os.path.join(PREFABS, "Golded", name.lower() + "_golded.png"), 16, 16, gold)
 
 
+
+def population(name):
+    """The castle counts a troop by the slots its stats file gives the orders that train it; a unit
+    no order trains (0 slots, or no stats file) takes 1."""
+    stats = os.path.join(os.path.dirname(PREFABS), "Units", name + ".json")
+    if not os.path.exists(stats):
+        return None
+    with open(stats) as f:
+        return max(1, json.load(f).get("hudStats", {}).get("populationSlots", 1))
+
 def main():
     for name, rgb in MATERIALS.items():
         write(os.path.join(PREFABS, "Materials", name + ".mat"), {"color": rgb + [1]})
@@ -502,11 +512,8 @@ def main():
         animation_set = {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}
         troop = {"$type": "Troop", "unitType": k["unit"], "material": k["material"],
                  "movementSpeed": k["speed"], "animationSet": animation_set}
-        # The castle counts a troop by the slots its stats file gives the spawn bar.
-        stats = os.path.join(os.path.dirname(PREFABS), "Units", name + ".json")
-        if os.path.exists(stats):
-            with open(stats) as f:
-                troop["population"] = json.load(f).get("hudStats", {}).get("populationSlots", 1)
+        if population(name) is not None:
+            troop["population"] = population(name)
         if folder == "Ranged":
             troop["projectileFX"] = "LinearArrow"
         if name in WARRIOR_ORDER:
@@ -535,6 +542,8 @@ def main():
         folder = k["clips"]
         god = {"$type": "TroopGod", "unitType": k["unit"], "material": k["material"], "movementSpeed": k["speed"],
                "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}}
+        if population(name) is not None:
+            god["population"] = population(name)
         if k["projectile"]:
             god["projectileFX"] = k["projectile"]
         controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],

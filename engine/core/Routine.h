@@ -63,6 +63,18 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
+// Marks a routine that is a static or free function. Clang's function check writes the
+// function's type before its code, as a distance from the function; the coroutine's resume and
+// destroy parts get a copy of it that still measures from the function itself, and the fuzz
+// build's coverage puts each part in a section of its own, where no such distance can be
+// written ("Cannot represent a difference across sections"). Member routines carry no such
+// type and need nothing.
+#if defined(__clang__)
+#define HELLAS_FREE_ROUTINE __attribute__((no_sanitize("function")))
+#else
+#define HELLAS_FREE_ROUTINE
+#endif
+
 // The return type of a routine: `Routine IEWait() { co_await WaitForSeconds(1); }`.
 class Routine {
 public:

@@ -35,8 +35,8 @@ public:
 
     // The two routines of the rain and the crowd; they run on the unit manager's object, since
     // the popup closes right after the cast.
-    static engine::Routine SpawnArrowRainning();
-    static engine::Routine SpawnCrowdingAllies(float numberBowman, float numberHoplite, float numberCyclops);
+    HELLAS_FREE_ROUTINE static engine::Routine SpawnArrowRainning();
+    HELLAS_FREE_ROUTINE static engine::Routine SpawnCrowdingAllies(float numberBowman, float numberHoplite, float numberCyclops);
     // What one falling arrow does where it lands.
     static void ArrowArrived(const engine::PooledHandle<Troop>& target, const engine::Vector3& point);
 

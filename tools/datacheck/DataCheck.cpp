@@ -1,12 +1,15 @@
 #include "DataCheck.h"
 
 #include "DataRules.h"
+#include "TroopRules.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/Talent.h"
@@ -30,6 +33,7 @@
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
 #include "game/units/Castle.h"
+#include "game/units/Troop.h"
 
 namespace {
 
@@ -39,6 +43,8 @@ const std::vector<std::string> kTextExtensions = {".json", ".txt", ".bytes"};
 constexpr int kCampaignStages = 53;
 // The folder the battle's castle pool takes its templates from.
 constexpr const char* kCastleFolder = "Castles";
+// The unit manager builds the player's fortress by this name.
+constexpr const char* kFortress = "OstrelHorse";
 constexpr std::size_t kOlympusStagesShown = 3;    // the mode choice sums the budgets of stages 0 to 2
 constexpr std::size_t kTutorialStepsNeeded = 21;  // the highest checkpoint other screens compare with
 constexpr int kQuestTargetTypes = 50;
@@ -163,8 +169,8 @@ bool ValidItemType(std::int32_t t) {
 
 std::string DataCheck::Problem::Text() const {
     std::string out = file;
-    if (!member.empty()) out += ": " + member;
-    return out + ": " + message;
+    if (!member.empty()) out += (out.empty() ? "" : ": ") + member;
+    return out + (out.empty() ? "" : ": ") + message;
 }
 
 void DataCheck::Add(const std::string& file, const std::string& member, const std::string& message) {
@@ -178,8 +184,20 @@ std::string DataCheck::FileOf(const std::string& path, const std::vector<std::st
 }
 
 bool DataCheck::ReportLoadErrors(const std::string& file, std::size_t before) {
-    for (std::size_t i = before; i < loaderErrors_.size(); ++i) Add(file, "", "does not load: " + loaderErrors_[i]);
+    for (std::size_t i = before; i < loaderErrors_.size(); ++i) {
+        if (loaderErrors_[i].reported) continue;
+        Add(file, "", "does not load: " + loaderErrors_[i].text);
+        loaderErrors_[i].reported = true;
+    }
     return loaderErrors_.size() > before;
+}
+
+void DataCheck::ReportStrayErrors() {
+    for (LoggedError& e : loaderErrors_)
+        if (!e.reported) {
+            Add("", "", "logged while loading: " + e.text);
+            e.reported = true;
+        }
 }
 
 template <class T>
@@ -436,6 +454,9 @@ void DataCheck::CheckOlympus() {
         if (s.coinPerDay <= 0) Add(file, m + ".coinPerDay", "must be above 0");
         if (s.playerDefaultFood < 0) Add(file, m + ".playerDefaultFood", "must not be below 0");
         Troops(file, m + ".playerDefaultTroops", s.playerDefaultTroops);
+        if (const Castle* fortress = CastleTemplate(kFortress))
+            StartingTroops(file, m + ".playerDefaultTroops", s.playerDefaultTroops, fortress->LimitPopulation(),
+                           "limitPopulation of the player's fortress");
         if (NotEmpty(file, m + ".waveScenarios", s.waveScenarios))
             Waves(file, m + ".waveScenarios", s.waveScenarios, true);
     }
@@ -448,16 +469,17 @@ void DataCheck::CheckHellMode() {
     if (!data) return;
     if (data->playertFoods < 0) Add(file, "playertFoods", "must not be below 0, or the mode has no fortress");
     Troops(file, "playerTroops", data->playerTroops);
+    if (const Castle* fortress = CastleTemplate(kFortress))
+        StartingTroops(file, "playerTroops", data->playerTroops, fortress->LimitPopulation(),
+                       "limitPopulation of the player's fortress");
     Range(file, "treasureRate", static_cast<long long>(data->treasureRate), 0, 100, "a percent");
     if (NotEmpty(file, "nights", data->nights)) {
         for (std::size_t i = 0; i < data->nights.size(); ++i) {
             std::string m = At("nights", i) + ".waves";
             if (NotEmpty(file, m, data->nights[i].waves)) Waves(file, m, data->nights[i].waves);
-            // ---- h22b ----
             // A troop without a template is skipped at night; a night of nothing else never comes.
             for (std::size_t w = 0; w < data->nights[i].waves.size(); ++w)
                 SpawnedTroops(file, At(m, w) + ".troops", data->nights[i].waves[w].troops);
-            // ---- end h22b ----
         }
     }
     Waves(file, "nightmareNight.waves", data->nightmareNight.waves);
@@ -647,6 +669,13 @@ void DataCheck::CheckStages() {
                 }
             }
             if (s->limitNumberTroop <= 0) Add(file, "limitNumberTroop", "must be above 0");
+            if (s->playerDefaultFoods >= 0)
+                StartingTroops(file, "playerDefaultTroops", s->playerDefaultTroops, s->limitNumberTroop,
+                               "limitNumberTroop");
+            if (const Castle* castle = CastleTemplate(s->castleTemplate))
+                StartingTroops(file, "botDefaultTroops", s->botDefaultTroops, castle->LimitPopulation(),
+                               "limitPopulation of " + FileOf(std::string(kCastleFolder) + "/" + s->castleTemplate,
+                                                              {".prefab"}));
             if (s->numberDefensePerUnit <= 0) Add(file, "numberDefensePerUnit", "must be above 0");
             if (s->numberDefenseAllyPerUnit <= 0) Add(file, "numberDefenseAllyPerUnit", "must be above 0");
             for (std::size_t i = 0; i < s->lockTroops.size(); ++i)
@@ -671,7 +700,10 @@ void DataCheck::CheckStatsFiles() {
         const std::string file = FileOf(path, kTextExtensions);
         std::size_t before = loaderErrors_.size();
         CharacterDataSet stats = GameDataUtility::LoadCharactersConfig(name);
-        if (ReportLoadErrors(file, before)) continue;
+        if (ReportLoadErrors(file, before)) {
+            brokenStats_.insert(name);
+            continue;
+        }
         const UnitBattleStats& b = stats.battleStats;
         if (b.hitPoint <= 0) Add(file, "battleStats.hitPoint", "must be above 0");
         if (std::find(troops.begin(), troops.end(), name) == troops.end()) continue;  // castles need hit points only
@@ -696,16 +728,45 @@ void DataCheck::CheckStatsFiles() {
     }
 }
 
+void DataCheck::LoadTemplates() {
+    // Once each, so what the loader logs is seen: a template can load and still have lost a
+    // member (a clip or a sprite that names nothing).
+    for (const std::string& path : engine::Resources::ListPaths("", {".prefab"})) {
+        const std::string file = FileOf(path, {".prefab"});
+        std::size_t before = loaderErrors_.size();
+        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
+        if (!ReportLoadErrors(file, before) && !go) Add(file, "", "does not load");
+        if (go) templates_[path] = go;
+    }
+}
+
+void DataCheck::CheckScenes() {
+    for (const std::string& name : engine::SceneManager::BuildList())
+        if (engine::SceneManager::SceneFile(name).empty())
+            Add("BuildSettings.json", "scenes", "names the scene " + name + ", which is not in Scenes/");
+    // Built as a scene load builds them, asleep and outside the world.
+    for (const std::string& path : engine::Resources::ListPaths("", {".scene"})) {
+        const std::string file = FileOf(path, {".scene"});
+        std::size_t before = loaderErrors_.size();
+        try {
+            engine::SceneLoader::PrepareSceneFile(engine::Resources::FindFile(path, {".scene"}).string());
+        } catch (const std::exception& e) {
+            Add(file, "", std::string("does not load: ") + e.what());
+        }
+        ReportLoadErrors(file, before);
+    }
+}
+
 void DataCheck::CheckTemplates() {
     for (const char* unit : kPlayerUnits) {
         const std::string path = PathObjectConstants::GetUnit(unit);
         const std::string file = FileOf(path, {".prefab"});
-        std::size_t before = loaderErrors_.size();
-        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
-        if (!go) {
-            if (!ReportLoadErrors(file, before)) Add(file, "", "is missing");
+        auto found = templates_.find(path);
+        if (found == templates_.end()) {
+            if (engine::Resources::FindFile(path, {".prefab"}).empty()) Add(file, "", "is missing");
             continue;
         }
+        engine::GameObject* go = found->second;
         // The number of talents is the length of a new player's saved talent levels.
         std::vector<Talent*> talents = go->GetComponents<Talent>();
         if (talents.empty()) Add(file, "components", "holds no Talent, so the unit has no talent levels");
@@ -729,11 +790,49 @@ std::vector<engine::GameObject*> DataCheck::TemplatesWithStats(const std::string
         if (!StatsFileExists(name))
             Add(file, "", "has no stats file " + FileOf(GameDataUtility::StatsPath(name), kTextExtensions) +
                               ", so the unit would spawn with 0 hit points");
-        std::size_t before = loaderErrors_.size();
-        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
-        if (!ReportLoadErrors(file, before) && go) out.push_back(go);
+        if (auto found = templates_.find(path); found != templates_.end()) out.push_back(found->second);
     }
     return out;
+}
+
+const Castle* DataCheck::CastleTemplate(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    auto found = templates_.find(std::string(kCastleFolder) + "/" + name);
+    return found == templates_.end() ? nullptr : found->second->GetComponent<Castle>();
+}
+
+std::int32_t DataCheck::Population(AllTroopName troop) const {
+    auto found = templates_.find(PathObjectConstants::GetUnit(ToString(troop)));
+    const Troop* t = found == templates_.end() ? nullptr : found->second->GetComponent<Troop>();
+    return t ? std::max(0, t->population) : 0;
+}
+
+void DataCheck::StartingTroops(const std::string& file, const std::string& member,
+                               const std::vector<AllTroopName>& troops, std::int32_t limit,
+                               const std::string& limitName) {
+    long long population = 0;
+    for (AllTroopName troop : troops)
+        if (N(troop) >= 0 && N(troop) < AllTroopNameCount) population += Population(troop);
+    // Past the limit, the castle trains nothing until enough of them fall.
+    if (population > limit)
+        Add(file, member,
+            "take " + std::to_string(population) + " population, past the troop limit of " + std::to_string(limit) +
+                " (" + limitName + ")");
+}
+
+void DataCheck::CheckTroopTemplates() {
+    const std::string folder = PathObjectConstants::GetUnit("");
+    for (const auto& [path, go] : templates_) {
+        const Troop* troop = path.starts_with(folder) ? go->GetComponent<Troop>() : nullptr;
+        if (!troop) continue;
+        const std::string name = engine::Resources::LeafName(path);
+        std::optional<CharacterDataSet> stats;
+        if (StatsFileExists(name) && !brokenStats_.count(name)) stats = GameDataUtility::LoadCharactersConfig(name);
+        const trooprules::TroopTemplate t{name, *go, *troop, stats ? &*stats : nullptr};
+        const std::string file = FileOf(path, {".prefab"});
+        for (trooprules::Rule rule : trooprules::Rules())
+            rule(t, [&](const std::string& member, const std::string& message) { Add(file, member, message); });
+    }
 }
 
 void DataCheck::CheckCastleTemplates() {
@@ -741,8 +840,8 @@ void DataCheck::CheckCastleTemplates() {
     troopFolder.pop_back();  // the troop pool's folder, without the separator
     TemplatesWithStats(troopFolder);
     // The unit manager builds the player's fortress by this name.
-    if (!CastleTemplateExists("OstrelHorse"))
-        Add(FileOf(std::string(kCastleFolder) + "/OstrelHorse", {".prefab"}), "",
+    if (!CastleTemplateExists(kFortress))
+        Add(FileOf(std::string(kCastleFolder) + "/" + kFortress, {".prefab"}), "",
             "is missing: the player's fortress cannot be built");
     for (engine::GameObject* go : TemplatesWithStats(kCastleFolder)) {
         const std::string file = FileOf(std::string(kCastleFolder) + "/" + go->name(), {".prefab"});
@@ -758,6 +857,8 @@ void DataCheck::CheckCastleTemplates() {
 std::vector<DataCheck::Problem> DataCheck::Run() {
     problems_.clear();
     loaderErrors_.clear();
+    templates_.clear();
+    brokenStats_.clear();
     effects_.clear();
     for (const char* name : kCodeEffects) effects_.insert(name);
     effects_.insert(EffectNameConstants::SelectionBuffAura);
@@ -775,8 +876,10 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     Log::isShowLog = true;
     engine::Debug::SetSink([this](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception)
-            loaderErrors_.emplace_back(message);
+            loaderErrors_.push_back({std::string(message)});
     });
+    LoadTemplates();
+    CheckScenes();
     CheckGamePlay();
     CheckGodEquipment();
     CheckMagicBooks();
@@ -791,7 +894,9 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     CheckStatsFiles();
     CheckTemplates();
     CheckCastleTemplates();
+    CheckTroopTemplates();
     datarules::Check(problems_);
+    ReportStrayErrors();
     engine::Debug::SetSink({});
     Log::isShowLog = showLog;
     return problems_;

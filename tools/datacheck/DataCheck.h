@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -9,9 +10,11 @@
 #include "game/data/WaveScenario.h"
 #include "game/units/UnitEnums.h"
 
-// Loads every configuration asset, stage record, unit stats file and player unit template
-// through the game's own loaders and lists what does not load or breaks a rule of the data.
-// Each problem names the file (under the resources root) and the member.
+class Castle;
+
+// Loads every configuration asset, stage record, unit stats file, template and scene through the
+// game's own loaders and lists what does not load or breaks a rule of the data. Each problem
+// names the file (under the resources root) and the member.
 class DataCheck {
 public:
     struct Problem {
@@ -33,6 +36,8 @@ private:
     // Reports each loader error logged since there were `before` of them as the file's; true when
     // there was one.
     bool ReportLoadErrors(const std::string& file, std::size_t before);
+    // Errors logged outside any load that reported them; none may pass unseen.
+    void ReportStrayErrors();
     // The asset, or none after reporting why it did not load.
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& path, std::string& file);
@@ -42,6 +47,13 @@ private:
     bool CastleTemplateExists(const std::string& templateName);
     // Every template in the folder has its stats file; the templates, loaded.
     std::vector<engine::GameObject*> TemplatesWithStats(const std::string& folder);
+    // The loaded template of the castle pool's folder; none when it did not load or is no castle.
+    const Castle* CastleTemplate(const std::string& name) const;
+    // The population a troop takes as its template says; 0 without a template.
+    std::int32_t Population(AllTroopName troop) const;
+    // Troops a battle starts with count against their castle's limit at once.
+    void StartingTroops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops,
+                        std::int32_t limit, const std::string& limitName);
 
     template <class List>
     bool NotEmpty(const std::string& file, const std::string& member, const List& list);
@@ -68,6 +80,8 @@ private:
     void Quest(const std::string& file, const std::string& member, const AchievementInfo& quest);
     void UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests);
 
+    void LoadTemplates();
+    void CheckScenes();
     void CheckGamePlay();
     void CheckGodEquipment();
     void CheckMagicBooks();
@@ -82,8 +96,16 @@ private:
     void CheckStatsFiles();
     void CheckTemplates();
     void CheckCastleTemplates();
+    void CheckTroopTemplates();
 
     std::vector<Problem> problems_;
-    std::vector<std::string> loaderErrors_;
+    struct LoggedError {
+        std::string text;
+        bool reported = false;
+    };
+    std::vector<LoggedError> loaderErrors_;
+    // Every template that loaded, by resource path.
+    std::map<std::string, engine::GameObject*> templates_;
+    std::set<std::string> brokenStats_;
     std::set<std::string> effects_;
 };

@@ -163,6 +163,8 @@ const std::vector<Range>& RangeRules() {
             {"TroopStats", "hudStats.populationSlots", 0, 255, "population slots"},
             {"TroopStats", "constStats.walkInjuredAdjust", 0, 10, "a speed factor"},
             {"TroopStats", "constStats.normalMoveAdjust", 0, 10, "a speed factor"},
+            {"Hunting", "foodPerSec", 0, kFood, "food a second"},
+            {"Hunting", "foodPerSecsLevels[]", 0, kFood, "food a second"},
             {"Talent", "limitedLevelUpgrade", 1, 10, "a talent's level cap"},
             {"Talent", "elements[].valuePerLevel", 0, 1000, "a gain per level", true},
             {"GamePlayConfigScriptableObject", "upgradeSkills[].upgradeSkills[].limitEnhanceLevel", 0,
@@ -373,14 +375,19 @@ public:
                 if (rule.kind != r.kind) continue;
                 Visit(*r.node, rule.records, r.at, [&](const Json& rec, const std::string& at) {
                     if (!rec.is_object()) return;
-                    for (const char* m : rule.members)
-                        if (!rec.contains(m))
+                    for (const char* m : rule.members) {
+                        auto v = rec.find(m);
+                        if (v == rec.end())
                             Add(r.file, Join(at, m), "is missing, so the game would take the code's default");
+                        else if (v->is_null())
+                            Add(r.file, Join(at, m), kNull);
+                    }
                 });
             }
             for (const Range& rule : RangeRules()) {
                 if (rule.kind != r.kind) continue;
                 Visit(*r.node, rule.path, r.at, [&](const Json& v, const std::string& at) {
+                    if (v.is_null()) Add(r.file, at, kNull);
                     if (!v.is_number()) return;  // a wrong type is the loader's to report
                     double x = v.get<double>();
                     bool low = rule.loOpen ? !(x > rule.lo) : !(x >= rule.lo);
@@ -407,7 +414,12 @@ public:
     }
 
 private:
+    // The loaders read a null number as "keep the default" and a null text or list as empty.
+    static constexpr const char* kNull = "is null, so the game would take the code's default";
+
+    // A member that two rules cover is reported once.
     void Add(const std::string& file, const std::string& member, const std::string& message) {
+        if (!reported_.insert(file + "\n" + member + "\n" + message).second) return;
         out_.push_back({file, member, message});
     }
 
@@ -550,6 +562,7 @@ private:
     };
 
     std::vector<DataCheck::Problem>& out_;
+    std::set<std::string> reported_;
     std::deque<Json> docs_;
     std::vector<Record> records_;
     std::vector<Unit> units_;
@@ -557,7 +570,6 @@ private:
 
 }  // namespace
 
-// ---- h22a ----
 namespace {
 // The Olympus and endless battles load their environment beside the battle scene by a fixed name.
 void CheckModeScenes(std::vector<DataCheck::Problem>& out) {
@@ -572,7 +584,6 @@ void CheckModeScenes(std::vector<DataCheck::Problem>& out) {
     }
 }
 }  // namespace
-// ---- end h22a ----
 
 void Check(std::vector<DataCheck::Problem>& out) {
     Rules(out).Run();

@@ -1,20 +1,21 @@
 # Runs the checker on the game's resources with one fixture laid over them and expects it to
 # fail with the fixture's expected line.
 file(REMOVE_RECURSE ${WORK})
-# Only what the checker reads: the assets, stats files, templates, scenes and language tables
-# (sounds and pictures stay behind).
-file(GLOB_RECURSE data RELATIVE ${RESOURCES} ${RESOURCES}/*.asset ${RESOURCES}/*.prefab ${RESOURCES}/*.scene
-     ${RESOURCES}/Units/* ${RESOURCES}/Localization/*.json)
-foreach(f ${data})
-  get_filename_component(sub ${f} DIRECTORY)
-  file(COPY ${RESOURCES}/${f} DESTINATION ${WORK}/${sub})
-endforeach()
+# The game's resources as links (a copy where links cannot be made): what the templates and scenes
+# load is all there, pictures included.
+execute_process(COMMAND cp -al ${RESOURCES} ${WORK} RESULT_VARIABLE linked)
+if(NOT linked EQUAL 0)
+  file(REMOVE_RECURSE ${WORK})
+  file(COPY ${RESOURCES}/ DESTINATION ${WORK})
+endif()
 file(GLOB_RECURSE overlay RELATIVE ${FIXTURE} ${FIXTURE}/*)
 foreach(f ${overlay})
   if(NOT f STREQUAL "expected.txt" AND NOT f STREQUAL "remove.txt")
     # Always replaced: file(COPY) would skip a file whose time stamp equals the original's.
     get_filename_component(sub ${f} DIRECTORY)
     file(MAKE_DIRECTORY ${WORK}/${sub})
+    # The link goes first, so the game's own file is never written through it.
+    file(REMOVE ${WORK}/${f})
     file(COPY_FILE ${FIXTURE}/${f} ${WORK}/${f})
   endif()
 endforeach()
