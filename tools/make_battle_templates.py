@@ -56,6 +56,11 @@ def effect(name, color, lifetime, loop, kind="burst", behaviour="VisualFXBehavio
     elif kind == "aura":      # a ring on the ground and motes rising
         comps = [fx, particles(color, lifetime, loop, size=0.15, speed=0.8, rate=20.0, radius=0.6, gravity=-0.1)]
         kids.append(sprite("Ring", color[:3] + [0.45], [1.6, 0.35], pos=(0, 0.05, 0), order=4, picture="Textures/SoftDot"))
+    elif kind == "selection":  # the steered troop: a bright ring around its feet and a star over it
+        comps = [fx, particles(color, lifetime, loop, size=0.22, speed=1.0, rate=30.0, radius=0.7, gravity=-0.2)]
+        kids.append(sprite("Ring", color[:3] + [0.9], [2.2, 0.6], pos=(0, 0.05, 0), order=4, picture="Textures/SoftDot"))
+        kids.append(sprite("Core", [1, 1, 1, 0.55], [1.3, 0.32], pos=(0, 0.06, 0), order=4, picture="Textures/SoftDot"))
+        kids.append(sprite("Marker", [1, 0.86, 0.25, 1], [1.0, 1.0], pos=(0, 3.0, 0), order=9, picture="Textures/Star"))
     elif kind == "column":    # a beam standing up
         comps = [fx, particles(color, lifetime, loop, size=0.2, speed=1.5, rate=25.0, radius=0.4, gravity=-0.3)]
         kids.append(sprite("Beam", color[:3] + [0.5], [0.7, 2.6], pos=(0, 1.3, 0), order=5))
@@ -243,7 +248,7 @@ def main():
         ("BloodBoneExplosionHuge", [0.9, 0.85, 0.8, 1], 1.0, False, "burst"),
         ("SmokeOnKnockdownLand", grey, 0.8, False, "dust"),
         ("SurfaceImpactDirt", brown, 0.5, False, "dust"),
-        ("SelectionBuffAura", green, 1.0, True, "aura"),
+        ("SelectionBuffAura", [1.0, 0.86, 0.3, 1], 1.0, True, "selection"),
         ("SelectionBuffAuraEnemy", red, 1.0, True, "aura"),
         ("DashGreen", green, 0.4, False, "burst"),
         ("TorchRed", [1.0, 0.4, 0.1, 1], 0.5, False, "burst"),

@@ -255,8 +255,9 @@ def stage_object(p):
             "children": [
                 {"name": "Badge", "components": [rt((0.5, 0.5), (0.5, 0.5), (0, -4), (156, 46)),
                                                  {"$type": "Image", "sprite": "Textures/Map/stage_map_number", "raycastTarget": False}]},
-                {"name": "Text - Stage", "components": [rt((0.5, 0.5), (0.5, 0.5), (0, -4), (170, 46)),
-                                                        {"$type": "Text", "text": f"STAGE {n}", "fontSize": 28, "fontStyle": 1,
+                # inside the medallion's rim, "STAGE 53" included
+                {"name": "Text - Stage", "components": [rt((0.5, 0.5), (0.5, 0.5), (0, -4), (130, 46)),
+                                                        {"$type": "Text", "text": f"STAGE {n}", "fontSize": 22, "fontStyle": 1,
                                                          "color": [0.25, 0.14, 0.05, 1], "alignment": 4, "raycastTarget": False}]},
                 {"name": "Stars", "components": [rt((0.5, 1), (0.5, 1), (0, 22), (170, 50))], "children": stars}]}
 
@@ -280,7 +281,8 @@ def map_object():
         x1 = CONTENT_WIDTH if i == len(CHAPTERS) - 1 else (stage_x(last - 1) + stage_x(last)) // 2
         backgrounds.append({"name": f"Chapter {i + 1}", "components": [rt((0, 0), (0, 1), (x0, 0), (x1 - x0, 0), (0, 0.5)),
                             {"$type": "Image", "sprite": f"Textures/Map/MapChapter{i + 1}", "raycastTarget": False}]})
-        titles.append({"name": f"Text - Chapter {i + 1}", "components": [rt((0, 1), (0, 1), ((x0 + x1) / 2, -70), (900, 90)),
+        # below the back button's row, so that a title scrolling past never slides under it
+        titles.append({"name": f"Text - Chapter {i + 1}", "components": [rt((0, 1), (0, 1), ((x0 + x1) / 2, -195), (900, 90)),
                        {"$type": "Text", "text": f"{title}  ·  {first}-{last}", "fontSize": 54, "fontStyle": 1,
                         "color": [1, 0.97, 0.88, 1], "alignment": 4, "raycastTarget": False}]})
     stages = [stage_object(p) for p in range(STAGES)]

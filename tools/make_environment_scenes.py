@@ -485,7 +485,8 @@ def hell():
     # A river of fire behind the field, and its glow on the far bank.
     lava = [*ground_strips("Lava", mat("Lava", [1.0, 0.35, 0.08], "Waves"), -180, 180, 46, 300, order=GROUND + 1),
             flat_ground("LavaCrust", mat("LavaCrust", [0.55, 0.12, 0.05], "Stone"), -180, 180, 42, 46, order=GROUND + 2)]
-    return level_scene("Hell_01", mat("Ash", [0.36, 0.16, 0.13], "Stone"), backdrop, props,
+    # grey ash under a red sky: the underworld's red-clad dead stand out against it
+    return level_scene("Hell_01", mat("Ash", [0.3, 0.27, 0.26], "Stone"), backdrop, props,
                        sky("HellSky", [0.32, 0.06, 0.06], ([0.9, 0.3, 0.1], 30, 30)),
                        light([1.0, 0.55, 0.45], 0.7), [0.2, 0.04, 0.04], extra_ground=lava)
 

@@ -32,18 +32,22 @@ int main(int argc, char** argv) {
     const std::map<std::string, hellas::sim::Mode> modes{{"campaign", hellas::sim::Mode::Campaign},
                                                          {"olympus", hellas::sim::Mode::Olympus},
                                                          {"hell", hellas::sim::Mode::Hell}};
-    app.add_option("--mode", o.mode, "campaign (the default), olympus or hell")
-        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+    // The help names the choices in its own words, not the name-to-number table.
+    app.add_option("--mode", o.mode, "Kind of battle: campaign (the default), olympus or hell")
+        ->type_name("MODE")
+        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case).description(""));
     CLI::Option* stage = app.add_option("--stage", o.stage, "Campaign or Olympus stage, from 1 (an endless run starts at night 1)")
                              ->check(CLI::Range(1, 999));
     const std::map<std::string, int> difficulties{{"easy", 0}, {"normal", 1}, {"hard", 2}};
-    CLI::Option* difficulty = app.add_option("--difficulty", o.difficulty, "easy, normal or hard (campaign)")
-                                  ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case));
+    CLI::Option* difficulty = app.add_option("--difficulty", o.difficulty, "Difficulty of a campaign stage: easy, normal or hard")
+                                  ->type_name("LEVEL")
+                                  ->transform(CLI::CheckedTransformer(difficulties, CLI::ignore_case).description(""));
     app.add_option("--seed", o.seed, "Seed of the random source (default 1)");
     const std::map<std::string, hellas::sim::PlayerKind> players{{"scripted", hellas::sim::PlayerKind::Scripted},
                                                                 {"idle", hellas::sim::PlayerKind::Idle}};
-    app.add_option("--player", o.player, "scripted (the default) or idle")
-        ->transform(CLI::CheckedTransformer(players, CLI::ignore_case));
+    app.add_option("--player", o.player, "Who plays the player's side: scripted (the default) or idle")
+        ->type_name("PLAYER")
+        ->transform(CLI::CheckedTransformer(players, CLI::ignore_case).description(""));
     app.add_option("--speed", o.speed, "Time scale of the battle, as the speed toggle sets it (default 1)")
         ->check(kFinite)
         ->check(CLI::Range(0.1f, 8.0f));

@@ -354,12 +354,31 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
     for (const TextSpan& sp : l.spans) largest = std::max(largest, PixelSize(sp.size, settings.scale));
     h += 1 + largest / 48;
     const Font& font = settings.font ? *settings.font : *Font::Default();
-    auto tex = Texture::Create(w, h, "text");
-    int col = static_cast<int>(settings.alignment) % 3;
+
+    // Each run is drawn first and placed after: a run's ink can reach past the sum of its
+    // advances (bold, italics, the last glyph's overhang), and the image is made wide enough
+    // for it, so no word loses its last letter.
+    struct Piece {
+        SDL_Surface* surf = nullptr;
+        float x = 0.0f;  // from the line's start
+        int oy = 0;
+        float alpha = 1.0f;
+        std::size_t line = 0;
+    };
+    struct Missing {
+        float x, width, top, height;
+        Color color;
+        std::size_t line;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Missing> missing;
+    std::vector<float> lineInk(l.lines.size(), 0.0f);
     float top = 0.0f;
     std::string run;
-    for (const Line& line : l.lines) {
-        float x = col == 0 ? 0.0f : col == 1 ? (w - line.width) * 0.5f : w - line.width;
+    for (std::size_t li = 0; li < l.lines.size(); ++li) {
+        const Line& line = l.lines[li];
+        lineInk[li] = line.width;
+        float x = 0.0f;
         int i = line.begin;
         while (i < line.end) {
             const Glyph& first = l.glyphs[i];
@@ -380,17 +399,14 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
                             static_cast<Uint8>(std::clamp(sp.color.g, 0.0f, 1.0f) * 255),
                             static_cast<Uint8>(std::clamp(sp.color.b, 0.0f, 1.0f) * 255), 255};
                 if (SDL_Surface* surf = TTF_RenderUTF8_Blended(f, run.c_str(), c)) {
-                    SDL_LockSurface(surf);
-                    int oy = static_cast<int>(std::lround(top + line.ascent - TTF_FontAscent(f)));
-                    Composite(*tex, surf, static_cast<int>(std::lround(x)), oy, Color(1, 1, 1, sp.color.a));
-                    SDL_UnlockSurface(surf);
-                    SDL_FreeSurface(surf);
+                    const int oy = static_cast<int>(std::lround(top + line.ascent - TTF_FontAscent(f)));
+                    pieces.push_back({surf, x, oy, sp.color.a, li});
+                    lineInk[li] = std::max(lineInk[li], x + static_cast<float>(surf->w));
                 }
             } else if (!f && !blank) {
                 float gx = x;
                 for (int k = i; k < j; ++k) {
-                    Box(*tex, static_cast<int>(gx) + 1, static_cast<int>(top + 2), std::max(2, static_cast<int>(l.glyphs[k].advance) - 2),
-                        std::max(2, static_cast<int>(line.height) - 4), sp.color.WithAlpha(1.0f));
+                    missing.push_back({gx, l.glyphs[k].advance, top, line.height, sp.color.WithAlpha(1.0f), li});
                     gx += l.glyphs[k].advance;
                 }
             }
@@ -399,6 +415,23 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
         }
         top += line.height;
     }
+    for (float ink : lineInk) w = std::max(w, static_cast<int>(std::ceil(ink)) + 1);
+
+    auto tex = Texture::Create(w, h, "text");
+    int col = static_cast<int>(settings.alignment) % 3;
+    auto lineStart = [&](std::size_t li) {
+        const float ink = lineInk[li];
+        return col == 0 ? 0.0f : col == 1 ? (static_cast<float>(w) - ink) * 0.5f : static_cast<float>(w) - ink;
+    };
+    for (Piece& p : pieces) {
+        SDL_LockSurface(p.surf);
+        Composite(*tex, p.surf, static_cast<int>(std::lround(lineStart(p.line) + p.x)), p.oy, Color(1, 1, 1, p.alpha));
+        SDL_UnlockSurface(p.surf);
+        SDL_FreeSurface(p.surf);
+    }
+    for (const Missing& m : missing)
+        Box(*tex, static_cast<int>(lineStart(m.line) + m.x) + 1, static_cast<int>(m.top + 2),
+            std::max(2, static_cast<int>(m.width) - 2), std::max(2, static_cast<int>(m.height) - 4), m.color);
     tex->Apply();
     return tex;
 }

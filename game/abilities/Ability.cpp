@@ -1,12 +1,15 @@
 #include "game/abilities/Ability.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/AssetRefCodec.h"
 #include "engine/render/Sprite.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "game/units/Troop.h"
 
 HELLAS_REGISTER_COMPONENT(Ability, engine::Component)
@@ -34,6 +37,29 @@ Ability::~Ability() {
 }
 
 std::string Ability::Name() const { return GetTypeInfo()->name; }
+
+const std::shared_ptr<engine::Sprite>& Ability::IconHUD() const {
+    if (!iconHUD && !iconLookedUp) {
+        iconLookedUp = true;
+        // A skill drawn with no icon of its own keeps the button's generic one, without an error.
+        const std::string path = "Icons/skills/" + Name();
+        std::error_code ec;
+        if (std::filesystem::exists(engine::Resources::Root() / (path + ".png"), ec))
+            iconHUD = engine::Resources::Load<engine::Sprite>(path);
+    }
+    return iconHUD;
+}
+
+std::string Ability::DisplayName() const {
+    const std::string name = Name();
+    std::string words;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool upper = std::isupper(static_cast<unsigned char>(name[i])) != 0;
+        if (upper && i > 0 && std::islower(static_cast<unsigned char>(name[i - 1])) != 0) words += ' ';
+        words += name[i];
+    }
+    return words;
+}
 
 void Ability::Awake() {
     if (!owner) owner = GetComponent<Troop>();

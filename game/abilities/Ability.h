@@ -72,7 +72,10 @@ public:
     void PrefetchCell() const { engine::Prefetch(cell.get()); }
     void SetCooldownCounterdown(float v) { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
-    const std::shared_ptr<engine::Sprite>& IconHUD() const { return iconHUD; }
+    // The template's icon, else the one drawn for the skill's class ("Icons/skills/<class>").
+    const std::shared_ptr<engine::Sprite>& IconHUD() const;
+    // The skill's name as the player reads it: its class name in words ("Double Strafe").
+    std::string DisplayName() const;
     const std::string& Description() const { return description; }
     const std::shared_ptr<engine::AnimationClip>& ClipPerform() const { return performClip; }
     float Cooldown() const { return cooldown; }
@@ -121,7 +124,9 @@ protected:
     // Once per instance: at the first spawn's set-up or at wake, whichever comes first.
     void KeepTemplateValues();
 
-    std::shared_ptr<engine::Sprite> iconHUD;
+    // Looked up by class only when a button first asks for it, not for every pooled troop.
+    mutable std::shared_ptr<engine::Sprite> iconHUD;
+    mutable bool iconLookedUp = false;
     std::string description;
     std::shared_ptr<engine::AnimationClip> performClip;
     float cooldown = 1.0f;

@@ -1,6 +1,7 @@
 #include "game/abilities/HUDHealthBarBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Mathf.h"
 #include "game/units/Unit.h"
@@ -41,6 +42,23 @@ void HUDHealthBarBehaviour::FillBar(engine::SpriteRenderer* fg, float normHP, co
     fg->transform().SetLocalPosition(engine::Vector3::right * (width / 2.0f - fgSizeDelta.x / 2.0f));
 }
 
+engine::Vector3 HUDHealthBarBehaviour::KeepInView(const engine::Camera& camera, const engine::Vector3& position,
+                                                  const engine::Vector2& size, float marginPx) {
+    const engine::Vector3 centre = camera.WorldToScreenPoint(position);
+    if (!(centre.z > 0.0f)) return position;  // behind the camera: nothing to keep in view
+    const engine::Vector3 right = camera.WorldToScreenPoint(position + engine::Vector3::right * (size.x * 0.5f));
+    const engine::Vector3 up = camera.WorldToScreenPoint(position + engine::Vector3::up * (size.y * 0.5f));
+    const float halfW = std::fabs(right.x - centre.x) + marginPx;
+    const float halfH = std::fabs(up.y - centre.y) + marginPx;
+    const float w = static_cast<float>(camera.pixelWidth());
+    const float h = static_cast<float>(camera.pixelHeight());
+    // A view narrower than the bar keeps its left end, where the fill starts.
+    const float x = halfW * 2.0f >= w ? halfW : std::clamp(centre.x, halfW, w - halfW);
+    const float y = halfH * 2.0f >= h ? halfH : std::clamp(centre.y, halfH, h - halfH);
+    if (x == centre.x && y == centre.y) return position;
+    return camera.ScreenToWorldPoint({x, y, centre.z});
+}
+
 void HUDHealthBarBehaviour::Awake() { fgSizeDelta = SizeBar(background.Get(), foreground.Get(), sizeDelta); }
 
 void HUDHealthBarBehaviour::OnDisable() { SetHost(nullptr); }
@@ -70,7 +88,9 @@ void HUDHealthBarBehaviour::DoUpdate(float deltaTime) {
     // A host recycled by its pool counts as gone, like a destroyed one.
     if (Unit* host = _host.Get()) {
         lastNormHPSeeked = NormHP(*host);
-        transform().SetPosition(host->HeadHUDPosition());
+        engine::Vector3 at = host->HeadHUDPosition();
+        if (const engine::Camera* camera = engine::Camera::main()) at = KeepInView(*camera, at, sizeDelta, ViewMarginPx);
+        transform().SetPosition(at);
     } else {
         lastNormHPSeeked = engine::Mathf::Lerp(lastNormHPSeeked, 0.0f, deltaTime);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PooledHandle.h"
 #include "engine/math/Color.h"
@@ -38,6 +39,12 @@ public:
                                    const engine::Vector2& sizeDelta);
     // The foreground at `normHP` of its full width, kept left-aligned.
     static void FillBar(engine::SpriteRenderer* foreground, float normHP, const engine::Vector3& fgSizeDelta);
+    // `position` moved, at its depth, so that a bar of `size` (world units) around it lies whole
+    // inside the camera's view, `marginPx` pixels from the edges: the bar of a unit at the edge
+    // of the view stays readable.
+    static engine::Vector3 KeepInView(const engine::Camera& camera, const engine::Vector3& position,
+                                      const engine::Vector2& size, float marginPx);
+    static constexpr float ViewMarginPx = 6.0f;
 
 protected:
     void Awake() override;

@@ -135,6 +135,8 @@ public:
     // The coin budget of this Olympus battle, and the coins the golden troops sent so far carry.
     int OlympusCoinBudget() const { return olympusCoinBudget; }
     int OlympusCoinsSent() const { return olympusCoinsSent; }
+    // Coins dropped on the field so far; never more than the budget.
+    int OlympusCoinsDropped() const { return olympusCoinsDropped; }
     // Golden troops of the current wave still on the field.
     const std::vector<engine::PooledHandle<Troop>>& OlympusWaveTroops() const { return olympusWaveTroops; }
 
@@ -245,6 +247,7 @@ private:
     bool OlympusWaveCleared();
     int olympusCoinBudget = 0;
     int olympusCoinsSent = 0;
+    int olympusCoinsDropped = 0;
     bool olympusResultCalled = false;
     std::vector<engine::PooledHandle<Troop>> olympusWaveTroops;
     std::vector<engine::PooledHandle<TroopWarrior>> olympusWaveWarriors;

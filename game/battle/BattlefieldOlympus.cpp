@@ -113,6 +113,7 @@ bool BattlefieldController::OlympusWaveCleared() {
 engine::Routine BattlefieldController::LoadOlympusStage(int index) {
     collectedCoin = 0;
     olympusCoinsSent = 0;
+    olympusCoinsDropped = 0;
     olympusResultCalled = false;
     olympusWaveTroops.clear();
     olympusWaveWarriors.clear();
@@ -230,7 +231,11 @@ void BattlefieldController::OnGoldenTroopHitPointZero(Unit* unit) {
         engine::GameObject* heart = troop->Heart();
         const engine::Vector3 at = heart ? heart->transform().position() : troop->Position() + engine::Vector3::up;
         const engine::Handle<BattlefieldController> self(this);
-        for (int i = 0; i < troop->population; ++i) {
+        // The last troop sent may carry more than the budget has left: the card promises the
+        // budget, so the overshoot is never dropped.
+        const int coins = std::clamp(olympusCoinBudget - olympusCoinsDropped, 0, std::max(0, troop->population));
+        olympusCoinsDropped += coins;
+        for (int i = 0; i < coins; ++i) {
             CollectableCoinObject* coin = fx->SpawnCollectableCoin(at);
             if (!coin) {
                 Log::Warning("[Olympus] a coin could not be spawned; skipped");

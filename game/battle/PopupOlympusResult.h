@@ -11,12 +11,15 @@ public:
     static void Reflect(engine::TypeBuilder<PopupOlympusResult>& t) {
         t.Field("textCoin", &PopupOlympusResult::textCoin)
             .Field("buttonContinue", &PopupOlympusResult::buttonContinue)
-            .Field("textNewBestScore", &PopupOlympusResult::textNewBestScore);
+            .Field("textNewBestScore", &PopupOlympusResult::textNewBestScore)
+            .Field("labelCoin", &PopupOlympusResult::labelCoin);
     }
 
     engine::Handle<engine::Text> textCoin;
     engine::Handle<engine::Button> buttonContinue;
     engine::Handle<engine::GameObject> textNewBestScore;
+    // Says what the number counts.
+    engine::Handle<engine::Text> labelCoin;
 
     // Nothing while the popup is already up.
     void Open(int coinCount, bool isNewBestScore);

@@ -163,7 +163,7 @@ void PopupDefeat::OpenEndless(int bestNights, bool isNewBest, const std::string&
     HideText(textSuggest);
     const std::string title = Upper(GameLocalize::GetText(isNewBest ? "BESTSCORE_IS_RECORDED" : "BEST_SCORE"));
     shownText = engine::Format("{0}\n<size=100>{1} {2}</size>", title, bestNights,
-                               bestNights < 2 ? nightTerm : nightsTerm);
+                               GameLocalize::ForCount(bestNights, nightTerm, nightsTerm));
     ShowText(textBestScore, shownText);
     Bind(std::move(onAgain), std::move(onContinue));
 }
@@ -224,6 +224,7 @@ void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
     leaving = false;
     SetActive(true);
     ShowText(textCoin, std::to_string(coinCount));
+    ShowText(labelCoin, GameLocalize::GetText("ui/item_name_0_0"));
     if (textNewBestScore) textNewBestScore->SetActive(isNewBestScore);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/abilities/Ability.h"
 #include "game/battle/OverlayPanel.h"
 #include "game/frame/ConfigConstants.h"
@@ -50,13 +51,20 @@ void SlingCamera::SetUpView() {
     cam_.Reset(GetComponent<engine::Camera>());
     engine::Camera* cam = cam_.Get();
     if (!cam) return;
+    viewWidth_ = cam->pixelWidth();
+    viewHeight_ = cam->pixelHeight();
     engine::Transform& tr = transform();
     float pitch = tr.rotation().eulerAngles().x;
     if (pitch > 180.0f) pitch -= 360.0f;
     if (pitch <= 0.0f) tr.Rotate({30.0f, 0.0f, 0.0f});
     engine::Collider* ground = groundCollider.Get();
     if (!ground) return;
-    const float depth = tr.position().magnitude();
+    // The depth of the battle line (z = 0) from the camera, not the length of its position: the
+    // camera stands over the player's end, and measured from the origin the view came out far
+    // wider than it is, pushing the fortress off the left edge.
+    engine::Vector3 fromLine = tr.position();
+    fromLine.x = 0.0f;
+    const float depth = fromLine.magnitude();
     const engine::Vector3 bottomLeft = cam->ScreenToWorldPoint({0.0f, 0.0f, depth});
     const engine::Vector3 topRight = cam->ScreenToWorldPoint(
         {static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()), depth});
@@ -154,6 +162,8 @@ void SlingCamera::RefreshControlButtons() {
         if (engine::Button* b = buttonDropSelection.Get()) showObject(b->gameObject(), show);
         controlsShown_ = show;
     }
+    // One UI raycast a frame, only while the buttons are up: which of them the pointer is over.
+    engine::GameObject* hovered = show ? OnTopUIPanel() : nullptr;
     for (std::size_t i = 0; i < buttonCastSpell.size(); ++i) {
         engine::Button* b = buttonCastSpell[i].Get();
         if (!b) continue;
@@ -162,12 +172,24 @@ void SlingCamera::RefreshControlButtons() {
         showObject(b->gameObject(), shown);
         if (!shown) continue;
         engine::GameObject* g = b->gameObject();
+        // A skill without an icon keeps the button's own rather than a blank square.
         if (engine::GameObject* iconGo = g->childCount() > 0 ? g->GetChild(0) : nullptr)
-            if (auto* icon = iconGo->GetComponent<engine::Image>(); icon && icon->sprite != ability->IconHUD())
+            if (auto* icon = iconGo->GetComponent<engine::Image>(); icon && ability->IconHUD() && icon->sprite != ability->IconHUD())
                 icon->sprite = ability->IconHUD();
         if (engine::GameObject* fillGo = g->childCount() > 1 ? g->GetChild(1) : nullptr)
             if (auto* fill = fillGo->GetComponent<engine::Image>())
                 fill->fillAmount = CooldownFill(ability->CooldownCounterdown(), ability->Cooldown());
+        if (engine::GameObject* tip = g->Find(SkillTooltipPath)) {
+            bool over = false;
+            for (engine::GameObject* h = hovered; h && !over; h = h->parent()) over = h == g;
+            showObject(tip, over);
+            if (over)
+                if (engine::GameObject* textGo = tip->childCount() > 0 ? tip->GetChild(0) : nullptr)
+                    if (auto* text = textGo->GetComponent<engine::Text>()) {
+                        const std::string name = ability->DisplayName();
+                        if (text->text != name) text->SetText(name);
+                    }
+        }
     }
 }
 
@@ -181,6 +203,12 @@ void SlingCamera::Update() {
 }
 
 void SlingCamera::LateUpdate() {
+    // A window resized or switched to full screen shows another width of the field.
+    if (const engine::Camera* cam = cam_.Get(); cam && (cam->pixelWidth() != viewWidth_ || cam->pixelHeight() != viewHeight_)) {
+        const float position = GetNormalizedPosition();
+        SetUpView();
+        SetNormalizedPosition(position);
+    }
     Troop* troop = focusingTroop.Get();
     OverlayPanel* overlay = overlayPanel.Get();
     if (overlay && overlay->enabled() != (troop != nullptr)) overlay->SetEnabled(troop != nullptr);

@@ -34,6 +34,8 @@ public:
     static constexpr float ZoneReachedDistance = 0.01f;
     static constexpr float ZoneWidthWithoutCastles = 60.0f;
     static constexpr float StripContentFactor = 0.75f;
+    // The child of a spell button that names its skill while the pointer is over it.
+    static constexpr const char* SkillTooltipPath = "Tooltip";
 
     engine::Handle<engine::ScrollRect> scrollRect;
     engine::Handle<engine::Collider> groundCollider;
@@ -107,6 +109,7 @@ private:
     void Listen(bool on);
     bool listening_ = false;
     bool controlsShown_ = true;  // so the first refresh hides them
+    int viewWidth_ = 0, viewHeight_ = 0;  // the view's pixels when its width was measured
     engine::Handle<engine::Camera> cam_;
     float scrWOffset_ = 0.0f;
     float overlayDeltaX_ = 0.0f;

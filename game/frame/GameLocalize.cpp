@@ -17,6 +17,12 @@ std::string GameLocalize::GetText(const std::string& key) {
     }
 }
 
+bool GameLocalize::IsSingular(long long count) {
+    // Both our languages, English and Greek, keep the singular for exactly one: "0 nights",
+    // "1 night", "0 νύχτες". A language with another rule gets its own case here.
+    return count == 1;
+}
+
 std::string GameLocalize::GetTextFormatList(const std::string& key, std::span<const engine::FormatArg> args) {
     const std::string text = GetText(key);
     try {

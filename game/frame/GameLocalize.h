@@ -34,6 +34,13 @@ public:
     }
     static std::string StringFormatList(const std::string& content, std::span<const engine::FormatArg> args);
 
+    // Whether `count` takes the singular word in the current language ("1 night", "0 nights").
+    static bool IsSingular(long long count);
+    // `singular` or `plural`, whichever the current language uses for `count`.
+    static const std::string& ForCount(long long count, const std::string& singular, const std::string& plural) {
+        return IsSingular(count) ? singular : plural;
+    }
+
     // "ui/item_name_{type}_{id}".
     static std::string GetItemName(const BaseItem& item);
     // Every name followed by a line break, the last one too.

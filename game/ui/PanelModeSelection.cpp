@@ -47,7 +47,7 @@ void PanelModeSelection::OnEnable() {
 
     const int best = maps.BestScoreHellMode();
     SetStatus(2, GameLocalize::StringFormat("{0}: {1} {2}", GameLocalize::GetText("BEST_SCORE"), best,
-                                            GameLocalize::GetText(best > 1 ? "NIGHTS" : "NIGHT")));
+                                            GameLocalize::GetText(GameLocalize::IsSingular(best) ? "NIGHT" : "NIGHTS")));
 }
 
 void PanelModeSelection::SetStatus(std::size_t button, const std::string& text) {

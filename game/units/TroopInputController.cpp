@@ -48,6 +48,8 @@ const char* BehaviourName(TroopBehaviours b) {
 }
 }  // namespace
 
+VisualFXBehaviour* TroopInputController::SelectionFx() const { return selectionFxInstance.Get(); }
+
 void TroopInputController::Start() { mainCamera.Reset(engine::Camera::main()); }
 
 void TroopInputController::OnDestroy() {

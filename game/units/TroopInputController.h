@@ -45,6 +45,8 @@ public:
         selectedUnit.Reset(unit);
         hasSelection_ = unit != nullptr;
     }
+    // The aura on the selected unit; none without a selection.
+    VisualFXBehaviour* SelectionFx() const;
     const std::string& LastKiller() const { return lastKiller; }
     void SetLastKiller(const std::string& name) { lastKiller = name; }
 

@@ -171,9 +171,12 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     text << file.rdbuf();
     EXPECT_NE(text.str().find("\"money\":" + std::to_string(record.Money())), std::string::npos);
 
-    // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
+    // The menu opens on its first screen, the mode choice, not on the map.
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    EXPECT_TRUE(Shown(kCampaignCard)) << "the mode choice is the menu's first screen";
+    EXPECT_FALSE(Shown(kMapContent + "Stage 1")) << "the map is not reopened by itself";
+    // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     OpenTheMap();
     PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
     ASSERT_NE(map, nullptr);
@@ -250,6 +253,7 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     ASSERT_TRUE(ended) << "the Olympus result shows; battle time " << BattlefieldController::Instance()->TimeElapsed();
     const int coins = BattlefieldController::Instance()->CollectedCoin();
     EXPECT_GT(coins, 0) << "the player's troops picked coins up";
+    EXPECT_LE(coins, budget) << "never more than the card promised";
     EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), std::max(0, budget - coins)) << "the won coins leave the budget";
 
     input->Frames(30);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "e2e/RunGame.h"
+#include "harness/EngineFixture.h"
 
 namespace {
 
@@ -127,6 +131,31 @@ TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {
     const std::size_t line = r.output.find('\n', first);
     EXPECT_NE(r.output.substr(first, line - first).find(" score=" + std::to_string(coins)), std::string::npos)
         << r.output.substr(first, line - first);
+}
+
+// Each Olympus stage pays at most the budget its card shows ("MAX REWARD: n", the full budget
+// of a fresh record), whatever the battle's draws: a table over the stages and seeds.
+struct GameData : hellas::test::EngineFixture {
+    using EngineFixture::GameResources;
+};
+
+TEST(StageRunnerTest, AnOlympusStageNeverPaysMoreThanItsBudget) {
+    std::ifstream file(GameData::GameResources() + "/OlympusLevelsData.asset");
+    ASSERT_TRUE(file);
+    const nlohmann::json data = nlohmann::json::parse(file);
+    const auto& stages = data.at("stages");
+    ASSERT_EQ(stages.size(), 3u);
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+        const int budget = stages[stage].at("coinPerDay").get<int>();
+        for (int seed : {1, 2, 3}) {
+            SCOPED_TRACE("stage " + std::to_string(stage + 1) + " seed " + std::to_string(seed));
+            const auto run = Sim("--mode olympus --stage " + std::to_string(stage + 1) + " --seed " + std::to_string(seed) +
+                                 " --speed 4 --max-seconds 900 --unlock-all --json");
+            ASSERT_EQ(run.status, 0) << run.output;
+            const int coins = std::stoi(Field(run.output, "coins"));
+            EXPECT_LE(coins, budget) << run.output;
+        }
+    }
 }
 
 }  // namespace

@@ -159,6 +159,36 @@ TEST_F(ArtAndFontTest, UnderscoresAreNotCutOff) {
     }
 }
 
+// Every letter of a word is in the picture: no ink touches the image's last column, in the
+// sizes and styles of the stage intros and night cards, wrapped or not, however aligned.
+TEST_F(ArtAndFontTest, NoWordLosesItsLastLetter) {
+    auto inkInLastColumn = [](const Texture& t) {
+        for (int y = 0; y < t.height(); ++y)
+            if (t.GetPixel(t.width() - 1, y).a > 0.1f) return true;
+        return false;
+    };
+    const char* texts[] = {"their", "fortress", "NIGHT 12", "The horse must hold their fortress",
+                           "ΝΥΧΤΑ 3 φρούριο", "Olympus", "wavy fff"};
+    for (float size : {26.0f, 44.0f, 64.0f, 80.0f})
+        for (bool bold : {false, true})
+            for (bool italic : {false, true})
+                for (TextAnchor align : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::UpperRight})
+                    for (const char* text : texts) {
+                        SCOPED_TRACE(std::string(text) + " size " + std::to_string(size) + (bold ? " bold" : "") +
+                                     (italic ? " italic" : ""));
+                        TextSettings s;
+                        s.fontSize = size;
+                        s.bold = bold;
+                        s.italic = italic;
+                        s.alignment = align;
+                        s.wrap = true;
+                        s.maxWidth = size * 9.0f;
+                        auto t = TextLayout::Render(text, s);
+                        ASSERT_NE(t, nullptr);
+                        EXPECT_FALSE(inkInLastColumn(*t));
+                    }
+}
+
 TEST_F(ArtAndFontTest, AMissingFontLogsOnceAndStillDraws) {
     hellas::test::LogCapture log;
     auto f = Resources::Load<Font>("Fonts/NoSuchFont");

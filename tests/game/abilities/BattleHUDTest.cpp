@@ -37,6 +37,42 @@ protected:
     }
 };
 
+// A unit at the edge of the view, or half out of it, shows its whole bar inside the view.
+TEST_F(BattleHUDTest, ABarNearTheViewsEdgeStaysWholeInsideIt) {
+    ASSERT_NE(camera, nullptr);
+    const float w = static_cast<float>(camera->pixelWidth()), h = static_cast<float>(camera->pixelHeight());
+    auto worldAt = [&](float sx, float sy) {
+        const float depth = camera->WorldToScreenPoint({0, 0, 0}).z;
+        return camera->ScreenToWorldPoint({sx, sy, depth});
+    };
+    struct Case {
+        const char* where;
+        float sx, sy;
+    };
+    for (const Case c : {Case{"top left", 2, h - 2}, Case{"left, half out", -20, h * 0.5f}, Case{"right", w + 5, h * 0.4f},
+                         Case{"bottom", w * 0.5f, 1}, Case{"middle", w * 0.5f, h * 0.5f}}) {
+        SCOPED_TRACE(c.where);
+        Troop* u = SpawnUnit(Stats(100), 1, worldAt(c.sx, c.sy) - engine::Vector3{0, 1, 0});
+        u->TakeDamage(nullptr, 30, 0);
+        HUDHealthBarBehaviour* bar = u->StickedHealthBar();
+        ASSERT_NE(bar, nullptr);
+        Step(1);
+        const engine::Vector3 centre = bar->transform().position();
+        const engine::Vector3 left = camera->WorldToScreenPoint(centre - engine::Vector3::right * 0.5f);
+        const engine::Vector3 right = camera->WorldToScreenPoint(centre + engine::Vector3::right * 0.5f);
+        const engine::Vector3 top = camera->WorldToScreenPoint(centre + engine::Vector3::up * 0.05f);
+        const engine::Vector3 bottom = camera->WorldToScreenPoint(centre - engine::Vector3::up * 0.05f);
+        EXPECT_GE(left.x, 0.0f);
+        EXPECT_LE(right.x, w);
+        EXPECT_LE(top.y, h);
+        EXPECT_GE(bottom.y, 0.0f);
+        if (std::string(c.where) == "middle")
+            EXPECT_NEAR((centre - u->HeadHUDPosition()).magnitude(), 0.0f, 1e-3f) << "a bar in the view stays over its unit";
+        u->Suicide();
+        StepSeconds(1.2);
+    }
+}
+
 TEST_F(BattleHUDTest, OneBarPerUnitStaysASecondAfterTheLastHitInItsTeamColour) {
     struct Case {
         std::uint8_t team;

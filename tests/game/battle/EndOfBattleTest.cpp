@@ -370,6 +370,20 @@ TEST_F(EndOfBattleTest, OlympusAndEndlessEndsRunOnceAndPostTheirOwnParameter) {
     EXPECT_TRUE(completeGames.empty());
 }
 
+TEST_F(EndOfBattleTest, TheEndlessBestScoreTakesTheWordItsCountNeeds) {
+    struct Case {
+        int best;
+        const char* words;
+    };
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Hell);
+    Battle(DifficultyType::NONE, 1);
+    ASSERT_NE(defeat, nullptr);
+    for (const Case c : {Case{0, "0 NIGHTS"}, Case{1, "1 NIGHT"}, Case{2, "2 NIGHTS"}, Case{11, "11 NIGHTS"}}) {
+        defeat->OpenEndless(c.best, false, "NIGHT", "NIGHTS", {}, {});
+        EXPECT_EQ(defeat->ShownText(), std::string("BEST SCORE\n<size=100>") + c.words + "</size>") << c.best;
+    }
+}
+
 // The wait after the late bosses, run on a helper so that the controller itself never starts.
 TEST_F(EndOfBattleTest, TheWinAfterTheLateBossesComesHalfToOneSecondLater) {
     auto* runner = engine::GameObject::Create("Runner")->AddComponent<BattlefieldUIController>();
@@ -757,6 +771,9 @@ TEST_F(ResultPaymentTest, TheOlympusResultPaysOnceAndContinueGoesToTheMenu) {
     EXPECT_EQ(record->Money() - money, 75);
     EXPECT_EQ(log.Count("[Analytics] Event earn_currency source=olympus"), 1u);
     EXPECT_EQ(olympus->textCoin->text, "75");
+    ASSERT_NE(olympus->labelCoin.Get(), nullptr);
+    EXPECT_EQ(olympus->labelCoin->text, GameLocalize::GetText("ui/item_name_0_0")) << "the number says what it counts";
+    EXPECT_TRUE(olympus->labelCoin->gameObject()->activeSelf());
     EXPECT_TRUE(olympus->textNewBestScore->activeSelf());
     hellas::test::InputScript input(world());
     input.Frames(1);

@@ -120,8 +120,14 @@ TEST_F(OlympusBattleTest, ABudgetOfTenSendsFourTroopsOfThreeAndTheResultFollowsF
     Kill({sent[0], sent[1], sent[2]});
     StepSeconds(6.0);
     EXPECT_FALSE(controller->IsEndGame()) << "the result came with a troop of the last wave alive";
+    EXPECT_EQ(controller->OlympusCoinsDropped(), 9);
+    const std::size_t lying = Coins().size();
     Kill({sent[3]});
     Step();
+    // The fourth carries three, but only one is left in the budget: the field never holds more
+    // coins than the card promised.
+    EXPECT_EQ(controller->OlympusCoinsDropped(), 10);
+    EXPECT_EQ(Coins().size(), lying + 1);
     const double died = Now();
     EXPECT_FALSE(StepUntil([&] { return controller->IsEndGame(); }, 4.9)) << "the result came before 5 s";
     ASSERT_TRUE(StepUntil([&] { return controller->IsEndGame(); }, 0.5));

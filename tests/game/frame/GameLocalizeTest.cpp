@@ -43,6 +43,17 @@ TEST_F(GameLocalizeTest, ModeTargetsGiveTheDifficultyTerms) {
     EXPECT_EQ(GameLocalize::GetQuestStageDescription(QuestTargetType::HardMode), "Δύσκολο");
 }
 
+TEST_F(GameLocalizeTest, CountsTakeTheSingularOnlyForOneInEveryLanguage) {
+    for (const std::string& code : engine::Localization::GetAllLanguagesCode()) {
+        ASSERT_TRUE(engine::Localization::SetCurrentLanguage(code));
+        const std::string night = GameLocalize::GetText("NIGHT"), nights = GameLocalize::GetText("NIGHTS");
+        EXPECT_EQ(GameLocalize::ForCount(0, night, nights), nights) << code;
+        EXPECT_EQ(GameLocalize::ForCount(1, night, nights), night) << code;
+        EXPECT_EQ(GameLocalize::ForCount(2, night, nights), nights) << code;
+        EXPECT_EQ(GameLocalize::ForCount(21, night, nights), nights) << code;
+    }
+}
+
 TEST_F(GameLocalizeTest, CostumeSetKeyNames) {
     const std::vector<std::string> names = {"None",   "Demeter", "Achlys", "Chronos", "Ares",     "Hades",
                                             "SunTzu", "Hermann", "ElCid",  "Venus",   "JoanofArc"};

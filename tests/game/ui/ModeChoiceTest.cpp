@@ -228,7 +228,7 @@ TEST_F(ModeChoiceTest, ANewPlayersModeChoice) {
     EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
     EXPECT_EQ(TextAt(kModes + "Button - Campaign/Text - Status"), "0% COMPLETED");
     EXPECT_EQ(TextAt(kModes + "Button - Olympus/Text - Status"), "MAX REWARD: 380 COINS");
-    EXPECT_EQ(TextAt(kModes + "Button - Hell/Text - Status"), "BEST SCORE: 0 NIGHT");
+    EXPECT_EQ(TextAt(kModes + "Button - Hell/Text - Status"), "BEST SCORE: 0 NIGHTS");
     for (const char* level : {"Easy", "Normal", "Hard"})
         EXPECT_EQ(TextAt(kModes + "Won " + level + "/Text - " + level), "0") << level;
 }
