@@ -14,9 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIRenderPass.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/battle/SlingCamera.h"
@@ -249,21 +251,34 @@ RunResult RunStage(const RunOptions& options) {
 
         engine::World world;
         // The picture is drawn by the software renderer into a frame of its own, as in a window.
+        // Only the frame it shows is drawn, unless every frame is asked for; a drawn frame is
+        // presented, so the device trims its copies as a window's frame does.
         std::unique_ptr<engine::SdlRenderDevice> device;
         if (!options.screenshot.empty()) {
             setenv("SDL_VIDEODRIVER", "dummy", 0);
             device = engine::SdlRenderDevice::CreateOffscreen(kShotWidth, kShotHeight);
-            if (device) engine::RenderDevice::SetCurrent(device.get());
-            else result.screenshotError = "no software renderer to draw it";
+            if (device) {
+                if (options.drawAll) engine::RenderDevice::SetCurrent(device.get());
+            } else {
+                result.screenshotError = "no software renderer to draw it";
+            }
         }
         // One picture, taken once: a write that failed (a full disk) is not tried again each frame.
         bool shotTaken = false;
         auto shoot = [&] {
             if (!device || shotTaken) return;
             shotTaken = true;
+            if (!options.drawAll) {
+                engine::RenderDevice::SetCurrent(device.get());
+                world.Module<engine::SceneRenderer>().Render();
+                world.Module<engine::UIRenderPass>().Render();
+                engine::RenderDevice::SetCurrent(nullptr);
+            }
             std::vector<std::uint8_t> pixels;
             int w = 0, h = 0;
-            if (!device->ReadPixels(pixels, w, h)) {
+            const bool read = device->ReadPixels(pixels, w, h);
+            device->Present();
+            if (!read) {
                 result.screenshotError = "the frame cannot be read back";
                 return;
             }
@@ -292,6 +307,7 @@ RunResult RunStage(const RunOptions& options) {
                 }
                 const auto t0 = Clock::now();
                 world.Step(kStep);
+                if (device && options.drawAll) device->Present();
                 steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 gameTime += static_cast<double>(kStep) * engine::Time::timeScale();
                 FoldFrame(hash, units);

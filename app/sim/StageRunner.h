@@ -22,6 +22,7 @@ struct RunOptions {
     bool log = false;          // warnings and the information log too; errors always
     std::string screenshot;    // a PNG of the battle as the window would show it, when set
     float screenshotAt = 40.0f; // seconds of game time (or the end, when it comes first)
+    bool drawAll = false;      // draw every frame, not only the one the screenshot shows
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
 };

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--draw-all", o.drawAll, "With --screenshot, draw every frame as a window would, not only the one shot");
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
     app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -99,7 +100,9 @@ int Application::Run(const AppOptions& options) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto begin = last;
     long long frame = 0;
+    FrameStats stats(10.0, display != nullptr);
     while (!world.QuitRequested() && !g_stopSignal) {
         if (options.frames >= 0 && frame >= options.frames) break;
         float dt = options.fixedDt;
@@ -109,9 +112,16 @@ int Application::Run(const AppOptions& options) {
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        const auto workStart = Clock::now();
         world.Step(dt);
         if (display) display->Present();
         ++frame;
+        if (options.log) {
+            const auto workEnd = Clock::now();
+            const std::string line = stats.Add(std::chrono::duration<double>(workEnd - workStart).count(),
+                                               std::chrono::duration<double>(workEnd - begin).count());
+            if (!line.empty()) Debug::Log(line);
+        }
         if (display) {
             // a light cap so an idle menu does not spin a core
             auto spent = Clock::now() - last;

@@ -21,4 +21,17 @@ void RenderDevice::DrawQuad(const Texture* texture, const Vertex (&corners)[4]) 
     DrawGeometry(texture, corners, 4, kIndices, 6);
 }
 
+void RenderDevice::DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount) {
+    constexpr int kMax = 64;
+    const int count = vertexCount - 1;
+    if (count < 3 || count > kMax) return;
+    int idx[kMax * 3];
+    for (int i = 0; i < count; ++i) {
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = i + 1 < count ? i + 2 : 1;
+    }
+    DrawGeometry(texture, vertices, vertexCount, idx, count * 3);
+}
+
 }  // namespace engine

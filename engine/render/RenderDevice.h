@@ -57,6 +57,10 @@ public:
     // A quad as the two triangles (0, 1, 2) and (0, 2, 3); a device may draw it another way
     // that looks the same.
     virtual void DrawQuad(const Texture* texture, const Vertex (&corners)[4]);
+    // A convex shape in one colour: `vertices[0]` inside it and the outline after it, drawn as a
+    // fan of triangles from the first; a device may fill the outline another way that looks the
+    // same. At most 64 outline points.
+    virtual void DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount);
 
     // The screen's pixels, RGBA rows from the top.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;

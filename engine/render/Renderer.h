@@ -49,6 +49,9 @@ private:
     std::vector<bool> own_;  // per slot: already this renderer's copy
     bool visible_ = false;
     std::uint64_t sequence_ = 0;
+    // its place in the scene renderer's list, so enabling and disabling cost the same in any crowd
+    std::size_t slot_ = kNoSlot;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -82,33 +82,32 @@ void RenderContext::DrawFan(const Texture* texture, const Vector3& center, Vecto
     constexpr int kMax = 64;
     if (count < 3 || count > kMax) return;
     Vertex v[kMax + 1];
-    int idx[kMax * 3];
     float depth;
     v[0] = {ToPixel(center, depth), color, centerUv};
     if (depth <= 0.0f) return;
     for (int i = 0; i < count; ++i) {
         v[i + 1] = {ToPixel(outline[i], depth), color, uvs[i]};
         if (depth <= 0.0f) return;
-        idx[i * 3] = 0;
-        idx[i * 3 + 1] = i + 1;
-        idx[i * 3 + 2] = i + 1 < count ? i + 2 : 1;
     }
-    device.DrawGeometry(texture, v, count + 1, idx, count * 3);
+    device.DrawConvexFan(texture, v, count + 1);
 }
 
-void SceneRenderer::Add(Camera* c) {
-    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
-    c->sequence_ = nextSequence_++;
-    cameras_.push_back(c);
-}
-void SceneRenderer::Remove(Camera* c) { Erase(cameras_, c); }
-
+// Draw order comes from the sequence, never from the list's order, so the list may be reordered.
 void SceneRenderer::Add(Renderer* r) {
-    if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+    if (r->slot_ < renderers_.size() && renderers_[r->slot_] == r) return;
     r->sequence_ = nextSequence_++;
+    r->slot_ = renderers_.size();
     renderers_.push_back(r);
 }
-void SceneRenderer::Remove(Renderer* r) { Erase(renderers_, r); }
+void SceneRenderer::Remove(Renderer* r) {
+    const std::size_t slot = r->slot_;
+    if (slot >= renderers_.size() || renderers_[slot] != r) return;
+    Renderer* last = renderers_.back();
+    renderers_[slot] = last;
+    last->slot_ = slot;
+    renderers_.pop_back();
+    r->slot_ = Renderer::kNoSlot;
+}
 
 void SceneRenderer::Add(Light* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);

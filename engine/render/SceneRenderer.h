@@ -53,6 +53,7 @@ public:
     void Remove(Light* l);
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
+    // In no particular order: a removal moves the last renderer into the freed place.
     const std::vector<Renderer*>& renderers() const { return renderers_; }
 
     void Render() override;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -26,37 +27,6 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 void StoreArgb(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     const Uint32 v = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | b;
     std::memcpy(out, &v, 4);
-}
-
-// Lays `src` (B, G, R premultiplied by `a`, then A) over `n` pixels of 0xAARRGGBB: each channel
-// becomes src + dst * (255 - a) / 255, as SDL's own blend does, thirty-two bytes a step (in one
-// instruction each where the processor has the wide registers).
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) {
-    const unsigned inva = 255u - a;
-    int i = 0;
-#if defined(__GNUC__)
-    typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
-    typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
-    U16x32 add, mul;
-    for (int k = 0; k < 32; ++k) {
-        add[k] = src[k % 4];
-        mul[k] = static_cast<std::uint16_t>(inva);
-    }
-    for (; i + 8 <= n; i += 8) {
-        U8x32 bytes;
-        std::memcpy(&bytes, px + i * 4, 32);
-        // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
-        U16x32 x = __builtin_convertvector(bytes, U16x32) * mul + 1;
-        U16x32 out = ((x + (x >> 8)) >> 8) + add;
-        bytes = __builtin_convertvector(out, U8x32);
-        std::memcpy(px + i * 4, &bytes, 32);
-    }
-#endif
-    for (; i < n; ++i)
-        for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(src[c] + px[i * 4 + c] * inva / 255u);
 }
 
 // One shown pixel of the region (sx, sy, sw, sh) of an RGBA picture `px` of width `tw`, at
@@ -338,26 +308,58 @@ void SdlRenderDevice::FillRect(const Rect& rect, const Color& color) {
     CountDraw();
 }
 
-bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
-    // only the offscreen image is a surface of a known layout; a window's stays with SDL
-    if (!surface_ || target_ || surface_->format->format != kScreenFormat) return false;
-    // the pixels SDL would cover: it cuts the rectangle to whole pixels toward zero, at least one
-    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
-    SDL_Rect r{whole(rect.x), whole(rect.y), std::max(1, whole(rect.width)), std::max(1, whole(rect.height))};
-    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
-    if (!SDL_IntersectRect(&r, &bounds, &r)) return true;
-    SDL_Rect clip{clip_.x, clip_.y, clip_.w, clip_.h};
-    if (clipped_ && !SDL_IntersectRect(&r, &clip, &r)) return true;
+bool SdlRenderDevice::BeginDirect(RasterTarget& out) {
+    if (!software_ || target_) return false;
+    // the offscreen image, or the window's own surface, which its software renderer draws into
+    SDL_Surface* s = surface_ ? surface_ : window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!s || (s->format->format != kScreenFormat && s->format->format != SDL_PIXELFORMAT_RGB888)) return false;
     // what SDL has queued lands first
     SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    out.pixels = static_cast<std::uint8_t*>(s->pixels);
+    out.pitch = s->pitch;
+    out.clipX0 = 0;
+    out.clipY0 = 0;
+    out.clipX1 = s->w;
+    out.clipY1 = s->h;
+    if (clipped_) {
+        out.clipX0 = std::clamp(clip_.x, 0, s->w);
+        out.clipY0 = std::clamp(clip_.y, 0, s->h);
+        out.clipX1 = std::clamp(clip_.x + clip_.w, out.clipX0, s->w);
+        out.clipY1 = std::clamp(clip_.y + clip_.h, out.clipY0, s->h);
+    }
+    direct_ = s;
+    return true;
+}
+
+void SdlRenderDevice::EndDirect() {
+    if (direct_ && SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    direct_ = nullptr;
+}
+
+bool SdlRenderDevice::ImageOf(const Texture& texture, RasterImage& out) {
+    if (texture.isRenderTarget() || !texture.data() || texture.width() <= 0 || texture.height() <= 0) return false;
+    out.rgba = texture.data();
+    out.width = texture.width();
+    out.height = texture.height();
+    return true;
+}
+
+bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
+    // the pixels SDL would cover: it cuts the rectangle to whole pixels toward zero, at least one
+    auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const int x0 = whole(rect.x), y0 = whole(rect.y);
+    const int x1 = x0 + std::max(1, whole(rect.width)), y1 = y0 + std::max(1, whole(rect.height));
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
     // 0xAARRGGBB is B, G, R, A in memory
     const std::uint8_t src[4] = {static_cast<std::uint8_t>(c.b * c.a / 255u), static_cast<std::uint8_t>(c.g * c.a / 255u),
                                  static_cast<std::uint8_t>(c.r * c.a / 255u), c.a};
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    for (int y = r.y; y < r.y + r.h; ++y)
-        BlendSpan(base + static_cast<std::size_t>(y) * surface_->pitch + static_cast<std::size_t>(r.x) * 4, r.w, src, c.a);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    const int cx0 = std::max(x0, t.clipX0), cx1 = std::min(x1, t.clipX1);
+    for (int y = std::max(y0, t.clipY0); y < std::min(y1, t.clipY1) && cx1 > cx0; ++y)
+        SoftwareRaster::BlendSpan(t.pixels + static_cast<std::size_t>(y) * t.pitch + static_cast<std::size_t>(cx0) * 4,
+                                  cx1 - cx0, src, c.a);
+    EndDirect();
     return true;
 }
 
@@ -425,6 +427,8 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
         src = {sx, sy, sw, sh};
     } else {
         VariantKey key{texture.id(), sx, sy, sw, sh, w, h, flipX, flipY};
+        // a bounded cache: past it, new sizes are scaled by SDL until the next trim
+        if (variants_.size() >= kMaxCopies && variants_.find(key) == variants_.end()) return false;
         Variant& v = variants_[key];
         if (!v.texture || v.version != texture.version()) {
             if (!v.texture) {
@@ -468,7 +472,36 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
 
 void SdlRenderDevice::DrawQuad(const Texture* texture, const Vertex (&corners)[4]) {
     if (software_ && texture && DrawLeaning(*texture, corners)) return;
+    if (software_ && directPolygons && !texture && DrawDirect(nullptr, corners, 4)) return;
     RenderDevice::DrawQuad(texture, corners);
+}
+
+void SdlRenderDevice::DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount) {
+    if (software_ && directPolygons && vertexCount >= 4 && DrawDirect(texture, vertices + 1, vertexCount - 1)) return;
+    RenderDevice::DrawConvexFan(texture, vertices, vertexCount);
+}
+
+bool SdlRenderDevice::DrawDirect(const Texture* texture, const Vertex* outline, int count) {
+    if (count < 3 || count > SoftwareRaster::kMaxPoints) return false;
+    for (int i = 1; i < count; ++i)
+        if (!(outline[i].color == outline[0].color)) return false;
+    RasterImage image;
+    if (texture && !ImageOf(*texture, image)) return false;
+    Vector2 points[SoftwareRaster::kMaxPoints], uvs[SoftwareRaster::kMaxPoints];
+    for (int i = 0; i < count; ++i) {
+        points[i] = outline[i].position;
+        uvs[i] = outline[i].uv;
+    }
+    const SDL_Color c = ToSdl(outline[0].color);
+    const std::uint8_t rgba[4] = {c.r, c.g, c.b, c.a};
+    if (c.a == 0) return true;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    const bool done = texture ? SoftwareRaster::FillConvexTextured(t, points, uvs, count, image, rgba)
+                              : SoftwareRaster::FillConvex(t, points, count, rgba);
+    EndDirect();
+    if (done) CountDraw();
+    return done;
 }
 
 std::size_t SdlRenderDevice::ShapeHash::operator()(const ShapeKey& k) const {
@@ -511,6 +544,7 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
     const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
 
+    if (shapes_.size() >= kMaxCopies && shapes_.find(key) == shapes_.end()) return false;
     Variant& shape = shapes_[key];
     if (!shape.texture || shape.version != texture.version()) {
         if (!shape.texture) {

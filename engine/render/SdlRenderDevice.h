@@ -14,6 +14,9 @@ struct SDL_Color;
 
 namespace engine {
 
+struct RasterTarget;
+struct RasterImage;
+
 // Draws through an SDL renderer: a window's (hardware or software) or a software renderer into
 // an image in memory, which needs no video driver at all, so tests and tools can draw a frame
 // and read its pixels back. Images are uploaded on first draw and again when their version
@@ -42,6 +45,7 @@ public:
     void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount) override;
     void DrawQuad(const Texture* texture, const Vertex (&corners)[4]) override;
+    void DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void Present() override;
 
@@ -50,6 +54,9 @@ public:
     bool ReadTargetPixels(RenderTexture& target, std::vector<std::uint8_t>& rgba);
 
     bool isOffscreen() const { return surface_ != nullptr; }
+    // With a software renderer, one-colour convex shapes (model parts) are filled straight into
+    // the screen's pixels rather than as SDL's triangles; off, everything goes through SDL.
+    bool directPolygons = true;
     bool isSoftware() const { return software_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -75,6 +82,15 @@ private:
     // and bottom stay level (an upright picture seen in perspective, its sides leaning) is drawn
     // from a copy of its shape on screen, kept while that shape stays the same.
     bool DrawLeaning(const Texture& texture, const Vertex (&corners)[4]);
+    // The screen's pixels to draw into straight, with what SDL has queued already drawn; false
+    // when they are not ours to touch (a hardware renderer, a render target, an unknown layout).
+    // Call EndDirect after drawing.
+    bool BeginDirect(RasterTarget& out);
+    void EndDirect();
+    // The pixels of a texture as the software polygons read them, null when it has none.
+    static bool ImageOf(const Texture& texture, RasterImage& out);
+    // A convex outline in one colour filled straight into the screen; false when it cannot be.
+    bool DrawDirect(const Texture* texture, const Vertex* outline, int count);
     SDL_Texture* TargetFor(RenderTexture& target);
     void DropCache();
     void CountDraw() { ++frameDraws_; }
@@ -95,6 +111,8 @@ private:
         std::weak_ptr<const Texture> owner;
     };
     std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    // Copies kept of each kind at most; those not drawn for a second go at a Present.
+    static constexpr std::size_t kMaxCopies = 2048;
     struct ShapeKey {
         std::uint64_t id;
         int x[4], y[4];    // corners in whole pixels from the shape's top-left
@@ -112,6 +130,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only; owned with its renderer
+    SDL_Surface* direct_ = nullptr;   // the surface BeginDirect locked
     bool software_ = false;
     RenderTexture* target_ = nullptr;
     bool clipped_ = false;

@@ -35,6 +35,16 @@ HUDTextPool* BattleHUDManager::TextPool() {
     return _textPool.Get();
 }
 
+void BattleHUDManager::Start() {
+    if (HUDHealthBarPool* bars = HealthBarPool()) bars->Warm(CommonHealthBar, kWarmBars);
+    if (HUDTextPool* texts = TextPool()) {
+        texts->Warm(TextNormalDamage, kWarmDamageTexts);
+        texts->Warm(TextCriticalDamage, kWarmDamageTexts);
+        texts->Warm(TextHealthRestore, kWarmOtherTexts);
+        texts->Warm(TextStunned, kWarmOtherTexts);
+    }
+}
+
 bool BattleHUDManager::PoolHealthBar(Unit* host) {
     if (MuteHealthBar || !host) return false;
     if (HUDHealthBarBehaviour* bar = host->StickedHealthBar()) {

@@ -45,6 +45,14 @@ public:
     // for any other number.
     static engine::Color TeamColor(std::uint8_t team);
 
+    // Bars and texts made at battle start: a full battle's worth, so a fight builds none.
+    static constexpr std::size_t kWarmBars = 128;
+    static constexpr std::size_t kWarmDamageTexts = 48;
+    static constexpr std::size_t kWarmOtherTexts = 12;
+
+protected:
+    void Start() override;
+
 private:
     engine::Handle<HUDHealthBarPool> _healthBarPool;
     engine::Handle<HUDTextPool> _textPool;

@@ -69,6 +69,17 @@ public:
         return taken;
     }
 
+    // Copies of a template made ahead of need, counting those the pool holds already, so a
+    // battle's fights take them from the free list instead of building them mid-frame.
+    void Warm(const std::string& templateName, std::size_t count) {
+        PoolSet& set = SetFor(templateName);
+        while (set.freeInstances.size() + set.busyInstances.size() < count) {
+            T* t = Create(set, templateName, engine::Vector3::zero, engine::Quaternion::identity, {});
+            if (!t) return;
+            PoolOrRelease(set, t, false);
+        }
+    }
+
     // The instances come back in the next per-frame step.
     void ReleaseAll() {
         for (std::size_t i = 0; i < poolSets.size(); ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
@@ -244,6 +246,37 @@ TEST_F(SceneRenderTest, WorldTextDrawsLatinAndCjk) {
         relaidBy("text", [&] { t->text += "9"; });
         GameObject::DestroyImmediate(go);
     }
+}
+
+// The registry moves renderers around as they come and go; what is drawn, and on top, must not
+// follow those moves.
+TEST_F(SceneRenderTest, RenderersComingAndGoingKeepTheSetAndTheEnableOrder) {
+    MakeCamera();
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 40; ++i) sprites.push_back(MakeSprite(i % 2 ? Color::red : Color::green, {0, 0, 0}, 0));
+    // off in a scattered order, some on again, one twice (a second enable must not add it twice)
+    for (int i = 0; i < 40; i += 3) sprites[static_cast<std::size_t>((i * 7) % 40)]->gameObject()->SetActive(false);
+    for (int i = 0; i < 40; i += 6) sprites[static_cast<std::size_t>((i * 7) % 40)]->gameObject()->SetActive(true);
+    sprites[5]->SetEnabled(false);
+    sprites[5]->SetEnabled(true);
+    sprites[5]->gameObject()->SetActive(true);
+    // the blue one enabled last lies under every other in the list's order, yet is on top
+    auto* blue = MakeSprite(Color::blue, {0, 0, 0}, 0);
+    sprites[0]->gameObject()->SetActive(false);  // moves the last (blue) into slot 0
+    std::set<Renderer*> expected{blue};
+    for (SpriteRenderer* s : sprites)
+        if (s->isActiveAndEnabled()) expected.insert(s);
+    const auto& listed = World::Current().Module<SceneRenderer>().renderers();
+    EXPECT_EQ(listed.size(), expected.size());
+    EXPECT_EQ(std::set<Renderer*>(listed.begin(), listed.end()), expected);
+    Draw();
+    EXPECT_EQ(World::Current().Module<SceneRenderer>().drawnLastFrame, expected.size());
+    EXPECT_TRUE(IsColor(Pixel(32, 32), 0, 0, 255));
+    // and one enabled again after it goes on top of it
+    sprites[1]->gameObject()->SetActive(false);
+    sprites[1]->gameObject()->SetActive(true);
+    Draw();
+    EXPECT_TRUE(IsColor(Pixel(32, 32), 255, 0, 0));
 }
 
 TEST_F(SceneRenderTest, HeadlessDrawsNothingButKeepsCamerasAndLights) {

@@ -170,9 +170,11 @@ TEST_F(BattleHUDTest, HitsAndHealsShowTheirNumbersAndAHitThatDealsNothingShowsBl
     ASSERT_EQ(heals.size(), 1u);
     EXPECT_EQ(heals[0]->TextMesh()->text, "20") << "healing shows whole points";
 
-    // An empty label keeps what the reused instance showed last.
+    // An empty label keeps what the reused instance showed last (every instance the pool made
+    // at battle start shows 77 first, so whichever is reused does).
     StepSeconds(1.1);
-    ASSERT_TRUE(hud->SpawnTextNumber("Text-HealthRestore", {}, 77));
+    for (std::size_t i = 0; i < BattleHUDManager::kWarmOtherTexts; ++i)
+        ASSERT_TRUE(hud->SpawnTextNumber("Text-HealthRestore", {}, 77));
     StepSeconds(1.1);
     ASSERT_TRUE(hud->SpawnTextLabel("Text-HealthRestore", {}, ""));
     auto reused = ShownTexts("Text-HealthRestore");
@@ -183,6 +185,25 @@ TEST_F(BattleHUDTest, HitsAndHealsShowTheirNumbersAndAHitThatDealsNothingShowsBl
 
     hud->MuteMiscText = true;
     EXPECT_FALSE(hud->SpawnTextNumber("Text-NormalDamage", {}, 5));
+}
+
+// The bars and texts of a battle are made when it starts: a fight of many hits and units takes
+// them from the pools and builds none.
+TEST_F(BattleHUDTest, ABattlesBarsAndTextsAreMadeAtItsStart) {
+    Step(1);
+    const std::size_t texts = hud->TextPool()->gameObject()->childCount();
+    const std::size_t bars = hud->HealthBarPool()->gameObject()->childCount();
+    EXPECT_GE(texts, 2 * BattleHUDManager::kWarmDamageTexts + 2 * BattleHUDManager::kWarmOtherTexts);
+    EXPECT_GE(bars, BattleHUDManager::kWarmBars);
+    for (int i = 0; i < 40; ++i) {
+        Troop* u = SpawnUnit(Stats(1000, 10, 12), static_cast<std::uint8_t>(1 + i % 2));
+        u->TakeDamage(nullptr, 20, 0);
+        ASSERT_TRUE(hud->SpawnTextNumber("Text-CriticalDamage", {}, i));
+    }
+    EXPECT_EQ(BusyBars(), 40);
+    EXPECT_EQ(ShownTexts("Text-NormalDamage").size(), 40u);
+    EXPECT_EQ(hud->TextPool()->gameObject()->childCount(), texts);
+    EXPECT_EQ(hud->HealthBarPool()->gameObject()->childCount(), bars);
 }
 
 TEST_F(BattleHUDTest, FloatingTextsRiseAndFadeOnUnpausedTimeOnly) {

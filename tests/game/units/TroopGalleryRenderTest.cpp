@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/render/Light.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "game/frame/TroopClothSets.h"
@@ -105,6 +107,60 @@ TEST_F(TroopGalleryRenderTest, EachCostumeSetChangesTheLook) {
     }
     for (std::size_t i = 0; i < signatures.size(); ++i)
         for (std::size_t j = i + 1; j < signatures.size(); ++j) EXPECT_NE(signatures[i], signatures[j]) << i << " " << j;
+}
+
+}  // namespace
+
+namespace {
+
+// The battle camera's pitched view of both sides' kinds (in costumes, one of stone), drawn once with the device's own polygon fill and once as SDL's triangles:
+// the fast path must look the same, but for a few pixels along the edges.
+TEST_F(TroopGalleryRenderTest, OwnPolygonFillLooksAsSdlTriangles) {
+    camera->orthographic = false;
+    camera->fieldOfView = 40.0f;
+    camera->transform().SetLocalPosition({0, 4, -16});
+    camera->transform().SetEulerAngles({12, 0, 0});
+    camera->backgroundColor = {0.35f, 0.5f, 0.3f, 1.0f};
+    const char* kinds[] = {"Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops", "OstrelHorse"};
+    float x = -7.0f;
+    int i = 0;
+    for (const char* k : kinds) {
+        for (std::uint8_t team : {std::uint8_t{1}, std::uint8_t{2}}) {
+            Troop* t = pool->Pool(k, {x, 0, team == 1 ? -1.5f : 1.5f},
+                                  engine::Quaternion::LookRotation(team == 1 ? engine::Vector3::right : engine::Vector3::left),
+                                  {}, [&](Troop* u) {
+                                      u->SetTeamIndex(team);
+                                      u->SetEquipmentClothSet(static_cast<TroopClothSets>(i % 11), true);
+                                      u->SetBattleBaseStats(Stats(100));
+                                      u->Init();
+                                  });
+            ASSERT_NE(t, nullptr) << k;
+            if (i == 3) t->TakeStatus(nullptr, TroopStatus::Stoned, 100);
+            ++i;
+        }
+        x += 2.1f;
+    }
+    Step(20);
+    auto& scene = engine::World::Current().Module<engine::SceneRenderer>();
+    auto drawWith = [&](bool direct, const std::string& file) {
+        device->directPolygons = direct;
+        scene.Render();
+        return Shoot(file);
+    };
+    auto ours = drawWith(true, "polygons_own.png");
+    auto sdl = drawWith(false, "polygons_sdl.png");
+    ASSERT_TRUE(ours && sdl);
+    int figure = 0, differ = 0;
+    for (int py = 0; py < ours->height(); ++py)
+        for (int px = 0; px < ours->width(); ++px) {
+            const auto a = At(*ours, px, py), b = At(*sdl, px, py);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[c] - b[c]));
+            if (std::abs(b[0] - 89) + std::abs(b[1] - 128) + std::abs(b[2] - 77) > 12) ++figure;
+            if (worst > 24) ++differ;
+        }
+    EXPECT_GT(figure, 3000) << "the troops are in view";
+    EXPECT_LE(differ, figure / 20) << figure << " pixels of figures";
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr float kReach = 1.0e6f;  // pixels; beyond this (or not a number) a polygon is refused
+
+// The rows a convex polygon covers, each with the first and one-past-the-last pixel, walking its
+// two chains from the top point down.
+template <class Span>
+bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
+    if (n < 3 || n > SoftwareRaster::kMaxPoints || !t.pixels) return false;
+    int top = 0, bottom = 0;
+    float turn = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        if (!(std::fabs(p[i].x) < kReach && std::fabs(p[i].y) < kReach)) return false;
+        if (p[i].y < p[top].y) top = i;
+        if (p[i].y > p[bottom].y) bottom = i;
+        // every corner turns the same way, or not at all
+        const Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::fabs(cross) < 1e-4f) continue;
+        if (turn == 0.0f) turn = cross;
+        else if ((cross > 0.0f) != (turn > 0.0f)) return false;
+    }
+    if (turn == 0.0f) return true;  // no area: nothing to see
+    // SDL's triangles first cut their corners to whole pixels, toward zero; doing the same keeps
+    // every edge where it was. The chains stay monotone from the top point to the bottom one.
+    Vector2 q[SoftwareRaster::kMaxPoints];
+    for (int i = 0; i < n; ++i) q[i] = {static_cast<float>(static_cast<int>(p[i].x)), static_cast<float>(static_cast<int>(p[i].y))};
+    p = q;
+    int y0 = static_cast<int>(std::ceil(p[top].y - 0.5f)), y1 = static_cast<int>(std::ceil(p[bottom].y - 0.5f));
+    y0 = std::max(y0, t.clipY0);
+    y1 = std::min(y1, t.clipY1);
+    // chain a walks forward through the points, chain b backward, both from the top to the bottom
+    struct Chain {
+        int at, step;
+        float x = 0.0f, slope = 0.0f;
+    };
+    Chain chains[2] = {{top, 1}, {top, n - 1}};
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xs[2];
+        for (Chain& c : chains) {
+            int next = (c.at + c.step) % n;
+            while (c.at != bottom && p[next].y <= yc) {
+                c.at = next;
+                next = (c.at + c.step) % n;
+            }
+            const Vector2 a = p[c.at], b = p[next];
+            const float dy = b.y - a.y;
+            xs[&c - chains] = dy > 0.0f ? a.x + (yc - a.y) * (b.x - a.x) / dy : a.x;
+        }
+        const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
+        const int x0 = std::max(t.clipX0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(t.clipX1, static_cast<int>(std::ceil(right - 0.5f)));
+        if (x1 > x0) span(y, x0, x1);
+    }
+    return true;
+}
+
+std::uint32_t* Row(const RasterTarget& t, int y) {
+    return reinterpret_cast<std::uint32_t*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Blend(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) {
+    const unsigned inva = 255u - a;
+    int i = 0;
+#if defined(__GNUC__)
+    typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
+    typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
+    U16x32 add, mul;
+    for (int k = 0; k < 32; ++k) {
+        add[k] = src[k % 4];
+        mul[k] = static_cast<std::uint16_t>(inva);
+    }
+    for (; i + 8 <= n; i += 8) {
+        U8x32 bytes;
+        std::memcpy(&bytes, px + i * 4, 32);
+        // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
+        U16x32 x = __builtin_convertvector(bytes, U16x32) * mul + 1;
+        U16x32 out = ((x + (x >> 8)) >> 8) + add;
+        bytes = __builtin_convertvector(out, U8x32);
+        std::memcpy(px + i * 4, &bytes, 32);
+    }
+#endif
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(src[c] + px[i * 4 + c] * inva / 255u);
+}
+
+}  // namespace
+
+void SoftwareRaster::BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) { Blend(px, n, src, a); }
+
+bool SoftwareRaster::FillConvex(const RasterTarget& t, const Vector2* points, int count, const std::uint8_t (&rgba)[4]) {
+    const std::uint8_t a = rgba[3];
+    if (a == 255) {
+        const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(rgba[0]) << 16) |
+                                (static_cast<std::uint32_t>(rgba[1]) << 8) | rgba[2];
+        return Scan(t, points, count, [&](int y, int x0, int x1) { std::fill(Row(t, y) + x0, Row(t, y) + x1, v); });
+    }
+    // 0xAARRGGBB is B, G, R, A in memory; the blend wants the colour premultiplied
+    const std::uint8_t src[4] = {static_cast<std::uint8_t>(rgba[2] * a / 255u), static_cast<std::uint8_t>(rgba[1] * a / 255u),
+                                 static_cast<std::uint8_t>(rgba[0] * a / 255u), a};
+    return Scan(t, points, count, [&](int y, int x0, int x1) {
+        BlendSpan(reinterpret_cast<std::uint8_t*>(Row(t, y) + x0), x1 - x0, src, a);
+    });
+}
+
+bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p, const Vector2* uv, int count,
+                                        const RasterImage& image, const std::uint8_t (&rgba)[4]) {
+    if (!image.rgba || image.width <= 0 || image.height <= 0 || count < 3) return false;
+    // u and v as planes over the screen, through three points spread round the outline
+    const int i0 = 0, i1 = count / 3, i2 = 2 * count / 3;
+    const float ax = p[i1].x - p[i0].x, ay = p[i1].y - p[i0].y, bx = p[i2].x - p[i0].x, by = p[i2].y - p[i0].y;
+    const float det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-6f) return Scan(t, p, count, [](int, int, int) {});
+    auto plane = [&](float f0, float f1, float f2, float& dx, float& dy) {
+        const float d1 = f1 - f0, d2 = f2 - f0;
+        dx = (d1 * by - d2 * ay) / det;
+        dy = (d2 * ax - d1 * bx) / det;
+    };
+    float udx, udy, vdx, vdy;
+    plane(uv[i0].x, uv[i1].x, uv[i2].x, udx, udy);
+    plane(uv[i0].y, uv[i1].y, uv[i2].y, vdx, vdy);
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    // in texel units, measured from the first point
+    udx *= w, udy *= w, vdx *= h, vdy *= h;
+    const float u0 = uv[i0].x * w - (p[i0].x * udx + p[i0].y * udy);
+    const float v0 = uv[i0].y * h - (p[i0].x * vdx + p[i0].y * vdy);
+    const unsigned cr = rgba[0], cg = rgba[1], cb = rgba[2], ca = rgba[3];
+    return Scan(t, p, count, [&](int y, int x0, int x1) {
+        std::uint8_t* out = reinterpret_cast<std::uint8_t*>(Row(t, y) + x0);
+        const float yc = static_cast<float>(y) + 0.5f;
+        for (int x = x0; x < x1; ++x, out += 4) {
+            const float xc = static_cast<float>(x) + 0.5f;
+            const int tx = std::clamp(static_cast<int>(std::floor(u0 + xc * udx + yc * udy)), 0, image.width - 1);
+            const int ty = std::clamp(static_cast<int>(std::floor(v0 + xc * vdx + yc * vdy)), 0, image.height - 1);
+            const std::uint8_t* s = image.rgba + (static_cast<std::size_t>(ty) * image.width + tx) * 4;
+            const unsigned a = s[3] * ca / 255u;
+            if (a == 0) continue;
+            const unsigned r = s[0] * cr / 255u, g = s[1] * cg / 255u, b = s[2] * cb / 255u, inva = 255u - a;
+            out[0] = static_cast<std::uint8_t>((b * a + out[0] * inva) / 255u);
+            out[1] = static_cast<std::uint8_t>((g * a + out[1] * inva) / 255u);
+            out[2] = static_cast<std::uint8_t>((r * a + out[2] * inva) / 255u);
+            out[3] = static_cast<std::uint8_t>(a + out[3] * inva / 255u);
+        }
+    });
+}
+
+}  // namespace engine
