@@ -205,10 +205,12 @@ TEST_F(HellBattleTest, TheChestPopupConfirmsHoweverItIsClosed) {
         SCOPED_TRACE(byEscape ? "escape" : "button");
         DataUtility::Unload();
         ASSERT_NE(OpenHell(Nights(1, {AllTroopName::Ghoul}, 1, 40.0f)), nullptr);
+        // The chest of the round before is saved: the reloaded record starts with it.
+        const int chests = Chests();
         Message()->canEscapeKeyClose = true;
         ASSERT_TRUE(PlayUntilChest(20));
         const int night = battle->CurNight();
-        EXPECT_EQ(Chests(), 1);
+        EXPECT_EQ(Chests(), chests + 1);
         EXPECT_TRUE(BattlefieldController::needSaveWhenPause);
         EXPECT_EQ(Message()->ShownText(), "<b>You found a treasure chest!</b>");
         EXPECT_EQ(Message()->ShownCaption(), "CONTINUE");
