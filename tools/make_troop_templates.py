@@ -884,7 +884,7 @@ def write_kind(name, k):
                        "foodPerSec": 50, "foodPerSecsLevels": [50, 55, 60, 66, 72, 80, 88]})
     skills += [sk for sk in k.get("skills", []) if skill_built(sk["$type"])]
     # A set's own troop takes the talents of its kind, as the player's talent levels are the kind's.
-    talents = old_talents(name) or (old_talents(kind) if kind != name else [])
+    talents = old_talents(name) or (old_talents(kind) if name.split("_")[0] in SETS else [])
     write(os.path.join(PREFABS, name + ".prefab"),
           {"name": name, "components": [controller_of(k), troop] + skills + talents,
            "children": [model_of(k)] + anchors(k)})

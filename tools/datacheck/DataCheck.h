@@ -82,6 +82,10 @@ private:
     void CheckStatsFiles();
     void CheckTemplates();
     void CheckCastleTemplates();
+    // Every member of AllTroopName can be spawned: its template and its stats file exist.
+    void CheckEveryTroopNameSpawns();
+    // Every troop template names a heart, where hits show their blood.
+    void CheckTroopHearts();
 
     std::vector<Problem> problems_;
     std::vector<std::string> loaderErrors_;
