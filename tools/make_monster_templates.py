@@ -51,19 +51,6 @@ def glow(name, position, color, loop=True):
         "emission": {"rateOverTime": 30.0}, "shape": {"radius": 0.3}}]}
 
 
-def quadruped(s, body_mat, leg_mat, head, tail, extra=()):
-    """Four legs drawn as a front and a hind pair, a barrel body, a head joint ahead."""
-    return [
-        joint("LegL", [0.5 * s, 0.7 * s, 0], [part("FrontLeg", CAPSULE, [0, -0.35 * s, 0], [0.2 * s, 0.75 * s, 0], leg_mat, 1)]),
-        joint("LegR", [-0.5 * s, 0.7 * s, 0], [part("HindLeg", CAPSULE, [0, -0.35 * s, 0], [0.22 * s, 0.75 * s, 0], leg_mat, 1)]),
-        joint("Body", [0, 0.7 * s, 0], [
-            part("Barrel", CAPSULE, [0, 0.25 * s, 0], [1.4 * s, 0.6 * s, 0], body_mat, 3),
-            part("TeamCollar", BOX, [0.5 * s, 0.3 * s, 0], [0.2 * s, 0.62 * s, 0], "Team", 4),
-            joint("Head", [0.8 * s, 0.5 * s, 0], head),
-            joint("Tail", [-0.7 * s, 0.35 * s, 0], tail),
-        ] + list(extra))]
-
-
 def monsters():
     k = {}
     # Golem: a hulk of mossy stone, glowing runes, fists like boulders; slams the ground twice.
@@ -92,7 +79,7 @@ def monsters():
         snake_head = joint("SnakeHead", [-0.35 * s, 0.55 * s, 0], [
             part("SnakeJaw", SPHERE, [0, 0, 0], [0.3 * s, 0.2 * s, 0], "MonsterSnake", 9),
             part("SnakeEye", SPHERE, [-0.06 * s, 0.05 * s, 0], [0.06 * s, 0.06 * s, 0], "MonsterEye", 10)])
-        return quadruped(s, "MonsterLion", "MonsterLion", [
+        return troops.quadruped(s, "MonsterLion", "MonsterLion", [
             part("Mane", SPHERE, [0, 0.05 * s, 0], [0.8 * s, 0.8 * s, 0], "MonsterMane", 5),
             part("LionFace", SPHERE, [0.2 * s, 0.0, 0], [0.42 * s, 0.38 * s, 0], "MonsterLion", 6),
             part("Nose", SPHERE, [0.4 * s, -0.02 * s, 0], [0.1 * s, 0.08 * s, 0], "Dark", 7),
@@ -185,18 +172,11 @@ def monsters():
                          projectile="LinearArrow", parts=harpy(0.8), skills=harpy_skill)
 
     # Clubman: the priest's summoned brute, in a hide with a knotted club.
-    k["Clubman"] = dict(material=0, radius=0.45, height=2.1, speed=3.3, scale=1.0, action="Hit", parts=troops.humanoid(
-        "Skin", "MonsterHide",
-        [part("TeamHeadband", BOX, [0, 0.3, 0], [0.42, 0.08, 0], "Team", 6),
-         part("ShaggyHair", SPHERE, [-0.06, 0.28, 0], [0.42, 0.22, 0], "Fur", 5)],
-        [part("Arm", CAPSULE, [0.0, -0.25, 0], [0.16, 0.5, 0], "Skin", 8),
-         tilted(part("Club", CAPSULE, [0.3, 0.1, 0], [0.22, 1.0, 0], "MonsterClub", 9), -45),
-         part("Knot", SPHERE, [0.58, 0.4, 0], [0.32, 0.32, 0], "MonsterClub", 10)],
-        extra=[part("Hide", BOX, [0, -0.1, 0], [0.56, 0.5, 0], "MonsterHide", 2)],
-        costumes=False), skills=[])
+    k["Clubman"] = dict(material=0, radius=0.45, height=2.1, speed=3.3, scale=1.0, action="Hit",
+                        parts=troops.built(troops.clubman(), costumes=False), skills=[])
     # Demon wolf: black, lean, ember eyes and a burning back.
     s = 1.1
-    k["DemonWolf"] = dict(material=0, radius=0.5, height=1.4, speed=4.5, scale=0.8, action="Hit", parts=quadruped(
+    k["DemonWolf"] = dict(material=0, radius=0.5, height=1.4, speed=4.5, scale=0.8, action="Hit", parts=troops.quadruped(
         s, "MonsterWolf", "MonsterWolf",
         [part("Snout", CAPSULE, [0.25 * s, -0.05 * s, 0], [0.5 * s, 0.22 * s, 0], "MonsterWolf", 6),
          part("WolfEye", SPHERE, [0.12 * s, 0.06 * s, 0], [0.08 * s, 0.08 * s, 0], "MonsterEmber", 7),

@@ -24,6 +24,12 @@ MATERIALS = {
     "Coral": [1.0, 0.45, 0.35], "Kelp": [0.25, 0.5, 0.3], "Violet": [0.52, 0.2, 0.7],
     "Plume": [0.85, 0.1, 0.12], "Fleece": [0.92, 0.9, 0.82], "Boulder": [0.45, 0.42, 0.38],
     "Meat": [0.72, 0.22, 0.18], "Bone": [0.96, 0.93, 0.84],
+    # the costume sets' troops, the Persian armies and the later chapters' monsters
+    "Straw": [0.9, 0.8, 0.5], "PersiaCoat": [0.42, 0.18, 0.5], "Saffron": [0.98, 0.65, 0.15],
+    "Chap4Scale": [0.16, 0.16, 0.2], "SwinePink": [0.95, 0.65, 0.65], "GiantSkin": [0.7, 0.55, 0.42],
+    "DragonScale": [0.3, 0.55, 0.2], "DragonWing": [0.55, 0.2, 0.15], "OgreSkin": [0.5, 0.55, 0.3],
+    "Rust": [0.6, 0.35, 0.2], "WolfGrey": [0.55, 0.55, 0.58], "WolfDark": [0.32, 0.3, 0.33],
+    "HorseWhite": [0.9, 0.88, 0.82], "RhinoGrey": [0.5, 0.5, 0.5], "ElephantGrey": [0.6, 0.58, 0.6],
 }
 
 # The costume sets: a crest on the head and a mantle on the back, in the set's two colours.
@@ -111,14 +117,15 @@ def joint(name, position, children):
 BOX, SPHERE, CAPSULE = 0, 1, 2
 
 
-def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0, costumes=True):
+def humanoid(skin, torso, head_gear, weapon, shield=None, extra=(), scale=1.0, costumes=True, hair=()):
     s = scale
     legs = [joint("LegL", [0, 0.9 * s, 0], [part("ShinL", CAPSULE, [0, -0.45 * s, 0], [0.2 * s, 0.9 * s, 0], skin, 1)]),
             joint("LegR", [0, 0.9 * s, 0], [part("ShinR", CAPSULE, [0, -0.45 * s, 0], [0.2 * s, 0.9 * s, 0], "Leather", 1)])]
     body = joint("Body", [0, 0.9 * s, 0], [
         part("Torso", CAPSULE, [0, 0.35 * s, 0], [0.5 * s, 0.8 * s, 0], torso, 3),
         part("TeamBelt", BOX, [0, 0.05 * s, 0], [0.52 * s, 0.12 * s, 0], "Team", 4),
-        joint("Head", [0, 0.85 * s, 0], [part("Face", SPHERE, [0, 0.18 * s, 0], [0.36 * s, 0.4 * s, 0], skin, 5)] + head_gear
+        joint("Head", [0, 0.85 * s, 0], [part("Face", SPHERE, [0, 0.18 * s, 0], [0.36 * s, 0.4 * s, 0], skin, 5)]
+              + list(hair) + head_gear
               + (costume_parts(s, True) if costumes else [])),
         joint("ArmWeapon", [0, 0.6 * s, 0], weapon),
     ] + ([joint("ArmShield", [0.1 * s, 0.5 * s, 0], shield)] if shield else []) + list(extra)
@@ -173,9 +180,44 @@ HUNTER_CARRY = {"clipTransportMeat": "Animations/Clips/Hunter/TransportMeat",
 WARRIOR_ORDER = {"Bowman": 0, "Priest": 1, "Cyclops": 2, "SwordMan": 3, "Hoplite": 4}
 
 
+def figure(skin, torso, head, weapon, shield=None, extra=(), scale=1.0):
+    """A humanoid kind's body as its parts' recipe, so a costume or an army can dress it anew."""
+    return dict(skin=skin, torso=torso, head=list(head), weapon=list(weapon), shield=shield, extra=list(extra),
+                scale=scale)
+
+
+def built(f, costumes=True):
+    return humanoid(f["skin"], f["torso"], f["head"], f["weapon"], f["shield"], f["extra"], f["scale"], costumes,
+                    f.get("hair", ()))
+
+
+def quadruped(s, body_mat, leg_mat, head, tail, extra=()):
+    """Four legs drawn as a front and a hind pair, a barrel body, a head joint ahead."""
+    return [
+        joint("LegL", [0.5 * s, 0.7 * s, 0], [part("FrontLeg", CAPSULE, [0, -0.35 * s, 0], [0.2 * s, 0.75 * s, 0], leg_mat, 1)]),
+        joint("LegR", [-0.5 * s, 0.7 * s, 0], [part("HindLeg", CAPSULE, [0, -0.35 * s, 0], [0.22 * s, 0.75 * s, 0], leg_mat, 1)]),
+        joint("Body", [0, 0.7 * s, 0], [
+            part("Barrel", CAPSULE, [0, 0.25 * s, 0], [1.4 * s, 0.6 * s, 0], body_mat, 3),
+            part("TeamCollar", BOX, [0.5 * s, 0.3 * s, 0], [0.2 * s, 0.62 * s, 0], "Team", 4),
+            joint("Head", [0.8 * s, 0.5 * s, 0], head),
+            joint("Tail", [-0.7 * s, 0.35 * s, 0], tail),
+        ] + list(extra))]
+
+
+def clubman():
+    """The priest's summoned brute, in a hide with a knotted club."""
+    return figure("Skin", "MonsterHide",
+                  [part("TeamHeadband", BOX, [0, 0.3, 0], [0.42, 0.08, 0], "Team", 6),
+                   part("ShaggyHair", SPHERE, [-0.06, 0.28, 0], [0.42, 0.22, 0], "Fur", 5)],
+                  [part("Arm", CAPSULE, [0.0, -0.25, 0], [0.16, 0.5, 0], "Skin", 8),
+                   tilted(part("Club", CAPSULE, [0.3, 0.1, 0], [0.22, 1.0, 0], "MonsterClub", 9), -45),
+                   part("Knot", SPHERE, [0.58, 0.4, 0], [0.32, 0.32, 0], "MonsterClub", 10)],
+                  extra=[part("Hide", BOX, [0, -0.1, 0], [0.56, 0.5, 0], "MonsterHide", 2)])
+
+
 def kinds():
     k = {}
-    k["SwordMan"] = dict(unit=2, material=3, radius=0.4, height=2.0, clips="Troop", speed=3.2, parts=humanoid(
+    k["SwordMan"] = dict(unit=2, material=3, radius=0.4, height=2.0, clips="Troop", speed=3.2, body=figure(
         "Skin", "Linen",
         [part("TeamHelmet", SPHERE, [0, 0.3, 0], [0.42, 0.26, 0], "Team", 6),
          part("HelmetRim", BOX, [0, 0.2, 0], [0.44, 0.06, 0], "Bronze", 7)],
@@ -183,7 +225,7 @@ def kinds():
          part("Sword", BOX, [0.05, 0.1, 0], [0.08, 0.8, 0], "Steel", 9),
          part("Guard", BOX, [0.05, -0.3, 0], [0.25, 0.06, 0], "Bronze", 10)],
         [part("Buckler", SPHERE, [0.2, 0, 0], [0.1, 0.45, 0], "Bronze", 11)]))
-    k["Hoplite"] = dict(unit=4, material=3, radius=0.45, height=2.0, clips="Troop", speed=2.6, parts=humanoid(
+    k["Hoplite"] = dict(unit=4, material=3, radius=0.45, height=2.0, clips="Troop", speed=2.6, body=figure(
         "Skin", "Bronze",
         [part("Helmet", SPHERE, [0, 0.2, 0], [0.44, 0.46, 0], "Bronze", 6),
          part("TeamCrest", CAPSULE, [-0.05, 0.48, 0], [0.5, 0.14, 0], "Team", 7)],
@@ -191,26 +233,26 @@ def kinds():
          part("SpearTip", SPHERE, [1.38, 0.2, 0], [0.2, 0.1, 0], "Steel", 9)],
         [part("Aspis", SPHERE, [0.3, 0, 0], [0.14, 0.9, 0], "Bronze", 11),
          part("TeamBoss", SPHERE, [0.32, 0, 0], [0.1, 0.3, 0], "Team", 12)]))
-    k["Bowman"] = dict(unit=3, material=0, radius=0.4, height=2.0, clips="Ranged", speed=3.0, parts=humanoid(
+    k["Bowman"] = dict(unit=3, material=0, radius=0.4, height=2.0, clips="Ranged", speed=3.0, body=figure(
         "Skin", "Leather",
         [part("TeamCap", SPHERE, [-0.03, 0.3, 0], [0.4, 0.2, 0], "Team", 6)],
         [part("Bow", CAPSULE, [0.3, 0.0, 0], [0.1, 1.1, 0], "Wood", 9),
          part("String", BOX, [0.25, 0.0, 0], [0.02, 1.0, 0], "Linen", 8)],
         extra=[part("Quiver", BOX, [-0.3, 0.45, 0], [0.16, 0.6, 0], "Leather", 2)]))
-    k["Priest"] = dict(unit=5, material=0, radius=0.4, height=2.0, clips="Troop", speed=2.8, parts=humanoid(
+    k["Priest"] = dict(unit=5, material=0, radius=0.4, height=2.0, clips="Troop", speed=2.8, body=figure(
         "Skin", "Linen",
         [part("Laurel", BOX, [0, 0.3, 0], [0.42, 0.07, 0], "Gold", 6)],
         [part("Staff", BOX, [0.15, 0.2, 0], [0.07, 1.6, 0], "Wood", 9),
          part("Orb", SPHERE, [0.15, 1.05, 0], [0.26, 0.26, 0], "Gold", 10)],
         extra=[part("Robe", BOX, [0, -0.45, 0], [0.6, 0.9, 0], "Linen", 2),
                part("TeamSash", BOX, [0, 0.35, 0], [0.1, 0.8, 0], "Team", 4)]))
-    k["Hunter"] = dict(unit=1, material=0, radius=0.4, height=2.0, clips="Troop", speed=3.4, parts=humanoid(
+    k["Hunter"] = dict(unit=1, material=0, radius=0.4, height=2.0, clips="Troop", speed=3.4, body=figure(
         "Skin", "Fur",
         [part("TeamHood", SPHERE, [-0.05, 0.25, 0], [0.42, 0.34, 0], "Team", 6)],
         [part("Haft", BOX, [0.05, 0.1, 0], [0.07, 0.8, 0], "Wood", 9),
          part("AxeHead", BOX, [0.15, 0.45, 0], [0.22, 0.18, 0], "Steel", 10), meat_piece()],
         extra=[part("Pelt", BOX, [-0.2, 0.4, 0], [0.2, 0.7, 0], "Fur", 2)]))
-    k["Cyclops"] = dict(unit=6, material=0, radius=0.7, height=3.4, clips="Cyclops", speed=2.2, parts=humanoid(
+    k["Cyclops"] = dict(unit=6, material=0, radius=0.7, height=3.4, clips="Cyclops", speed=2.2, body=figure(
         "SkinCyclops", "SkinCyclops",
         [part("Eye", SPHERE, [0.1, 0.22, 0], [0.16, 0.16, 0], "Linen", 6),
          part("Pupil", SPHERE, [0.13, 0.22, 0], [0.07, 0.07, 0], "Dark", 7)],
@@ -232,6 +274,9 @@ def kinds():
         part("Tail", CAPSULE, [-0.8, 1.0, 0], [0.12, 0.5, 0], "Dark", 2),
         part("TeamSaddle", BOX, [-0.05, 1.35, 0], [0.5, 0.12, 0], "Team", 6),
         rider_body])
+    for kind in k.values():
+        if "body" in kind:
+            kind["parts"] = built(kind["body"])
     # Each kind's skills in ability order, with seven entries per level list (skill levels 0-6).
     k["SwordMan"]["skills"] = [
         skill("RazorFocus", "Troop", 1, cooldown=8, vfxSplash="RazorSlashWhite",
@@ -415,6 +460,17 @@ def gods():
         extra=[part("Fleece", BOX, [0, 0.0, 0], [0.62, 0.3, 0], "Fleece", 4),
                part("TeamBand", BOX, [0, 0.5, 0], [0.56, 0.08, 0], "Team", 5)])
 
+    # Xerxes: the king of kings, a tall golden crown, a curled beard, purple and gold, a sceptre.
+    god("Chap4_Xerxes", -1, 0, 0.6, 3.2, "Troop", 2.6, 1.6, "Skin", "PersiaCoat",
+        [part("KingCrown", BOX, [0, 0.45, 0], [0.38, 0.4, 0], "Gold", 7),
+         part("CrownPoints", BOX, [0, 0.68, 0], [0.42, 0.08, 0], "Gold", 8),
+         part("CurledBeard", BOX, [0.08, 0.0, 0], [0.26, 0.38, 0], "Dark", 6)],
+        [part("Sceptre", BOX, [0.15, 0.2, 0], [0.08, 1.7, 0], "Gold", 9),
+         part("SceptreHead", SPHERE, [0.15, 1.1, 0], [0.28, 0.28, 0], "Saffron", 10)],
+        extra=[part("RoyalRobe", BOX, [0, -0.4, 0], [0.7, 1.1, 0], "PersiaCoat", 2),
+               part("GoldStole", BOX, [0, 0.35, 0], [0.14, 0.85, 0], "Gold", 4),
+               part("Cape", BOX, [-0.32, 0.3, 0], [0.2, 1.0, 0], "Saffron", 1)])
+
     # Their skills. A cast skill plays the god's own cast clip ("Cast"); one that glows while
     # it charges names its glow, a particle system on a child of that name, with its colour.
     def skills(name, abilities, marks=(), glows=()):
@@ -446,6 +502,287 @@ def gods():
     return g
 
 
+def enum_numbers(enum):
+    """Member name -> number of an enumeration of the game's unit header: one table of names."""
+    import re
+    path = os.path.join(os.path.dirname(ROOT), "game", "units", "UnitEnums.h")
+    m = re.search(r"enum class %s\s*:\s*std::int32_t\s*\{(.*?)\};" % enum, open(path).read(), re.S)
+    return {n: int(v) for n, v in re.findall(r"(\w+)\s*=\s*(-?\d+)", m.group(1))}
+
+
+# The dress of the sets that have troops of their own (China to JoanofArc) and of the two
+# Persian armies: what each wears on the head, the body colour and what it adds to the body.
+# Every piece keeps a part in the side's colour, so the side still shows.
+LOOKS = {
+    # A wide conical straw hat, red lacquered coat and a golden sash.
+    "China": dict(torso="SetChinaA", head=[
+        part("StrawHat", SPHERE, [0, 0.34, 0], [0.85, 0.2, 0], "Straw", 7),
+        part("HatTip", SPHERE, [0, 0.44, 0], [0.2, 0.16, 0], "Straw", 8),
+        part("TeamHatBand", BOX, [0, 0.3, 0], [0.4, 0.07, 0], "Team", 9)],
+        extra=[part("ChinaSash", BOX, [0, 0.3, 0], [0.1, 0.75, 0], "SetChinaB", 4),
+               part("LacquerSkirt", BOX, [0, -0.2, 0], [0.56, 0.4, 0], "SetChinaA", 2)]),
+    # A round iron helmet with two horns and a fur cloak.
+    "Germany": dict(torso="SetGermanyA", head=[
+        part("IronHelm", SPHERE, [0, 0.28, 0], [0.44, 0.32, 0], "Steel", 6),
+        tilted(part("HornL", CAPSULE, [-0.2, 0.45, 0], [0.09, 0.34, 0], "Bone", 7), 35),
+        tilted(part("HornR", CAPSULE, [0.2, 0.45, 0], [0.09, 0.34, 0], "Bone", 7), -35),
+        part("TeamNoseGuard", BOX, [0.12, 0.2, 0], [0.06, 0.2, 0], "Team", 8)],
+        extra=[part("FurCloak", BOX, [-0.27, 0.35, 0], [0.22, 0.95, 0], "Fur", 1),
+               part("GoldTorc", BOX, [0, 0.68, 0], [0.4, 0.07, 0], "SetGermanyB", 5)]),
+    # A crescent morion with a comb, and a doublet striped in the set's yellow and red.
+    "Spain": dict(torso="SetSpainB", head=[
+        part("MorionBrim", CAPSULE, [0, 0.28, 0], [0.75, 0.1, 0], "Steel", 7),
+        part("MorionComb", SPHERE, [0, 0.4, 0], [0.34, 0.24, 0], "Steel", 6),
+        part("TeamFeather", CAPSULE, [-0.15, 0.5, 0], [0.3, 0.08, 0], "Team", 8)],
+        extra=[part("StripeA", BOX, [0.1, 0.35, 0], [0.1, 0.7, 0], "SetSpainA", 4),
+               part("StripeB", BOX, [-0.1, 0.35, 0], [0.1, 0.7, 0], "SetSpainA", 4),
+               part("Ruff", CAPSULE, [0, 0.72, 0], [0.48, 0.1, 0], "Linen", 5)]),
+    # A bronze galea under a crest worn crosswise, banded armour and a red cloak.
+    "Roman": dict(torso="Steel", head=[
+        part("Galea", SPHERE, [0, 0.26, 0], [0.44, 0.36, 0], "Bronze", 6),
+        part("CrossCrest", CAPSULE, [0, 0.48, 0], [0.16, 0.6, 0], "SetRomanA", 7),
+        part("TeamCheek", BOX, [0.1, 0.12, 0], [0.08, 0.16, 0], "Team", 8)],
+        extra=[part("BandA", BOX, [0, 0.2, 0], [0.54, 0.06, 0], "SetRomanB", 4),
+               part("BandB", BOX, [0, 0.4, 0], [0.54, 0.06, 0], "SetRomanB", 4),
+               part("RomanCloak", BOX, [-0.28, 0.3, 0], [0.18, 0.95, 0], "SetRomanA", 1)]),
+    # A closed steel helm with a visor slit, a white tabard with a blue lily and a blue cloak.
+    "JoanofArc": dict(torso="SetJoanofArcA", head=[
+        part("GreatHelm", BOX, [0, 0.22, 0], [0.42, 0.46, 0], "Steel", 6),
+        part("Visor", BOX, [0.16, 0.24, 0], [0.1, 0.04, 0], "Dark", 7),
+        part("TeamHelmCrest", BOX, [0, 0.48, 0], [0.3, 0.08, 0], "Team", 8)],
+        extra=[part("Lily", SPHERE, [0.05, 0.4, 0], [0.2, 0.2, 0], "SetJoanofArcB", 5),
+               part("BlueCloak", BOX, [-0.28, 0.3, 0], [0.16, 0.95, 0], "SetJoanofArcB", 1)]),
+    # The Persian army: a tall felt cap, a black beard, a long purple coat with a saffron hem.
+    "Persia": dict(torso="PersiaCoat", head=[
+        part("FeltCap", CAPSULE, [-0.03, 0.4, 0], [0.3, 0.45, 0], "Saffron", 6),
+        part("Beard", SPHERE, [0.08, 0.02, 0], [0.26, 0.3, 0], "Dark", 7),
+        part("TeamCapBand", BOX, [0, 0.25, 0], [0.4, 0.07, 0], "Team", 8)],
+        extra=[part("LongCoat", BOX, [0, -0.35, 0], [0.58, 0.75, 0], "PersiaCoat", 2),
+               part("Hem", BOX, [0, -0.7, 0], [0.6, 0.08, 0], "Saffron", 3)]),
+    # Its women: long black hair under a veil, a saffron gown with a purple girdle.
+    "PersiaWoman": dict(torso="Saffron", hair=[
+        part("LongHair", CAPSULE, [-0.1, 0.0, 0], [0.28, 0.7, 0], "Dark", 4)], head=[
+        part("Veil", SPHERE, [-0.04, 0.3, 0], [0.44, 0.26, 0], "PersiaCoat", 6),
+        part("TeamCirclet", BOX, [0, 0.26, 0], [0.42, 0.06, 0], "Team", 8)],
+        extra=[part("Gown", BOX, [0, -0.4, 0], [0.64, 0.9, 0], "Saffron", 2),
+               part("Girdle", BOX, [0, 0.08, 0], [0.54, 0.08, 0], "PersiaCoat", 4)]),
+    # Xerxes' guard: a gold fluted tiara, black scale armour trimmed in gold, a long shield-bearer's skirt.
+    "Chap4": dict(torso="Chap4Scale", head=[
+        part("Tiara", BOX, [0, 0.42, 0], [0.34, 0.34, 0], "Gold", 6),
+        part("CurledBeard", BOX, [0.08, 0.02, 0], [0.24, 0.34, 0], "Dark", 7),
+        part("TeamTiaraBand", BOX, [0, 0.28, 0], [0.38, 0.07, 0], "Team", 8)],
+        extra=[part("GoldTrim", BOX, [0, 0.7, 0], [0.5, 0.08, 0], "Gold", 5),
+               part("ScaleSkirt", BOX, [0, -0.3, 0], [0.58, 0.6, 0], "Chap4Scale", 2),
+               part("GoldHem", BOX, [0, -0.6, 0], [0.6, 0.08, 0], "Gold", 3)]),
+}
+
+# Which kinds each dress comes in: the costume sets dress all six kinds and the clubman; the
+# Persians name their swordman with a lower-case m.
+DRESSED = {look: ["Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops", "Clubman"]
+           for look in ("China", "Germany", "Spain", "Roman", "JoanofArc")}
+DRESSED["Persia"] = ["Bowman", "Clubman", "Cyclops", "Hoplite", "Priest", "SwordMan", "Hunter"]
+DRESSED["PersiaWoman"] = ["Bowman", "Hoplite"]
+DRESSED["Chap4"] = ["SwordMan", "Bowman", "Hoplite", "Priest", "Hunter"]
+
+
+def dressed_name(look, kind):
+    if look == "PersiaWoman":
+        return "Persia_Woman_" + kind
+    if look in ("Persia", "Chap4") and kind == "SwordMan":
+        return look + "_Swordman"
+    return look + "_" + kind
+
+
+def dress(f, look):
+    """The kind's figure in the dress: its face, weapon and shield stay, the head and body change.
+    Gear drawn for a grown-up kind (the cyclops) grows with it."""
+    d = LOOKS[look]
+    s = f["scale"]
+    out = dict(f)
+    out["torso"] = d["torso"]
+    # A cyclops keeps its one eye under any hat.
+    out["head"] = [p for p in f["head"] if p["name"] in ("Eye", "Pupil")]
+    out["head"] += scaled(d["head"], s)
+    out["hair"] = scaled(d.get("hair", []), s)
+    out["extra"] = [p for p in f["extra"] if p["name"].startswith(("Quiver", "Pelt", "TeamLoin", "TeamSash"))]
+    out["extra"] += scaled(d["extra"], s)
+    return out
+
+
+def dressed_kinds():
+    """The costume sets' own troops and the two Persian armies, each a kind redressed: the same
+    class, clips, skills and talents as its kind; a set's priest calls the set's own clubman."""
+    base = kinds()
+    base["Clubman"] = dict(unit=-1, material=0, radius=0.45, height=2.1, clips="Clubman", speed=3.3,
+                           body=clubman(), skills=[])
+    numbers = enum_numbers("AllTroopName")
+    out = {}
+    for look, names in DRESSED.items():
+        for kind in names:
+            b = base[kind]
+            name = dressed_name(look, kind)
+            k = dict(b, body=dress(b["body"], look), base=kind)
+            army = look in ("Persia", "PersiaWoman", "Chap4")
+            k["parts"] = built(k["body"], costumes=kind != "Clubman")
+            k["skills"] = [dict(sk) for sk in b.get("skills", [])]
+            for sk in k["skills"]:
+                if sk["$type"] == "SummonClubman" and "Clubman" in names:
+                    sk["summonTroop"] = numbers[dressed_name(look, "Clubman")]
+            if army and kind == "Clubman":
+                k["unit"] = -1
+            out[name] = k
+    return out
+
+
+def enemies():
+    """The monsters and beasts of the later chapters that stand in no other kind's shape."""
+    k = {}
+    # Circe's army: men turned swine, boar-headed, tusked, with a crude spear.
+    k["ArmyOfCirce"] = dict(unit=-1, material=0, radius=0.45, height=2.0, clips="ArmyOfCirce", speed=3.2, scale=1.0,
+                            action="Hit", order=3, body=figure(
+        "SwinePink", "Leather",
+        [part("Snout", CAPSULE, [0.24, 0.12, 0], [0.28, 0.18, 0], "SwinePink", 6),
+         part("Nostrils", SPHERE, [0.38, 0.12, 0], [0.07, 0.1, 0], "Meat", 7),
+         tilted(part("Tusk", CAPSULE, [0.24, 0.03, 0], [0.05, 0.18, 0], "Bone", 8), -40),
+         tilted(part("SwineEar", BOX, [-0.08, 0.36, 0], [0.1, 0.16, 0], "SwinePink", 4), 30),
+         part("TeamBristle", CAPSULE, [-0.12, 0.34, 0], [0.3, 0.09, 0], "Team", 7)],
+        [part("Arm", CAPSULE, [0.0, -0.25, 0], [0.15, 0.5, 0], "SwinePink", 8),
+         tilted(part("CrudeSpear", BOX, [0.35, 0.1, 0], [0.06, 1.4, 0], "Wood", 9), -60),
+         tilted(part("StoneTip", SPHERE, [0.95, 0.45, 0], [0.16, 0.1, 0], "Boulder", 9), -60)],
+        extra=[part("Belly", SPHERE, [0.1, 0.25, 0], [0.55, 0.6, 0], "SwinePink", 4)]), skills=[])
+    # The Laestrygonians: cannibal giants, bald and two-eyed, a rock lifted over the head.
+    k["Laestrygonians"] = dict(unit=-1, material=0, radius=0.75, height=3.6, clips="Laestrygonians", speed=2.2,
+                               scale=1.4, action="Hit", order=2, body=figure(
+        "GiantSkin", "Leather",
+        scaled([part("Topknot", SPHERE, [-0.08, 0.4, 0], [0.14, 0.14, 0], "Dark", 6),
+                part("EyeL", SPHERE, [0.12, 0.22, 0], [0.06, 0.06, 0], "Dark", 7),
+                part("Jaw", BOX, [0.06, 0.02, 0], [0.3, 0.12, 0], "GiantSkin", 6)], 1.8),
+        scaled([part("Arm", CAPSULE, [0.0, 0.25, 0], [0.16, 0.5, 0], "GiantSkin", 8),
+                part("Rock", SPHERE, [0.05, 0.6, 0], [0.5, 0.42, 0], "Boulder", 9)], 1.8),
+        extra=scaled([part("Belt", BOX, [0, 0.05, 0], [0.54, 0.12, 0], "Bone", 4),
+                      part("TeamLoincloth", BOX, [0.05, -0.15, 0], [0.4, 0.3, 0], "Team", 4)], 1.8),
+        scale=1.8), skills=[])
+    # The dragonide: a scaled dragon-kin, horns, bat wings, a tail and a hooked blade.
+    k["Dragonide"] = dict(unit=-1, material=0, radius=0.5, height=2.3, clips="Dragonide", speed=3.4, scale=1.1,
+                          action="Hit", order=3, body=figure(
+        "DragonScale", "DragonScale",
+        [part("DragonSnout", CAPSULE, [0.2, 0.15, 0], [0.3, 0.16, 0], "DragonScale", 6),
+         part("DragonEye", SPHERE, [0.12, 0.24, 0], [0.07, 0.05, 0], "MonsterEye", 7),
+         tilted(part("HornBack", CAPSULE, [-0.15, 0.4, 0], [0.07, 0.35, 0], "MonsterHorn", 7), 50),
+         part("TeamFrill", CAPSULE, [-0.18, 0.25, 0], [0.12, 0.3, 0], "Team", 4)],
+        [part("Arm", CAPSULE, [0.0, -0.25, 0], [0.14, 0.5, 0], "DragonScale", 8),
+         tilted(part("HookBlade", BOX, [0.15, 0.15, 0], [0.1, 0.75, 0], "Steel", 9), -15),
+         part("Hook", SPHERE, [0.28, 0.5, 0], [0.2, 0.12, 0], "Steel", 9)],
+        extra=[tilted(part("BatWing", BOX, [-0.45, 0.6, 0], [0.12, 1.1, 0], "DragonWing", 1), -40),
+               tilted(part("DragonTail", CAPSULE, [-0.45, -0.3, 0], [0.14, 0.9, 0], "DragonScale", 1), 55),
+               part("Belly", BOX, [0.12, 0.3, 0], [0.2, 0.6, 0], "MonsterBelly", 4)]), skills=[])
+    # The ogre: broad and pot-bellied, green-brown, a spiked club on the shoulder.
+    k["Orge"] = dict(unit=-1, material=0, radius=0.75, height=3.2, clips="Orge", speed=2.4, scale=1.3,
+                     action="Hit", order=2, body=figure(
+        "OgreSkin", "MonsterHide",
+        scaled([part("Underbite", BOX, [0.1, 0.05, 0], [0.22, 0.1, 0], "OgreSkin", 6),
+                part("TuskL", BOX, [0.16, 0.12, 0], [0.04, 0.1, 0], "Bone", 7),
+                part("SmallEye", SPHERE, [0.13, 0.24, 0], [0.05, 0.05, 0], "Dark", 7)], 1.6),
+        scaled([part("Arm", CAPSULE, [0.0, -0.25, 0], [0.2, 0.5, 0], "OgreSkin", 8),
+                tilted(part("SpikedClub", CAPSULE, [0.25, 0.2, 0], [0.3, 1.1, 0], "Wood", 9), -30),
+                tilted(part("Spikes", BOX, [0.45, 0.6, 0], [0.36, 0.06, 0], "Steel", 10), -30)], 1.6),
+        extra=scaled([part("PotBelly", SPHERE, [0.12, 0.2, 0], [0.75, 0.7, 0], "OgreSkin", 4),
+                      part("TeamRope", BOX, [0.05, -0.05, 0], [0.6, 0.08, 0], "Team", 5)], 1.6),
+        scale=1.6), skills=[])
+    # The skeleton: bare bones, a grinning skull, a rusty sword and a small round shield.
+    k["Skeleton"] = dict(unit=-1, material=0, radius=0.4, height=2.0, clips="Skeleton", speed=3.0, scale=1.0,
+                         action="Hit", order=3, body=figure(
+        "Bone", "Dark",
+        [part("EyeHoles", BOX, [0.12, 0.22, 0], [0.1, 0.08, 0], "Dark", 7),
+         part("Teeth", BOX, [0.12, 0.06, 0], [0.12, 0.04, 0], "Dark", 7),
+         part("TeamRag", BOX, [0, 0.32, 0], [0.36, 0.06, 0], "Team", 6)],
+        [part("ArmBone", BOX, [0.0, -0.25, 0], [0.06, 0.5, 0], "Bone", 8),
+         part("RustySword", BOX, [0.05, 0.1, 0], [0.08, 0.75, 0], "Rust", 9)],
+        [part("SmallShield", SPHERE, [0.2, 0, 0], [0.08, 0.4, 0], "Wood", 11)],
+        extra=[part("RibA", BOX, [0, 0.5, 0], [0.5, 0.05, 0], "Bone", 4),
+               part("RibB", BOX, [0, 0.35, 0], [0.46, 0.05, 0], "Bone", 4),
+               part("RibC", BOX, [0, 0.2, 0], [0.4, 0.05, 0], "Bone", 4)]), skills=[])
+    # The werewolf: a wolf's head on a man's frame, grey fur and long claws; it calls the pack.
+    k["Werewolf"] = dict(unit=-1, material=0, radius=0.5, height=2.4, clips="Werewolf", speed=3.8, scale=1.1,
+                         action="Hit", order=3, body=figure(
+        "WolfGrey", "WolfGrey",
+        [part("WolfSnout", CAPSULE, [0.25, 0.12, 0], [0.4, 0.18, 0], "WolfGrey", 6),
+         part("WolfNose", SPHERE, [0.45, 0.14, 0], [0.07, 0.07, 0], "Dark", 7),
+         part("YellowEye", SPHERE, [0.12, 0.24, 0], [0.07, 0.05, 0], "MonsterEye", 7),
+         tilted(part("PointedEar", BOX, [-0.05, 0.42, 0], [0.08, 0.22, 0], "WolfGrey", 5), -10),
+         part("TeamCollar", BOX, [0, -0.02, 0], [0.36, 0.08, 0], "Team", 6)],
+        [part("Arm", CAPSULE, [0.0, -0.3, 0], [0.16, 0.6, 0], "WolfGrey", 8),
+         tilted(part("ClawA", BOX, [0.08, -0.65, 0], [0.05, 0.3, 0], "MonsterClaw", 9), 20),
+         tilted(part("ClawB", BOX, [0.15, -0.62, 0], [0.05, 0.28, 0], "MonsterClaw", 9), 35)],
+        extra=[part("Mane", SPHERE, [-0.1, 0.6, 0], [0.55, 0.4, 0], "WolfDark", 2),
+               tilted(part("Tail", CAPSULE, [-0.4, -0.1, 0], [0.14, 0.6, 0], "WolfGrey", 1), 50)], scale=1.1),
+        skills="pack")
+    # The great wolf on four legs: grey-brown, bigger than the demon wolves it calls.
+    s = 1.5
+    k["Werewolf4Leg"] = dict(unit=-1, material=0, radius=0.7, height=2.0, clips="Werewolf4Leg", speed=4.2, scale=1.0,
+                             action="Hit", order=3, parts=quadruped(
+        s, "WolfGrey", "WolfDark",
+        [part("Snout", CAPSULE, [0.25 * s, -0.05 * s, 0], [0.5 * s, 0.22 * s, 0], "WolfGrey", 6),
+         part("WolfEye", SPHERE, [0.12 * s, 0.06 * s, 0], [0.08 * s, 0.08 * s, 0], "MonsterEye", 7),
+         tilted(part("Ear", BOX, [-0.05 * s, 0.2 * s, 0], [0.08 * s, 0.22 * s, 0], "WolfDark", 5), -15),
+         part("Ruff", SPHERE, [-0.1 * s, -0.05 * s, 0], [0.5 * s, 0.5 * s, 0], "WolfDark", 4)],
+        [tilted(part("BushyTail", CAPSULE, [-0.2 * s, 0.05 * s, 0], [0.2 * s, 0.7 * s, 0], "WolfGrey", 2), 65)]),
+        skills="pack")
+    # The Persian cavalry: a barded horse and a rider in mail with a long lance.
+    rider = humanoid("Skin", "PersiaCoat", [part("Helm", SPHERE, [0, 0.3, 0], [0.4, 0.34, 0], "Steel", 12),
+                                            part("TeamPennon", CAPSULE, [-0.15, 0.45, 0], [0.3, 0.1, 0], "Team", 13)],
+                     [tilted(part("Lance", BOX, [0.7, 0.1, 0], [0.06, 2.4, 0], "Wood", 14), -80),
+                      part("LanceTip", SPHERE, [1.85, 0.3, 0], [0.22, 0.1, 0], "Steel", 14)], costumes=False)
+    rider_body = [p for p in rider if p["name"] == "Body"][0]
+    rider_body["position"] = [-0.1, 1.45, 0]
+    for c in rider_body["children"]:
+        for comp in c.get("components", []):
+            comp["sortingOrder"] += 8
+    k["Persia_Cavalry"] = dict(unit=-1, material=0, radius=0.7, height=2.6, clips="Persia_Cavalry", speed=5.0,
+                               scale=1.0, action="Hit", order=2, parts=[
+        joint("LegL", [0.45, 0.8, 0], [part("FrontLeg", CAPSULE, [0, -0.4, 0], [0.16, 0.8, 0], "HorseWhite", 1)]),
+        joint("LegR", [-0.45, 0.8, 0], [part("HindLeg", CAPSULE, [0, -0.4, 0], [0.16, 0.8, 0], "HorseWhite", 1)]),
+        part("Barrel", CAPSULE, [0, 1.05, 0], [1.4, 0.55, 0], "HorseWhite", 3),
+        part("Barding", BOX, [0, 0.95, 0], [1.2, 0.4, 0], "PersiaCoat", 4),
+        part("Neck", CAPSULE, [0.7, 1.45, 0], [0.25, 0.6, 0], "HorseWhite", 4),
+        part("Chanfron", CAPSULE, [0.9, 1.7, 0], [0.45, 0.22, 0], "Steel", 5),
+        part("Tail", CAPSULE, [-0.8, 1.0, 0], [0.12, 0.5, 0], "Dark", 2),
+        part("TeamCloth", BOX, [-0.05, 1.3, 0], [0.6, 0.14, 0], "Team", 6),
+        rider_body], skills=[])
+    # The war rhino: grey plates, a great horn and a bronze brow guard.
+    s = 2.0
+    k["Chap4_Rhino"] = dict(unit=-1, material=2, radius=1.1, height=2.8, clips="Chap4_Rhino", speed=2.6, scale=1.3,
+                            action="Hit", order=2, parts=quadruped(
+        s, "RhinoGrey", "RhinoGrey",
+        [part("RhinoHead", CAPSULE, [0.15 * s, -0.1 * s, 0], [0.6 * s, 0.35 * s, 0], "RhinoGrey", 6),
+         tilted(part("GreatHorn", CAPSULE, [0.4 * s, 0.08 * s, 0], [0.1 * s, 0.4 * s, 0], "MonsterHorn", 7), -25),
+         part("BrowGuard", BOX, [0.1 * s, 0.08 * s, 0], [0.3 * s, 0.1 * s, 0], "Bronze", 8)],
+        [part("StubTail", CAPSULE, [-0.05 * s, 0, 0], [0.08 * s, 0.25 * s, 0], "RhinoGrey", 2)],
+        extra=[part("PlateA", BOX, [0.2 * s, 0.45 * s, 0], [0.3 * s, 0.1 * s, 0], "Bronze", 5),
+               part("PlateB", BOX, [-0.2 * s, 0.45 * s, 0], [0.3 * s, 0.1 * s, 0], "Bronze", 5)]), skills=[])
+    # The war elephant: huge and grey, tusks and trunk, a tower on its back.
+    s = 2.4
+    k["Chap4_Monster"] = dict(unit=-1, material=0, radius=1.3, height=4.2, clips="Chap4_Monster", speed=2.0, scale=1.5,
+                              action="Hit", order=2, parts=quadruped(
+        s, "ElephantGrey", "ElephantGrey",
+        [part("ElephantHead", SPHERE, [0.05 * s, 0.05 * s, 0], [0.55 * s, 0.55 * s, 0], "ElephantGrey", 6),
+         part("BigEar", SPHERE, [-0.12 * s, 0.05 * s, 0], [0.3 * s, 0.45 * s, 0], "ElephantGrey", 7),
+         tilted(part("Trunk", CAPSULE, [0.3 * s, -0.35 * s, 0], [0.14 * s, 0.7 * s, 0], "ElephantGrey", 8), 10),
+         tilted(part("TuskE", CAPSULE, [0.3 * s, -0.15 * s, 0], [0.07 * s, 0.4 * s, 0], "Bone", 9), -60)],
+        [part("ThinTail", CAPSULE, [-0.05 * s, -0.1 * s, 0], [0.05 * s, 0.35 * s, 0], "Dark", 2)],
+        extra=[part("Tower", BOX, [0, 0.65 * s, 0], [0.6 * s, 0.35 * s, 0], "Wood", 5),
+               part("TowerCloth", BOX, [0, 0.45 * s, 0], [0.9 * s, 0.12 * s, 0], "Gold", 5)]), skills=[])
+    for kind in k.values():
+        if "body" in kind:
+            kind["parts"] = built(kind["body"], costumes=False)
+        if kind["skills"] == "pack":
+            # Wolves called by a warrior take its defence point; two a call, for fifteen seconds.
+            kind["skills"] = [{"$type": "SummonDemonWolf", "performClip": "Animations/Clips/%s/Ability1" % kind["clips"],
+                               "cooldown": 30, "vfxBeginSpawn": "WolfPackCall", "vfxUnitAppear": "WolfAppear",
+                               "maxUnit": 2, "maxLifeTime": 15}]
+    return k
+
+
 def write_png(path, w, h, pixel):
     import struct
     import zlib
@@ -461,10 +798,20 @@ def write_png(path, w, h, pixel):
 
 def write_textures():
     """Per kind and side a light weave that keeps the parts' own colours readable, tinted a
-    quarter of the way toward the set's colour for each costume; stone and gold skins."""
-    for name in kinds():
+    quarter of the way toward the set's colour for each costume (a set's own troops wear only
+    their set); stone and gold skins for every troop."""
+    dressed = dressed_kinds()
+    names = list(kinds()) + list(dressed) + list(enemies())
+    for name in names:
+        look = name.split("_")[0]
+        if name in dressed and look in SETS:
+            worn = [(None, [1, 1, 1]), (look, SETS[look][0])]
+        elif name in dressed or name in enemies():
+            worn = [(None, [1, 1, 1])]
+        else:
+            worn = [(None, [1, 1, 1])] + [(n, c[0]) for n, c in SETS.items()]
         for team in ("01", "02"):
-            for set_name, tint in [(None, [1, 1, 1])] + [(n, c[0]) for n, c in SETS.items()]:
+            for set_name, tint in worn:
                 def weave(x, y, tint=tint):
                     shade = 1.0 if (x // 2 + y // 2) % 2 == 0 else 0.9
                     return [int(255 * shade * (0.75 + 0.25 * c)) for c in tint] + [255]
@@ -481,7 +828,6 @@ def write_textures():
         write_png(os.path.join(PREFABS, "Golded", name.lower() + "_golded.png"), 16, 16, gold)
 
 
-
 def population(name):
     """The castle counts a troop by the slots its stats file gives the orders that train it; a unit
     no order trains (0 slots, or no stats file) takes 1."""
@@ -490,6 +836,83 @@ def population(name):
         return None
     with open(stats) as f:
         return max(1, json.load(f).get("hudStats", {}).get("populationSlots", 1))
+
+
+def model_of(k):
+    return {"name": "Model", "rotation": [0, -90, 0],
+            "components": [{"$type": "Animator"}, {"$type": "AnimationEventListener"},
+                           {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
+            "children": [common_names(p) for p in k["parts"]]}
+
+
+def anchors(k):
+    """Where blood spurts and missiles leave: every troop names its heart, so no hit lacks a place."""
+    return [{"name": "Heart", "position": [0, round(k["height"] * 0.55, 3), 0]},
+            {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}]
+
+
+def controller_of(k):
+    return {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
+            "center": [0, k["height"] / 2, 0]}
+
+
+def old_talents(name):
+    path = os.path.join(PREFABS, name + ".prefab")
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [c for c in json.load(f).get("components", []) if c.get("$type") == "Talent"]
+
+
+def write_kind(name, k):
+    """A player kind or one of its dressed troops: its base kind's class, clips, skills and talents."""
+    kind = k.get("base", name)
+    folder = k["clips"]
+    animation_set = {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}
+    troop = {"$type": "Troop", "unitType": k["unit"], "material": k["material"],
+             "movementSpeed": k["speed"], "animationSet": animation_set, "Heart": "Heart"}
+    if population(name) is not None:
+        troop["population"] = population(name)
+    if folder == "Ranged":
+        troop["projectileFX"] = "LinearArrow"
+    if kind in WARRIOR_ORDER:
+        troop["$type"] = "TroopWarrior"
+        troop["sortingOrder"] = WARRIOR_ORDER[kind]
+    if kind == "Clubman":
+        troop["$type"] = "TroopWarrior"
+        troop["sortingOrder"] = 3
+    if kind == "Hunter":
+        troop["$type"] = "TroopHunter"
+        troop.update({f: v for f, v in HUNTER_CARRY.items() if reflects("TroopHunter", f)})
+    skills = []
+    if kind == "Hunter":
+        # Ability 0 of every hunter: a 2 s harvest beside the deer, one load a cast.
+        skills.append({"$type": "Hunting", "performClip": "Animations/Clips/Hunter/Harvest", "cooldown": 0.5,
+                       "foodPerSec": 50, "foodPerSecsLevels": [50, 55, 60, 66, 72, 80, 88]})
+    skills += [sk for sk in k.get("skills", []) if skill_built(sk["$type"])]
+    # A set's own troop takes the talents of its kind, as the player's talent levels are the kind's.
+    talents = old_talents(name) or (old_talents(kind) if name.split("_")[0] in SETS else [])
+    write(os.path.join(PREFABS, name + ".prefab"),
+          {"name": name, "components": [controller_of(k), troop] + skills + talents,
+           "children": [model_of(k)] + anchors(k)})
+
+
+def write_enemy(name, k):
+    """A monster or beast of the later chapters: a formation warrior with its own clips."""
+    kind_clips(name, k["scale"], k["action"])
+    troop = {"$type": "TroopWarrior", "unitType": k["unit"], "material": k["material"], "movementSpeed": k["speed"],
+             "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (name, s) for s in SLOTS},
+             "sortingOrder": k["order"], "Heart": "Heart"}
+    troop["population"] = population(name)
+    skills = []
+    for sk in k["skills"]:
+        write(os.path.join(CLIPS, name, "Ability1.clip"), clip(1.8, False, [(0.7, "ActivateEffect")]))
+        if skill_built(sk["$type"]):
+            skills.append(sk)
+    write(os.path.join(PREFABS, name + ".prefab"),
+          {"name": name, "components": [controller_of(k), troop] + skills,
+           "children": [model_of(k)] + anchors(k)})
+
 
 def main():
     for name, rgb in MATERIALS.items():
@@ -503,56 +926,21 @@ def main():
     kind_clips("Ranged", 1.0, "Shoot")
     kind_clips("Cyclops", 1.35, "Hit")
     for name, k in kinds().items():
-        path = os.path.join(PREFABS, name + ".prefab")
-        talents = []
-        if os.path.exists(path):
-            with open(path) as f:
-                talents = [c for c in json.load(f).get("components", []) if c.get("$type") == "Talent"]
-        folder = k["clips"]
-        animation_set = {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}
-        troop = {"$type": "Troop", "unitType": k["unit"], "material": k["material"],
-                 "movementSpeed": k["speed"], "animationSet": animation_set}
-        if population(name) is not None:
-            troop["population"] = population(name)
-        if folder == "Ranged":
-            troop["projectileFX"] = "LinearArrow"
-        if name in WARRIOR_ORDER:
-            troop["$type"] = "TroopWarrior"
-            troop["sortingOrder"] = WARRIOR_ORDER[name]
-        if name == "Hunter":
-            troop["$type"] = "TroopHunter"
-            troop.update({f: v for f, v in HUNTER_CARRY.items() if reflects("TroopHunter", f)})
-        controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
-                      "center": [0, k["height"] / 2, 0]}
-        model = {"name": "Model", "rotation": [0, -90, 0],
-                 "components": [{"$type": "Animator"}, {"$type": "AnimationEventListener"},
-                                {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
-                 "children": [common_names(p) for p in k["parts"]]}
-        origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
-        skills = []
-        if name == "Hunter":
-            # Ability 0 of every hunter: a 2 s harvest beside the deer, one load a cast.
-            skills.append({"$type": "Hunting", "performClip": "Animations/Clips/Hunter/Harvest", "cooldown": 0.5,
-                           "foodPerSec": 50, "foodPerSecsLevels": [50, 55, 60, 66, 72, 80, 88]})
-        skills += [sk for sk in k.get("skills", []) if skill_built(sk["$type"])]
-        write(path, {"name": name, "components": [controller, troop] + skills + talents,
-                     "children": [model, origin]})
+        write_kind(name, k)
+    for name, k in dressed_kinds().items():
+        write_kind(name, k)
+    for name, k in enemies().items():
+        write_enemy(name, k)
     hunter_clips()
     for name, k in gods().items():
         folder = k["clips"]
         god = {"$type": "TroopGod", "unitType": k["unit"], "material": k["material"], "movementSpeed": k["speed"],
-               "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS}}
+               "animationSet": {"clip" + s: "Animations/Clips/%s/%s" % (folder, s) for s in SLOTS},
+               "Heart": "Heart"}
         if population(name) is not None:
             god["population"] = population(name)
         if k["projectile"]:
             god["projectileFX"] = k["projectile"]
-        controller = {"$type": "CharacterController", "radius": k["radius"], "height": k["height"],
-                      "center": [0, k["height"] / 2, 0]}
-        model = {"name": "Model", "rotation": [0, -90, 0],
-                 "components": [{"$type": "Animator"}, {"$type": "AnimationEventListener"},
-                                {"$type": "ModelRenderer"}, {"$type": "TroopPuppet"}],
-                 "children": [common_names(p) for p in k["parts"]]}
-        origin = {"name": "ProjectileLaunchOrigin", "position": [0, k["height"] * 0.7, 0.4]}
         if any("performClip" in a for a in k["skills"]):
             # The glow of a charging skill starts on the additional cue, its effect on the action.
             write(os.path.join(CLIPS, name, "Cast.clip"),
@@ -565,8 +953,8 @@ def main():
              "emission": {"rateOverTime": 30.0}, "shape": {"radius": k["radius"]}}]} for n, c in k["glows"]]
         marks = [{"$type": m} for m in k["marks"]]
         write(os.path.join(PREFABS, name + ".prefab"),
-              {"name": name, "components": [controller, god] + k["skills"] + marks,
-               "children": [model, origin] + glows})
+              {"name": name, "components": [controller_of(k), god] + k["skills"] + marks,
+               "children": [model_of(k)] + anchors(k) + glows})
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -22,12 +23,17 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/battle/SlingCamera.h"
+#include "game/abilities/MagicBookType.h"
+#include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/OlympusScriptaleObject.h"
 #include "game/data/PlayerRoammingData.h"
+#include "game/data/StageScenarioScriptableObject.h"
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/frame/PathObjectConstants.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "game/units/Castle.h"
@@ -42,6 +48,8 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kShotWidth = 1280, kShotHeight = 720;
 // How often the scripted player looks at the battle, in seconds of game time.
 constexpr float kThinkEvery = 0.5f;
+// Seconds a player leaves the result popup open, so that it has paid the reward.
+constexpr float kPayWait = 2.5f;
 // Hunters first: food pays for everything else.
 constexpr int kHunters = 4;
 // Own strength over the enemy's at which the scripted player attacks, and below which it falls back.
@@ -64,13 +72,117 @@ void OnCompleteGame(engine::Component*, const EventParam& param) {
     }
 }
 
-// A folder of its own for the run's saved record, so no run ever touches the player's save.
-std::filesystem::path MakeDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hellas-sim-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) return {};
-    return std::filesystem::path(buffer.data());
+// The troops each side built in the battle being played, by template name.
+std::array<std::map<std::string, int>, 2>* g_ordered = nullptr;
+
+void OnBuildTroop(engine::Component* sender, const EventParam&) {
+    const auto* troop = dynamic_cast<const Troop*>(sender);
+    if (!troop || !g_ordered) return;
+    const int side = troop->TeamIndex() == BattlefieldController::PLAYER_TEAM ? 0 : 1;
+    ++(*g_ordered)[static_cast<std::size_t>(side)][troop->Name()];
+}
+
+// The run's data folder: the one asked for, kept; or a fresh temporary one of its own, so no run
+// ever touches the player's save, removed once the writer thread has written its last file.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& asked) {
+        if (!asked.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(asked, ec);
+            if (std::filesystem::is_directory(asked, ec)) path_ = asked;
+            return;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "hellas-sim-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) return;
+        path_ = buffer.data();
+        temporary_ = true;
+    }
+    ~DataFolder() {
+        engine::FileWriter::Instance().Finish();
+        std::error_code ec;
+        if (temporary_) std::filesystem::remove_all(path_, ec);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
+const char* DifficultyName(int d) { return d == 0 ? "easy" : d == 2 ? "hard" : "normal"; }
+
+// Why a stage cannot be played, before a battle is opened for it; empty when it can.
+std::string MissingStage(const RunOptions& o) {
+    if (o.mode == Mode::Campaign) {
+        const std::string path = PathObjectConstants::GetCampaignStage(static_cast<DifficultyType>(o.difficulty), o.stage);
+        if (path.empty() || !BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true))
+            return "campaign stage " + std::to_string(o.stage) + " (" + DifficultyName(o.difficulty) +
+                   ") does not exist: no stage record " + path;
+    } else if (o.mode == Mode::Olympus) {
+        const auto data = BaseData::Instance().GetDataFromResources<OlympusScriptaleObject>(
+            PathObjectConstants::GetOlympushData(), true);
+        const std::size_t count = data ? data->stages.size() : 0;
+        if (o.stage < 1 || static_cast<std::size_t>(o.stage) > count)
+            return "olympus stage " + std::to_string(o.stage) + " does not exist: there are " + std::to_string(count);
+    }
+    return {};
+}
+
+// Opens the game on the run's data folder; false with the reason in `result`.
+bool Configure(const RunOptions& options, const DataFolder& data, RunResult& result) {
+    if (data.path().empty()) {
+        result.outcome = "error";
+        result.error = options.dataDir.empty() ? "no temporary folder for the run's saved record"
+                                               : "the data folder " + options.dataDir + " cannot be made";
+        return false;
+    }
+    engine::AppOptions app;
+    app.headless = true;
+    app.seed = options.seed;
+    app.seedGiven = true;
+    app.dataDir = data.path().string();
+    app.resources = options.resources;
+    app.executable = options.executable;
+    app.log = options.log;
+    std::string problem;
+    if (!engine::Application::Configure(app, &problem)) {
+        result.outcome = "error";
+        result.error = problem;
+        return false;
+    }
+    // A run's own warnings (troops without a chest point, posts nobody listens to) would bury the
+    // result line; errors still show.
+    if (!options.log) engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+    return true;
+}
+
+// The profile's upgrades so far, as one JSON object.
+std::string Upgrades(PlayerRoammingData& record) {
+    int unlocked = 0, talents = 0, skills = 0, costumes = 0;
+    if (record.units)
+        for (const auto& unit : *record.units) {
+            if (!unit) continue;
+            unlocked += unit->isUnlocked ? 1 : 0;
+            if (unit->talentLevels)
+                for (int v : *unit->talentLevels) talents += v;
+            if (unit->enhanceSkillLevels)
+                for (int v : *unit->enhanceSkillLevels) skills += v;
+            if (unit->unlockedCostumes) costumes += static_cast<int>(unit->unlockedCostumes->size());
+        }
+    int books = 0;
+    for (int b = 0; b <= static_cast<int>(MagicBookItems::TheAuraOfZeus); ++b)
+        books += std::max(0, record.GetMagicBookQuantity(static_cast<MagicBookType>(b)));
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "{\"coins\": %d, \"exp\": %d, \"unlockedKinds\": %d, \"talentLevels\": %d, \"skillLevels\": %d, "
+                  "\"costumes\": %d, \"books\": %d}",
+                  record.Money(), record.Exp(), unlocked, talents, skills, costumes, books);
+    return line;
 }
 
 void Mix(std::uint64_t& h, const void* data, std::size_t n) {
@@ -195,41 +307,34 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
-}  // namespace
+// Why the battle ended, read from the field as it was left; empty while it goes on.
+std::string EndReason(const RunOptions& o, const RunResult& r) {
+    BattlefieldController* battle = BattlefieldController::Instance();
+    if (!battle) return {};
+    auto fallen = [](TeamManager* side) {
+        Castle* castle = side ? side->MainCastle() : nullptr;
+        return castle && !castle->IsAlive();
+    };
+    if (fallen(battle->PlayerTeamManager.Get())) return "fortress fallen";
+    if (o.mode == Mode::Olympus && battle->OlympusCoinBudget() > 0 && r.coins >= battle->OlympusCoinBudget())
+        return "budget collected";
+    if (fallen(battle->BotTeamManager.Get())) return "castle fallen";
+    if (g_end.ended && o.mode != Mode::Campaign) return "time up";
+    if (g_end.ended) return g_end.won ? "castle fallen" : "time up";
+    return r.outcome == "timeout" ? "time up" : std::string();
+}
 
-RunResult RunStage(const RunOptions& options) {
-    RunResult result;
-    const std::filesystem::path data = MakeDataFolder();
-    if (data.empty()) {
+// One battle on the record as it stands: the game opened on its data folder already.
+void PlayBattle(const RunOptions& options, RunResult& result) {
+    if (const std::string missing = MissingStage(options); !missing.empty()) {
         result.outcome = "error";
-        result.error = "no temporary folder for the run's saved record";
-        return result;
+        result.error = missing;
+        return;
     }
-    engine::AppOptions app;
-    app.headless = true;
-    app.seed = options.seed;
-    app.seedGiven = true;
-    app.dataDir = data.string();
-    app.resources = options.resources;
-    app.executable = options.executable;
-    app.log = options.log;
-    std::string problem;
-    if (!engine::Application::Configure(app, &problem)) {
-        result.outcome = "error";
-        result.error = problem;
-        std::filesystem::remove_all(data);
-        return result;
-    }
-    // A run's own warnings (troops without a chest point, posts nobody listens to) would bury the
-    // result line; errors still show.
-    if (!options.log) engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
     {
         PlayerRoammingData& record = DataUtility::RoammingData();
-        if (options.unlockAll && record.units)
-            for (const auto& unit : *record.units)
-                if (unit) unit->isUnlocked = true;
         const int starsBefore = record.TreasureChestStarPoint();
-
+        const int coinsBefore = record.Money(), expBefore = record.Exp();
         switch (options.mode) {
         case Mode::Campaign:
             BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
@@ -292,12 +397,16 @@ RunResult RunStage(const RunOptions& options) {
         } else {
             EventConnection completion(EventDispatcher::Instance(), EventID::CompleteGame,
                                        EventCallback::Function(&OnCompleteGame));
+            EventConnection builds(EventDispatcher::Instance(), EventID::BuildTroop,
+                                   EventCallback::Function(&OnBuildTroop));
+            g_ordered = &result.ordered;
             ScriptedPlayer player(options.player == PlayerKind::Scripted);
             std::vector<double> steps;
             std::vector<Unit*> units;
             std::uint64_t hash = 1469598103934665603ull;
             double gameTime = 0.0, nextThink = 0.0;
             using Clock = std::chrono::steady_clock;
+            bool left = false;  // the battle went back to the menu without an end
             while (!g_end.ended && !world.QuitRequested() && gameTime < options.maxSeconds) {
                 if (engine::Time::timeScale() > 0.0f && engine::Time::timeScale() != options.speed)
                     engine::Time::SetTimeScale(options.speed);
@@ -314,7 +423,12 @@ RunResult RunStage(const RunOptions& options) {
                 ++result.frames;
                 if (device) LookAtTheFront(units);
                 if (gameTime >= options.screenshotAt) shoot();
+                if (!BattlefieldController::Instance()) {
+                    left = true;
+                    break;
+                }
             }
+            g_ordered = nullptr;
             shoot();
             const BattlefieldController* battle = BattlefieldController::Instance();
             result.battleSeconds = battle ? battle->TimeElapsed() : gameTime;
@@ -326,23 +440,81 @@ RunResult RunStage(const RunOptions& options) {
                 result.coins = battle->CollectedCoin();
                 result.nights = battle->CurNight();
             }
+            result.reason = EndReason(options, result);
+            if (left) {
+                result.outcome = "error";
+                result.error = "the battle went back to the menu";
+            }
+            // The result popup pays the coins and experience a moment after it opens.
+            for (int f = 0; g_end.ended && !left && f < static_cast<int>(kPayWait / kStep); ++f) {
+                world.Step(kStep);
+                if (!BattlefieldController::Instance()) break;
+            }
             double sum = 0.0;
             for (double s : steps) sum += s;
             result.meanStepMs = steps.empty() ? 0.0 : sum / static_cast<double>(steps.size());
             result.p99StepMs = Percentile(steps, 0.99);
             result.stateHash = hash;
             result.stars = DataUtility::RoammingData().TreasureChestStarPoint() - starsBefore;
+            result.coinsPaid = DataUtility::RoammingData().Money() - coinsBefore;
+            result.expPaid = DataUtility::RoammingData().Exp() - expBefore;
+            result.upgrades = Upgrades(DataUtility::RoammingData());
         }
         world.Shutdown();
         if (device) engine::RenderDevice::SetCurrent(nullptr);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+}
+
+}  // namespace
+
+RunResult RunStage(const RunOptions& options) {
+    RunResult result;
+    const DataFolder data(options.dataDir);
+    if (!Configure(options, data, result)) return result;
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    if (options.unlockAll && record.units)
+        for (const auto& unit : *record.units)
+            if (unit) unit->isUnlocked = true;
+    PlayBattle(options, result);
     return result;
 }
 
+bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report) {
+    RunResult opening;
+    const DataFolder data(options.dataDir);
+    if (!Configure(options, data, opening)) {
+        report(options, opening);
+        return false;
+    }
+    RunOptions battle = options;
+    battle.mode = Mode::Campaign;
+    for (battle.stage = 1;; ++battle.stage) {
+        if (!MissingStage(battle).empty()) return battle.stage > 1;  // past the last stage
+        bool won = false;
+        for (int attempt = 1; attempt <= std::max(1, options.tries) && !won; ++attempt) {
+            RunResult result;
+            result.attempt = attempt;
+            PlayBattle(battle, result);
+            report(battle, result);
+            if (result.outcome == "error") return false;
+            won = result.outcome == "won";
+            // Each try its own battle, as a player's next try is.
+            battle.seed = battle.seed * 1664525u + 1013904223u;
+        }
+        if (!won) return false;
+    }
+}
+
 namespace {
-const char* DifficultyName(int d) { return d == 0 ? "easy" : d == 2 ? "hard" : "normal"; }
+
+std::string Escaped(const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+    }
+    return escaped;
+}
 
 std::string Hex(std::uint64_t v) {
     char buffer[17];
@@ -363,6 +535,7 @@ std::string FormatText(const RunOptions& o, const RunResult& r) {
     if (o.mode == Mode::Campaign) s << ", " << r.stars << " stars";
     if (o.mode == Mode::Olympus) s << ", " << r.coins << (r.coins == 1 ? " coin" : " coins");
     if (o.mode == Mode::Hell) s << ", " << r.nights << (r.nights == 1 ? " night" : " nights");
+    if (!r.reason.empty()) s << " (" << r.reason << ")";
     char line[256];
     std::snprintf(line, sizeof line, ", %.1f s of battle, %lld frames, step %.3f ms mean, %.3f ms p99, hash %s",
                   r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
@@ -380,15 +553,24 @@ std::string FormatJson(const RunOptions& o, const RunResult& r) {
                   o.player == PlayerKind::Scripted ? "scripted" : "idle", r.outcome.c_str(), r.stars, r.coins,
                   r.nights, r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
     std::string out = line;
-    if (!r.error.empty()) {
-        std::string escaped;
-        for (char c : r.error) {
-            if (c == '"' || c == '\\') escaped += '\\';
-            if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+    out.pop_back();
+    out += ", \"reason\": \"" + Escaped(r.reason) + "\", \"attempt\": " + std::to_string(r.attempt) +
+           ", \"coinsPaid\": " + std::to_string(r.coinsPaid) + ", \"expPaid\": " + std::to_string(r.expPaid) +
+           ", \"troopsOrdered\": {";
+    const char* sides[] = {"player", "enemy"};
+    for (std::size_t side = 0; side < r.ordered.size(); ++side) {
+        out += std::string(side ? ", " : "") + "\"" + sides[side] + "\": {";
+        bool first = true;
+        for (const auto& [name, count] : r.ordered[side]) {
+            out += (first ? "\"" : ", \"") + Escaped(name) + "\": " + std::to_string(count);
+            first = false;
         }
-        out.insert(out.size() - 1, ", \"error\": \"" + escaped + "\"");
+        out += "}";
     }
-    return out;
+    out += "}";
+    if (!r.upgrades.empty()) out += ", \"upgrades\": " + r.upgrades;
+    if (!r.error.empty()) out += ", \"error\": \"" + Escaped(r.error) + "\"";
+    return out + "}";
 }
 
 }  // namespace hellas::sim

@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 // Plays one battle headless (a campaign stage, an Olympus stage or an endless run) from the
@@ -25,6 +28,8 @@ struct RunOptions {
     bool drawAll = false;      // draw every frame, not only the one the screenshot shows
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
+    std::string dataDir;       // kept across runs when set; else a fresh temporary one, removed after
+    int tries = 5;             // a campaign played in order gives up a stage lost this many times
 };
 
 struct RunResult {
@@ -41,9 +46,22 @@ struct RunResult {
     int nights = 0;  // survived in an endless run
     bool screenshotWritten = false;
     std::string screenshotError;  // why the picture was not written
+    // "castle fallen", "fortress fallen", "time up", "budget collected" or "" (none came)
+    std::string reason;
+    int coinsPaid = 0;  // into the player's record by the battle
+    int expPaid = 0;
+    std::array<std::map<std::string, int>, 2> ordered;  // troops built by the player, by the enemy
+    std::string upgrades;  // the profile after the battle, one JSON object
+    int attempt = 1;       // of the stage, in a campaign played in order
 };
 
 RunResult RunStage(const RunOptions& options);
+
+// Plays the campaign in order on options.difficulty from a fresh profile (or the one in
+// options.dataDir), carrying the record from battle to battle, retrying a lost stage up to
+// options.tries times and spending coins and experience between battles. Each battle is handed
+// to `report`; true when the last stage was won.
+bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report);
 
 // "won 3 stars in 95.2 s ..." on one line, or one JSON object.
 std::string FormatText(const RunOptions& options, const RunResult& result);

@@ -57,6 +57,13 @@ int main(int argc, char** argv) {
     app.add_flag("--unlock-all", o.unlockAll, "Give the player every troop kind");
     app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", o.dataDir,
+                   "Data folder of the player's record, kept across runs (default: a fresh temporary one, removed after)");
+    bool campaign = false;
+    app.add_flag("--campaign", campaign,
+                 "Play the campaign in order from the profile (a fresh one by default), one line per battle");
+    app.add_option("--tries", o.tries, "With --campaign: tries of a stage before giving up (default 5)")
+        ->check(CLI::Range(1, 100));
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
@@ -74,27 +81,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hellas-sim: %s (see --help)\n", e.what());
         return 2;
     }
+    auto print = [json](const hellas::sim::RunOptions& options, const hellas::sim::RunResult& r) {
+        const std::string line = json ? hellas::sim::FormatJson(options, r) : hellas::sim::FormatText(options, r);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (r.outcome == "error") std::fprintf(stderr, "hellas-sim: %s\n", r.error.c_str());
+    };
+    if (campaign) {
+        if (stage->count() != 0 || o.mode != hellas::sim::Mode::Campaign) {
+            std::fprintf(stderr, "hellas-sim: --campaign plays every campaign stage; it takes no --stage or --mode\n");
+            return 2;
+        }
+        if (difficulty->count() == 0) o.difficulty = 0;
+        bool failed = false;
+        hellas::sim::RunCampaign(o, [&](const hellas::sim::RunOptions& options, const hellas::sim::RunResult& r) {
+            print(options, r);
+            failed |= r.outcome == "error";
+        });
+        return failed ? 1 : 0;
+    }
     // A campaign stage is named in full; Olympus needs its stage; an endless run needs neither.
-    const bool campaign = o.mode == hellas::sim::Mode::Campaign;
-    if ((campaign || o.mode == hellas::sim::Mode::Olympus) && stage->count() == 0) {
+    if ((o.mode == hellas::sim::Mode::Campaign || o.mode == hellas::sim::Mode::Olympus) && stage->count() == 0) {
         std::fprintf(stderr, "hellas-sim: --stage is required (see --help)\n");
         return 2;
     }
-    if (campaign && difficulty->count() == 0) {
+    if (o.mode == hellas::sim::Mode::Campaign && difficulty->count() == 0) {
         std::fprintf(stderr, "hellas-sim: --difficulty is required for a campaign stage (see --help)\n");
         return 2;
     }
     const hellas::sim::RunResult r = hellas::sim::RunStage(o);
-    const std::string line = json ? hellas::sim::FormatJson(o, r) : hellas::sim::FormatText(o, r);
-    std::printf("%s\n", line.c_str());
+    print(o, r);
     if (!o.screenshot.empty() && !r.screenshotWritten) {
         std::fprintf(stderr, "hellas-sim: the picture %s could not be written%s%s\n", o.screenshot.c_str(),
                      r.screenshotError.empty() ? "" : ": ", r.screenshotError.c_str());
         return 1;
     }
-    if (r.outcome == "error") {
-        std::fprintf(stderr, "hellas-sim: %s\n", r.error.c_str());
-        return 1;
-    }
-    return 0;
+    return r.outcome == "error" ? 1 : 0;
 }

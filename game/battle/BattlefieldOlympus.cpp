@@ -125,7 +125,7 @@ engine::Routine BattlefieldController::LoadOlympusStage(int index) {
     const std::shared_ptr<const OlympusScriptaleObject> data =
         BaseData::Instance().GetDataFromResources<OlympusScriptaleObject>(PathObjectConstants::GetOlympushData(), true);
     if (!data || index < 0 || static_cast<std::size_t>(index) >= data->stages.size()) {
-        AbortToMenu("[Olympus] no stage " + std::to_string(index) + " in " + PathObjectConstants::GetOlympushData(),
+        AbortToMenu("[Olympus] no stage " + std::to_string(index + 1) + " in " + PathObjectConstants::GetOlympushData(),
                     "STAGE_RECORD_MISSING");
         co_return;
     }
@@ -169,7 +169,7 @@ engine::Routine BattlefieldController::LoadOlympusStage(int index) {
     std::vector<WaveScenario> waves;
     while (!IsEndGame() && olympusCoinsSent < olympusCoinBudget) {
         if (stage.waveScenarios.empty()) {
-            Log::Error("[Olympus] stage " + std::to_string(index) + " has no waves: no golden troop is sent");
+            Log::Error("[Olympus] stage " + std::to_string(index + 1) + " has no waves: no golden troop is sent");
             co_return;
         }
         waves = stage.waveScenarios;
@@ -217,7 +217,7 @@ engine::Routine BattlefieldController::LoadOlympusStage(int index) {
             }
         }
         if (olympusCoinsSent == sentBefore) {
-            Log::Error("[Olympus] stage " + std::to_string(index) +
+            Log::Error("[Olympus] stage " + std::to_string(index + 1) +
                        ": a whole pass of its waves sent no golden troop; no more are sent");
             co_return;
         }

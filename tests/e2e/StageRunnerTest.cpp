@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -156,6 +157,51 @@ TEST(StageRunnerTest, AnOlympusStageNeverPaysMoreThanItsBudget) {
             EXPECT_LE(coins, budget) << run.output;
         }
     }
+}
+
+// A stage with no record is refused before any battle, naming it as the player sees it.
+TEST(StageRunnerTest, AStageThatDoesNotExistIsRefusedAtOnce) {
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--stage 54 --difficulty normal", "campaign stage 54 (normal) does not exist"},
+        {"--mode olympus --stage 4", "olympus stage 4 does not exist"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Sim(std::string(c.args) + " --json");
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(Field(r.output, "frames"), "0") << "no battle was played";
+    }
+}
+
+// Runs leave no temporary folder behind; a data folder that is asked for keeps the record, and
+// a second battle on it starts from what the first one paid.
+TEST(StageRunnerTest, DataFoldersAreKeptOnlyWhenAskedFor) {
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() / "hellas-sim-runs-test";
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directories(temp / "tmp");
+    const std::string env = "TMPDIR='" + (temp / "tmp").string() + "' ";
+    for (int i = 0; i < 3; ++i) {
+        const auto r = RunCommand(env + "'" + HELLAS_SIM_BINARY + "' --stage 1 --difficulty easy --max-seconds 5");
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temp / "tmp")) << "each run removes its own folder";
+
+    const std::string kept = (temp / "profile").string();
+    const auto first = Sim("--stage 1 --difficulty easy --seed 1 --json --data-dir '" + kept + "'");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(Field(first.output, "outcome"), "won") << first.output;
+    EXPECT_EQ(Field(first.output, "reason"), "castle fallen") << first.output;
+    EXPECT_GT(std::stoi(Field(first.output, "coinsPaid")), 0) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(temp / "profile" / "PlayerRoammingData.json"));
+    const auto second = Sim("--stage 1 --difficulty easy --seed 1 --json --data-dir '" + kept + "'");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_GT(std::stoi(Field(second.output.substr(second.output.find("upgrades")), "coins")),
+              std::stoi(Field(first.output.substr(first.output.find("upgrades")), "coins")))
+        << "the second battle began with the first one's pay";
+    std::filesystem::remove_all(temp);
 }
 
 }  // namespace

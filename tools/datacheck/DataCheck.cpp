@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanBones.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -854,6 +856,34 @@ void DataCheck::CheckCastleTemplates() {
     }
 }
 
+void DataCheck::CheckEveryTroopNameSpawns() {
+    // Configuration assets name troops by these numbers, and sets 6 to 10 pick their own
+    // templates by name: a member without a template never spawns and its order is refunded.
+    for (std::string_view member : AllTroopNames) {
+        const std::string name(member);
+        const std::string path = PathObjectConstants::GetUnit(name);
+        if (engine::Resources::FindFile(path, {".prefab"}).empty())
+            Add(FileOf(path, {".prefab"}), "", "is missing: the troop " + name + " cannot be spawned");
+        else if (!StatsFileExists(name))
+            Add(FileOf(GameDataUtility::StatsPath(name), kTextExtensions), "",
+                "is missing: the troop " + name + " would spawn with 0 hit points");
+    }
+}
+
+void DataCheck::CheckTroopHearts() {
+    std::string troopFolder = PathObjectConstants::GetUnit("");
+    troopFolder.pop_back();  // the troop pool's folder, without the separator
+    for (const std::string& path : engine::Resources::ListPaths(troopFolder, {".prefab"})) {
+        engine::GameObject* go = BaseData::Instance().GetDataFromResources<engine::GameObject>(path, true);
+        const Troop* troop = go ? go->GetComponent<Troop>() : nullptr;
+        if (!troop || troop->Heart()) continue;
+        // A troop without a named heart falls back on the chest bone of its model.
+        const engine::Animator* animator = go->GetComponentInChildren<engine::Animator>(true);
+        if (animator && engine::FindHumanBone(animator->gameObject(), engine::HumanBodyBones::Chest)) continue;
+        Add(FileOf(path, {".prefab"}), "Heart", "names no heart anchor, so hits on it show no blood");
+    }
+}
+
 std::vector<DataCheck::Problem> DataCheck::Run() {
     problems_.clear();
     loaderErrors_.clear();
@@ -895,6 +925,8 @@ std::vector<DataCheck::Problem> DataCheck::Run() {
     CheckTemplates();
     CheckCastleTemplates();
     CheckTroopTemplates();
+    CheckEveryTroopNameSpawns();
+    CheckTroopHearts();
     datarules::Check(problems_);
     ReportStrayErrors();
     engine::Debug::SetSink({});

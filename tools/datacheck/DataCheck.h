@@ -97,6 +97,10 @@ private:
     void CheckTemplates();
     void CheckCastleTemplates();
     void CheckTroopTemplates();
+    // Every member of AllTroopName can be spawned: its template and its stats file exist.
+    void CheckEveryTroopNameSpawns();
+    // Every troop template names a heart, where hits show their blood.
+    void CheckTroopHearts();
 
     std::vector<Problem> problems_;
     struct LoggedError {

@@ -25,13 +25,10 @@ def has_template(name):
 
 
 def played_by(table, name):
-    """The template that plays a roster troop: its own, or its stand-in while it has none."""
-    if has_template(name):
-        return name
-    stand_in = table["standIns"].get(name)
-    if stand_in is None or not has_template(stand_in):
-        raise SystemExit("campaign.json: %s has no template and no stand-in with one" % name)
-    return stand_in
+    """A roster troop, refused when the game has no template of that name."""
+    if not has_template(name):
+        raise SystemExit("campaign.json: %s has no template" % name)
+    return name
 
 
 def boss(units, name, scale, artifact, t, delay, reveal, table):
@@ -73,7 +70,7 @@ def stage_record(table, units, stage, difficulty):
         for name, first, rate, limit in available:
             grown = 1 + (limit - 1) * (stage - first) / max(1, chapter["last"] - first)
             production.append([name, rate, int(round(grown)) + (1 if hard else 0)])
-    # Lines whose troops share a stand-in become one line: the production counts troops by template.
+    # Lines of one troop become one line: the production counts troops by template.
     merged = {}
     for name, rate, limit in production:
         key = played_by(table, name)

@@ -1,7 +1,9 @@
 """Writes the Talent components of the player unit templates resources/UnitsPrefabs/{name}.prefab
 from tables/talents.json, in talent order (the index of the saved talent levels). A template that
 is already a whole troop (see tools/make_troop_templates.py) keeps everything else it holds: its
-talents are replaced where the first of them stood."""
+talents are replaced where the first of them stood. The costume sets with troops of their own
+(China to JoanofArc) dress each kind in a template of its own, "{set}_{kind}", which takes the
+kind's talents: the saved talent levels are the kind's."""
 
 import json
 import os
@@ -31,17 +33,32 @@ def main():
                 if kind not in datagen.TALENT_BUFF:
                     raise SystemExit("talents.json: %s has an unknown talent kind %s" % (unit, kind))
         talents_written = [talent(unit, i, e, table["cap"]) for i, e in enumerate(talents)]
-        rel = "UnitsPrefabs/%s.prefab" % unit
-        path = os.path.join(datagen.RESOURCES, rel)
-        template = {"name": unit, "components": []}
-        if os.path.exists(path):
-            with open(path, encoding="utf-8") as f:
-                template = json.load(f)
-        components = template.get("components", [])
-        at = next((i for i, c in enumerate(components) if c.get("$type") == "Talent"), len(components))
-        others = [c for c in components if c.get("$type") != "Talent"]
-        template["components"] = others[:at] + talents_written + others[at:]
-        datagen.write_json(rel, template)
+        write_talents(unit, talents_written, True)
+        for cloth in OWN_TEMPLATE_SETS:
+            write_talents(cloth + "_" + unit, talents_written, False)
+
+
+# The sets whose troops have templates of their own.
+OWN_TEMPLATE_SETS = [name for name, number in sorted(datagen.CLOTH.items(), key=lambda kv: kv[1])
+                     if datagen.CLOTH["China"] <= number <= datagen.CLOTH["JoanofArc"]]
+
+
+def write_talents(name, talents_written, make):
+    """The template's talents replaced where the first of them stood; a missing template is made
+    (`make`) or left for make_troop_templates.py to write."""
+    rel = "UnitsPrefabs/%s.prefab" % name
+    path = os.path.join(datagen.RESOURCES, rel)
+    template = {"name": name, "components": []}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            template = json.load(f)
+    elif not make:
+        return
+    components = template.get("components", [])
+    at = next((i for i, c in enumerate(components) if c.get("$type") == "Talent"), len(components))
+    others = [c for c in components if c.get("$type") != "Talent"]
+    template["components"] = others[:at] + talents_written + others[at:]
+    datagen.write_json(rel, template)
 
 
 if __name__ == "__main__":

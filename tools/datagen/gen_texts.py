@@ -15,6 +15,7 @@ import re
 import sys
 
 import datagen
+import gen_templates
 import gen_units
 
 LANGUAGES = os.path.join(datagen.TABLES, "localization")
@@ -110,6 +111,11 @@ def unit_names(lang):
         if values["kind"] == "castle" or values["displayName"] != "UNIT_" + name.upper():
             continue
         out[values["displayName"]] = unit_name(lang, name)
+    # A costume set's own troop is its kind dressed: the unit view names it as the kind.
+    for cloth in gen_templates.OWN_TEMPLATE_SETS:
+        for unit in list(datagen.load_table("talents.json")["units"]) + ["Clubman"]:
+            if "UNIT_" + unit.upper() in out:
+                out["UNIT_%s_%s" % (cloth.upper(), unit.upper())] = out["UNIT_" + unit.upper()]
     return out
 
 
@@ -122,6 +128,11 @@ def talent_texts(lang):
             parts = [lang.fill(["talents", kind, "desc"], {"value": "{%d}" % e}) for e, (kind, _, _) in enumerate(elements)]
             out[key + "_ID"] = lang.fill(["talents", elements[0][0], "name"], {})
             out[key] = lang.lookup(["formats", "talentJoin"]).join(parts)
+            # The talents of a set's own troop are its kind's.
+            for cloth in gen_templates.OWN_TEMPLATE_SETS:
+                dressed = "TALENT_%s_%s_%d" % (cloth.upper(), unit.upper(), i + 1)
+                out[dressed + "_ID"] = out[key + "_ID"]
+                out[dressed] = out[key]
     return out
 
 

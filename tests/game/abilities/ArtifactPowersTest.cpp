@@ -21,6 +21,9 @@
 #include "game/units/TroopGod.h"
 #include "game/units/TroopPool.h"
 #include "game/units/UnitManager.h"
+#include "game/data/DataUtility.h"
+#include "game/data/PlayerRoammingData.h"
+#include "game/data/UnitRoammingData.h"
 #include "harness/BattleFixture.h"
 
 namespace hellas::test {
@@ -360,6 +363,51 @@ TEST_F(ArtifactPowersTest, JoanOfArcHealsAlliesByAShareOfTheirBaseUnderAGreenBea
     EXPECT_EQ(beams.size(), 2u);
     for (VisualFXBehaviour* fx : beams) EXPECT_FLOAT_EQ(fx->ManualDuration(), 3.0f);
 }
+
+// The sets with troops of their own: worn on all six kinds, each kind's troop spawns as the
+// set's template, dressed in the set, and the set's power can be fired.
+class OwnTemplateSetTest : public ArtifactPowersTest, public ::testing::WithParamInterface<TroopClothSets> {
+protected:
+    OwnTemplateSetTest() { gameTroopKinds = true; }
+};
+
+TEST_P(OwnTemplateSetTest, EachKindSpawnsAsTheSetsTroopAndThePowerFires) {
+    const TroopClothSets set = GetParam();
+    Castle* castle = AddCastle(1, 1000, {-30, 0, 0});
+    TeamManager* side = AddBattlefield()->PlayerTeamManager.Get();
+    ASSERT_NE(side, nullptr);
+    side->SetMainCastle(castle);
+    SpawnUnit(Stats(1e6f), 2, {10, 0, 0}, {}, "AnimatedUnit");  // an enemy for the power to find
+    ShowFor(set);
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    std::vector<UnitRoammingData> units;  // as the battle hands the player's side its records
+    for (const auto& unit : *record.units)
+        if (unit) units.push_back(*unit);
+    side->InitializeUnitsData(std::move(units));
+    for (UnitType kind : {UnitType::Hunter, UnitType::SwordMan, UnitType::Bowman, UnitType::Hoplite,
+                          UnitType::Priest, UnitType::Cyclops}) {
+        SCOPED_TRACE(ToString(kind));
+        UnitRoammingData* unit = record.GetUnitData(kind);
+        ASSERT_NE(unit, nullptr);
+        const std::string name = ToString(set) + "_" + ToString(kind);
+        EXPECT_EQ(unit->PrefabName(), name);
+        Troop* troop = side->SpawnTroop(static_cast<AllTroopName>(static_cast<int>(kind) - 1), false);
+        ASSERT_NE(troop, nullptr) << "no \"Not found prefab name\" and no refund";
+        EXPECT_EQ(troop->Name(), name);
+        engine::GameObject* crest = troop->gameObject()->Find("Model/Body/Head/Crest_" + ToString(set));
+        ASSERT_NE(crest, nullptr);
+        EXPECT_TRUE(crest->activeSelf()) << "it wears its set";
+    }
+    ASSERT_TRUE(artifact->IsActive());
+    artifact->ImplementMagicBook();
+    Step();
+    EXPECT_TRUE(artifact->IsHiding()) << "the power was fired and its button waits for the next";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, OwnTemplateSetTest,
+                         ::testing::Values(TroopClothSets::China, TroopClothSets::Germany, TroopClothSets::Spain,
+                                           TroopClothSets::Roman, TroopClothSets::JoanofArc),
+                         [](const auto& info) { return ToString(info.param); });
 
 }  // namespace
 }  // namespace hellas::test

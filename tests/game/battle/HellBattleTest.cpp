@@ -284,8 +284,8 @@ TEST_F(HellBattleTest, NothingOfTheNightFollowsTheResult) {
 
 TEST_F(HellBattleTest, ANightThatSendsNobodyEndsTheNightsInsteadOfCountingThemAway) {
     LogCapture log;
-    // No template of that name exists, so every troop of the night is skipped.
-    ASSERT_NE(OpenHell(Nights(3, {AllTroopName::Skeleton})), nullptr);
+    // A number no troop has: no template of that name exists, so every troop of the night is skipped.
+    ASSERT_NE(OpenHell(Nights(3, {static_cast<AllTroopName>(500)})), nullptr);
     ASSERT_EQ(PassIntro(), "NIGHT 1");
     for (int f = 0; f < 600; ++f) {
         Step(1);

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Plays every campaign stage on every difficulty with both players of hellas-sim over a set of
+seeds, in parallel, and writes what it saw:
+    docs/balance.jsonl  one line per battle, as hellas-sim printed it (the data the rest comes from)
+    docs/balance.md     a table per difficulty: win rate, median battle time of the wins, the
+                        idle player's wins, Olympus and Hell lines below
+    docs/balance.png    win rate (solid) and median time of the wins (thin) along the campaign,
+                        one colour per difficulty: easy green, normal blue, hard red
+Usage (from the repository root, after a build):
+    python3 tools/balance/sweep.py --jobs 4 --seeds 1 2 3 4 5
+    python3 tools/balance/sweep.py --from docs/balance.jsonl     (tables and plot again, no battles)
+The same seeds give the same battles, so the same table."""
+import argparse
+import concurrent.futures
+import json
+import os
+import statistics
+import struct
+import subprocess
+import sys
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+DIFFICULTIES = ["easy", "normal", "hard"]
+COLOURS = {"easy": (40, 160, 60), "normal": (40, 90, 200), "hard": (200, 40, 40)}
+
+
+def runs(stages, seeds, olympus, hell):
+    for stage in stages:
+        for d in DIFFICULTIES:
+            for player in ("scripted", "idle"):
+                for seed in seeds:
+                    yield ["--stage", str(stage), "--difficulty", d, "--player", player, "--seed", str(seed)]
+    for stage in range(1, olympus + 1):
+        for player in ("scripted", "idle"):
+            for seed in seeds:
+                yield ["--mode", "olympus", "--stage", str(stage), "--player", player, "--seed", str(seed)]
+    if hell:
+        for player in ("scripted", "idle"):
+            for seed in seeds:
+                yield ["--mode", "hell", "--player", player, "--seed", str(seed)]
+
+
+def play(sim, args):
+    p = subprocess.run(["nice", "-n", "10", sim, "--json"] + args, capture_output=True, text=True)
+    for line in p.stdout.splitlines():
+        if line.startswith("{"):
+            return json.loads(line)
+    return {"args": args, "outcome": "error", "error": (p.stderr.strip() or "no result line")[-300:]}
+
+
+def key(r):
+    return (r.get("mode", ""), r.get("stage", 0), r.get("difficulty", ""), r.get("player", ""), r.get("seed", 0))
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def table(results):
+    camp = [r for r in results if r.get("mode") == "campaign"]
+    out = ["# Balance sweep", "",
+           "Written by `tools/balance/sweep.py` from `docs/balance.jsonl` (%d battles). Win rate is the scripted "
+           "player's from a fresh profile; time is the median battle time of its wins; idle counts the idle "
+           "player's wins." % len(results), ""]
+    for d in DIFFICULTIES:
+        out += ["## %s" % d.capitalize(), "", "| stage | wins | win rate | median time of wins (s) | idle wins | ends |",
+                "|---:|---:|---:|---:|---:|---|"]
+        for stage in sorted({r["stage"] for r in camp if r["difficulty"] == d}):
+            mine = [r for r in camp if r["difficulty"] == d and r["stage"] == stage]
+            scripted = [r for r in mine if r["player"] == "scripted"]
+            idle = [r for r in mine if r["player"] == "idle"]
+            wins = [r for r in scripted if r["outcome"] == "won"]
+            t = median([r["battleSeconds"] for r in wins])
+            ends = {}
+            for r in scripted:
+                reason = r.get("reason") or r["outcome"]
+                ends[reason] = ends.get(reason, 0) + 1
+            out.append("| %d | %d/%d | %.0f %% | %s | %d | %s |" % (
+                stage, len(wins), len(scripted), 100.0 * len(wins) / max(1, len(scripted)),
+                "%.0f" % t if t is not None else "-", sum(r["outcome"] == "won" for r in idle),
+                ", ".join("%s %d" % kv for kv in sorted(ends.items()))))
+        out.append("")
+    for mode, unit in (("olympus", "coins"), ("hell", "nights")):
+        rows = [r for r in results if r.get("mode") == mode]
+        if not rows:
+            continue
+        out += ["## %s" % mode.capitalize(), "", "| stage | player | median %s | ends |" % unit, "|---:|---|---:|---|"]
+        for stage in sorted({r["stage"] for r in rows}):
+            for player in ("scripted", "idle"):
+                mine = [r for r in rows if r["stage"] == stage and r["player"] == player]
+                if mine:
+                    ends = sorted({r.get("reason") or r["outcome"] for r in mine})
+                    out.append("| %d | %s | %s | %s |" % (stage, player, median([r.get(unit, 0) for r in mine]),
+                                                         ", ".join(ends)))
+        out.append("")
+    return "\n".join(out) + "\n"
+
+
+def plot(results, path, w=1060, h=400):
+    """Win rate (thick) and the median time of the wins scaled to 900 s (thin) per stage."""
+    px = [[(255, 255, 255)] * w for _ in range(h)]
+    left, right, top, bottom = 40, w - 20, 20, h - 30
+
+    def put(x, y, c, r=0):
+        for dx in range(-r, r + 1):
+            for dy in range(-r, r + 1):
+                if 0 <= x + dx < w and 0 <= y + dy < h:
+                    px[y + dy][x + dx] = c
+
+    def line(a, b, c, r):
+        steps = max(abs(b[0] - a[0]), abs(b[1] - a[1]), 1)
+        for i in range(steps + 1):
+            put(round(a[0] + (b[0] - a[0]) * i / steps), round(a[1] + (b[1] - a[1]) * i / steps), c, r)
+    for frac in (0, 0.25, 0.5, 0.75, 1):
+        y = round(bottom - (bottom - top) * frac)
+        line((left, y), (right, y), (225, 225, 225), 0)
+    line((left, top), (left, bottom), (0, 0, 0), 0)
+    line((left, bottom), (right, bottom), (0, 0, 0), 0)
+    camp = [r for r in results if r.get("mode") == "campaign" and r.get("player") == "scripted"]
+    stages = sorted({r["stage"] for r in camp})
+    if not stages:
+        return
+    last = max(stages)
+    for s in range(1, last + 1):
+        x = round(left + (right - left) * (s - 1) / max(1, last - 1))
+        line((x, bottom), (x, bottom + (6 if s % 5 == 0 else 3)), (0, 0, 0), 0)
+    for d in DIFFICULTIES:
+        rate, time = [], []
+        for s in stages:
+            mine = [r for r in camp if r["difficulty"] == d and r["stage"] == s]
+            if not mine:
+                continue
+            wins = [r for r in mine if r["outcome"] == "won"]
+            x = round(left + (right - left) * (s - 1) / max(1, last - 1))
+            rate.append((x, round(bottom - (bottom - top) * len(wins) / len(mine))))
+            t = median([r["battleSeconds"] for r in wins])
+            if t is not None:
+                time.append((x, round(bottom - (bottom - top) * min(1.0, t / 900.0))))
+        for a, b in zip(rate, rate[1:]):
+            line(a, b, COLOURS[d], 1)
+        for a, b in zip(time, time[1:]):
+            line(a, b, tuple(min(255, c + 90) for c in COLOURS[d]), 0)
+    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in px)
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--sim", default=os.path.join(ROOT, "build", "dev", "hellas-sim"))
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--seeds", type=int, nargs="+", default=[1, 2, 3, 4, 5])
+    ap.add_argument("--stages", type=int, nargs="+", default=list(range(1, 54)))
+    ap.add_argument("--olympus", type=int, default=3, help="Olympus stages to play (0: none)")
+    ap.add_argument("--no-hell", action="store_true")
+    ap.add_argument("--from", dest="source", help="a JSON-lines file of earlier battles: no battle is played")
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
+    a = ap.parse_args()
+    if a.source:
+        with open(a.source) as f:
+            results = [json.loads(line) for line in f if line.strip()]
+    else:
+        if not os.path.exists(a.sim):
+            sys.exit("sweep.py: no %s: build hellas-sim first (or name it with --sim)" % a.sim)
+        todo = list(runs(a.stages, a.seeds, a.olympus, not a.no_hell))
+        results = []
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+            for i, r in enumerate(pool.map(lambda args: play(a.sim, args), todo)):
+                results.append(r)
+                if (i + 1) % 50 == 0:
+                    print("sweep.py: %d of %d battles" % (i + 1, len(todo)), file=sys.stderr)
+        results.sort(key=key)
+        os.makedirs(a.out, exist_ok=True)
+        with open(os.path.join(a.out, "balance.jsonl"), "w") as f:
+            for r in results:
+                f.write(json.dumps(r, sort_keys=True) + "\n")
+    # Step times and the state hash vary with the machine, not the battle; the table leaves them out.
+    with open(os.path.join(a.out, "balance.md"), "w") as f:
+        f.write(table(results))
+    plot(results, os.path.join(a.out, "balance.png"))
+    errors = [r for r in results if r.get("outcome") == "error"]
+    for r in errors[:10]:
+        print("sweep.py: error: %s" % r.get("error"), file=sys.stderr)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
