@@ -179,9 +179,9 @@ std::string Upgrades(PlayerRoammingData& record) {
         books += std::max(0, record.GetMagicBookQuantity(static_cast<MagicBookType>(b)));
     char line[256];
     std::snprintf(line, sizeof line,
-                  "{\"coins\": %d, \"exp\": %d, \"unlockedKinds\": %d, \"talentLevels\": %d, \"skillLevels\": %d, "
+                  "{\"coins\": %lld, \"exp\": %lld, \"unlockedKinds\": %d, \"talentLevels\": %d, \"skillLevels\": %d, "
                   "\"costumes\": %d, \"books\": %d}",
-                  record.Money(), record.Exp(), unlocked, talents, skills, costumes, books);
+                  static_cast<long long>(record.Money()), static_cast<long long>(record.Exp()), unlocked, talents, skills, costumes, books);
     return line;
 }
 
@@ -334,7 +334,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
     {
         PlayerRoammingData& record = DataUtility::RoammingData();
         const int starsBefore = record.TreasureChestStarPoint();
-        const int coinsBefore = record.Money(), expBefore = record.Exp();
+        const std::int64_t coinsBefore = record.Money(), expBefore = record.Exp();
         switch (options.mode) {
         case Mode::Campaign:
             BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
@@ -456,8 +456,8 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             result.p99StepMs = Percentile(steps, 0.99);
             result.stateHash = hash;
             result.stars = DataUtility::RoammingData().TreasureChestStarPoint() - starsBefore;
-            result.coinsPaid = DataUtility::RoammingData().Money() - coinsBefore;
-            result.expPaid = DataUtility::RoammingData().Exp() - expBefore;
+            result.coinsPaid = static_cast<int>(DataUtility::RoammingData().Money() - coinsBefore);
+            result.expPaid = static_cast<int>(DataUtility::RoammingData().Exp() - expBefore);
             result.upgrades = Upgrades(DataUtility::RoammingData());
         }
         world.Shutdown();

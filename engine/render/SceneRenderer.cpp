@@ -92,6 +92,13 @@ void RenderContext::DrawFan(const Texture* texture, const Vector3& center, Vecto
     device.DrawConvexFan(texture, v, count + 1);
 }
 
+void SceneRenderer::Add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+    c->sequence_ = nextSequence_++;
+    cameras_.push_back(c);
+}
+void SceneRenderer::Remove(Camera* c) { Erase(cameras_, c); }
+
 // Draw order comes from the sequence, never from the list's order, so the list may be reordered.
 void SceneRenderer::Add(Renderer* r) {
     if (r->slot_ < renderers_.size() && renderers_[r->slot_] == r) return;

@@ -420,8 +420,9 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
     auto tex = Texture::Create(w, h, "text");
     int col = static_cast<int>(settings.alignment) % 3;
     auto lineStart = [&](std::size_t li) {
-        const float ink = lineInk[li];
-        return col == 0 ? 0.0f : col == 1 ? (static_cast<float>(w) - ink) * 0.5f : static_cast<float>(w) - ink;
+        // The image keeps one clear column past the widest ink; every alignment stays inside it.
+        const float room = static_cast<float>(w - 1) - lineInk[li];
+        return col == 0 ? 0.0f : col == 1 ? room * 0.5f : room;
     };
     for (Piece& p : pieces) {
         SDL_LockSurface(p.surf);

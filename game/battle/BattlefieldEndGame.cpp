@@ -50,7 +50,7 @@ CampaignRewardData PaidReward(CampaignRewardData reward) {
 // Through the record's grant, which keeps each balance within its range; the save is asked for
 // once, by the end of the battle. Stars are no currency: they carry no analytics source, which
 // would stay behind for the next change of a balance. Gives what the balance really rose by.
-std::int32_t Grant(ItemType type, std::int32_t quantity, std::int32_t (PlayerRoammingData::*balance)() const) {
+std::int32_t Grant(ItemType type, std::int32_t quantity, std::int64_t (PlayerRoammingData::*balance)() const) {
     if (quantity <= 0) return 0;
     PlayerRoammingData& record = DataUtility::RoammingData();
     const std::int64_t before = (record.*balance)();

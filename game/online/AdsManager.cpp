@@ -22,7 +22,9 @@ const char* TypeName(AdsType type) {
 }  // namespace
 
 void AdsManager::Init() {
-    Clear();
+    // The ad layer lives for the process: the next scene's start-up object keeps its networks
+    // and the ads they have loaded.
+    if (CountAds() > 0) return;
     std::unique_ptr<IAds> live = GetAds(kLiveNetwork);
     if (!live) return;
     GameSetup* setup = GameSetup::Instance();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -115,23 +115,33 @@ TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
     EXPECT_GT(std::stoi(Field(olympus.output, "coins")), 0) << olympus.output;
 }
 
-// The end of an Olympus battle is in the log once, with its stage, and the coins the result
-// line gives as its score.
+// The end of an Olympus battle reaches the analytics log once, with its stage, and the coins the
+// result line gives as its score. (With --log the run counts as a test and sends no analytics.)
 TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {
-    const auto r = Sim("--mode olympus --stage 1 --seed 1 --log");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hellas-sim-olympus-end-test";
+    std::filesystem::remove_all(dir);
+    const auto r = Sim("--mode olympus --stage 1 --seed 1 --data-dir '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string ended = "olympus stage 1 seed 1: ended, ";
     const std::size_t at = r.output.find(ended);
     ASSERT_NE(at, std::string::npos) << r.output;
     const int coins = std::stoi(r.output.substr(at + ended.size()));
-    EXPECT_NE(r.output.find("[Analytics] Event olympus_start level_name=0_-1"), std::string::npos) << r.output;
-    const std::string end = "[Analytics] Event olympus_end level_name=0 time=";
-    const std::size_t first = r.output.find(end);
-    ASSERT_NE(first, std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find(end, first + 1), std::string::npos) << "reported once";
-    const std::size_t line = r.output.find('\n', first);
-    EXPECT_NE(r.output.substr(first, line - first).find(" score=" + std::to_string(coins)), std::string::npos)
-        << r.output.substr(first, line - first);
+    std::ifstream file(dir / "analytics.jsonl");
+    ASSERT_TRUE(file) << "no analytics log in " << dir;
+    int starts = 0, ends = 0;
+    for (std::string line; std::getline(file, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (!event.is_object() || !event.contains("event")) continue;
+        if (event["event"] == "olympus_start") ++starts;
+        if (event["event"] != "olympus_end") continue;
+        ++ends;
+        EXPECT_EQ(event["params"]["level_name"], "0") << line;
+        EXPECT_EQ(event["params"]["score"], coins) << line;
+        EXPECT_GT(event["params"]["time"].get<double>(), 0.0) << line;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 1) << "reported once";
+    std::filesystem::remove_all(dir);
 }
 
 // Each Olympus stage pays at most the budget its card shows ("MAX REWARD: n", the full budget

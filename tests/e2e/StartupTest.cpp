@@ -21,7 +21,7 @@ TEST(StartupTest, MenuRunsTheStartupSequenceWithNoServer) {
     hellas::test::TempDir config, data;
     auto r = RunGame(config.path(), "--headless --frames 300 --log --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
-    // Only the menu scene has a start-up object; these lines come in this order.
+    // These lines come in this order.
     std::size_t at = r.output.find("[Log] Set log: True");
     at = After(r.output, "[Time] Current time UTC: ", at);
     at = After(r.output, "[Time] Is sync time success: False", at);
@@ -52,12 +52,15 @@ TEST(StartupTest, SettingsFileIsReadAndABadOneDoesNotStopTheGame) {
     EXPECT_NE(missing.output.find("Url=http://127.0.0.1:8080/get-game-config"), std::string::npos);
 }
 
-TEST(StartupTest, BattleSceneStartsWithoutAStartupObject) {
+// A battle opened on its own has a start-up object of its own, which runs the same sequence.
+TEST(StartupTest, BattleSceneRunsItsOwnStartupSequence) {
     hellas::test::TempDir config, data;
     auto r = RunGame(config.path(), "--headless --frames 60 --log --scene Battle --data-dir '" + data.path() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("[Setup]"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    std::size_t at = r.output.find("[Log] Set log: True");
+    at = After(r.output, "get-game-config", at);
+    at = After(r.output, "[Setup] Sync time server result: False", at);
+    EXPECT_NE(at, std::string::npos) << r.output;
 }
 
 }  // namespace

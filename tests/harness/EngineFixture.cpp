@@ -81,7 +81,11 @@ void EngineFixture::UseResources(const std::string& root) {
     engine::SceneManager::ReloadBuildList();
 }
 
-bool EngineFixture::LoadScene(const std::string& name) { return engine::SceneManager::LoadSceneNow(name); }
+bool EngineFixture::LoadScene(const std::string& name) {
+    const bool loaded = engine::SceneManager::LoadSceneNow(name);
+    if (loaded && afterSceneLoad) afterSceneLoad();
+    return loaded;
+}
 
 void EngineFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->Step(fixedDt);

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ private:
 // Boots the engine headless with a fresh data folder and a resources root (the game's own by
 // default), then lets a test load scenes, step frames or seconds and find objects.
 class EngineFixture : public ::testing::Test {
+public:
+    // Run after every scene a test loads: the game's harness puts back what a scene's start-up
+    // object changes for the whole process and tests rely on (the log switch).
+    static inline std::function<void()> afterSceneLoad;
+
 protected:
     void SetUp() override;
     void TearDown() override;

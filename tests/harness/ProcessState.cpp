@@ -6,12 +6,15 @@
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
+#include "harness/EngineFixture.h"
 
 namespace hellas::test {
 
 void ResetProcessState() {
     // Every start-up object sets the log switch from its scene, the battle's too.
     Log::isShowLog = true;
+    // The menu's and the battle's start-up objects turn it off as their scenes say; tests read it.
+    EngineFixture::afterSceneLoad = [] { Log::isShowLog = true; };
     GameSetup::IsInBattle = false;
     // A battle scene opened with nothing chosen picks its own stage and keeps it for the next.
     BattlefieldController::ModeIndex = -1;

@@ -66,8 +66,9 @@ TEST_F(BattleHUDTest, ABarNearTheViewsEdgeStaysWholeInsideIt) {
         EXPECT_LE(right.x, w);
         EXPECT_LE(top.y, h);
         EXPECT_GE(bottom.y, 0.0f);
-        if (std::string(c.where) == "middle")
+        if (std::string(c.where) == "middle") {
             EXPECT_NEAR((centre - u->HeadHUDPosition()).magnitude(), 0.0f, 1e-3f) << "a bar in the view stays over its unit";
+        }
         u->Suicide();
         StepSeconds(1.2);
     }
