@@ -118,8 +118,8 @@ TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
 // The end of an Olympus battle reaches the analytics log once, with its stage, and the coins the
 // result line gives as its score. (With --log the run counts as a test and sends no analytics.)
 TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hellas-sim-olympus-end-test";
-    std::filesystem::remove_all(dir);
+    const hellas::test::TempDir data;
+    const std::filesystem::path dir = data.path();
     const auto r = Sim("--mode olympus --stage 1 --seed 1 --data-dir '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string ended = "olympus stage 1 seed 1: ended, ";
@@ -141,7 +141,6 @@ TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {
     }
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(ends, 1) << "reported once";
-    std::filesystem::remove_all(dir);
 }
 
 // Each Olympus stage pays at most the budget its card shows ("MAX REWARD: n", the full budget
@@ -189,8 +188,8 @@ TEST(StageRunnerTest, AStageThatDoesNotExistIsRefusedAtOnce) {
 // Runs leave no temporary folder behind; a data folder that is asked for keeps the record, and
 // a second battle on it starts from what the first one paid.
 TEST(StageRunnerTest, DataFoldersAreKeptOnlyWhenAskedFor) {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path() / "hellas-sim-runs-test";
-    std::filesystem::remove_all(temp);
+    const hellas::test::TempDir scratch;
+    const std::filesystem::path temp = scratch.path();
     std::filesystem::create_directories(temp / "tmp");
     const std::string env = "TMPDIR='" + (temp / "tmp").string() + "' ";
     for (int i = 0; i < 3; ++i) {
@@ -211,7 +210,6 @@ TEST(StageRunnerTest, DataFoldersAreKeptOnlyWhenAskedFor) {
     EXPECT_GT(std::stoi(Field(second.output.substr(second.output.find("upgrades")), "coins")),
               std::stoi(Field(first.output.substr(first.output.find("upgrades")), "coins")))
         << "the second battle began with the first one's pay";
-    std::filesystem::remove_all(temp);
 }
 
 }  // namespace

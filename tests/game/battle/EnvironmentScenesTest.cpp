@@ -127,7 +127,9 @@ protected:
 
 TEST_P(EnvironmentSceneTest, LoadsBesideTheBattleAsDecorationOnly) {
     ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
-    Step(1);
+    // The battle's start-up object asks the game server for its time in its first frames; no
+    // server answers here, and that error is not the environment scene's.
+    Step(5);
     const std::vector<bool> before = Walkable();
 
     hellas::test::LogCapture log;
@@ -205,7 +207,9 @@ TEST_F(EnvironmentScenesTest, EachLevelLooksDifferent) {
 // ground stops being drawn, the walkable mesh stays the battle's.
 TEST_P(EnvironmentSceneTest, BattleCleanUpLeavesNoCameraOfTheLevel) {
     ASSERT_TRUE(LoadScene("Battle")) << engine::SceneManager::LastError();
-    Step(1);
+    // The battle's start-up object asks the game server for its time in its first frames; no
+    // server answers here, and that error is not the environment scene's.
+    Step(5);
     const std::vector<bool> before = Walkable();
     auto* controller = BattlefieldController::Instance();
     ASSERT_NE(controller, nullptr);
