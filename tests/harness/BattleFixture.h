@@ -87,8 +87,12 @@ protected:
     // Init while still inactive, then activated.
     Troop* SpawnUnit(const UnitBattleStats& stats, std::uint8_t team, const engine::Vector3& position = {},
                      std::span<const std::int32_t> talentLevels = {}, const std::string& templateName = "BareUnit");
+public:
+    // A plain troop's stats, shared by the fixtures that spawn troops of their own.
     static UnitBattleStats Stats(float hitPoint, float attackDamage = 10.0f, float damageBlock = 0.0f,
                                  float baseAttackTime = 1.0f);
+
+protected:
 
     float Hp(const Troop* unit) const;
     // One of the player's troop kinds from "UnitsPrefabs", spawned as the battle does: side,

@@ -91,13 +91,7 @@ protected:
         return go && go->activeInHierarchy() ? go->GetComponent<PopupPause>() : nullptr;
     }
     Troop* SpawnSteerable(float x) {
-        UnitBattleStats stats;
-        stats.hitPoint = 100;
-        stats.attackDamage = 10;
-        stats.baseAttackTime = 1;
-        stats.attackRange = 1.5f;
-        stats.sightRange = 8;
-        stats.movementSpeed = 3;
+        const UnitBattleStats stats = hellas::test::BattleFixture::Stats(100);
         return UnitManager::Instance()->SpawnTroop("SwordMan", 1, {x, 0, 0}, engine::Quaternion::identity, stats, {},
                                                    -1, {}, 0.0f, false, false, false);
     }

@@ -23,6 +23,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
+#include "harness/BattleFixture.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 
@@ -59,13 +60,7 @@ protected:
         return {s.x, s.y};
     }
     Troop* Spawn(const char* name, const engine::Vector3& at) {
-        UnitBattleStats stats;
-        stats.hitPoint = 100;
-        stats.attackDamage = 10;
-        stats.baseAttackTime = 1;
-        stats.attackRange = 1.5f;
-        stats.sightRange = 8;
-        stats.movementSpeed = 3;
+        const UnitBattleStats stats = hellas::test::BattleFixture::Stats(100);
         return UnitManager::Instance()->SpawnTroop(name, 1, at, engine::Quaternion::identity, stats, {}, -1, {}, 0.0f,
                                                    false, false, false);
     }
