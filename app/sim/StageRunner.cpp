@@ -23,7 +23,7 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/battle/SlingCamera.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefetch.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class Troop;
 class Unit;

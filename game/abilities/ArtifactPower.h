@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/MagicBookScriptableObject.h"
 #include "game/frame/EventConnection.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/ui/MagicBookItemUI.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 #include "game/units/UnitSearches.h"
 
 class Troop;

@@ -5,7 +5,7 @@
 
 #include "engine/core/PooledHandle.h"
 #include "game/abilities/Ability.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class TroopWarrior;
 

@@ -12,11 +12,11 @@
 #include "game/battle/BattlefieldUIController.h"
 #include "game/data/HellModeScriptableObject.h"
 #include "game/data/UnitBattleStats.h"
-#include "game/frame/DifficultyType.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/DifficultyType.h"
+#include "game/defs/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/units/UnitCallback.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class BotTroopSet;
 class Castle;

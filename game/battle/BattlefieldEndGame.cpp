@@ -16,7 +16,7 @@
 #include "game/data/DataUtility.h"
 #include "game/data/MapUserRomaingData.h"
 #include "game/data/StageScenarioScriptableObject.h"
-#include "game/frame/ItemType.h"
+#include "game/defs/ItemType.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/Log.h"

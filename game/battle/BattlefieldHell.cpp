@@ -13,7 +13,7 @@
 #include "game/data/GameDataUtility.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/Log.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"

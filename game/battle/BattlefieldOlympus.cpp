@@ -21,7 +21,7 @@
 #include "game/frame/InvokeUtility.h"
 #include "game/frame/Log.h"
 #include "game/frame/PathObjectConstants.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/ui/PanelOlympus.h"
 #include "game/units/Castle.h"
 #include "game/units/IFormationGrid.h"

@@ -13,7 +13,7 @@
 #include "game/battle/PopupVictory.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/GameLocalize.h"
-#include "game/frame/ItemType.h"
+#include "game/defs/ItemType.h"
 #include "game/frame/SceneNameConstants.h"
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/SpawnButton.h"
 #include "game/ui/TimeRemainUI.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class Castle;
 class TeamManager;

@@ -5,8 +5,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/BaseItem.h"
-#include "game/frame/QuestTargetType.h"
-#include "game/frame/QuestType.h"
+#include "game/defs/QuestTargetType.h"
+#include "game/defs/QuestType.h"
 
 // The definition of one achievement or event quest; its id keys the saved progress item.
 class AchievementInfo {

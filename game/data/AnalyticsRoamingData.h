@@ -5,8 +5,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/ISaveRoamingData.h"
-#include "game/frame/DifficultyType.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/DifficultyType.h"
+#include "game/defs/GameModeType.h"
 
 // Campaign plays per stage and difficulty; the campaign reward divides by them.
 class BattleStaticsData {

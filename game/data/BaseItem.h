@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/abilities/MagicBookType.h"
-#include "game/data/ArtifactType.h"
-#include "game/frame/ItemType.h"
+#include "game/defs/MagicBookType.h"
+#include "game/defs/ArtifactType.h"
+#include "game/defs/ItemType.h"
 
 // One reward, cost, stock entry or chest content. The JSON form ("00" id, "01" quantity,
 // "02" type) is shared by the save file, the configuration assets and the server's answers.

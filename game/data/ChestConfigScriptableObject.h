@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/data/TreasureItems.h"
+#include "game/defs/TreasureItems.h"
 
 // One possible content of a chest tier; the amount is drawn from minAmount to maxAmount - 1.
 class TreasureItemConfig {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "game/abilities/MagicBookType.h"
-#include "game/data/ArtifactType.h"
-#include "game/data/TreasureItems.h"
-#include "game/frame/DifficultyType.h"
-#include "game/frame/GameModeType.h"
-#include "game/frame/ItemType.h"
-#include "game/frame/QuestTargetType.h"
-#include "game/frame/TroopClothSets.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/MagicBookType.h"
+#include "game/defs/ArtifactType.h"
+#include "game/defs/TreasureItems.h"
+#include "game/defs/DifficultyType.h"
+#include "game/defs/GameModeType.h"
+#include "game/defs/ItemType.h"
+#include "game/defs/QuestTargetType.h"
+#include "game/defs/TroopClothSets.h"
+#include "game/defs/UnitEnums.h"
 
 // Every value of an enumeration, in number order; the enumerations the game lists by name.
 template <class T>

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/data/BaseItem.h"
 #include "game/data/StatValue.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // One skill slot of a unit kind: the cost of each enhance level index and the highest level.
 class UpgradeSkillItem {

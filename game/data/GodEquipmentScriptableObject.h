@@ -6,7 +6,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/StatValue.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 
 // The description, price, effect and stats of one costume set.
 class GodEquipmentItemByType {

@@ -4,7 +4,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/WaveScenario.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // One night of the endless mode.
 class HellModeNight {

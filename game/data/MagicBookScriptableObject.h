@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/data/StatValue.h"
 
 // The configuration of one magic book or full-costume power.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/battle/CampaignRewardData.h"
+#include "game/data/CampaignRewardData.h"
 #include "game/data/ISaveRoamingData.h"
-#include "game/frame/DifficultyType.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/DifficultyType.h"
+#include "game/defs/GameModeType.h"
 
 class PlayerRoammingData;
 

@@ -5,7 +5,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/WaveScenario.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // One Olympus challenge stage.
 class OlympusStage {

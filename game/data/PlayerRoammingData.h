@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/data/AdUserRoammingData.h"
 #include "game/data/AnalyticsRoamingData.h"
-#include "game/data/ArtifactType.h"
+#include "game/defs/ArtifactType.h"
 #include "game/data/EventQuestUserRoamingData.h"
 #include "game/data/ISaveRoamingData.h"
 #include "game/data/MapUserRomaingData.h"

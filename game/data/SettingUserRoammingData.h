@@ -3,7 +3,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/ISaveRoamingData.h"
-#include "game/ui/GraphicSetingType.h"
+#include "game/defs/GraphicSetingType.h"
 
 // The player's settings: volumes, graphics quality, avatar and the battle speed-up.
 class SettingUserRoammingData : public RoamingDataBase {

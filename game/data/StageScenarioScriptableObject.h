@@ -6,8 +6,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/data/WaveScenario.h"
-#include "game/frame/TroopClothSets.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/TroopClothSets.h"
+#include "game/defs/UnitEnums.h"
 
 // The environment scene of a stage: "Level_" and the style as two digits.
 enum class EnvironmentStyle : std::int32_t { Default = 0, Style1 = 1, Style2 = 2, Style3 = 3 };

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/frame/TroopClothSets.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/TroopClothSets.h"
+#include "game/defs/UnitEnums.h"
 
 // The saved state of one unit kind: the template it spawns, talent levels, costume sets owned and
 // worn, whether it is unlocked, and the enhance level of each skill slot. The battle also builds

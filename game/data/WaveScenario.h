@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // One timed wave of enemy troops.
 class WaveScenario {

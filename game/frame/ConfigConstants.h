@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/frame/QuestTargetType.h"
+#include "game/defs/QuestTargetType.h"
 
 // Game-wide numbers. Saved data and configuration assets depend on these values.
 struct ConfigConstants {

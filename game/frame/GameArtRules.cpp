@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 
 namespace {
 using Art = engine::PlaceholderArt;

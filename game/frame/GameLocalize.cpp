@@ -5,7 +5,7 @@
 
 #include "engine/text/Localization.h"
 #include "game/data/BaseItem.h"
-#include "game/frame/ItemType.h"
+#include "game/defs/ItemType.h"
 #include "game/frame/Log.h"
 
 std::string GameLocalize::GetText(const std::string& key) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/text/StringFormat.h"
-#include "game/frame/QuestTargetType.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/QuestTargetType.h"
+#include "game/defs/TroopClothSets.h"
 
 class BaseItem;
 

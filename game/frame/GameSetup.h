@@ -12,7 +12,7 @@
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/TimeManager.h"
 #include "game/frame/UnloadableSingleton.h"
-#include "game/online/GameProviderType.h"
+#include "game/defs/GameProviderType.h"
 
 // The start-up object of a scene: build switches, per-platform server settings, the two game
 // clocks, time scale and pause, and the scene's start-up work. Keys and production addresses are

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/frame/DifficultyType.h"
-#include "game/frame/ItemType.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/DifficultyType.h"
+#include "game/defs/ItemType.h"
+#include "game/defs/TroopClothSets.h"
 
 // Resource paths of the configuration assets, templates, stage records and icons.
 struct PathObjectConstants {

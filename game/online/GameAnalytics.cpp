@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/text/StringFormat.h"
-#include "game/data/ArtifactType.h"
+#include "game/defs/ArtifactType.h"
 #include "game/frame/Log.h"
 #include "game/online/AnalyticsConstants.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/frame/Singleton.h"
 #include "game/online/GameClientStatusCode.h"
-#include "game/online/GameProviderType.h"
+#include "game/defs/GameProviderType.h"
 #include "game/online/Notice.h"
 
 // The one client of the game server and the gift-code server: sends POST requests with the

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/GraphicSetingType.h"
+#include "game/defs/GraphicSetingType.h"
 
 struct GraphicUtility {
     // HIGHT: full resolution, quality 2; NORMAL: 0.85 of it, quality 1; LOW: 0.7 of it,

@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 
 // The button of one book or artifact power with its cooldown overlay: fill 1 is a full
 // cooldown, 0 is ready.

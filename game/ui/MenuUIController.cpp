@@ -7,7 +7,7 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameAudioManager.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/SceneNameConstants.h"
 #include "game/ui/PanelController.h"

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "game/frame/DifficultyType.h"
+#include "game/defs/DifficultyType.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/ui/PanelHome.h"
 #include "game/ui/PanelMapView.h"

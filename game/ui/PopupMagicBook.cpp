@@ -21,7 +21,7 @@
 #include "game/frame/Log.h"
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PanelMagicShop.h"
 #include "game/units/Troop.h"

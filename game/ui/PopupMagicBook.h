@@ -6,7 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
-#include "game/abilities/MagicBookType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/ui/MagicBookItemUI.h"
 #include "game/ui/Panel.h"
 

@@ -9,7 +9,7 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameLocalize.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/frame/Log.h"
 #include "game/frame/ScriptableObjectConstants.h"
 #include "game/online/AdsManager.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/BaseItem.h"
 #include "game/data/RewardConfigScriptableObject.h"
-#include "game/frame/DifficultyType.h"
+#include "game/defs/DifficultyType.h"
 #include "game/online/AdsTypes.h"
 #include "game/ui/Panel.h"
 #include "game/ui/UISmallIcon.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Routine.h"
 #include "game/units/DynamicUnit.h"
 #include "game/units/IFormationGrid.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class Troop;
 class TroopHunter;

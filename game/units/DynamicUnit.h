@@ -7,7 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/units/Unit.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // A unit that moves or turns: troops and castles. It walks to a destination (the navigation
 // agent only plans; the unit writes its own transform), is steered through its character

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 // One timed buff on a unit, one per cast: casts of the same kind never merge, they act together.
 struct RuntimeSpellBuff {

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PooledHandle.h"
 #include "game/data/UnitRoammingData.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/UnitCallback.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class Unit;
 

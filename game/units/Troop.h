@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "game/abilities/VisualFXBehaviour.h"
 #include "game/units/AnimationEventListener.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/units/DynamicUnit.h"
 #include "game/units/TroopClothSet.h"
 

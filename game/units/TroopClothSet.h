@@ -6,8 +6,8 @@
 #include "engine/render/ModelRenderer.h"
 #include "game/data/GodEquipmentScriptableObject.h"
 #include "game/data/UnitBattleStats.h"
-#include "game/frame/TroopClothSets.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/TroopClothSets.h"
+#include "game/defs/UnitEnums.h"
 
 class Troop;
 class Unit;

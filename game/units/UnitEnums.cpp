@@ -1,3 +1,3 @@
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 HELLAS_REGISTER_RECORD(TroopAnimationSet)

@@ -13,7 +13,7 @@
 #include "game/data/UnitBattleStats.h"
 #include "game/data/UnitRoammingData.h"
 #include "game/frame/UnloadableSingleton.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 #include "game/units/UnitSearches.h"
 
 class Castle;

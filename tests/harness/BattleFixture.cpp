@@ -908,7 +908,7 @@ void HellBattleFixture::CloseMessage(bool byEscape) {
 // ---- h22a ----
 #include "engine/ui/Text.h"
 #include "game/battle/BattlefieldUIController.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/units/TroopPool.h"
 
 namespace hellas::test {

@@ -14,13 +14,13 @@
 
 #include "engine/render/Camera.h"
 #include "game/data/UnitBattleStats.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/data/StageScenarioScriptableObject.h"
-#include "game/frame/DifficultyType.h"
+#include "game/defs/DifficultyType.h"
 #include "game/units/IFormationGrid.h"
 #include "harness/EngineFixture.h"
 #include "engine/core/Routine.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 // ---- h22b ----
 #include "game/data/HellModeScriptableObject.h"
 #include "game/frame/EventDispatcher.h"

@@ -8,7 +8,7 @@
 #include "game/data/AchievementInfo.h"
 #include "game/data/BaseItem.h"
 #include "game/data/WaveScenario.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 
 class Castle;
 

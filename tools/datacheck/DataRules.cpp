@@ -12,12 +12,12 @@
 
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
-#include "game/abilities/MagicBookType.h"
-#include "game/data/ArtifactType.h"
+#include "game/defs/MagicBookType.h"
+#include "game/defs/ArtifactType.h"
 #include "game/data/ConvertData.h"
 #include "game/frame/ConfigConstants.h"
-#include "game/frame/ItemType.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/ItemType.h"
+#include "game/defs/UnitEnums.h"
 
 namespace datarules {
 namespace {

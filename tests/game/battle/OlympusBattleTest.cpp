@@ -344,7 +344,7 @@ TEST_F(CoinPickupTest, AReusedCoinCarriesNoOldCallbackAndStartsOnTheGround) {
 #include "engine/core/SceneManager.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/frame/GameLocalize.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/units/DeadDeer.h"
 
 namespace hellas::test {

@@ -13,11 +13,11 @@
 #include "engine/render/Texture.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/battle/CollectableCoinObject.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/TroopPool.h"
-#include "game/units/UnitEnums.h"
+#include "game/defs/UnitEnums.h"
 #include "harness/BattleFixture.h"
 #include "harness/SideGallery.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
-#include "game/frame/ItemType.h"
+#include "game/defs/ItemType.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/UIEffectContextRenderer.h"

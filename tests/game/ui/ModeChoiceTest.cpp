@@ -19,7 +19,7 @@
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/PopupOlympusResult.h"
 #include "game/data/DataUtility.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/frame/TimeManager.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/MenuUIController.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
-#include "game/frame/GameModeType.h"
+#include "game/defs/GameModeType.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PanelController.h"

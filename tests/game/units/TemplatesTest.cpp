@@ -17,7 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/units/Castle.h"
 #include "game/units/CastlePool.h"
 #include "game/units/DeadDeer.h"

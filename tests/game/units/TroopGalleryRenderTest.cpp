@@ -12,7 +12,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
-#include "game/frame/TroopClothSets.h"
+#include "game/defs/TroopClothSets.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopPool.h"
 #include "harness/BattleFixture.h"

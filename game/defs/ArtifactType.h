@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/EnumNames.h"
+#include "game/defs/EnumNames.h"
 
 // The costume pieces, one per set and troop kind: 6 x block + (troop kind - 1), the blocks in
 // set order with "Default" (the plain look, set None) between Hades and China. Stored in saves,

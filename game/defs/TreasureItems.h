@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/EnumNames.h"
+#include "game/defs/EnumNames.h"
 
 // What a treasure chest can hold: coins, the 30 costume pieces of the first five sets (by set,
 // then troop kind) and the nine magic books. Stored in the chest configuration.
