@@ -46,11 +46,3 @@ CharacterDataSet GameDataUtility::LoadCharactersConfig(const std::string& templa
 MiscObjDataSet GameDataUtility::LoadMiscObjConfig(const std::string& templateName) {
     return Parse<MiscObjDataSet>(templateName);
 }
-
-CharacterDataSet GameDataUtility::SaveCharacterConfig(const std::string&, const std::optional<CharacterDataSet>&) {
-    return CharacterDataSet();
-}
-
-MiscObjDataSet GameDataUtility::SaveMiscObjConfig(const std::string&, const std::optional<MiscObjDataSet>&) {
-    return MiscObjDataSet();
-}

@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <optional>
 #include <string>
 
 #include "game/data/CharacterDataSet.h"
@@ -14,10 +13,6 @@ public:
     static CharacterDataSet LoadCharactersConfig(const std::string& templateName);
     // Parsed again on every call.
     static MiscObjDataSet LoadMiscObjConfig(const std::string& templateName);
-
-    // Nothing is written on this device: both give an all-zero record.
-    static CharacterDataSet SaveCharacterConfig(const std::string& templateName, const std::optional<CharacterDataSet>& configData);
-    static MiscObjDataSet SaveMiscObjConfig(const std::string& templateName, const std::optional<MiscObjDataSet>& configData);
 
     static std::string StatsPath(const std::string& templateName) { return "Units/" + templateName; }
 };
