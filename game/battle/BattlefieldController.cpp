@@ -306,7 +306,7 @@ engine::Routine BattlefieldController::LoadStageContext(int index) {
         records.reserve(AllTroopNameCount);
         for (std::int32_t i = 0; i < AllTroopNameCount; ++i) {
             UnitRoammingData record;
-            record.prefabName = std::string(AllTroopNames[static_cast<std::size_t>(i)]);
+            record.prefabName = ToString(static_cast<AllTroopName>(i));
             BotTroopSet line;
             line.applySkinArtifact = false;
             for (const BotTroopSet& set : stage->botTroopSet)

@@ -14,9 +14,11 @@
 #include "game/defs/TroopClothSets.h"
 #include "game/defs/UnitEnums.h"
 
-// Every value of an enumeration, in number order; the enumerations the game lists by name.
-template <class T>
-struct EnumValues;
+// Every value of an enumeration, in number order: the members of its name table.
+template <NamedEnum T>
+struct EnumValues {
+    static std::vector<T> All() { return AllValues<T>(); }
+};
 
 // Conversions between the game's numbered kinds. The numbering is stored in saves and assets, so
 // most conversions follow the numbering rule rather than a table.
@@ -46,43 +48,6 @@ public:
     }
     template <class T>
     static std::vector<std::string> EnumToListString() {
-        std::vector<std::string> out;
-        for (T v : EnumValues<T>::All()) out.push_back(ToString(v));
-        return out;
+        return AllNames<T>();
     }
 };
-
-// The values first..last of an enumeration numbered without gaps.
-template <class T, int First, int Last>
-struct EnumRange {
-    static std::vector<T> All() {
-        std::vector<T> out;
-        for (int i = First; i <= Last; ++i) out.push_back(static_cast<T>(i));
-        return out;
-    }
-};
-
-template <>
-struct EnumValues<ItemType> {
-    static std::vector<ItemType> All() {
-        return {ItemType::Coin,         ItemType::Exp,          ItemType::MagicBook,  ItemType::TreaSureChest,
-                ItemType::Artifact,     ItemType::SpeedUpBattle, ItemType::CampaignStar, ItemType::UnlockTest,
-                ItemType::UnlockLog,    ItemType::GiftCode};
-    }
-};
-template <>
-struct EnumValues<ArtifactType> : EnumRange<ArtifactType, -1, ArtifactTypeCount - 1> {};
-template <>
-struct EnumValues<TreasureItems> : EnumRange<TreasureItems, 0, TreasureItemsCount - 1> {};
-template <>
-struct EnumValues<MagicBookType> : EnumRange<MagicBookType, -1, 18> {};
-template <>
-struct EnumValues<TroopClothSets> : EnumRange<TroopClothSets, 0, 10> {};
-template <>
-struct EnumValues<UnitType> : EnumRange<UnitType, -1, 9> {};
-template <>
-struct EnumValues<QuestTargetType> : EnumRange<QuestTargetType, 0, 49> {};
-template <>
-struct EnumValues<DifficultyType> : EnumRange<DifficultyType, -1, 2> {};
-template <>
-struct EnumValues<GameModeType> : EnumRange<GameModeType, 0, 2> {};

@@ -77,24 +77,45 @@ enum class ArtifactType : std::int32_t {
     JoanofArcCyclops = 65,
 };
 
-inline constexpr std::int32_t ArtifactTypeCount = 66;
+inline constexpr EnumName<ArtifactType> ArtifactTypeNames[] = {
+    {ArtifactType::None, "None"}, {ArtifactType::DemeterHunter, "DemeterHunter"},
+    {ArtifactType::DemeterSwordman, "DemeterSwordman"}, {ArtifactType::DemeterBowman, "DemeterBowman"},
+    {ArtifactType::DemeterHoplite, "DemeterHoplite"}, {ArtifactType::DemeterPriest, "DemeterPriest"},
+    {ArtifactType::DemeterCyclops, "DemeterCyclops"}, {ArtifactType::AchlysHunter, "AchlysHunter"},
+    {ArtifactType::AchlysSwordman, "AchlysSwordman"}, {ArtifactType::AchlysBowman, "AchlysBowman"},
+    {ArtifactType::AchlysHoplite, "AchlysHoplite"}, {ArtifactType::AchlysPriest, "AchlysPriest"},
+    {ArtifactType::AchlysCyclops, "AchlysCyclops"}, {ArtifactType::ChronosHunter, "ChronosHunter"},
+    {ArtifactType::ChronosSwordman, "ChronosSwordman"}, {ArtifactType::ChronosBowman, "ChronosBowman"},
+    {ArtifactType::ChronosHoplite, "ChronosHoplite"}, {ArtifactType::ChronosPriest, "ChronosPriest"},
+    {ArtifactType::ChronosCyclops, "ChronosCyclops"}, {ArtifactType::AresHunter, "AresHunter"},
+    {ArtifactType::AresSwordman, "AresSwordman"}, {ArtifactType::AresBowman, "AresBowman"},
+    {ArtifactType::AresHoplite, "AresHoplite"}, {ArtifactType::AresPriest, "AresPriest"},
+    {ArtifactType::AresCyclops, "AresCyclops"}, {ArtifactType::HadesHunter, "HadesHunter"},
+    {ArtifactType::HadesSwordman, "HadesSwordman"}, {ArtifactType::HadesBowman, "HadesBowman"},
+    {ArtifactType::HadesHoplite, "HadesHoplite"}, {ArtifactType::HadesPriest, "HadesPriest"},
+    {ArtifactType::HadesCyclops, "HadesCyclops"}, {ArtifactType::DefaultHunter, "DefaultHunter"},
+    {ArtifactType::DefaultSwordman, "DefaultSwordman"}, {ArtifactType::DefaultBowman, "DefaultBowman"},
+    {ArtifactType::DefaultHoplite, "DefaultHoplite"}, {ArtifactType::DefaultPriest, "DefaultPriest"},
+    {ArtifactType::DefaultCyclops, "DefaultCyclops"}, {ArtifactType::ChinaHunter, "ChinaHunter"},
+    {ArtifactType::ChinaSwordman, "ChinaSwordman"}, {ArtifactType::ChinaBowman, "ChinaBowman"},
+    {ArtifactType::ChinaHoplite, "ChinaHoplite"}, {ArtifactType::ChinaPriest, "ChinaPriest"},
+    {ArtifactType::ChinaCyclops, "ChinaCyclops"}, {ArtifactType::GermanyHunter, "GermanyHunter"},
+    {ArtifactType::GermanySwordman, "GermanySwordman"}, {ArtifactType::GermanyBowman, "GermanyBowman"},
+    {ArtifactType::GermanyHoplite, "GermanyHoplite"}, {ArtifactType::GermanyPriest, "GermanyPriest"},
+    {ArtifactType::GermanyCyclops, "GermanyCyclops"}, {ArtifactType::SpainHunter, "SpainHunter"},
+    {ArtifactType::SpainSwordman, "SpainSwordman"}, {ArtifactType::SpainBowman, "SpainBowman"},
+    {ArtifactType::SpainHoplite, "SpainHoplite"}, {ArtifactType::SpainPriest, "SpainPriest"},
+    {ArtifactType::SpainCyclops, "SpainCyclops"}, {ArtifactType::RomanHunter, "RomanHunter"},
+    {ArtifactType::RomanSwordman, "RomanSwordman"}, {ArtifactType::RomanBowman, "RomanBowman"},
+    {ArtifactType::RomanHoplite, "RomanHoplite"}, {ArtifactType::RomanPriest, "RomanPriest"},
+    {ArtifactType::RomanCyclops, "RomanCyclops"}, {ArtifactType::JoanofArcHunter, "JoanofArcHunter"},
+    {ArtifactType::JoanofArcSwordman, "JoanofArcSwordman"}, {ArtifactType::JoanofArcBowman, "JoanofArcBowman"},
+    {ArtifactType::JoanofArcHoplite, "JoanofArcHoplite"}, {ArtifactType::JoanofArcPriest, "JoanofArcPriest"},
+    {ArtifactType::JoanofArcCyclops, "JoanofArcCyclops"},
+};
+static_assert(IsNameTable(ArtifactTypeNames));
+constexpr std::span<const EnumName<ArtifactType>> NameTable(ArtifactType) { return ArtifactTypeNames; }
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(ArtifactType v) {
-    static const char* const names[] = {
-        "DemeterHunter", "DemeterSwordman", "DemeterBowman", "DemeterHoplite", "DemeterPriest", "DemeterCyclops",
-        "AchlysHunter", "AchlysSwordman", "AchlysBowman", "AchlysHoplite", "AchlysPriest", "AchlysCyclops",
-        "ChronosHunter", "ChronosSwordman", "ChronosBowman", "ChronosHoplite", "ChronosPriest", "ChronosCyclops",
-        "AresHunter", "AresSwordman", "AresBowman", "AresHoplite", "AresPriest", "AresCyclops",
-        "HadesHunter", "HadesSwordman", "HadesBowman", "HadesHoplite", "HadesPriest", "HadesCyclops",
-        "DefaultHunter", "DefaultSwordman", "DefaultBowman", "DefaultHoplite", "DefaultPriest", "DefaultCyclops",
-        "ChinaHunter", "ChinaSwordman", "ChinaBowman", "ChinaHoplite", "ChinaPriest", "ChinaCyclops",
-        "GermanyHunter", "GermanySwordman", "GermanyBowman", "GermanyHoplite", "GermanyPriest", "GermanyCyclops",
-        "SpainHunter", "SpainSwordman", "SpainBowman", "SpainHoplite", "SpainPriest", "SpainCyclops",
-        "RomanHunter", "RomanSwordman", "RomanBowman", "RomanHoplite", "RomanPriest", "RomanCyclops",
-        "JoanofArcHunter", "JoanofArcSwordman", "JoanofArcBowman", "JoanofArcHoplite", "JoanofArcPriest", "JoanofArcCyclops",
-    };
-    static_assert(sizeof(names) / sizeof(names[0]) == ArtifactTypeCount);
-    if (v == ArtifactType::None) return "None";
-    return NameOrNumber(names, static_cast<std::int32_t>(v));
-}
+// Members from 0 on (None is not counted).
+inline constexpr std::int32_t ArtifactTypeCount = 66;
+static_assert(std::size(ArtifactTypeNames) == ArtifactTypeCount + 1);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/defs/EnumNames.h"
+
 // Stored in the saved record and the configuration assets; 5 is not used.
 enum class ItemType : std::int32_t {
     Coin = 0,
@@ -16,19 +18,12 @@ enum class ItemType : std::int32_t {
     GiftCode = 10,
 };
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(ItemType v) {
-    switch (v) {
-    case ItemType::Coin: return "Coin";
-    case ItemType::Exp: return "Exp";
-    case ItemType::MagicBook: return "MagicBook";
-    case ItemType::TreaSureChest: return "TreaSureChest";
-    case ItemType::Artifact: return "Artifact";
-    case ItemType::SpeedUpBattle: return "SpeedUpBattle";
-    case ItemType::CampaignStar: return "CampaignStar";
-    case ItemType::UnlockTest: return "UnlockTest";
-    case ItemType::UnlockLog: return "UnlockLog";
-    case ItemType::GiftCode: return "GiftCode";
-    }
-    return std::to_string(static_cast<std::int32_t>(v));
-}
+inline constexpr EnumName<ItemType> ItemTypeNames[] = {
+    {ItemType::Coin, "Coin"}, {ItemType::Exp, "Exp"}, {ItemType::MagicBook, "MagicBook"},
+    {ItemType::TreaSureChest, "TreaSureChest"}, {ItemType::Artifact, "Artifact"},
+    {ItemType::SpeedUpBattle, "SpeedUpBattle"}, {ItemType::CampaignStar, "CampaignStar"},
+    {ItemType::UnlockTest, "UnlockTest"}, {ItemType::UnlockLog, "UnlockLog"}, {ItemType::GiftCode, "GiftCode"},
+};
+static_assert(IsNameTable(ItemTypeNames));
+constexpr std::span<const EnumName<ItemType>> NameTable(ItemType) { return ItemTypeNames; }
+

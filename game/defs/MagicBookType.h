@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/defs/EnumNames.h"
+
 // The nine battle books (0-8) and the full-costume powers (9-18); stored in assets and saves.
 enum class MagicBookType : std::int32_t {
     None = -1,
@@ -26,6 +28,21 @@ enum class MagicBookType : std::int32_t {
     FullJoanofArc = 18,
 };
 
+inline constexpr EnumName<MagicBookType> MagicBookTypeNames[] = {
+    {MagicBookType::None, "None"}, {MagicBookType::DeerhornsArtemis, "DeerhornsArtemis"},
+    {MagicBookType::TheseussCourage, "TheseussCourage"}, {MagicBookType::ArrowOfPhiloctetes, "ArrowOfPhiloctetes"},
+    {MagicBookType::BestowOfAthena, "BestowOfAthena"}, {MagicBookType::SpellOfHera, "SpellOfHera"},
+    {MagicBookType::HermesSummon, "HermesSummon"}, {MagicBookType::AchillesSummon, "AchillesSummon"},
+    {MagicBookType::BattlecryOfHephaestus, "BattlecryOfHephaestus"}, {MagicBookType::TheAuraOfZeus, "TheAuraOfZeus"},
+    {MagicBookType::FullDemeter, "FullDemeter"}, {MagicBookType::FullAchlys, "FullAchlys"},
+    {MagicBookType::FullChronos, "FullChronos"}, {MagicBookType::FullAres, "FullAres"},
+    {MagicBookType::FullHades, "FullHades"}, {MagicBookType::FullChina, "FullChina"},
+    {MagicBookType::FullGermany, "FullGermany"}, {MagicBookType::FullSpain, "FullSpain"},
+    {MagicBookType::FullRoman, "FullRoman"}, {MagicBookType::FullJoanofArc, "FullJoanofArc"},
+};
+static_assert(IsNameTable(MagicBookTypeNames));
+constexpr std::span<const EnumName<MagicBookType>> NameTable(MagicBookType) { return MagicBookTypeNames; }
+
 // The books alone: the index of a popup button, of the saved stock and of `UseMagicBook`.
 enum class MagicBookItems : std::int32_t {
     DeerhornsArtemis = 0,
@@ -39,29 +56,3 @@ enum class MagicBookItems : std::int32_t {
     TheAuraOfZeus = 8,
 };
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(MagicBookType v) {
-    switch (v) {
-    case MagicBookType::None: return "None";
-    case MagicBookType::DeerhornsArtemis: return "DeerhornsArtemis";
-    case MagicBookType::TheseussCourage: return "TheseussCourage";
-    case MagicBookType::ArrowOfPhiloctetes: return "ArrowOfPhiloctetes";
-    case MagicBookType::BestowOfAthena: return "BestowOfAthena";
-    case MagicBookType::SpellOfHera: return "SpellOfHera";
-    case MagicBookType::HermesSummon: return "HermesSummon";
-    case MagicBookType::AchillesSummon: return "AchillesSummon";
-    case MagicBookType::BattlecryOfHephaestus: return "BattlecryOfHephaestus";
-    case MagicBookType::TheAuraOfZeus: return "TheAuraOfZeus";
-    case MagicBookType::FullDemeter: return "FullDemeter";
-    case MagicBookType::FullAchlys: return "FullAchlys";
-    case MagicBookType::FullChronos: return "FullChronos";
-    case MagicBookType::FullAres: return "FullAres";
-    case MagicBookType::FullHades: return "FullHades";
-    case MagicBookType::FullChina: return "FullChina";
-    case MagicBookType::FullGermany: return "FullGermany";
-    case MagicBookType::FullSpain: return "FullSpain";
-    case MagicBookType::FullRoman: return "FullRoman";
-    case MagicBookType::FullJoanofArc: return "FullJoanofArc";
-    }
-    return std::to_string(static_cast<std::int32_t>(v));
-}

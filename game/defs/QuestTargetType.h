@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/defs/EnumNames.h"
+
 // What a quest counts; stored in the quest tables, numbers consecutive from 0.
 enum class QuestTargetType : std::int32_t {
     None = 0,
@@ -56,59 +58,35 @@ enum class QuestTargetType : std::int32_t {
     LevelSkillReached = 49,
 };
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(QuestTargetType v) {
-    switch (v) {
-    case QuestTargetType::None: return "None";
-    case QuestTargetType::Population: return "Population";
-    case QuestTargetType::Hunter: return "Hunter";
-    case QuestTargetType::SwordMan: return "SwordMan";
-    case QuestTargetType::Bowman: return "Bowman";
-    case QuestTargetType::Hoplite: return "Hoplite";
-    case QuestTargetType::Priest: return "Priest";
-    case QuestTargetType::Cyclops: return "Cyclops";
-    case QuestTargetType::Kelvaran: return "Kelvaran";
-    case QuestTargetType::EasyMode: return "EasyMode";
-    case QuestTargetType::NormalMode: return "NormalMode";
-    case QuestTargetType::HardMode: return "HardMode";
-    case QuestTargetType::MagicBook: return "MagicBook";
-    case QuestTargetType::HellNight: return "HellNight";
-    case QuestTargetType::Enemy: return "Enemy";
-    case QuestTargetType::ConsecutiveEasyMode: return "ConsecutiveEasyMode";
-    case QuestTargetType::ConsecutiveNormalMode: return "ConsecutiveNormalMode";
-    case QuestTargetType::ConsecutiveHardMode: return "ConsecutiveHardMode";
-    case QuestTargetType::DemeterArtifact: return "DemeterArtifact";
-    case QuestTargetType::AchlysArtifact: return "AchlysArtifact";
-    case QuestTargetType::ChronosArtifact: return "ChronosArtifact";
-    case QuestTargetType::AresArtifact: return "AresArtifact";
-    case QuestTargetType::HadesArtifact: return "HadesArtifact";
-    case QuestTargetType::HellMode: return "HellMode";
-    case QuestTargetType::OlympusMode: return "OlympusMode";
-    case QuestTargetType::Hermes: return "Hermes";
-    case QuestTargetType::Achilles: return "Achilles";
-    case QuestTargetType::Zeus: return "Zeus";
-    case QuestTargetType::NotUseMagicBook: return "NotUseMagicBook";
-    case QuestTargetType::ChinaArtifact: return "ChinaArtifact";
-    case QuestTargetType::GermanyArtifact: return "GermanyArtifact";
-    case QuestTargetType::SpainArtifact: return "SpainArtifact";
-    case QuestTargetType::RomanArtifact: return "RomanArtifact";
-    case QuestTargetType::JoanofArcArtifact: return "JoanofArcArtifact";
-    case QuestTargetType::DeerhornsArtemis: return "DeerhornsArtemis";
-    case QuestTargetType::TheseussCourage: return "TheseussCourage";
-    case QuestTargetType::ArrowOfPhiloctetes: return "ArrowOfPhiloctetes";
-    case QuestTargetType::BestowOfAthena: return "BestowOfAthena";
-    case QuestTargetType::SpellOfHera: return "SpellOfHera";
-    case QuestTargetType::HermesSummon: return "HermesSummon";
-    case QuestTargetType::AchillesSummon: return "AchillesSummon";
-    case QuestTargetType::BattlecryOfHephaestus: return "BattlecryOfHephaestus";
-    case QuestTargetType::TheAuraOfZeus: return "TheAuraOfZeus";
-    case QuestTargetType::Gold: return "Gold";
-    case QuestTargetType::Chest: return "Chest";
-    case QuestTargetType::Skill: return "Skill";
-    case QuestTargetType::PlayEasyMode: return "PlayEasyMode";
-    case QuestTargetType::PlayNormalMode: return "PlayNormalMode";
-    case QuestTargetType::PlayHardMode: return "PlayHardMode";
-    case QuestTargetType::LevelSkillReached: return "LevelSkillReached";
-    }
-    return std::to_string(static_cast<std::int32_t>(v));
-}
+inline constexpr EnumName<QuestTargetType> QuestTargetTypeNames[] = {
+    {QuestTargetType::None, "None"}, {QuestTargetType::Population, "Population"},
+    {QuestTargetType::Hunter, "Hunter"}, {QuestTargetType::SwordMan, "SwordMan"},
+    {QuestTargetType::Bowman, "Bowman"}, {QuestTargetType::Hoplite, "Hoplite"}, {QuestTargetType::Priest, "Priest"},
+    {QuestTargetType::Cyclops, "Cyclops"}, {QuestTargetType::Kelvaran, "Kelvaran"},
+    {QuestTargetType::EasyMode, "EasyMode"}, {QuestTargetType::NormalMode, "NormalMode"},
+    {QuestTargetType::HardMode, "HardMode"}, {QuestTargetType::MagicBook, "MagicBook"},
+    {QuestTargetType::HellNight, "HellNight"}, {QuestTargetType::Enemy, "Enemy"},
+    {QuestTargetType::ConsecutiveEasyMode, "ConsecutiveEasyMode"},
+    {QuestTargetType::ConsecutiveNormalMode, "ConsecutiveNormalMode"},
+    {QuestTargetType::ConsecutiveHardMode, "ConsecutiveHardMode"},
+    {QuestTargetType::DemeterArtifact, "DemeterArtifact"}, {QuestTargetType::AchlysArtifact, "AchlysArtifact"},
+    {QuestTargetType::ChronosArtifact, "ChronosArtifact"}, {QuestTargetType::AresArtifact, "AresArtifact"},
+    {QuestTargetType::HadesArtifact, "HadesArtifact"}, {QuestTargetType::HellMode, "HellMode"},
+    {QuestTargetType::OlympusMode, "OlympusMode"}, {QuestTargetType::Hermes, "Hermes"},
+    {QuestTargetType::Achilles, "Achilles"}, {QuestTargetType::Zeus, "Zeus"},
+    {QuestTargetType::NotUseMagicBook, "NotUseMagicBook"}, {QuestTargetType::ChinaArtifact, "ChinaArtifact"},
+    {QuestTargetType::GermanyArtifact, "GermanyArtifact"}, {QuestTargetType::SpainArtifact, "SpainArtifact"},
+    {QuestTargetType::RomanArtifact, "RomanArtifact"}, {QuestTargetType::JoanofArcArtifact, "JoanofArcArtifact"},
+    {QuestTargetType::DeerhornsArtemis, "DeerhornsArtemis"}, {QuestTargetType::TheseussCourage, "TheseussCourage"},
+    {QuestTargetType::ArrowOfPhiloctetes, "ArrowOfPhiloctetes"}, {QuestTargetType::BestowOfAthena, "BestowOfAthena"},
+    {QuestTargetType::SpellOfHera, "SpellOfHera"}, {QuestTargetType::HermesSummon, "HermesSummon"},
+    {QuestTargetType::AchillesSummon, "AchillesSummon"},
+    {QuestTargetType::BattlecryOfHephaestus, "BattlecryOfHephaestus"},
+    {QuestTargetType::TheAuraOfZeus, "TheAuraOfZeus"}, {QuestTargetType::Gold, "Gold"},
+    {QuestTargetType::Chest, "Chest"}, {QuestTargetType::Skill, "Skill"},
+    {QuestTargetType::PlayEasyMode, "PlayEasyMode"}, {QuestTargetType::PlayNormalMode, "PlayNormalMode"},
+    {QuestTargetType::PlayHardMode, "PlayHardMode"}, {QuestTargetType::LevelSkillReached, "LevelSkillReached"},
+};
+static_assert(IsNameTable(QuestTargetTypeNames));
+constexpr std::span<const EnumName<QuestTargetType>> NameTable(QuestTargetType) { return QuestTargetTypeNames; }
+

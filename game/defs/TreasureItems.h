@@ -49,22 +49,46 @@ enum class TreasureItems : std::int32_t {
     TheAuraOfZeus = 39,
 };
 
-inline constexpr std::int32_t TreasureItemsCount = 40;
+inline constexpr EnumName<TreasureItems> TreasureItemsNames[] = {
+    {TreasureItems::Coins, "Coins"}, {TreasureItems::ArtifactDemeterHunter, "ArtifactDemeterHunter"},
+    {TreasureItems::ArtifactDemeterSwordman, "ArtifactDemeterSwordman"},
+    {TreasureItems::ArtifactDemeterBowman, "ArtifactDemeterBowman"},
+    {TreasureItems::ArtifactDemeterHoplite, "ArtifactDemeterHoplite"},
+    {TreasureItems::ArtifactDemeterPriest, "ArtifactDemeterPriest"},
+    {TreasureItems::ArtifactDemeterCyclops, "ArtifactDemeterCyclops"},
+    {TreasureItems::ArtifactAchlysHunter, "ArtifactAchlysHunter"},
+    {TreasureItems::ArtifactAchlysSwordman, "ArtifactAchlysSwordman"},
+    {TreasureItems::ArtifactAchlysBowman, "ArtifactAchlysBowman"},
+    {TreasureItems::ArtifactAchlysHoplite, "ArtifactAchlysHoplite"},
+    {TreasureItems::ArtifactAchlysPriest, "ArtifactAchlysPriest"},
+    {TreasureItems::ArtifactAchlysCyclops, "ArtifactAchlysCyclops"},
+    {TreasureItems::ArtifactChronosHunter, "ArtifactChronosHunter"},
+    {TreasureItems::ArtifactChronosSwordman, "ArtifactChronosSwordman"},
+    {TreasureItems::ArtifactChronosBowman, "ArtifactChronosBowman"},
+    {TreasureItems::ArtifactChronosHoplite, "ArtifactChronosHoplite"},
+    {TreasureItems::ArtifactChronosPriest, "ArtifactChronosPriest"},
+    {TreasureItems::ArtifactChronosCyclops, "ArtifactChronosCyclops"},
+    {TreasureItems::ArtifactAresHunter, "ArtifactAresHunter"},
+    {TreasureItems::ArtifactAresSwordman, "ArtifactAresSwordman"},
+    {TreasureItems::ArtifactAresBowman, "ArtifactAresBowman"},
+    {TreasureItems::ArtifactAresHoplite, "ArtifactAresHoplite"},
+    {TreasureItems::ArtifactAresPriest, "ArtifactAresPriest"},
+    {TreasureItems::ArtifactAresCyclops, "ArtifactAresCyclops"},
+    {TreasureItems::ArtifactHadesHunter, "ArtifactHadesHunter"},
+    {TreasureItems::ArtifactHadesSwordman, "ArtifactHadesSwordman"},
+    {TreasureItems::ArtifactHadesBowman, "ArtifactHadesBowman"},
+    {TreasureItems::ArtifactHadesHoplite, "ArtifactHadesHoplite"},
+    {TreasureItems::ArtifactHadesPriest, "ArtifactHadesPriest"},
+    {TreasureItems::ArtifactHadesCyclops, "ArtifactHadesCyclops"},
+    {TreasureItems::DeerhornsArtemis, "DeerhornsArtemis"}, {TreasureItems::TheseussCourage, "TheseussCourage"},
+    {TreasureItems::ArrowOfPhiloctetes, "ArrowOfPhiloctetes"}, {TreasureItems::BestowOfAthena, "BestowOfAthena"},
+    {TreasureItems::SpellOfHera, "SpellOfHera"}, {TreasureItems::HermesSummon, "HermesSummon"},
+    {TreasureItems::AchillesSummon, "AchillesSummon"},
+    {TreasureItems::BattlecryOfHephaestus, "BattlecryOfHephaestus"}, {TreasureItems::TheAuraOfZeus, "TheAuraOfZeus"},
+};
+static_assert(IsNameTable(TreasureItemsNames));
+constexpr std::span<const EnumName<TreasureItems>> NameTable(TreasureItems) { return TreasureItemsNames; }
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(TreasureItems v) {
-    static const char* const names[] = {
-        "Coins", "ArtifactDemeterHunter", "ArtifactDemeterSwordman", "ArtifactDemeterBowman",
-        "ArtifactDemeterHoplite", "ArtifactDemeterPriest", "ArtifactDemeterCyclops", "ArtifactAchlysHunter",
-        "ArtifactAchlysSwordman", "ArtifactAchlysBowman", "ArtifactAchlysHoplite", "ArtifactAchlysPriest",
-        "ArtifactAchlysCyclops", "ArtifactChronosHunter", "ArtifactChronosSwordman", "ArtifactChronosBowman",
-        "ArtifactChronosHoplite", "ArtifactChronosPriest", "ArtifactChronosCyclops", "ArtifactAresHunter",
-        "ArtifactAresSwordman", "ArtifactAresBowman", "ArtifactAresHoplite", "ArtifactAresPriest",
-        "ArtifactAresCyclops", "ArtifactHadesHunter", "ArtifactHadesSwordman", "ArtifactHadesBowman",
-        "ArtifactHadesHoplite", "ArtifactHadesPriest", "ArtifactHadesCyclops", "DeerhornsArtemis",
-        "TheseussCourage", "ArrowOfPhiloctetes", "BestowOfAthena", "SpellOfHera", "HermesSummon",
-        "AchillesSummon", "BattlecryOfHephaestus", "TheAuraOfZeus",
-    };
-    static_assert(sizeof(names) / sizeof(names[0]) == TreasureItemsCount);
-    return NameOrNumber(names, static_cast<std::int32_t>(v));
-}
+// Members from 0 on.
+inline constexpr std::int32_t TreasureItemsCount = 40;
+static_assert(std::size(TreasureItemsNames) == TreasureItemsCount);

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/defs/EnumNames.h"
+
 // Costume sets; stored in the saved record. Sets 6 to 10 have troop templates of their own.
 enum class TroopClothSets : std::int32_t {
     None = 0,
@@ -17,20 +19,12 @@ enum class TroopClothSets : std::int32_t {
     JoanofArc = 10,
 };
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(TroopClothSets v) {
-    switch (v) {
-    case TroopClothSets::None: return "None";
-    case TroopClothSets::Demeter: return "Demeter";
-    case TroopClothSets::Achlys: return "Achlys";
-    case TroopClothSets::Chronos: return "Chronos";
-    case TroopClothSets::Ares: return "Ares";
-    case TroopClothSets::Hades: return "Hades";
-    case TroopClothSets::China: return "China";
-    case TroopClothSets::Germany: return "Germany";
-    case TroopClothSets::Spain: return "Spain";
-    case TroopClothSets::Roman: return "Roman";
-    case TroopClothSets::JoanofArc: return "JoanofArc";
-    }
-    return std::to_string(static_cast<std::int32_t>(v));
-}
+inline constexpr EnumName<TroopClothSets> TroopClothSetsNames[] = {
+    {TroopClothSets::None, "None"}, {TroopClothSets::Demeter, "Demeter"}, {TroopClothSets::Achlys, "Achlys"},
+    {TroopClothSets::Chronos, "Chronos"}, {TroopClothSets::Ares, "Ares"}, {TroopClothSets::Hades, "Hades"},
+    {TroopClothSets::China, "China"}, {TroopClothSets::Germany, "Germany"}, {TroopClothSets::Spain, "Spain"},
+    {TroopClothSets::Roman, "Roman"}, {TroopClothSets::JoanofArc, "JoanofArc"},
+};
+static_assert(IsNameTable(TroopClothSetsNames));
+constexpr std::span<const EnumName<TroopClothSets>> NameTable(TroopClothSets) { return TroopClothSetsNames; }
+

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimCodec.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/defs/EnumNames.h"
 
 // The unit kinds shared by the battlefield, the saved record and the configuration assets.
 // Their numbers are stored, so they never change.
@@ -28,22 +29,14 @@ enum class UnitType : std::int32_t {
     Zeus = 9,
 };
 
-inline std::string ToString(UnitType v) {
-    switch (v) {
-    case UnitType::None: return "None";
-    case UnitType::OstrelHorse: return "OstrelHorse";
-    case UnitType::Hunter: return "Hunter";
-    case UnitType::SwordMan: return "SwordMan";
-    case UnitType::Bowman: return "Bowman";
-    case UnitType::Hoplite: return "Hoplite";
-    case UnitType::Priest: return "Priest";
-    case UnitType::Cyclops: return "Cyclops";
-    case UnitType::Hermes: return "Hermes";
-    case UnitType::Achilles: return "Achilles";
-    case UnitType::Zeus: return "Zeus";
-    }
-    return std::to_string(static_cast<std::int32_t>(v));
-}
+inline constexpr EnumName<UnitType> UnitTypeNames[] = {
+    {UnitType::None, "None"}, {UnitType::OstrelHorse, "OstrelHorse"}, {UnitType::Hunter, "Hunter"},
+    {UnitType::SwordMan, "SwordMan"}, {UnitType::Bowman, "Bowman"}, {UnitType::Hoplite, "Hoplite"},
+    {UnitType::Priest, "Priest"}, {UnitType::Cyclops, "Cyclops"}, {UnitType::Hermes, "Hermes"},
+    {UnitType::Achilles, "Achilles"}, {UnitType::Zeus, "Zeus"},
+};
+static_assert(IsNameTable(UnitTypeNames));
+constexpr std::span<const EnumName<UnitType>> NameTable(UnitType) { return UnitTypeNames; }
 
 // The kind of enemy a troop prefers as its target.
 enum class PriorityUnitType : std::int32_t {
@@ -143,39 +136,51 @@ enum class AllTroopName : std::int32_t {
     JoanofArc_Clubman = 81,
 };
 
-inline constexpr std::int32_t AllTroopNameCount = 82;
-
-// Indexed by the member's number.
-inline constexpr std::array<std::string_view, AllTroopNameCount> AllTroopNames = {
-    "Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops", "Clubman", "DemonWolf",
-    "CyclopsPolyphemus", "ArmyOfCirce", "Circe", "Helios", "Poseidon", "Laestrygonians", "Chimera",
-    "Dragonide", "Ghoul", "Golem", "Harpy", "Hydra", "Orge", "Skeleton", "Werewolf", "HarpyFly",
-    "Chimera4Leg", "Werewolf4Leg", "Persia_Bowman", "Persia_Cavalry", "Persia_Clubman", "Persia_Cyclops",
-    "Persia_Hoplite", "Persia_Priest", "Persia_Swordman", "Persia_Woman_Bowman", "Persia_Woman_Hoplite",
-    "Persia_Hunter", "Chap4_Swordman", "Chap4_Bowman", "Chap4_Hoplite", "Chap4_Monster", "Chap4_Rhino",
-    "Chap4_Priest", "Chap4_Xerxes", "Chap4_Hunter", "Hermes", "China_Hunter", "China_SwordMan",
-    "China_Bowman", "China_Hoplite", "China_Priest", "China_Cyclops", "China_Clubman", "Germany_Hunter",
-    "Germany_Bowman", "Germany_SwordMan", "Germany_Hoplite", "Germany_Priest", "Germany_Cyclops",
-    "Germany_Clubman", "Spain_Hunter", "Spain_SwordMan", "Spain_Bowman", "Spain_Hoplite", "Spain_Priest",
-    "Spain_Cyclops", "Spain_Clubman", "Roman_Hunter", "Roman_SwordMan", "Roman_Bowman", "Roman_Hoplite",
-    "Roman_Priest", "Roman_Cyclops", "Roman_Clubman", "Venus", "Godhades", "JoanofArc_SwordMan",
-    "JoanofArc_Bowman", "JoanofArc_Hoplite", "JoanofArc_Priest", "JoanofArc_Cyclops", "JoanofArc_Hunter",
-    "JoanofArc_Clubman",
+inline constexpr EnumName<AllTroopName> AllTroopNames[] = {
+    {AllTroopName::Hunter, "Hunter"}, {AllTroopName::SwordMan, "SwordMan"}, {AllTroopName::Bowman, "Bowman"},
+    {AllTroopName::Hoplite, "Hoplite"}, {AllTroopName::Priest, "Priest"}, {AllTroopName::Cyclops, "Cyclops"},
+    {AllTroopName::Clubman, "Clubman"}, {AllTroopName::DemonWolf, "DemonWolf"},
+    {AllTroopName::CyclopsPolyphemus, "CyclopsPolyphemus"}, {AllTroopName::ArmyOfCirce, "ArmyOfCirce"},
+    {AllTroopName::Circe, "Circe"}, {AllTroopName::Helios, "Helios"}, {AllTroopName::Poseidon, "Poseidon"},
+    {AllTroopName::Laestrygonians, "Laestrygonians"}, {AllTroopName::Chimera, "Chimera"},
+    {AllTroopName::Dragonide, "Dragonide"}, {AllTroopName::Ghoul, "Ghoul"}, {AllTroopName::Golem, "Golem"},
+    {AllTroopName::Harpy, "Harpy"}, {AllTroopName::Hydra, "Hydra"}, {AllTroopName::Orge, "Orge"},
+    {AllTroopName::Skeleton, "Skeleton"}, {AllTroopName::Werewolf, "Werewolf"}, {AllTroopName::HarpyFly, "HarpyFly"},
+    {AllTroopName::Chimera4Leg, "Chimera4Leg"}, {AllTroopName::Werewolf4Leg, "Werewolf4Leg"},
+    {AllTroopName::Persia_Bowman, "Persia_Bowman"}, {AllTroopName::Persia_Cavalry, "Persia_Cavalry"},
+    {AllTroopName::Persia_Clubman, "Persia_Clubman"}, {AllTroopName::Persia_Cyclops, "Persia_Cyclops"},
+    {AllTroopName::Persia_Hoplite, "Persia_Hoplite"}, {AllTroopName::Persia_Priest, "Persia_Priest"},
+    {AllTroopName::Persia_Swordman, "Persia_Swordman"}, {AllTroopName::Persia_Woman_Bowman, "Persia_Woman_Bowman"},
+    {AllTroopName::Persia_Woman_Hoplite, "Persia_Woman_Hoplite"}, {AllTroopName::Persia_Hunter, "Persia_Hunter"},
+    {AllTroopName::Chap4_Swordman, "Chap4_Swordman"}, {AllTroopName::Chap4_Bowman, "Chap4_Bowman"},
+    {AllTroopName::Chap4_Hoplite, "Chap4_Hoplite"}, {AllTroopName::Chap4_Monster, "Chap4_Monster"},
+    {AllTroopName::Chap4_Rhino, "Chap4_Rhino"}, {AllTroopName::Chap4_Priest, "Chap4_Priest"},
+    {AllTroopName::Chap4_Xerxes, "Chap4_Xerxes"}, {AllTroopName::Chap4_Hunter, "Chap4_Hunter"},
+    {AllTroopName::Hermes, "Hermes"}, {AllTroopName::China_Hunter, "China_Hunter"},
+    {AllTroopName::China_SwordMan, "China_SwordMan"}, {AllTroopName::China_Bowman, "China_Bowman"},
+    {AllTroopName::China_Hoplite, "China_Hoplite"}, {AllTroopName::China_Priest, "China_Priest"},
+    {AllTroopName::China_Cyclops, "China_Cyclops"}, {AllTroopName::China_Clubman, "China_Clubman"},
+    {AllTroopName::Germany_Hunter, "Germany_Hunter"}, {AllTroopName::Germany_Bowman, "Germany_Bowman"},
+    {AllTroopName::Germany_SwordMan, "Germany_SwordMan"}, {AllTroopName::Germany_Hoplite, "Germany_Hoplite"},
+    {AllTroopName::Germany_Priest, "Germany_Priest"}, {AllTroopName::Germany_Cyclops, "Germany_Cyclops"},
+    {AllTroopName::Germany_Clubman, "Germany_Clubman"}, {AllTroopName::Spain_Hunter, "Spain_Hunter"},
+    {AllTroopName::Spain_SwordMan, "Spain_SwordMan"}, {AllTroopName::Spain_Bowman, "Spain_Bowman"},
+    {AllTroopName::Spain_Hoplite, "Spain_Hoplite"}, {AllTroopName::Spain_Priest, "Spain_Priest"},
+    {AllTroopName::Spain_Cyclops, "Spain_Cyclops"}, {AllTroopName::Spain_Clubman, "Spain_Clubman"},
+    {AllTroopName::Roman_Hunter, "Roman_Hunter"}, {AllTroopName::Roman_SwordMan, "Roman_SwordMan"},
+    {AllTroopName::Roman_Bowman, "Roman_Bowman"}, {AllTroopName::Roman_Hoplite, "Roman_Hoplite"},
+    {AllTroopName::Roman_Priest, "Roman_Priest"}, {AllTroopName::Roman_Cyclops, "Roman_Cyclops"},
+    {AllTroopName::Roman_Clubman, "Roman_Clubman"}, {AllTroopName::Venus, "Venus"},
+    {AllTroopName::Godhades, "Godhades"}, {AllTroopName::JoanofArc_SwordMan, "JoanofArc_SwordMan"},
+    {AllTroopName::JoanofArc_Bowman, "JoanofArc_Bowman"}, {AllTroopName::JoanofArc_Hoplite, "JoanofArc_Hoplite"},
+    {AllTroopName::JoanofArc_Priest, "JoanofArc_Priest"}, {AllTroopName::JoanofArc_Cyclops, "JoanofArc_Cyclops"},
+    {AllTroopName::JoanofArc_Hunter, "JoanofArc_Hunter"}, {AllTroopName::JoanofArc_Clubman, "JoanofArc_Clubman"},
 };
+static_assert(IsNameTable(AllTroopNames));
+constexpr std::span<const EnumName<AllTroopName>> NameTable(AllTroopName) { return AllTroopNames; }
 
-// The member name, or the number for a value that has no member.
-inline std::string ToString(AllTroopName v) {
-    auto i = static_cast<std::int32_t>(v);
-    if (i < 0 || i >= AllTroopNameCount) return std::to_string(i);
-    return std::string(AllTroopNames[static_cast<std::size_t>(i)]);
-}
-
-// Exact, case-sensitive match of a template name.
-inline std::optional<AllTroopName> ParseAllTroopName(std::string_view name) {
-    for (std::size_t i = 0; i < AllTroopNames.size(); ++i)
-        if (AllTroopNames[i] == name) return static_cast<AllTroopName>(i);
-    return std::nullopt;
-}
+inline constexpr std::int32_t AllTroopNameCount = 82;
+static_assert(std::size(AllTroopNames) == AllTroopNameCount);
 
 // The guardian god of a stage.
 enum class AllGodsName : std::int32_t { None = 0, Hermes = 1, Achiles = 2, Zeus = 3 };

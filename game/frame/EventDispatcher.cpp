@@ -8,38 +8,6 @@
 
 HELLAS_REGISTER_COMPONENT(EventDispatcher, engine::Component)
 
-std::string ToString(EventID id) {
-    switch (id) {
-    case EventID::UpdateBadge: return "UpdateBadge";
-    case EventID::UpdateTreasureChest: return "UpdateTreasureChest";
-    case EventID::UpdateMoney: return "UpdateMoney";
-    case EventID::UpdateExp: return "UpdateExp";
-    case EventID::UpdatePlayerName: return "UpdatePlayerName";
-    case EventID::TimeScaleChange: return "TimeScaleChange";
-    case EventID::InputKeyCodeEscape: return "InputKeyCodeEscape";
-    case EventID::PanelOpen: return "PanelOpen";
-    case EventID::PanelClose: return "PanelClose";
-    case EventID::BuildTroop: return "BuildTroop";
-    case EventID::UpgradeTroopTalent: return "UpgradeTroopTalent";
-    case EventID::TroopSelectedKill: return "TroopSelectedKill";
-    case EventID::StarGame: return "StarGame";
-    case EventID::CompleteGame: return "CompleteGame";
-    case EventID::UseMagicBook: return "UseMagicBook";
-    case EventID::TroopKill: return "TroopKill";
-    case EventID::RestartGame: return "RestartGame";
-    case EventID::QuitGame: return "QuitGame";
-    case EventID::PopulationChange: return "PopulationChange";
-    case EventID::AdsShowComplete: return "AdsShowComplete";
-    case EventID::OnApplicationPause: return "OnApplicationPause";
-    case EventID::UpgradeTroopSkill: return "UpgradeTroopSkill";
-    case EventID::OpenChest: return "OpenChest";
-    case EventID::UnlockArtifact: return "UnlockArtifact";
-    case EventID::EventQuestClaim: return "EventQuestClaim";
-    case EventID::EventQuestComplete: return "EventQuestComplete";
-    }
-    return std::to_string(static_cast<std::int32_t>(id));
-}
-
 void EventDispatcher::RegisterListener(EventID eventID, const EventCallback& callback) {
     if (!callback) {
         Log::Error(engine::Format("AddListener, event {0}, callback = null !!", ToString(eventID)));

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/defs/EnumNames.h"
+
 // Events of the scene's event bus. The numbers are fixed; 6 and 7 are not used.
 enum class EventID : std::int32_t {
     UpdateBadge = 0,
@@ -32,5 +34,20 @@ enum class EventID : std::int32_t {
     EventQuestComplete = 27,
 };
 
-// The member name, or the number for a value that has no member.
-std::string ToString(EventID id);
+inline constexpr EnumName<EventID> EventIDNames[] = {
+    {EventID::UpdateBadge, "UpdateBadge"}, {EventID::UpdateTreasureChest, "UpdateTreasureChest"},
+    {EventID::UpdateMoney, "UpdateMoney"}, {EventID::UpdateExp, "UpdateExp"},
+    {EventID::UpdatePlayerName, "UpdatePlayerName"}, {EventID::TimeScaleChange, "TimeScaleChange"},
+    {EventID::InputKeyCodeEscape, "InputKeyCodeEscape"}, {EventID::PanelOpen, "PanelOpen"},
+    {EventID::PanelClose, "PanelClose"}, {EventID::BuildTroop, "BuildTroop"},
+    {EventID::UpgradeTroopTalent, "UpgradeTroopTalent"}, {EventID::TroopSelectedKill, "TroopSelectedKill"},
+    {EventID::StarGame, "StarGame"}, {EventID::CompleteGame, "CompleteGame"},
+    {EventID::UseMagicBook, "UseMagicBook"}, {EventID::TroopKill, "TroopKill"},
+    {EventID::RestartGame, "RestartGame"}, {EventID::QuitGame, "QuitGame"},
+    {EventID::PopulationChange, "PopulationChange"}, {EventID::AdsShowComplete, "AdsShowComplete"},
+    {EventID::OnApplicationPause, "OnApplicationPause"}, {EventID::UpgradeTroopSkill, "UpgradeTroopSkill"},
+    {EventID::OpenChest, "OpenChest"}, {EventID::UnlockArtifact, "UnlockArtifact"},
+    {EventID::EventQuestClaim, "EventQuestClaim"}, {EventID::EventQuestComplete, "EventQuestComplete"},
+};
+static_assert(IsNameTable(EventIDNames));
+constexpr std::span<const EnumName<EventID>> NameTable(EventID) { return EventIDNames; }

@@ -283,7 +283,7 @@ void Castle::SpawnFrontOrder() {
 void Castle::RegisterTroop(Troop* troop) {
     if (!troop) return;
     const std::string name = troop->Name();
-    const std::optional<AllTroopName> kind = ParseAllTroopName(name);
+    const std::optional<AllTroopName> kind = TryParse<AllTroopName>(name);
     if (!kind) Log::Warning("Castle: troop \"" + name + "\" is counted in the population but has no per-name count");
     const std::int32_t population = troop->population;
     PopulationCount += population;

@@ -689,7 +689,7 @@ void DataCheck::CheckStages() {
 
 void DataCheck::CheckStatsFiles() {
     // Every template the pools may spawn, the castle archers and the player's fortress.
-    std::vector<std::string> troops(AllTroopNames.begin(), AllTroopNames.end());
+    std::vector<std::string> troops = AllNames<AllTroopName>();
     troops.insert(troops.end(), std::begin(kExtraTroops), std::end(kExtraTroops));
     troops.push_back("Goalkeeper");
     for (const std::string& name : troops)
@@ -721,7 +721,7 @@ void DataCheck::CheckStatsFiles() {
         if (stats.hudStats.preparingDuration < 0) Add(file, "hudStats.preparingDuration", "must not be below 0");
         if (stats.hudStats.populationSlots < 0) Add(file, "hudStats.populationSlots", "must not be below 0");
         // The six kinds of the spawn bar.
-        if (ParseAllTroopName(name).value_or(AllTroopName::Hermes) <= AllTroopName::Cyclops) {
+        if (TryParse<AllTroopName>(name).value_or(AllTroopName::Hermes) <= AllTroopName::Cyclops) {
             if (stats.hudStats.foodCost <= 0)
                 Add(file, "hudStats.foodCost", "must be above 0 for a troop of the spawn bar");
             if (stats.hudStats.populationSlots <= 0)
@@ -859,8 +859,7 @@ void DataCheck::CheckCastleTemplates() {
 void DataCheck::CheckEveryTroopNameSpawns() {
     // Configuration assets name troops by these numbers, and sets 6 to 10 pick their own
     // templates by name: a member without a template never spawns and its order is refunded.
-    for (std::string_view member : AllTroopNames) {
-        const std::string name(member);
+    for (const std::string& name : AllNames<AllTroopName>()) {
         const std::string path = PathObjectConstants::GetUnit(name);
         if (engine::Resources::FindFile(path, {".prefab"}).empty())
             Add(FileOf(path, {".prefab"}), "", "is missing: the troop " + name + " cannot be spawned");

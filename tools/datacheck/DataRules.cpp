@@ -450,7 +450,8 @@ private:
             if (ReadJson(f, j) && j.is_object() && j.contains("$type") && j["$type"].is_string())
                 records_.push_back({Relative(f), j["$type"].get<std::string>(), Keep(j), ""});
         }
-        std::set<std::string> troops(AllTroopNames.begin(), AllTroopNames.end());
+        const std::vector<std::string> names = AllNames<AllTroopName>();
+        std::set<std::string> troops(names.begin(), names.end());
         troops.insert({"Achiles", "Zeus", "Goalkeeper"});  // pool templates that AllTroopName lacks
         const std::vector<std::string> text = {".json", ".txt", ".bytes"};
         for (const std::string& p : engine::Resources::ListPaths("Units", text)) {

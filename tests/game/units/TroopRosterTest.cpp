@@ -41,7 +41,7 @@ protected:
         return look;
     }
     static std::vector<std::string> Roster() {
-        std::vector<std::string> names(AllTroopNames.begin(), AllTroopNames.end());
+        std::vector<std::string> names = AllNames<AllTroopName>();
         names.push_back("Achiles");
         names.push_back("Zeus");
         return names;
@@ -49,8 +49,7 @@ protected:
 };
 
 TEST_F(TroopRosterTest, EveryTroopNameSpawnsWholeThroughTheUnitManager) {
-    for (std::string_view member : AllTroopNames) {
-        const std::string name(member);
+    for (const std::string& name : AllNames<AllTroopName>()) {
         SCOPED_TRACE(name);
         Troop* t = Spawn(name, 2, {0, 0, 0});
         ASSERT_NE(t, nullptr);

@@ -354,7 +354,7 @@ TEST(UnitEnumsTest, StoredNumbersStayAsAssetsAndSavesHoldThem) {
     EXPECT_EQ(ToString(AllTroopName::Orge), "Orge");
     EXPECT_EQ(ToString(AllTroopName::Persia_Swordman), "Persia_Swordman");
     EXPECT_EQ(ToString(AllTroopName::JoanofArc_Clubman), "JoanofArc_Clubman");
-    EXPECT_EQ(static_cast<int>(*ParseAllTroopName("Persia_Cavalry")), 27);
+    EXPECT_EQ(static_cast<int>(*TryParse<AllTroopName>("Persia_Cavalry")), 27);
     EXPECT_EQ(TroopAnimationSet::SlotNames.front(), "Idle");
     EXPECT_EQ(TroopAnimationSet::SlotNames[8], "Critical");
     EXPECT_EQ(TroopAnimationSet::SlotNames.back(), "Stunned");
