@@ -12,12 +12,20 @@
 
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
-#include "game/defs/MagicBookType.h"
-#include "game/defs/ArtifactType.h"
+#include "game/data/CharacterDataSet.h"
 #include "game/data/ConvertData.h"
-#include "game/frame/ConfigConstants.h"
+#include "game/data/HellModeScriptableObject.h"
+#include "game/data/MagicBookScriptableObject.h"
+#include "game/data/OlympusScriptaleObject.h"
+#include "game/data/StageScenarioScriptableObject.h"
+#include "game/data/StatValue.h"
+#include "game/data/UnitBattleStats.h"
+#include "game/data/WaveScenario.h"
+#include "game/defs/ArtifactType.h"
 #include "game/defs/ItemType.h"
+#include "game/defs/MagicBookType.h"
 #include "game/defs/UnitEnums.h"
+#include "game/frame/ConfigConstants.h"
 
 namespace datarules {
 namespace {
@@ -26,14 +34,17 @@ namespace {
 // a digit too many, not a designer's tuning.
 constexpr double kSeconds = 3600, kFood = 100000, kMoney = 10000000, kTroops = 1000;
 
-// The members of a unit's battle stats, wherever they are written.
-const std::vector<const char*> kBattleStats = {
-    "hitPoint",     "damageBlock",   "attackDamage",   "attackRange",            "sightRange",
-    "baseAttackTime", "movementSpeed", "criticalChance", "reduceSpawnTimePercent", "attackKillPercent"};
-const std::vector<const char*> kWave = {"delayedSpawnTime", "delayedPushTime", "mutationRate100", "troops"};
-const std::vector<const char*> kBoss = {"troopName",         "battleStats",      "artifact",
-                                        "applySkinArtifact", "priorityDetectEnemy", "autoSpeelChance",
-                                        "delayedSpawnTime",  "mutationNotEvadeRate", "vfxReveal"};
+// The members a record type reads, in the order of its Reflect() table: what the loader takes
+// is what every file must carry.
+template <class Record>
+std::vector<const char*> MembersOf() {
+    std::vector<const char*> keys;
+    Record::StaticType().ForEachField([&](const engine::FieldInfo& field) {
+        if (!field.jsonKey.empty()) keys.push_back(field.jsonKey.c_str());
+    });
+    return keys;
+}
+
 const std::vector<const char*> kQuest = {"id",         "identifier",      "icon",          "name",
                                          "description", "rewards",        "questType",     "questTargetType",
                                          "sourceTargetType", "sourceValue", "count",       "requireMapUnlockedToShow"};
@@ -56,31 +67,20 @@ std::string StageNumber(const std::string& file) {
 
 const std::vector<Members>& MemberRules() {
     static const std::vector<Members> rules = {
-        {kStage, "",
-         {"introHeader",          "introBody",          "playerAlterCastle",       "playerDefaultGuardian",
-          "playerDefaultFoods",   "playerDefaultTroops", "playerTroopTalentTest",  "castleTemplate",
-          "castleHitPoint",       "botDefaultFoods",    "botDefaultTroops",        "botReinforcementTroops",
-          "attackFrequencyMinTime", "attackFrequencyMaxTime", "powerDiffThresholdToDef", "powerDiffThresholdToAtk",
-          "spawnFrequencyMinTime", "spawnFrequencyMaxTime", "botTroopSet",          "waveScenarios",
-          "unlockTroops",         "goldBonus",          "expBonus",                "environmentStyle",
-          "bosses",               "battleBosses",       "meatPositionChange",      "limitNumberTroop",
-          "numberDefensePerUnit", "limitNumberDefenseEnemy", "numberDefenseAllyPerUnit", "limitNumberDefenseAlly",
-          "lockTroops",           "limitTimeBattleSeconds", "limitMeatBattle"}},
-        {kStage, "botTroopSet[]",
-         {"troop", "spawnRate", "spawnLimit", "mutationTalentRate", "mutationSpellRate", "artifact",
-          "applySkinArtifact", "priorityDetectEnemy"}},
-        {kStage, "waveScenarios[]", kWave},
-        {kStage, "bosses[]", kBoss},
-        {kStage, "battleBosses[]", kBoss},
-        {kStage, "bosses[].battleStats", kBattleStats},
-        {kStage, "battleBosses[].battleStats", kBattleStats},
-        {kStage, "playerTroopTalentTest[]", {"troop", "defaultLevels"}},
-        {"TroopStats", "", {"battleStats", "constStats", "hudStats"}},
-        {"TroopStats", "battleStats", kBattleStats},
-        {"TroopStats", "constStats", {"walkInjuredAdjust", "normalMoveAdjust", "projectileName"}},
-        {"TroopStats", "hudStats", {"name", "foodCost", "preparingDuration", "populationSlots"}},
-        {"CastleStats", "", {"battleStats"}},
-        {"CastleStats", "battleStats", kBattleStats},
+        {kStage, "", MembersOf<StageScenarioScriptableObject>()},
+        {kStage, "botTroopSet[]", MembersOf<BotTroopSet>()},
+        {kStage, "waveScenarios[]", MembersOf<WaveScenario>()},
+        {kStage, "bosses[]", MembersOf<LateGameBoss>()},
+        {kStage, "battleBosses[]", MembersOf<LateGameBoss>()},
+        {kStage, "bosses[].battleStats", MembersOf<UnitBattleStats>()},
+        {kStage, "battleBosses[].battleStats", MembersOf<UnitBattleStats>()},
+        {kStage, "playerTroopTalentTest[]", MembersOf<PlayerTroopTalent>()},
+        {"TroopStats", "", MembersOf<CharacterDataSet>()},
+        {"TroopStats", "battleStats", MembersOf<UnitBattleStats>()},
+        {"TroopStats", "constStats", MembersOf<CharacterVisualStats>()},
+        {"TroopStats", "hudStats", MembersOf<CharacterSubStats>()},
+        {"CastleStats", "", MembersOf<MiscObjDataSet>()},
+        {"CastleStats", "battleStats", MembersOf<UnitBattleStats>()},
         {"Talent", "", {"caption", "description", "limitedLevelUpgrade", "elements"}},
         {"Talent", "elements[]", {"typeOfBuff", "valuePerLevel", "valueIsPercent"}},
         {"GamePlayConfigScriptableObject", "", {"upgradeSkills"}},
@@ -91,20 +91,17 @@ const std::vector<Members>& MemberRules() {
         {"GodEquipmentScriptableObject", "equipmentSets[]",
          {"equipment", "description", "fullEquipedDescription", "price", "vfxEquips", "stats"}},
         {"GodEquipmentScriptableObject", "equipmentSets[].stats[]", {"key", "value", "isPercent"}},
-        {"MagicBookScriptableObject", "", {"bookItems"}},
-        {"MagicBookScriptableObject", "bookItems[]",
-         {"name", "description", "price", "icon", "MagicBookType", "firstCooldown", "cooldown", "stats"}},
-        {"MagicBookScriptableObject", "bookItems[].stats[]", {"key", "value", "isPercent"}},
-        {"OlympusScriptaleObject", "", {"stages"}},
-        {"OlympusScriptaleObject", "stages[]",
-         {"icon", "iconOffsetX", "description", "introHeader", "introBody", "leader", "coinPerDay", "playerDefaultFood",
-          "playerDefaultTroops", "waveScenarios"}},
-        {"OlympusScriptaleObject", "stages[].waveScenarios[]", kWave},
-        {"HellModeScriptableObject", "", {"playerTroops", "playertFoods", "nights", "nightmareNight", "treasureRate"}},
-        {"HellModeScriptableObject", "nights[]", {"waves"}},
-        {"HellModeScriptableObject", "nights[].waves[]", kWave},
-        {"HellModeScriptableObject", "nightmareNight", {"waves"}},
-        {"HellModeScriptableObject", "nightmareNight.waves[]", kWave},
+        {"MagicBookScriptableObject", "", MembersOf<MagicBookScriptableObject>()},
+        {"MagicBookScriptableObject", "bookItems[]", MembersOf<MagicBookItem>()},
+        {"MagicBookScriptableObject", "bookItems[].stats[]", MembersOf<StatValue>()},
+        {"OlympusScriptaleObject", "", MembersOf<OlympusScriptaleObject>()},
+        {"OlympusScriptaleObject", "stages[]", MembersOf<OlympusStage>()},
+        {"OlympusScriptaleObject", "stages[].waveScenarios[]", MembersOf<WaveScenario>()},
+        {"HellModeScriptableObject", "", MembersOf<HellModeScriptableObject>()},
+        {"HellModeScriptableObject", "nights[]", MembersOf<HellModeNight>()},
+        {"HellModeScriptableObject", "nights[].waves[]", MembersOf<WaveScenario>()},
+        {"HellModeScriptableObject", "nightmareNight", MembersOf<HellModeNight>()},
+        {"HellModeScriptableObject", "nightmareNight.waves[]", MembersOf<WaveScenario>()},
         {"RewardConfigScriptableObject", "",
          {"SevenDayCheckinRewards", "NewSevenDayCheckinRewards", "playAdsRewards", "dailyRewardsVideo"}},
         {"RewardConfigScriptableObject", "SevenDayCheckinRewards[].00[]", kItem},
