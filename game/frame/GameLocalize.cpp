@@ -4,8 +4,6 @@
 #include <stdexcept>
 
 #include "engine/text/Localization.h"
-#include "game/data/BaseItem.h"
-#include "game/defs/ItemType.h"
 #include "game/frame/Log.h"
 
 std::string GameLocalize::GetText(const std::string& key) {
@@ -41,36 +39,6 @@ std::string GameLocalize::StringFormatList(const std::string& content, std::span
         Log::Exception(e);
         return content;
     }
-}
-
-std::string GameLocalize::GetItemName(const BaseItem& item) {
-    return GetText("ui/item_name_" + std::to_string(item.type) + "_" + std::to_string(item.id));
-}
-
-std::string GameLocalize::GetItemName(const std::vector<BaseItem>& items) {
-    std::string out;
-    for (const BaseItem& item : items) out += GetItemName(item) + "\n";
-    return out;
-}
-
-std::string GameLocalize::GetRewardDescription(const BaseItem& item) {
-    const std::string name = GetItemName(item);
-    switch (item.ItemType()) {
-    case ItemType::Coin:
-    case ItemType::Exp:
-    case ItemType::MagicBook:
-    case ItemType::TreaSureChest: return GetTextFormat("ui/reward_quantity_format", item.quantity, name);
-    case ItemType::Artifact: return name;
-    default:
-        Log::Error("[Localize] Not implement itemType: " + ToString(item.ItemType()));
-        return name;
-    }
-}
-
-std::string GameLocalize::GetRewardDescription(const std::vector<BaseItem>& items) {
-    std::string out;
-    for (const BaseItem& item : items) out += GetRewardDescription(item) + "\n";
-    return out;
 }
 
 std::string GameLocalize::GetQuestStageDescription(int maxCount) {

@@ -41,6 +41,7 @@ public:
         return IsSingular(count) ? singular : plural;
     }
 
+    // Item texts, defined beside the item record (game/data/ItemText.cpp).
     // "ui/item_name_{type}_{id}".
     static std::string GetItemName(const BaseItem& item);
     // Every name followed by a line break, the last one too.

@@ -12,19 +12,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/time/DateTime.h"
+#include "game/frame/IStartupServices.h"
 #include "game/frame/Log.h"
-#include "game/online/AdsManager.h"
-#include "game/online/AnalyticsConstants.h"
-#include "game/online/EventService.h"
-#include "game/online/GameAnalytics.h"
-#include "game/online/GameClient.h"
-#include "game/online/GameClientService.h"
-#include "game/online/GameRemoteConfig.h"
-#include "game/quests/EventQuestsManager.h"
-#include "game/quests/QuestManager.h"
-#include "game/ui/GraphicUtility.h"
-#include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
 
 HELLAS_REGISTER_COMPONENT(GameSetup, engine::Component)
 
@@ -198,59 +187,32 @@ void GameSetup::Awake() {
     if (GameSetup* setup = Instance())
         setup->TimeLocal().Setup(TimeManager::DeviceLocalNow(), false, timeSecondsInDay);
 
-    GameClient::Instance().OnHideLoading.Add(engine::Delegate<void()>::Bind(this, &GameSetup::HandleOnHideLoading));
-    GameClient::Instance().OnShowLoading.Add(engine::Delegate<void()>::Bind(this, &GameSetup::HandleOnShowLoading));
-    hooked_ = true;
-
-    AdsManager::Instance().Init();
-    AdsManager::Instance().LoadRewardAds();
-    AdsManager::Instance().LoadInterstitialAds();
+    if (IStartupServices* services = IStartupServices::Current()) {
+        services->Awake(*this);
+        hooked_ = true;
+    }
 }
 
 void GameSetup::Start() { StartCoroutine(IEStartup()); }
 
 void GameSetup::InitFirebase() {
-    GameAnalytics::Instance().SetCanLogEvent(!IsTestAnalytics());
-    try {
-        GameAnalytics::Instance().CheckDependencies([](bool available, const std::string& status) {
-            GameAnalytics::Instance().SetAnalyticsCollectionEnabled(true);
-            if (available) {
-                Log::Info("<color=green>" + GameAnalytics::Instance().AppName() + "</color>");
-                GameRemoteConfig::Instance().Init(true);
-            } else {
-                Log::Error("[Analytics] Service not available: " + status);
-                GameRemoteConfig::Instance().Init(false);
-            }
-        });
-    } catch (const std::exception& e) {
-        Log::Exception(e);
-    }
+    if (IStartupServices* services = IStartupServices::Current()) services->InitAnalytics(!IsTestAnalytics());
 }
 
 engine::Routine GameSetup::IEStartup() {
     // Step 0: the saved graphics setting.
     IPlayerRecord* record = IPlayerRecord::Current();
-    if (record) GraphicUtility::SetGraphicResolution(static_cast<GraphicSetingType>(record->GraphicSetting()));
+    IStartupServices* services = IStartupServices::Current();
+    if (record && services) services->ApplyGraphicSetting(record->GraphicSetting());
     co_await engine::NextFrame();
 
     // Step 1: the server client and the server time.
     record = IPlayerRecord::Current();
-    GameClient::Instance().Setup(record ? record->AuthToken() : std::string(), gameProviderType, ClientKey());
-    GameClientService::Instance().SyncTimeWithServer(false, [](bool result) {
-        Log::Info(std::string("[Setup] Sync time server result: ") + (result ? "True" : "False"));
-    });
+    if ((services = IStartupServices::Current())) services->ConnectServer(*this, record ? record->AuthToken() : std::string());
     co_await engine::NextFrame();
 
     // Step 2: achievement quests and the server events.
-    if (QuestManager* quests = QuestManager::Instance()) quests->Init();
-    EventService::Instance().SyncAllEvent(false, [](GameClientCode code, const EventService::EventList&) {
-        if (code != GameClientCode::SUCCESS) return;
-        MenuUIController* menu = MenuUIController::Instance();
-        if (!menu) return;
-        if (EventQuestsManager* eventQuests = EventQuestsManager::Instance())
-            eventQuests->Init(EventService::Instance().GetEventData(EventType::QuestEvent), false);
-        if (menu->panelHome) menu->panelHome->ReloadEvent();
-    });
+    if ((services = IStartupServices::Current())) services->StartQuestsAndEvents();
     co_await engine::WaitForSeconds(1.0);
 
     // Step 3: analytics and remote configuration.
@@ -259,19 +221,12 @@ engine::Routine GameSetup::IEStartup() {
 
     // Step 4: the player's analytics user properties.
     record = IPlayerRecord::Current();
-    if (record) {
-        GameAnalytics& analytics = GameAnalytics::Instance();
-        analytics.LogUserProperty(AnalyticsConstants::coin, record->Money());
-        analytics.LogUserProperty(AnalyticsConstants::exp, record->Exp());
-        analytics.LogUserProperty(AnalyticsConstants::treasure_chest, record->TreasureChest());
-        analytics.LogUserProperty(AnalyticsConstants::stage_current, record->MapUnlockedCurrent());
+    if (record && (services = IStartupServices::Current())) {
         // Days since the first start, counting the first day as 1.
         const double since =
             std::max(0.0, static_cast<double>(TimeLocal().NowInSeconds() - record->TimeStartGameSeconds()));
         const auto day = static_cast<std::int32_t>(std::nearbyint(since / TimeManager::TIME_OF_DAY_SECONDS)) + 1;
-        analytics.LogUserProperty(AnalyticsConstants::day_current, day);
-        analytics.LogUserProperty(AnalyticsConstants::number_show_reward_ad, record->NumberShowRewardAd());
-        analytics.LogUserProperty(AnalyticsConstants::number_show_inter_ad, record->NumberShowInterAd());
+        services->ReportPlayer(*record, day);
     }
     adsShowComplete_ = EventConnection(EventDispatcher::Instance(), EventID::AdsShowComplete,
                                        EventCallback::Bind(this, &GameSetup::HandleShowAdsComplete));
@@ -283,30 +238,22 @@ void GameSetup::Update() {
 }
 
 void GameSetup::HandleShowAdsComplete(engine::Component* /*sender*/, const EventParam& param) {
-    const auto* data = std::any_cast<AdsManager::AdsCallbackData>(&param);
-    if (!data || data->AdsCallbackType != AdsCallbackType::Finished) return;
     IPlayerRecord* record = IPlayerRecord::Current();
-    if (!record) return;
-    if (data->ShowAdsType == ShowAdsType::Interstitial)
-        record->SetNumberShowInterAd(record->NumberShowInterAd() + 1);
-    else if (data->ShowAdsType == ShowAdsType::RewardVideo)
-        record->SetNumberShowRewardAd(record->NumberShowRewardAd() + 1);
+    IStartupServices* services = IStartupServices::Current();
+    if (record && services) services->CountAdShown(param, *record);
 }
 
 void GameSetup::HandleOnShowLoading() {
-    if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, true);
+    if (IStartupServices* services = IStartupServices::Current()) services->ShowLoading();
 }
 
 void GameSetup::HandleOnHideLoading() {
-    if (PanelController* panels = PanelController::Instance()) panels->HideLoading();
+    if (IStartupServices* services = IStartupServices::Current()) services->HideLoading();
 }
 
 void GameSetup::OnDestroy() {
     if (hooked_) {
-        GameClient::Instance().OnHideLoading.Remove(
-            engine::Delegate<void()>::Bind(this, &GameSetup::HandleOnHideLoading));
-        GameClient::Instance().OnShowLoading.Remove(
-            engine::Delegate<void()>::Bind(this, &GameSetup::HandleOnShowLoading));
+        if (IStartupServices* services = IStartupServices::Current()) services->OnDestroy(*this);
     }
     adsShowComplete_.Disconnect();
 }
