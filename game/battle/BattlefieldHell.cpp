@@ -189,8 +189,7 @@ engine::Routine BattlefieldController::HellNightEnd() {
     const float chance = HellChestChance(setting->treasureRate, curNight);
     Log::Info("Consider for reward rate: " + engine::ToString(chance) + " %");
     if (Draw() < chance / 100.0f) {
-        DataUtility::Source = AnalyticsConstants::campaign;
-        DataUtility::RoammingData().AddTreasureChest(1);
+        DataUtility::RoammingData().AddTreasureChest(1, AnalyticsConstants::campaign);
         // Saved now: a game closed during the nights that follow must not lose it.
         DataUtility::RequestSaveRoamingData(true);
         needSaveWhenPause = true;

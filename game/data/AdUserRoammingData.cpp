@@ -21,5 +21,5 @@ void AdUserRoammingData::RefreshData() {
     numberWatchAdPlayRemain = ConfigConstants::LimitNumberWatchAdPlay;
 }
 
-// The queue always writes the cloud copy too; the flag is passed as the ad screens ask.
-void AdUserRoammingData::RequestSaveRoamingData(bool) { RoamingDataBase::RequestSaveRoamingData(false); }
+// The flag is passed as the ad screens ask.
+void AdUserRoammingData::RequestSaveRoamingData(bool canSaveCloud) { RoamingDataBase::RequestSaveRoamingData(canSaveCloud); }

@@ -3,9 +3,8 @@
 #include "game/data/DataUtility.h"
 #include "game/data/SavedRanges.h"
 #include "game/frame/GameSetup.h"
+#include "game/data/RecordServices.h"
 #include "game/frame/Log.h"
-#include "game/online/AnalyticsConstants.h"
-#include "game/online/GameAnalytics.h"
 
 void BattleStaticsData::Reflect(engine::TypeBuilder<BattleStaticsData>& t) {
     t.Key("00", "normalBattleStatics", &BattleStaticsData::normalBattleStatics)
@@ -60,14 +59,16 @@ BattleStaticsData& AnalyticsRoamingData::CampaignStatics() {
 
 void AnalyticsRoamingData::SetNumberShowRewardAdComplete(std::int64_t value) {
     numberShowRewardAdComplete = value;
-    GameAnalytics::Instance().LogUserProperty(AnalyticsConstants::number_show_reward_ad,
-                                              DataUtility::RoammingData().Analytics().numberShowRewardAdComplete);
+    if (IRecordAnalytics* analytics = IRecordAnalytics::Current())
+        analytics->CounterChanged(RecordCounter::RewardAdsShown,
+                                  DataUtility::RoammingData().Analytics().numberShowRewardAdComplete);
 }
 
 void AnalyticsRoamingData::SetNumberShowInterAdComplete(std::int64_t value) {
     numberShowInterAdComplete = value;
-    GameAnalytics::Instance().LogUserProperty(AnalyticsConstants::number_show_inter_ad,
-                                              DataUtility::RoammingData().Analytics().numberShowInterAdComplete);
+    if (IRecordAnalytics* analytics = IRecordAnalytics::Current())
+        analytics->CounterChanged(RecordCounter::InterAdsShown,
+                                  DataUtility::RoammingData().Analytics().numberShowInterAdComplete);
 }
 
 void AnalyticsRoamingData::RefreshData() {

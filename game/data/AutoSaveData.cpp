@@ -7,12 +7,14 @@
 
 HELLAS_REGISTER_COMPONENT(AutoSaveData, engine::Component)
 
-void AutoSaveData::AddStack(const std::string& key, std::shared_ptr<ISaveRoamingData> data, bool) {
+void AutoSaveData::AddStack(const std::string& key, std::shared_ptr<ISaveRoamingData> data, bool canSaveCloud) {
     if (key.empty()) {
         Log::Error("[SaveData] key null");
         return;
     }
-    mapData[key] = std::move(data);
+    Pending& pending = mapData[key];
+    pending.data = std::move(data);
+    pending.canSaveCloud = pending.canSaveCloud || canSaveCloud;
 }
 
 void AutoSaveData::Update() {
@@ -33,10 +35,10 @@ void AutoSaveData::Flush() {
         auto it = mapData.find(key);
         if (it == mapData.end()) continue;
         // Taken off first, so that a request made while it is written queues it again.
-        std::shared_ptr<ISaveRoamingData> data = std::move(it->second);
+        Pending pending = std::move(it->second);
         mapData.erase(it);
-        if (!data) continue;
+        if (!pending.data) continue;
         // A write that fails asks for the next save itself when its answer comes back.
-        data->SaveRoamingData(true);
+        pending.data->SaveRoamingData(pending.canSaveCloud);
     }
 }

@@ -16,8 +16,8 @@ class AutoSaveData : public UnloadableSingleton<AutoSaveData> {
 public:
     static constexpr float TIME_DELTA = 0.3f;
 
-    // A later request under the same key replaces the earlier one; the cloud flag is not kept
-    // (every write includes the cloud copy).
+    // A later request under the same key replaces the earlier one's record; the write makes the
+    // cloud copy when any of the requests it answers asked for one.
     void AddStack(const std::string& key, std::shared_ptr<ISaveRoamingData> data, bool canSaveCloud);
     void ClearStack() { mapData.clear(); }
     // Writes every queued record now.
@@ -31,6 +31,10 @@ protected:
     void OnDisable() override;
 
 private:
+    struct Pending {
+        std::shared_ptr<ISaveRoamingData> data;
+        bool canSaveCloud = false;
+    };
     float timeCurrent = 0.0f;
-    std::map<std::string, std::shared_ptr<ISaveRoamingData>> mapData;
+    std::map<std::string, Pending> mapData;
 };

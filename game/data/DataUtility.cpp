@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include "engine/core/Time.h"
@@ -11,23 +10,16 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/text/Localization.h"
-#include "game/abilities/Talent.h"
 #include "game/data/AutoSaveData.h"
 #include "game/data/BaseData.h"
-#include "game/data/ConvertData.h"
 #include "game/data/DataSaveConstants.h"
+#include "game/data/RecordServices.h"
 #include "game/data/SavedRanges.h"
-#include "game/devtools/CheatUI.h"
-#include "game/frame/GameAudioManager.h"
 #include "game/frame/GameLocalize.h"
-#include "game/frame/GameSetup.h"
 #include "game/frame/IPlayerRecord.h"
 #include "game/frame/PathObjectConstants.h"
-#include "game/online/GameServicesWrapper.h"
-#include "game/online/PopupPromoItem.h"
-#include "game/online/PopupPromoService.h"
-#include "game/ui/UIEffectContextRenderer.h"
 
 namespace {
 
@@ -58,6 +50,20 @@ public:
     std::int64_t NumberShowInterAd() const override { return Record().Analytics().NumberShowInterAdComplete(); }
     void SetNumberShowRewardAd(std::int64_t value) override { Record().Analytics().SetNumberShowRewardAdComplete(value); }
     void SetNumberShowInterAd(std::int64_t value) override { Record().Analytics().SetNumberShowInterAdComplete(value); }
+    // A new player's opening money is no gain: it rings and flies nothing.
+    std::int64_t LastMoneyChange() const override { return DataUtility::IsCreatingPlayer() ? 0 : Record().LastMoneyChange(); }
+    float SoundValue() const override { return Record().Setting().SoundValue(); }
+    float MusicValue() const override { return Record().Setting().MusicValue(); }
+    void SetSoundValue(float value) override {
+        SettingUserRoammingData& setting = Record().Setting();
+        setting.SetSoundValue(value);
+        setting.RequestSaveRoamingData(false);
+    }
+    void SetMusicValue(float value) override {
+        SettingUserRoammingData& setting = Record().Setting();
+        setting.SetMusicValue(value);
+        setting.RequestSaveRoamingData(false);
+    }
 
 private:
     static PlayerRoammingData& Record() { return DataUtility::RoammingData(); }
@@ -108,6 +114,17 @@ ReadResult ReadRecord(const std::string& path) {
         result.error = e.what();
     }
     return result;
+}
+
+// The talents of a unit template. They are components of the unit floors above: counted by
+// their registered type, so that a new player's record needs nothing from those floors.
+std::size_t TalentCount(const engine::GameObject& unitTemplate) {
+    const engine::TypeInfo* talent = engine::TypeRegistry::Find("Talent");
+    if (!talent) return 0;
+    std::size_t count = 0;
+    for (const auto& component : unitTemplate.components())
+        if (const engine::TypeInfo* type = component ? component->GetTypeInfo() : nullptr; type && type->IsA(talent)) ++count;
+    return count;
 }
 
 // "money" out of "<file>: money: expected a number, found a text".
@@ -342,6 +359,10 @@ std::string DataUtility::UnsavedProgressAtQuit() {
 std::shared_ptr<PlayerRoammingData> DataUtility::CreateNewPlayer() {
     auto record = std::make_shared<PlayerRoammingData>();
     playerRoammingData = record;
+    creatingPlayer = true;
+    struct Made {
+        ~Made() { creatingPlayer = false; }
+    } made;
     record->SetPlayerName("玩家");
     record->SetMoney(100);
     record->SetExp(0);
@@ -360,7 +381,7 @@ std::shared_ptr<PlayerRoammingData> DataUtility::CreateNewPlayer() {
         std::size_t talents = 0;
         const std::string templatePath = PathObjectConstants::GetUnit(name);
         if (engine::GameObject* unitTemplate = BaseData::Instance().GetDataFromResources<engine::GameObject>(templatePath, true))
-            talents = unitTemplate->GetComponents<Talent>().size();
+            talents = TalentCount(*unitTemplate);
         else
             Log::Error("[Data] Missing unit template \"" + templatePath + "\": the unit starts with no talents");
         unit->talentLevels = std::vector<std::int32_t>(talents, 0);
@@ -412,8 +433,9 @@ void DataUtility::OnWritten(const std::string& error, const std::string& savedLo
     if (!saveFailing) Log::Alert("[Data] The save file cannot be written, will try again: " + error);
     saveFailing = true;
     lastWriteError = error;
-    // The queue's next tick writes the record as it is then.
-    if (playerRoammingData) RequestSaveRoamingData(true);
+    // The queue's next tick writes the record as it is then; the cloud copy, if one was asked
+    // for, went when the failed write was handed over.
+    if (playerRoammingData) RequestSaveRoamingData(false);
 }
 
 void DataUtility::CollectWrites() { engine::FileWriter::Instance().Collect(); }
@@ -430,17 +452,9 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
     record.totalTimePlayed += now - lastTimeSavedLocal;
     lastTimeSavedLocal = now;
 
+    // The coin sound and effect come with the change itself (UpdateMoney); the save only says it.
     const std::int32_t difference = record.money - lastMoneyAvailable;
-    if (difference != 0) {
-        Log::Info("<color=#ff00ff>Money is changed</color> " + std::to_string(difference));
-        GameAudioManager* audio = GameAudioManager::Current();
-        if (difference > 0) {
-            if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->EmitCoinEarn(difference);
-            if (audio) audio->PlaySoundFx("Coins 02");
-        } else if (audio) {
-            audio->PlaySoundFx("Coin and Purse 05");
-        }
-    }
+    if (difference != 0) Log::Info("<color=#ff00ff>Money is changed</color> " + std::to_string(difference));
     lastMoneyAvailable = record.money;
 
     if (savingHeld) return false;
@@ -465,8 +479,8 @@ bool DataUtility::SaveRoammingData(bool canSaveCloud) {
             for (const std::string& problem : *problems) Log::Error("[Data] " + problem);
             OnWritten(error, savedLog);
         });
-    if (canSaveCloud && GameServicesWrapper::IsInitialized())
-        GameServicesWrapper::WriteSavedGame(ObjectToByteArray(&record), nullptr);
+    if (ICloudSave* cloud = ICloudSave::Current(); canSaveCloud && cloud && cloud->CanWrite())
+        cloud->Write(ObjectToByteArray(&record));
     return true;
 }
 
@@ -523,7 +537,6 @@ void DataUtility::Unload() {
     // What is being written belongs to the record that goes.
     FinishWrites();
     playerRoammingData.reset();
-    Source.reset();
     lastMoneyAvailable = 0;
     lastTimeSavedLocal = 0.0;
     loadProblem = LoadProblem::None;
@@ -535,136 +548,4 @@ void DataUtility::Unload() {
     noticeTaken = false;
     saveFailing = false;
     lastWriteError.clear();
-}
-
-void DataUtility::AddData(std::int32_t id, std::int32_t quantity, ItemType itemType,
-                          const std::optional<std::string>& source, bool saveData) {
-    BaseItem item(id, quantity, itemType);
-    AddData(&item, source, saveData);
-}
-
-void DataUtility::AddData(const BaseItem* reward, const std::optional<std::string>& source, bool saveData) {
-    if (!reward) {
-        Log::Error("[Data] Add data item null");
-        return;
-    }
-    if (!CheckGrant(*reward)) return;
-    const ItemType type = reward->ItemType();
-    const std::int32_t quantity = reward->quantity;
-    const std::int32_t id = reward->id;
-    Source = source;
-    PlayerRoammingData& record = RoammingData();
-    switch (type) {
-    case ItemType::Coin: record.SetMoney(record.Money() + quantity); break;
-    case ItemType::Exp: record.SetExp(record.Exp() + quantity); break;
-    case ItemType::MagicBook: record.AddMagicBook(static_cast<MagicBookType>(id), quantity); break;
-    case ItemType::TreaSureChest: record.AddTreasureChest(quantity); break;
-    case ItemType::Artifact: record.UnlockArtifact(static_cast<ArtifactType>(id), false); break;
-    case ItemType::SpeedUpBattle: record.Setting().SetCanSpeedUpBattle(true); break;
-    case ItemType::CampaignStar: record.SetTreasureChestStarPoint(record.TreasureChestStarPoint() + quantity); break;
-    case ItemType::UnlockTest:
-        if (GameSetup* setup = GameSetup::Instance()) {
-            setup->SetIsTest(true);
-            setup->SetShowLog(true);
-        }
-        if (CheatUI* cheat = CheatUI::Instance()) cheat->SetupCheat();
-        break;
-    case ItemType::UnlockLog:
-        if (GameSetup* setup = GameSetup::Instance()) setup->SetShowLog(true);
-        break;
-    default: Log::Error("[Data] Reward not implement: " + ToString(type)); break;
-    }
-    if (saveData) RequestSaveRoamingData(true);
-}
-
-void DataUtility::AddSpentData(const BaseItem* data, const std::optional<std::string>& source, bool saveData) {
-    if (!data) {
-        Log::Error("[Data] Data null");
-        return;
-    }
-    if (const std::optional<BaseItem> spent = Negated(*data)) AddData(&*spent, source, saveData);
-}
-
-std::optional<BaseItem> DataUtility::Negated(const BaseItem& item) {
-    if (item.quantity == std::numeric_limits<std::int32_t>::min()) {
-        Log::Error("[Data] Cost refused, " + Describe(item) + ": the quantity cannot be spent");
-        return std::nullopt;
-    }
-    return BaseItem(item.id, -item.quantity, item.type);
-}
-
-bool DataUtility::CheckGrant(const BaseItem& item) {
-    // Rewards come from outside too (server answers, gift codes, remote offers): an id the game
-    // does not have must never reach the record. Amounts need no check: balances are held to
-    // their range.
-    auto refuse = [&](const std::string& why) {
-        Log::Error("[Data] Reward refused, " + Describe(item) + ": " + why);
-        return false;
-    };
-    switch (item.ItemType()) {
-    case ItemType::Coin:
-    case ItemType::Exp:
-    case ItemType::TreaSureChest:
-    case ItemType::CampaignStar: return true;
-    case ItemType::MagicBook:
-        if (item.id < 0 || item.id > static_cast<std::int32_t>(MagicBookType::FullJoanofArc)) return refuse("no such magic book");
-        return true;
-    case ItemType::Artifact:
-        if (item.id < 0 || item.id >= ArtifactTypeCount) return refuse("no such artifact");
-        return true;
-    case ItemType::SpeedUpBattle:
-    case ItemType::UnlockTest:
-    case ItemType::UnlockLog:
-    // Known but never granted: the grant says so itself.
-    case ItemType::GiftCode: return true;
-    }
-    return refuse("no such kind of item");
-}
-
-std::string DataUtility::Describe(const BaseItem& item) {
-    return ToString(item.ItemType()) + " id " + std::to_string(item.id) + " quantity " + std::to_string(item.quantity);
-}
-
-bool DataUtility::CanSpentData(const BaseItem& reward) {
-    PlayerRoammingData& record = RoammingData();
-    switch (reward.ItemType()) {
-    case ItemType::Exp: return record.Exp() >= reward.quantity;
-    case ItemType::Coin: return record.Money() >= reward.quantity;
-    default: Log::Error("[Data] Not implement: " + ToString(reward.ItemType())); return true;
-    }
-}
-
-bool DataUtility::CanPurchase(const BaseItem& item) {
-    PlayerRoammingData& record = RoammingData();
-    switch (item.ItemType()) {
-    case ItemType::Artifact: {
-        const auto artifact = static_cast<ArtifactType>(item.id);
-        return record.IsUnitUnlocked(ConvertData::GetUnitTypeArtifact(artifact)) && !record.IsArtifactUnlocked(artifact);
-    }
-    case ItemType::SpeedUpBattle: return !record.Setting().CanSpeedUpBattle();
-    default: return true;
-    }
-}
-
-bool DataUtility::CanPurchase(const std::vector<BaseItem>* rewards) {
-    if (!rewards) return true;
-    for (const BaseItem& item : *rewards)
-        if (!CanPurchase(item)) return false;
-    return true;
-}
-
-bool DataUtility::CanOpen(const PopupPromoItem& data) {
-    GameSetup* setup = GameSetup::Instance();
-    if (!setup) return false;
-    if (data.RequireVersionCode() > 0 && setup->GameVersion() < data.RequireVersionCode()) return false;
-    if (data.CanLimitTimeInDay()) {
-        const int hour = setup->TimeLocal().Now().Hour();
-        if (hour < data.HourStartInDay() || hour > data.HourEndInDay()) return false;
-    }
-    PopupPromoService& promos = PopupPromoService::Instance();
-    if (data.LimitNumberShowPerPlay() > 0 && promos.GetNumberShow(data.PopupKey) >= data.LimitNumberShowPerPlay())
-        return false;
-    if (!promos.CanShowPromo(data.PopupKey, nullptr)) return false;
-    if (!data.CanSpend()) return false;
-    return CanPurchase(data.Items());
 }

@@ -14,8 +14,8 @@
 class PopupPromoItem;
 
 // Owner of the one loaded player record: loads it on first use (or makes a new player), writes
-// it to "PlayerRoammingData.json" and the cloud copy, grants and spends items, and asks the
-// scene's save queue for writes.
+// it to "PlayerRoammingData.json" and, when a save asks for it, the cloud copy (ICloudSave),
+// grants and spends items, and asks the scene's save queue for writes.
 //
 // The file is written atomically, and the file it replaces is kept as
 // "PlayerRoammingData.json.bak". A file that cannot be parsed is never overwritten: it is moved
@@ -30,8 +30,6 @@ public:
     static inline const std::array<const char*, 3> DEFAULT_UNLOCKED_UNITS = {"OstrelHorse", "Hunter", "SwordMan"};
     static constexpr const char* FileName = "PlayerRoammingData.json";
 
-    // The analytics source of the next money, experience or chest change; cleared by it.
-    static inline std::optional<std::string> Source;
     // Money at the first load or the last save, for the coin effect.
     static inline std::int32_t lastMoneyAvailable = 0;
     // Game time of the last save, for the play-time counter.
@@ -61,6 +59,8 @@ public:
     static const std::vector<std::string>& ResetMemberPaths() { return resetMembers; }
     // True while nothing may be written: this run could not open the file it would replace.
     static bool SavingHeld() { return savingHeld; }
+    // True while a new player's record is being made.
+    static bool IsCreatingPlayer() { return creatingPlayer; }
 
     // What the menu tells the player about this run's load; given once per run.
     struct SaveFileNotice {
@@ -109,7 +109,8 @@ public:
     // Forgets the loaded record and this run's counters, so that the next use loads again.
     static void Unload();
 
-    // Grants. `saveData` queues one save of the whole record after the change.
+    // Grants (DataUtilityGrants.cpp). `source` names where a grant came from in the analytics
+    // reports of its change; `saveData` queues one save of the whole record after the change.
     static void AddData(std::int32_t id, std::int32_t quantity, ItemType itemType,
                         const std::optional<std::string>& source, bool saveData);
     static void AddData(const BaseItem* reward, const std::optional<std::string>& source, bool saveData);
@@ -177,7 +178,8 @@ public:
     static bool CanPurchase(const BaseItem& item);
     static bool CanPurchase(const std::vector<BaseItem>* rewards);
     // Whether a remote-configured offer may be shown now; never without a start-up object,
-    // whose version and local clock it needs.
+    // whose version and local clock it needs. Decided with the promo service
+    // (game/online/PromoEligibility.cpp), whose shows of this run it counts.
     static bool CanOpen(const PopupPromoItem& data);
 
 private:
@@ -202,6 +204,7 @@ private:
     static inline std::vector<std::string> resetMembers;
     static inline std::string openError;
     static inline bool savingHeld = false;
+    static inline bool creatingPlayer = false;
     static inline bool noticeTaken = false;
     static inline bool saveFailing = false;
     static inline std::string lastWriteError;

@@ -6,10 +6,8 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/data/RecordServices.h"
 #include "game/frame/Log.h"
-#include "game/online/AnalyticsConstants.h"
-#include "game/online/GameAnalytics.h"
-#include "game/ui/Tutorial.h"
 
 void PlayerRoammingData::Reflect(engine::TypeBuilder<PlayerRoammingData>& t) {
     using P = PlayerRoammingData;
@@ -44,16 +42,16 @@ void PlayerRoammingData::Reflect(engine::TypeBuilder<PlayerRoammingData>& t) {
 HELLAS_REGISTER_RECORD(PlayerRoammingData)
 
 namespace {
-// Reports the change with the pending source, which it then clears; posts the new value when
-// the scene has an event bus.
-void ChangeCurrency(std::int32_t& member, std::int64_t wanted, const char* currency, EventID eventID) {
+// Reports the change with the source of its grant; posts the new value when the scene has an
+// event bus. Gives what the change added.
+std::int64_t ChangeCurrency(std::int32_t& member, std::int64_t wanted, RecordCurrency currency, EventID eventID,
+                            const std::optional<std::string>& source) {
     const std::int32_t value = SavedRanges::Held(wanted);
-    GameAnalytics& analytics = GameAnalytics::Instance();
-    analytics.LogCurrencyChange(currency, DataUtility::Source, static_cast<float>(member), static_cast<float>(value));
-    DataUtility::Source.reset();
+    const std::int32_t before = member;
+    if (IRecordAnalytics* analytics = IRecordAnalytics::Current()) analytics->CurrencyChanged(currency, source, before, value);
     member = value;
-    analytics.LogUserProperty(currency, value);
     if (EventDispatcher* bus = EventDispatcher::Instance()) bus->PostEvent(bus, eventID, value);
+    return std::int64_t{value} - before;
 }
 
 // The units of the list that pass `test`, in list order.
@@ -75,16 +73,19 @@ QuestUserRoamingData& PlayerRoammingData::QuestUserRoamingData() { return Create
 EventQuestUserRoamingData& PlayerRoammingData::EventQuestUserRoamingData() { return Created(eventQuestUserRoamingData); }
 AdUserRoammingData& PlayerRoammingData::AdUserRoammingData() { return Created(adUserRoammingData); }
 
-void PlayerRoammingData::SetMoney(std::int64_t value) {
-    ChangeCurrency(money, value, AnalyticsConstants::coin, EventID::UpdateMoney);
+void PlayerRoammingData::SetMoney(std::int64_t value, const std::optional<std::string>& source) {
+    // Known before the post, so that the listeners of UpdateMoney read this change.
+    const std::int64_t change = std::int64_t{SavedRanges::Held(value)} - money;
+    lastMoneyChange_ = change;
+    ChangeCurrency(money, value, RecordCurrency::Coin, EventID::UpdateMoney, source);
 }
 
-void PlayerRoammingData::SetExp(std::int64_t value) {
-    ChangeCurrency(exp, value, AnalyticsConstants::exp, EventID::UpdateExp);
+void PlayerRoammingData::SetExp(std::int64_t value, const std::optional<std::string>& source) {
+    ChangeCurrency(exp, value, RecordCurrency::Exp, EventID::UpdateExp, source);
 }
 
-void PlayerRoammingData::SetTreasureChest(std::int64_t value) {
-    ChangeCurrency(treasureChest, value, AnalyticsConstants::treasure_chest, EventID::UpdateTreasureChest);
+void PlayerRoammingData::SetTreasureChest(std::int64_t value, const std::optional<std::string>& source) {
+    ChangeCurrency(treasureChest, value, RecordCurrency::TreasureChest, EventID::UpdateTreasureChest, source);
 }
 
 void PlayerRoammingData::SetPlayerName(const std::string& value) {
@@ -117,7 +118,7 @@ std::int32_t PlayerRoammingData::GetMagicBookQuantity(MagicBookType magicBookTyp
 }
 
 bool PlayerRoammingData::CanShowRatingPopup() {
-    if (Tutorial::Instance() && Tutorial::IsDoing()) return false;
+    if (const IMenuState* menus = IMenuState::Current(); menus && menus->TutorialRunning()) return false;
     return MapUserRomaingData().MapUnlockedCurrent() >= ConfigConstants::RequireMapIndexShowRating &&
            tutorialCheckpoint >= ConfigConstants::FirstTutorialCheckPoint;
 }

@@ -74,14 +74,17 @@ public:
     ::AdUserRoammingData& AdUserRoammingData();
 
     // The balances read in 64 bits, so that "balance + reward" cannot overflow; their setters
-    // hold the value to 0..2147483647 (SavedRanges), report to analytics with the pending source
-    // and post their Update event.
+    // hold the value to 0..2147483647 (SavedRanges), report to analytics with the source of the
+    // grant (none for a change that is no grant) and post their Update event.
     std::int64_t Money() const { return money; }
-    void SetMoney(std::int64_t value);
+    void SetMoney(std::int64_t value, const std::optional<std::string>& source = std::nullopt);
+    // What the last change of the money added (negative: took away); what the coin sound and
+    // effect show when they hear UpdateMoney.
+    std::int64_t LastMoneyChange() const { return lastMoneyChange_; }
     std::int64_t Exp() const { return exp; }
-    void SetExp(std::int64_t value);
+    void SetExp(std::int64_t value, const std::optional<std::string>& source = std::nullopt);
     std::int64_t TreasureChest() const { return treasureChest; }
-    void SetTreasureChest(std::int64_t value);
+    void SetTreasureChest(std::int64_t value, const std::optional<std::string>& source = std::nullopt);
     std::string PlayerName() const { return playerName.value_or(std::string()); }
     void SetPlayerName(const std::string& value);
     std::string AuthToken() const { return playerId.value_or(std::string()); }
@@ -95,7 +98,9 @@ public:
     void AddMagicBook(MagicBookType magicBookType, std::int32_t quantity);
     // The stock of a book; 0 with an error for a book the stock does not reach (an older file).
     std::int32_t GetMagicBookQuantity(MagicBookType magicBookType) const;
-    void AddTreasureChest(std::int32_t quantity) { SetTreasureChest(TreasureChest() + quantity); }
+    void AddTreasureChest(std::int32_t quantity, const std::optional<std::string>& source = std::nullopt) {
+        SetTreasureChest(TreasureChest() + quantity, source);
+    }
     bool IsCompleteTutorial(std::int32_t checkPoint) const { return tutorialCheckpoint >= checkPoint; }
     void SetCompleteTutorial(std::int32_t checkPoint) { tutorialCheckpoint = checkPoint; }
     bool CanShowRatingPopup();
@@ -120,4 +125,6 @@ public:
 private:
     // The record at the index of `unitType`, or none.
     UnitRoammingData* UnitAt(UnitType unitType) const;
+
+    std::int64_t lastMoneyChange_ = 0;
 };

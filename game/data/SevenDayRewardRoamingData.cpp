@@ -1,10 +1,9 @@
 #include "game/data/SevenDayRewardRoamingData.h"
 
 #include "game/data/DataUtility.h"
+#include "game/data/RecordServices.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameSetup.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/Tutorial.h"
 
 void SevenDayRewardRoamingData::Reflect(engine::TypeBuilder<SevenDayRewardRoamingData>& t) {
     t.Key("00", "nextTimeReceiveSeconds", &SevenDayRewardRoamingData::nextTimeReceiveSeconds)
@@ -33,10 +32,10 @@ bool SevenDayRewardRoamingData::CanShowButton() {
 }
 
 bool SevenDayRewardRoamingData::CanShowPopup() {
-    if (Tutorial::Instance() && Tutorial::IsDoing()) return false;
+    const IMenuState* menus = IMenuState::Current();
+    if (menus && menus->TutorialRunning()) return false;
     if (!CanShowButton()) return false;
-    PanelController* panels = PanelController::Instance();
-    return !(panels && panels->CanShowEffectUnlockTroop());
+    return !(menus && menus->UnlockEffectPending());
 }
 
 void SevenDayRewardRoamingData::ClearData() {

@@ -8,8 +8,8 @@
 #include "engine/math/Random.h"
 #include "engine/tween/AudioTweens.h"
 #include "engine/tween/Tweens.h"
-#include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
+#include "game/frame/IPlayerRecord.h"
 
 HELLAS_REGISTER_COMPONENT(GameAudioManager, engine::Component)
 
@@ -32,32 +32,55 @@ void GameAudioManager::Awake() {
     }
     current_.Reset(this);
     engine::GameObject::DontDestroyOnLoad(gameObject());
+    HearMoney();
 }
 
 void GameAudioManager::OnDestroy() {
+    moneyHeard_.Disconnect();
     if (current_.Get() == this) current_.Reset();
 }
 
-float GameAudioManager::SoundFxVolume() const { return DataUtility::RoammingData().Setting().SoundValue(); }
+float GameAudioManager::SoundFxVolume() const {
+    const IPlayerRecord* record = IPlayerRecord::Current();
+    return record ? record->SoundValue() : 1.0f;
+}
 
-float GameAudioManager::BgMusicVolume() const { return DataUtility::RoammingData().Setting().MusicValue(); }
+float GameAudioManager::BgMusicVolume() const {
+    const IPlayerRecord* record = IPlayerRecord::Current();
+    return record ? record->MusicValue() : 1.0f;
+}
 
 void GameAudioManager::SetSoundFxVolume(float value) {
-    SettingUserRoammingData& setting = DataUtility::RoammingData().Setting();
-    if (setting.SoundValue() == value) return;
-    setting.SetSoundValue(value);
+    IPlayerRecord* record = IPlayerRecord::Current();
+    if (!record || record->SoundValue() == value) return;
+    record->SetSoundValue(value);
     for (const auto& source : sourceInstances)
         if (source) source->volume = value;
-    setting.RequestSaveRoamingData(false);
 }
 
 void GameAudioManager::SetBgMusicVolume(float value) {
-    SettingUserRoammingData& setting = DataUtility::RoammingData().Setting();
-    if (setting.MusicValue() == value) return;
-    setting.SetMusicValue(value);
+    IPlayerRecord* record = IPlayerRecord::Current();
+    if (!record || record->MusicValue() == value) return;
+    record->SetMusicValue(value);
     if (musicAudioSource) musicAudioSource->volume = value;
-    setting.RequestSaveRoamingData(false);
 }
+
+void GameAudioManager::HearMoney() {
+    // The audio player outlives the scenes; each scene has a bus of its own.
+    EventDispatcher* bus = EventDispatcher::Instance();
+    if (bus == moneyBus_.Get()) return;
+    moneyBus_.Reset(bus);
+    moneyHeard_ = EventConnection(bus, EventID::UpdateMoney, EventCallback::Bind(this, &GameAudioManager::OnMoneyChanged));
+}
+
+void GameAudioManager::OnMoneyChanged(engine::Component*, const EventParam&) {
+    const IPlayerRecord* record = IPlayerRecord::Current();
+    const std::int64_t change = record ? record->LastMoneyChange() : 0;
+    if (change > 0) PlaySoundFx("Coins 02");
+    else if (change < 0) PlaySoundFx("Coin and Purse 05");
+}
+
+void GameAudioManager::Update() { HearMoney(); }
 
 std::shared_ptr<engine::AudioClip> GameAudioManager::GetOrLoadClip(const std::string& clipName) {
     if (auto it = clipsLib.find(clipName); it != clipsLib.end()) return it->second;

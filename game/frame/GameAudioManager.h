@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/frame/EventConnection.h"
 
 // The one audio player, kept across scene loads: the background music on its own source and
 // sound effects by clip name on a pool of sources made on demand. At most 30 effects sound at
@@ -52,9 +53,13 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Listens to the money of the current scene's bus: the coins ring up or down with it.
+    void HearMoney();
+    void OnMoneyChanged(engine::Component* sender, const EventParam& param);
     engine::Routine IEPlaySoundFx(std::shared_ptr<engine::AudioClip> clip, engine::Vector3 position);
     engine::Routine IEPlayBgMusic(std::shared_ptr<engine::AudioClip> clip);
     // Each play on a source gets a number; a routine touches its source only while the source
@@ -68,6 +73,9 @@ private:
     std::map<std::string, double> lastTimePlayedFx;
     std::map<const engine::AudioSource*, std::uint64_t> currentPlay_;
     std::uint64_t nextPlay_ = 1;
+
+    engine::Handle<EventDispatcher> moneyBus_;
+    EventConnection moneyHeard_;
 
     static inline engine::Handle<GameAudioManager> current_;
 };

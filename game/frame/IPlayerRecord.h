@@ -24,6 +24,13 @@ public:
     virtual std::int64_t NumberShowInterAd() const = 0;
     virtual void SetNumberShowRewardAd(std::int64_t value) = 0;
     virtual void SetNumberShowInterAd(std::int64_t value) = 0;
+    // What the last change of the money added (negative: took away).
+    virtual std::int64_t LastMoneyChange() const { return 0; }
+    // The settings' volumes, 0..1; setting one asks for a save without the cloud copy.
+    virtual float SoundValue() const { return 1.0f; }
+    virtual float MusicValue() const { return 1.0f; }
+    virtual void SetSoundValue(float) {}
+    virtual void SetMusicValue(float) {}
 
     // The loaded record (loading it on first use), or null when no owner is installed.
     static IPlayerRecord* Current() { return Provider() ? Provider()() : nullptr; }

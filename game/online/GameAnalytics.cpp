@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/text/StringFormat.h"
+#include "game/data/RecordServices.h"
 #include "game/defs/ArtifactType.h"
 #include "game/frame/Log.h"
 #include "game/online/AnalyticsConstants.h"
@@ -15,6 +16,34 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+const char* CurrencyName(RecordCurrency currency) {
+    switch (currency) {
+    case RecordCurrency::Coin: return AnalyticsConstants::coin;
+    case RecordCurrency::Exp: return AnalyticsConstants::exp;
+    case RecordCurrency::TreasureChest: return AnalyticsConstants::treasure_chest;
+    }
+    return "";
+}
+
+// The record's balances are currencies and user properties at once.
+class RecordReports : public IRecordAnalytics {
+public:
+    void CurrencyChanged(RecordCurrency currency, const std::optional<std::string>& source, std::int32_t before,
+                         std::int32_t after) override {
+        GameAnalytics& analytics = GameAnalytics::Instance();
+        analytics.LogCurrencyChange(CurrencyName(currency), source, static_cast<float>(before), static_cast<float>(after));
+        analytics.LogUserProperty(CurrencyName(currency), after);
+    }
+    void CounterChanged(RecordCounter counter, std::int64_t value) override {
+        GameAnalytics::Instance().LogUserProperty(counter == RecordCounter::RewardAdsShown
+                                                      ? AnalyticsConstants::number_show_reward_ad
+                                                      : AnalyticsConstants::number_show_inter_ad,
+                                                  value);
+    }
+};
+
+const bool recordReportsInstalled = IRecordAnalytics::InstallStatic<RecordReports>();
 
 std::string ValueText(const GameAnalytics::Value& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;

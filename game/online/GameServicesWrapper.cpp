@@ -8,9 +8,23 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FileWriter.h"
 #include "game/data/DataUtility.h"
+#include "game/data/RecordServices.h"
 #include "game/frame/Log.h"
 
 HELLAS_REGISTER_COMPONENT(GameServicesWrapper, engine::Component)
+
+namespace {
+
+// The saved record's cloud copy is the platform's saved game.
+class CloudSavedGame : public ICloudSave {
+public:
+    bool CanWrite() const override { return GameServicesWrapper::IsInitialized(); }
+    void Write(const std::vector<std::uint8_t>& bytes) override { GameServicesWrapper::WriteSavedGame(bytes, nullptr); }
+};
+
+const bool cloudSaveInstalled = ICloudSave::InstallStatic<CloudSavedGame>();
+
+}  // namespace
 
 GameServicesWrapper* GameServicesWrapper::Instance() {
     if (!_instance) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/battle/BattlefieldController.h"
+#include "game/frame/IPlayerRecord.h"
 
 HELLAS_REGISTER_COMPONENT(UIEffectContextRenderer, engine::Component)
 
@@ -52,6 +53,8 @@ std::int32_t UIEffectContextRenderer::CoinParticles(std::int32_t amount) {
 }
 
 void UIEffectContextRenderer::Awake() {
+    moneyHeard_ = EventConnection(EventDispatcher::Instance(), EventID::UpdateMoney,
+                                  EventCallback::Bind(this, &UIEffectContextRenderer::OnMoneyChanged));
     if (context) context->SetActive(false);
     if (rawImage) {
         // The film is what the overlay camera draws.
@@ -59,6 +62,14 @@ void UIEffectContextRenderer::Awake() {
         rawImage->SetEnabled(false);
         rawImage->raycastTarget = false;
     }
+}
+
+void UIEffectContextRenderer::OnDestroy() { moneyHeard_.Disconnect(); }
+
+void UIEffectContextRenderer::OnMoneyChanged(engine::Component*, const EventParam&) {
+    const IPlayerRecord* record = IPlayerRecord::Current();
+    const std::int64_t change = record ? record->LastMoneyChange() : 0;
+    if (change > 0) EmitCoinEarn(static_cast<std::int32_t>(change));
 }
 
 bool UIEffectContextRenderer::IsActive() const { return rawImage && rawImage->enabled(); }

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "game/data/BaseItem.h"
+#include "game/frame/EventConnection.h"
 
 // The scene's overlay of interface particle effects: a camera films a small particle stage and a
 // raw image shows the film over the screens. It switches itself off in the first frame in which
@@ -76,8 +77,11 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // A gain of money flies its coins (UpdateMoney on the scene's bus).
+    void OnMoneyChanged(engine::Component* sender, const EventParam& param);
     void SetViewSize(float size);
     void Activate();
     void FlyCoins();
@@ -86,4 +90,5 @@ private:
     std::vector<engine::Particle> particles_ = std::vector<engine::Particle>(engine::ParticleSystem::kMaxParticles);
     std::int32_t lastEmitted_ = 0;
     std::int32_t totalEmitted_ = 0;
+    EventConnection moneyHeard_;
 };

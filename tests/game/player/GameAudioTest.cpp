@@ -140,6 +140,23 @@ TEST_F(GameAudioTest, ASaveRingsTheCoinsUpOrDownWithTheMoney) {
     EXPECT_EQ(audio->PlayingFxCount("Coins 02"), 1) << "a loss does not ring the gain";
 }
 
+TEST_F(GameAudioTest, TheCoinsRingWithTheChangeItselfNotWithItsSave) {
+    res.Write("AudioClips/Coins 02.wav", Wav(1.0f));
+    res.Write("AudioClips/Coin and Purse 05.wav", Wav(1.0f));
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    DataUtility::AddData(BaseItem(0, 40, ItemType::Coin), "home", false);
+    EXPECT_EQ(audio->PlayingFxCount("Coins 02"), 1) << "no save was asked";
+    record.SetExp(record.Exp() + 5);
+    EXPECT_EQ(audio->SourceCount(), 1u) << "experience is no money";
+    DataUtility::Unload();
+    ASSERT_FALSE(engine::FileSystem::Exists(DataUtility::RoammingDataPath())) << "nothing was saved";
+    Log::isShowLog = false;  // no unit templates here either
+    DataUtility::RoammingData();
+    Log::isShowLog = true;
+    EXPECT_EQ(audio->PlayingFxCount("Coins 02"), 1) << "a new player's opening money is no gain";
+    EXPECT_EQ(audio->PlayingFxCount("Coin and Purse 05"), 0);
+}
+
 TEST_F(GameAudioTest, AButtonWithoutClipsClicksOneOfTheTwoDefaultsNonSpatially) {
     res.Write("AudioClips/UI Tight 03.wav", Wav(0.5f));
     res.Write("AudioClips/UI Tight 04.wav", Wav(0.5f));

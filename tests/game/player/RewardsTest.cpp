@@ -68,7 +68,8 @@ TEST_F(RewardsTest, AListReportsEachItemWithItsSourceAndSavesOnce) {
     EXPECT_TRUE(log.Contains("[Analytics] Event earn_currency source=home currency=exp value=50"));
     EXPECT_EQ(heard->events, (std::vector<std::pair<EventID, int>>{{EventID::UpdateMoney, 200}, {EventID::UpdateExp, 50}}));
     EXPECT_EQ(queue->PendingCount(), 1u);
-    EXPECT_FALSE(DataUtility::Source.has_value());
+    record->SetMoney(record->Money() + 1);
+    EXPECT_TRUE(log.Contains("[Analytics] Event earn_currency source= currency=金币 value=1")) << "the source stays with its grant";
 }
 
 struct RefusedCase {
@@ -93,7 +94,8 @@ TEST_P(RefusedGrantTest, LeavesTheRecordAsItWas) {
     EXPECT_EQ(engine::JsonRecord::ToText(*record), before);
     EXPECT_EQ(record->magicBookQtt->size(), 9u);
     EXPECT_EQ(queue->PendingCount(), 0u) << "nothing was paid, so nothing to save";
-    EXPECT_FALSE(DataUtility::Source.has_value());
+    record->SetMoney(record->Money() + 1);
+    EXPECT_FALSE(log.Contains("source=gift_code")) << "a refused grant leaves no source behind";
 }
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -198,14 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PlayerRoammingData& r) { return r.GetMagicBookQuantity(MagicBookType::TheseussCourage); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RewardsTest, ASourceWaitsForTheNextCurrencyChange) {
+TEST_F(RewardsTest, ASourceGoesWithItsOwnGrantOnly) {
     LogCapture log;
     DataUtility::AddData(BaseItem(MagicBookType::SpellOfHera, 1), "seven_reward", false);
-    EXPECT_EQ(DataUtility::Source, "seven_reward");
     record->SetMoney(110);
-    EXPECT_TRUE(log.Contains("source=seven_reward currency=金币 value=10"));
+    EXPECT_TRUE(log.Contains("source= currency=金币 value=10")) << "a book grant's source is not the next change's";
+    EXPECT_FALSE(log.Contains("source=seven_reward"));
     record->SetMoney(110);
     EXPECT_EQ(log.Count("currency=金币"), 1u) << "an unchanged value reports nothing";
+    DataUtility::AddData(BaseItem(0, 3, ItemType::TreaSureChest), "seven_reward", false);
+    EXPECT_TRUE(log.Contains("source=seven_reward currency=treasure_chest value=3"));
 }
 
 TEST_F(RewardsTest, KindsThatCannotBeGrantedAreReported) {

@@ -5,6 +5,7 @@
 #include "game/abilities/Talent.h"
 #include "game/data/AchievementScriptableObject.h"
 #include "game/data/OlympusScriptaleObject.h"
+#include "game/data/RecordServices.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/UIEffectContextRenderer.h"
 
@@ -352,6 +353,79 @@ TEST_F(SaveFileTest, ClearingStartsANewPlayerAndDeletesThePreferences) {
     EXPECT_FALSE(engine::FileSystem::Exists(SavePath() + ".bak"));
     StepSeconds(AutoSaveData::TIME_DELTA + 0.05);
     EXPECT_EQ(SavedJson()["money"], 100);
+}
+
+// Counts the cloud copies the saves make, in place of the platform's saved game.
+class CountingCloud : public ICloudSave {
+public:
+    bool CanWrite() const override { return true; }
+    void Write(const std::vector<std::uint8_t>& bytes) override {
+        ++writes;
+        lastSize = bytes.size();
+    }
+    int writes = 0;
+    std::size_t lastSize = 0;
+};
+
+class CloudCopyTest : public SaveFileTest {
+protected:
+    void SetUp() override {
+        SaveFileTest::SetUp();
+        previous_ = ICloudSave::Current();
+        ICloudSave::Install(&cloud);
+        MakeScene();
+        DataUtility::RoammingData();
+        queue->ClearStack();
+    }
+    void TearDown() override {
+        ICloudSave::Install(previous_);
+        SaveFileTest::TearDown();
+    }
+    CountingCloud cloud;
+
+private:
+    ICloudSave* previous_ = nullptr;
+};
+
+TEST_F(CloudCopyTest, OnlyASaveThatAsksForItMakesOne) {
+    struct Case {
+        const char* name;
+        std::vector<bool> requests;  // queued under the one key before the queue writes
+        int copies;
+    };
+    const Case cases[] = {
+        {"without", {false}, 0},
+        {"with", {true}, 1},
+        {"withThenWithout", {true, false}, 1},
+        {"withoutThenWith", {false, true}, 1},
+        {"twiceWithout", {false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cloud.writes = 0;
+        for (bool canSaveCloud : c.requests) DataUtility::RequestSaveRoamingData(canSaveCloud);
+        queue->Flush();
+        EXPECT_EQ(cloud.writes, c.copies);
+        EXPECT_EQ(queue->PendingCount(), 0u);
+    }
+    EXPECT_GT(cloud.lastSize, 0u);
+}
+
+TEST_F(CloudCopyTest, SubRecordsAndDirectSavesPassTheFlagOn) {
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.AdUserRoammingData().RequestSaveRoamingData(false);
+    record.Setting().RequestSaveRoamingData(false);
+    queue->Flush();
+    EXPECT_EQ(cloud.writes, 0);
+    record.AdUserRoammingData().RequestSaveRoamingData(true);
+    queue->Flush();
+    EXPECT_EQ(cloud.writes, 1);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    EXPECT_EQ(cloud.writes, 1);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(true));
+    EXPECT_EQ(cloud.writes, 2);
+    ICloudSave::Install(nullptr);
+    EXPECT_TRUE(DataUtility::SaveRoammingData(true)) << "no cloud installed: the local file is still written";
 }
 
 }  // namespace
