@@ -48,7 +48,7 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kShotWidth = 1280, kShotHeight = 720;
 // How often the scripted player looks at the battle, in seconds of game time.
 constexpr float kThinkEvery = 0.5f;
-// Seconds a player leaves the result popup open, so that it has paid the reward.
+// Seconds a player leaves the result popup open before the record is read (the end has paid at once).
 constexpr float kPayWait = 2.5f;
 // Hunters first: food pays for everything else.
 constexpr int kHunters = 4;
@@ -445,7 +445,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 result.outcome = "error";
                 result.error = "the battle went back to the menu";
             }
-            // The result popup pays the coins and experience a moment after it opens.
+            // The player reads the result popup a moment before leaving.
             for (int f = 0; g_end.ended && !left && f < static_cast<int>(kPayWait / kStep); ++f) {
                 world.Step(kStep);
                 if (!BattlefieldController::Instance()) break;

@@ -8,14 +8,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/Serializer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/abilities/ArtifactPower.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/SlingCamera.h"
-#include "game/data/BaseData.h"
-#include "game/data/ConvertData.h"
+#include "game/battle/modes/CampaignBattle.h"
+#include "game/battle/modes/EndlessBattle.h"
+#include "game/battle/modes/OlympusBattle.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
@@ -25,20 +25,19 @@
 #include "game/frame/GameLocalize.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
-#include "game/frame/PathObjectConstants.h"
-#include "game/online/AnalyticsConstants.h"
-#include "game/online/GameAnalytics.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/UIEffectContextRenderer.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
-#include "game/units/Troop.h"
 #include "game/units/DynamicUnit.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
 
 HELLAS_REGISTER_COMPONENT(BattlefieldController, engine::Component)
+
+BattlefieldController::BattlefieldController() = default;
+BattlefieldController::~BattlefieldController() = default;
 
 void BattlefieldController::Reflect(engine::TypeBuilder<BattlefieldController>& t) {
     t.Field("PlayerTeamManager", &BattlefieldController::PlayerTeamManager)
@@ -77,15 +76,6 @@ bool UnitsPaused() {
     return units && units->Pause();
 }
 
-const char* GodName(AllGodsName god) {
-    switch (god) {
-    case AllGodsName::Hermes: return "Hermes";
-    case AllGodsName::Achiles: return "Achiles";
-    case AllGodsName::Zeus: return "Zeus";
-    default: return "";
-    }
-}
-
 }  // namespace
 
 // Life in the scene
@@ -114,7 +104,9 @@ void BattlefieldController::Start() {
 }
 
 void BattlefieldController::Update() {
-    timeElapsed += engine::Time::deltaTime();
+    const float dt = engine::Time::deltaTime();
+    timeElapsed += dt;
+    if (mode) mode->Step(dt);
 }
 
 // Opening sequence
@@ -137,36 +129,15 @@ engine::Routine BattlefieldController::StartBattle() {
         Log::Info("[Battle] nothing chosen: campaign stage " + std::to_string(StageIndex) + ", normal");
     }
 
-    BattlefieldUIController* ui = UiController();
-    engine::Text* golds = ui ? ui->textPickedGolds.Get() : nullptr;
     switch (GameModeType()) {
-    case GameModeType::Campaign: {
-        if (golds) golds->gameObject()->SetActive(false);
-        StartCoroutine(LoadStageContext(StageIndex));
-        if (!stageData) co_return;  // already on the way back to the menu
-        char name[16];
-        std::snprintf(name, sizeof name, "Level_%02d", static_cast<int>(stageData->environmentStyle));
-        StartCoroutine(LoadStageScene(name));
-        GameAnalytics::Instance().LevelStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
-        break;
-    }
+    case GameModeType::Campaign:
     case GameModeType::Olympus:
-        if (golds) {
-            golds->SetText("0");
-            golds->gameObject()->SetActive(true);
-        }
-        StartCoroutine(LoadOlympusStage(StageIndex));
-        StartCoroutine(LoadStageScene("Olympus_00"));
-        GameAnalytics::Instance().OlympusStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
-        break;
-    case GameModeType::Hell:
-        if (golds) golds->gameObject()->SetActive(false);
-        StartCoroutine(LoadHellStage(StageIndex));
-        StartCoroutine(LoadStageScene("Hell_01"));
-        GameAnalytics::Instance().EndlessStart(AnalyticsConstants::GetStageName(StageIndex, DifficultyIndex));
-        break;
+    case GameModeType::Hell: break;
     default: co_return;
     }
+    // Picked once: the rest of the battle talks to this one.
+    mode = &ModeOf(GameModeType());
+    mode->Start(StageIndex);
 
     if (stageData && stageData->limitTimeBattleSeconds > 0)
         timeLimitRoutine = StartCoroutine(IETimeoutEndGame(static_cast<float>(stageData->limitTimeBattleSeconds)));
@@ -243,113 +214,6 @@ engine::Routine BattlefieldController::LoadStageScene(std::string sceneName) {
     std::function<bool()> loading = LoadingShown;
     co_await engine::WaitWhile(loading);
     if (SpecialArtifact* artifact = SpecialArtifact::Instance()) artifact->Init();
-}
-
-// Campaign set-up
-
-engine::Routine BattlefieldController::LoadStageContext(int index) {
-    const std::string path = PathObjectConstants::GetCampaignStage(DifficultyType(), index);
-    if (index >= 1 && !path.empty())
-        stageData = BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true);
-    else
-        stageData = nullptr;
-    if (!stageData) {
-        AbortToMenu("[Battle] stage record missing: " + path, "STAGE_RECORD_MISSING");
-        co_return;
-    }
-    const std::shared_ptr<const StageScenarioScriptableObject> stage = stageData;
-    Log::Info("Loaded stage name: " + path + ":\n" + engine::JsonRecord::ToText(*stage));
-    StepDone("stage record");
-
-    SpawnDeadDeer(stage->playerDefaultFoods >= 0, !stage->castleTemplate.empty());
-    StepDone("dead deer");
-
-    TeamManager* player = PlayerTeamManager.Get();
-    TeamManager* bot = BotTeamManager.Get();
-    BattlefieldUIController* ui = UiController();
-    InitializePlayerCastle(stage->playerAlterCastle.empty() ? "OstrelHorse" : stage->playerAlterCastle,
-                           stage->playerDefaultFoods);
-    StepDone("player castle");
-
-    StepDone("army-order buttons");
-
-    SpawnPlayerTroops(stage->playerDefaultTroops);
-    StepDone("player troops");
-
-    if (ui && ui->spawnUIGroup) ui->spawnUIGroup->SetTargetTeam(player);
-    StepDone("spawn bar");
-
-    if (player && !player->MainCastle())
-        for (const auto& handle : defaultTroops)
-            if (Troop* troop = handle.Get())
-                troop->CbOnHitPointZero.Add(
-                    UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandleDefaultTroopFall));
-    StepDone("castle-less defeat hooks");
-
-    if (!stage->introHeader.empty()) {
-        const std::string title = ConvertData::ToUpperInvariant(GameLocalize::GetText("STAGE")) + " " +
-                                  std::to_string(StageIndex);
-        const std::string header = GameLocalize::GetText("STORYMODE_" + std::to_string(index) + "_INTRO_CAP");
-        const std::string body = GameLocalize::GetText("STORYMODE_" + std::to_string(index) + "_INTRO_DESC");
-        StepDone("intro");
-        co_await ShowStageIntro(title, header, body);
-    }
-
-    if (stage->playerDefaultGuardian != AllGodsName::None)
-        if (UnitManager* units = UnitManager::Instance())
-            units->SpawnGod(GodName(stage->playerDefaultGuardian), PLAYER_TEAM,
-                            engine::Vector3(-1, 0, 0) * 10.0f);
-    StepDone("guardian");
-
-    if (bot) {
-        std::vector<UnitRoammingData> records;
-        records.reserve(AllTroopNameCount);
-        for (std::int32_t i = 0; i < AllTroopNameCount; ++i) {
-            UnitRoammingData record;
-            record.prefabName = ToString(static_cast<AllTroopName>(i));
-            BotTroopSet line;
-            line.applySkinArtifact = false;
-            for (const BotTroopSet& set : stage->botTroopSet)
-                if (static_cast<std::int32_t>(set.troop) == i) {
-                    line = set;
-                    break;
-                }
-            record.mutationTalentRate = line.mutationTalentRate;
-            record.mutationSpellRate = line.mutationSpellRate;
-            record.equipedCostume = static_cast<std::int32_t>(line.artifact);
-            record.ApplySkinArtifact = line.applySkinArtifact;
-            record.PriorityUnitType = line.priorityDetectEnemy;
-            records.push_back(std::move(record));
-        }
-        bot->InitializeUnitsData(std::move(records));
-    }
-    StepDone("bot records");
-
-    if (bot) bot->InitializeCastle(stage->castleTemplate, stage->castleHitPoint, stage->botDefaultFoods, {});
-    StepDone("bot castle");
-
-    if (bot)
-        for (AllTroopName name : stage->botDefaultTroops) bot->SpawnTroop(name, true);
-    StepDone("bot troops");
-
-    StartCoroutine(StageSpawnNormal());
-    StartCoroutine(StageAutoCommand());
-    StartCoroutine(StageSpawnWaves());
-    StepDone("opponent");
-
-    if (Castle* castle = player ? player->MainCastle() : nullptr)
-        castle->CbOnHitPointZero.Add(
-            UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandlePlayerCastleFall));
-    Castle* botCastle = bot ? bot->MainCastle() : nullptr;
-    if (botCastle)
-        botCastle->CbOnHitPointZero.Add(
-            UnitCallback<Unit*>::Handler::Bind(this, &BattlefieldController::HandleBotCastleFall));
-    StepDone("castle hooks");
-
-    if (botCastle)
-        for (std::size_t i = 0; i < stage->battleBosses.size(); ++i)
-            StartCoroutine(IESpawnBossEnemy(static_cast<int>(i)));
-    StepDone("battle bosses");
 }
 
 void BattlefieldController::InitializePlayerCastle(const std::string& castleName, std::int32_t food) {
@@ -439,3 +303,95 @@ engine::Routine BattlefieldController::IETimeoutEndGame(float seconds) {
     timeLimitLeft = 0.0f;
     CompleteGame();
 }
+
+// The kinds of battle
+
+CampaignBattle& BattlefieldController::Campaign() {
+    if (!campaign) campaign = std::make_unique<CampaignBattle>(*this);
+    return *campaign;
+}
+
+OlympusBattle& BattlefieldController::Olympus() {
+    if (!olympus) olympus = std::make_unique<OlympusBattle>(*this);
+    return *olympus;
+}
+
+EndlessBattle& BattlefieldController::Endless() {
+    if (!endless) endless = std::make_unique<EndlessBattle>(*this);
+    return *endless;
+}
+
+BattleMode& BattlefieldController::ModeOf(::GameModeType type) {
+    switch (type) {
+    case ::GameModeType::Olympus: return Olympus();
+    case ::GameModeType::Hell: return Endless();
+    default: return Campaign();
+    }
+}
+
+BattleResult BattlefieldController::Result() const {
+    if (mode) return mode->Result();
+    for (const BattleMode* made : {static_cast<const BattleMode*>(campaign.get()),
+                                   static_cast<const BattleMode*>(olympus.get()),
+                                   static_cast<const BattleMode*>(endless.get())})
+        if (made && made->Result().ended) return made->Result();
+    return {};
+}
+
+engine::Routine BattlefieldController::LoadStageContext(int index) { return Campaign().LoadStageContext(index); }
+engine::Routine BattlefieldController::StageSpawnNormal() { return Campaign().StageSpawnNormal(); }
+engine::Routine BattlefieldController::StageAutoCommand() { return Campaign().StageAutoCommand(); }
+engine::Routine BattlefieldController::StageSpawnWaves() { return Campaign().StageSpawnWaves(); }
+engine::Routine BattlefieldController::IESpawnBossEnemy(int bossIndex) { return Campaign().IESpawnBossEnemy(bossIndex); }
+bool BattlefieldController::SpawnBossNow() { return Campaign().SpawnBossNow(); }
+void BattlefieldController::BotCastleVisible() { Campaign().BotCastleVisible(); }
+bool BattlefieldController::AllLateBossesDead() const {
+    const CampaignBattle* c = CampaignIfAny();
+    return !c || c->AllLateBossesDead();
+}
+bool BattlefieldController::AllWavesSent() const {
+    const CampaignBattle* c = CampaignIfAny();
+    return c && c->AllWavesSent();
+}
+bool BattlefieldController::ReinforcementUsed() const {
+    const CampaignBattle* c = CampaignIfAny();
+    return !c || c->ReinforcementUsed();
+}
+float BattlefieldController::ReinforcementThreshold() const {
+    const CampaignBattle* c = CampaignIfAny();
+    return c ? c->ReinforcementThreshold() : 0.0f;
+}
+float BattlefieldController::OrderChance(const std::vector<BotTroopSet>& lines, std::span<const std::int32_t> counts,
+                                         std::size_t index) {
+    return CampaignBattle::OrderChance(lines, counts, index);
+}
+
+engine::Routine BattlefieldController::LoadOlympusStage(int index) { return Olympus().LoadOlympusStage(index); }
+void BattlefieldController::ReshuffleWaves(std::vector<WaveScenario>& waves) { BattleMode::ReshuffleWaves(waves); }
+UnitBattleStats BattlefieldController::GoldenStats(const UnitBattleStats& stats) { return OlympusBattle::GoldenStats(stats); }
+int BattlefieldController::OlympusCoinBudget() const { return OlympusIfAny() ? OlympusIfAny()->CoinBudget() : 0; }
+int BattlefieldController::OlympusCoinsSent() const { return OlympusIfAny() ? OlympusIfAny()->CoinsSent() : 0; }
+int BattlefieldController::OlympusCoinsDropped() const { return OlympusIfAny() ? OlympusIfAny()->CoinsDropped() : 0; }
+
+namespace {
+const std::vector<engine::PooledHandle<Troop>> kNoTroops;
+}
+
+const std::vector<engine::PooledHandle<Troop>>& BattlefieldController::OlympusWaveTroops() const {
+    return OlympusIfAny() ? OlympusIfAny()->WaveTroops() : kNoTroops;
+}
+
+engine::Routine BattlefieldController::LoadHellStage(int index) { return Endless().LoadHellStage(index); }
+float BattlefieldController::HellChestChance(float treasureRate, int curNight) {
+    return EndlessBattle::ChestChance(treasureRate, curNight);
+}
+float BattlefieldController::HellAttackRaisePercent(int curNight, int nightCount) {
+    return EndlessBattle::AttackRaisePercent(curNight, nightCount);
+}
+UnitBattleStats BattlefieldController::HellTroopStats(const UnitBattleStats& config, int curNight, int nightCount) {
+    return EndlessBattle::TroopStats(config, curNight, nightCount);
+}
+const std::vector<engine::PooledHandle<Troop>>& BattlefieldController::NightTroops() const {
+    return EndlessIfAny() ? EndlessIfAny()->NightTroops() : kNoTroops;
+}
+bool BattlefieldController::NightRunning() const { return EndlessIfAny() && EndlessIfAny()->NightRunning(); }

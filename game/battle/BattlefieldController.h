@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Routine.h"
-
 #include "engine/core/PooledHandle.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "game/battle/BattlefieldUIController.h"
-#include "game/data/HellModeScriptableObject.h"
+#include "game/battle/modes/BattleMode.h"
 #include "game/data/UnitBattleStats.h"
 #include "game/defs/DifficultyType.h"
 #include "game/defs/GameModeType.h"
@@ -19,6 +18,9 @@
 #include "game/defs/UnitEnums.h"
 
 class BotTroopSet;
+class CampaignBattle;
+class EndlessBattle;
+class OlympusBattle;
 class Castle;
 class DynamicUnit;
 class IFormationGrid;
@@ -31,7 +33,9 @@ class TeamManager;
 class UIEffectContextRenderer;
 
 // The battle scene's flow controller. The selection of the next battle is process-wide: the menu
-// sets it before it loads the battle scene.
+// sets it before it loads the battle scene. What differs per kind of battle (campaign, Olympus,
+// endless) lives in a mode object (game/battle/modes/) picked when the battle opens; the
+// controller keeps the shared steps and hands the rest to it.
 class BattlefieldController : public UnloadableSingleton<BattlefieldController> {
     HELLAS_COMPONENT(BattlefieldController)
 public:
@@ -101,7 +105,7 @@ public:
     // chosen (started straight from the command line); 0 builds nothing then.
     std::int32_t stageWhenNoneChosen = 0;
 
-    // ---- computer opponent, waves and bosses (BattlefieldOpponent.cpp) ----
+    // ---- computer opponent, waves and bosses (the campaign mode, modes/CampaignBattle) ----
     engine::Routine StageSpawnNormal();
     engine::Routine StageAutoCommand();
     engine::Routine StageSpawnWaves();
@@ -115,17 +119,17 @@ public:
     // for it before the victory.
     bool AllLateBossesDead() const;
     // Every wave has been sent (castle-less stages are won once their troops are dead).
-    bool AllWavesSent() const { return allWavesSent; }
-    bool ReinforcementUsed() const { return reinforcementUsed; }
+    bool AllWavesSent() const;
+    bool ReinforcementUsed() const;
     // The enemy castle's hit-point fraction at or below which its reinforcement comes.
-    float ReinforcementThreshold() const { return reinforcementThreshold; }
+    float ReinforcementThreshold() const;
     // The chance that production line `index` is ordered in this pass, given every line's count
     // of living and queued troops: 0 when the line has reached its limit, else its rate plus the
     // mean rate of the lines that have.
     static float OrderChance(const std::vector<BotTroopSet>& lines, std::span<const std::int32_t> counts,
                              std::size_t index);
 
-    // ---- Olympus battle (BattlefieldOlympus.cpp) ----
+    // ---- Olympus battle (modes/OlympusBattle) ----
     engine::Routine LoadOlympusStage(int index);
     // Shuffles in place: for each position from the first, a uniform pick among it and the rest.
     static void ReshuffleWaves(std::vector<WaveScenario>& waves);
@@ -133,14 +137,14 @@ public:
     // 0.45 of the walking speed but never below 1.1; the rest as given.
     static UnitBattleStats GoldenStats(const UnitBattleStats& stats);
     // The coin budget of this Olympus battle, and the coins the golden troops sent so far carry.
-    int OlympusCoinBudget() const { return olympusCoinBudget; }
-    int OlympusCoinsSent() const { return olympusCoinsSent; }
+    int OlympusCoinBudget() const;
+    int OlympusCoinsSent() const;
     // Coins dropped on the field so far; never more than the budget.
-    int OlympusCoinsDropped() const { return olympusCoinsDropped; }
+    int OlympusCoinsDropped() const;
     // Golden troops of the current wave still on the field.
-    const std::vector<engine::PooledHandle<Troop>>& OlympusWaveTroops() const { return olympusWaveTroops; }
+    const std::vector<engine::PooledHandle<Troop>>& OlympusWaveTroops() const;
 
-    // ---- endless battle (BattlefieldHell.cpp) ----
+    // ---- endless battle (modes/EndlessBattle) ----
     engine::Routine LoadHellStage(int index);
     // The chest chance in percent at the end of a night, `curNight` nights having been survived before it.
     static float HellChestChance(float treasureRate, int curNight);
@@ -150,11 +154,11 @@ public:
     // A night enemy's stats drawn from its configured ones.
     static UnitBattleStats HellTroopStats(const UnitBattleStats& config, int curNight, int nightCount);
     // The enemies of the night being fought that are still on the field.
-    const std::vector<engine::PooledHandle<Troop>>& NightTroops() const { return nightTroops; }
+    const std::vector<engine::PooledHandle<Troop>>& NightTroops() const;
     // True from the night's first wave until the last of its enemies is gone.
-    bool NightRunning() const { return nightRunning; }
+    bool NightRunning() const;
 
-    // ---- end of battle (BattlefieldEndGame.cpp) ----
+    // ---- end of battle (BattlefieldEndGame.cpp; each mode pays and writes its own) ----
     void CompleteGame();
     void SetCompleteGame(bool won);
     void ShowFinishResult(bool won);
@@ -178,6 +182,14 @@ public:
     void StopTimeLimit();
     // The battle clock set outright, for the developer tools and tests that judge a clear time.
     void SetTimeElapsed(float seconds) { timeElapsed = seconds; }
+    // The kind of battle the opening picked; none before it (or when it had nothing to pick).
+    const BattleMode* Mode() const { return mode; }
+    // What the battle paid and wrote when it ended; all zero before. Also after an end asked for
+    // straight away, without the opening.
+    BattleResult Result() const;
+
+    BattlefieldController();
+    ~BattlefieldController() override;
 
 protected:
     void OnEnable() override;
@@ -186,6 +198,22 @@ protected:
     void Update() override;
 
 private:
+    // The modes reach the sides, the clock and the shared set-up steps.
+    friend class CampaignBattle;
+    friend class OlympusBattle;
+    friend class EndlessBattle;
+
+    // The mode of that kind, made on first use: the opening picks one from the game mode, and a
+    // developer tool or a test may reach one straight away.
+    CampaignBattle& Campaign();
+    OlympusBattle& Olympus();
+    EndlessBattle& Endless();
+    const CampaignBattle* CampaignIfAny() const { return campaign.get(); }
+    const OlympusBattle* OlympusIfAny() const { return olympus.get(); }
+    const EndlessBattle* EndlessIfAny() const { return endless.get(); }
+    // The mode of the game mode chosen; the campaign for any other number.
+    BattleMode& ModeOf(::GameModeType type);
+
     std::shared_ptr<const StageScenarioScriptableObject> stageData;
     std::vector<engine::PooledHandle<Troop>> defaultTroops;
     float timeElapsed = 0.0f;
@@ -196,7 +224,6 @@ private:
     engine::RoutineHandle timeLimitRoutine;
     // The scene's overlay of interface effects, found when the battle opens; none without one.
     engine::Handle<UIEffectContextRenderer> effectOverlay;
-    // ---- battle start fields ----
     void StepDone(const char* step) { setupSteps.emplace_back(step); }
     // Nothing can be built: tells the player and goes back to the menu once the message is read.
     void AbortToMenu(const std::string& logLine, const std::string& messageTerm);
@@ -208,68 +235,11 @@ private:
     std::string environmentScene;
     float timeLimitLeft = 0.0f;
     bool abortingToMenu = false;
-    // ---- end battle start fields ----
-    // ---- opponent fields ----
-    Castle* AliveBotCastle() const;
-    void ProductionPass(const StageScenarioScriptableObject& stage, Castle& castle);
-    void AutoCommandWake(const StageScenarioScriptableObject& stage, Castle& castle);
-    double ExchangeRatio() const;
-    void ResetPushTime(const StageScenarioScriptableObject& stage);
-    Troop* SpawnWaveTroop(const WaveScenario& wave, AllTroopName name);
-    static bool AllGone(const std::vector<engine::PooledHandle<Troop>>& troops);
-    engine::Routine IELateBossesAttack();
-    void ArmReinforcement(const StageScenarioScriptableObject& stage, Castle& castle);
-    void OnBotCastleTakeDamage(Unit* attacker, float dealt);
-    engine::Routine IEBotCastleVisible(float duration);
-    engine::Routine WalkSomeStepAndAtk(engine::PooledHandle<Troop> troop);
 
-    double nextSpawnTime = 0.0;
-    double nextPushTime = 0.0;
-    std::vector<std::int32_t> lineCounts;
-    std::vector<Troop*> threatScratch;
-    // Living troops are pruned as they go: a troop that died or left the field counts as gone.
-    std::vector<engine::PooledHandle<Troop>> waveTroops;
-    std::vector<engine::PooledHandle<TroopWarrior>> waveWarriors;
-    bool allWavesSent = false;
-    std::vector<engine::PooledHandle<Troop>> lateBosses;
-    bool reinforcementUsed = true;
-    float reinforcementThreshold = 0.0f;
-    engine::PooledHandle<Castle> reinforcementCastle;
-    std::vector<engine::PooledHandle<Troop>> reinforcementTroops;
-    UnitCallback<Unit*, float>::Handler castleDamageHook;
-    // ---- end opponent fields ----
-    // ---- Olympus fields ----
-    Troop* SpawnGoldenTroop(AllTroopName name);
-    void OnGoldenTroopHitPointZero(Unit* unit);
-    void OnCoinPickedUp();
-    void OnOlympusCastleFall(Unit* castle);
-    // Drops the troops that died or left the field; true when none of the wave is left.
-    bool OlympusWaveCleared();
-    int olympusCoinBudget = 0;
-    int olympusCoinsSent = 0;
-    int olympusCoinsDropped = 0;
-    bool olympusResultCalled = false;
-    std::vector<engine::PooledHandle<Troop>> olympusWaveTroops;
-    std::vector<engine::PooledHandle<TroopWarrior>> olympusWaveWarriors;
-    UnitCallback<Unit*>::Handler goldenDeathHook;
-    // ---- end Olympus fields ----
-    // ---- endless fields ----
-    engine::Routine HellNight();
-    engine::Routine HellNightEnd();
-    engine::Routine HellNightIntro();
-    Troop* SpawnNightTroop(AllTroopName name);
-    void OnHellCastleFall(Unit* castle);
-    void ShowHellInterstitial();
-    std::shared_ptr<const HellModeScriptableObject> hellSetting;
-    std::vector<WaveScenario> nightWaves;
-    std::vector<engine::PooledHandle<Troop>> nightTroops;
-    std::vector<engine::PooledHandle<TroopWarrior>> nightWarriors;
-    bool nightRunning = false;
-    bool chestConfirmed = false;
-    UnitCallback<Unit*>::Handler hellCastleFallHook;
-    // ---- end endless fields ----
-    // ---- end-of-battle fields ----
-    bool botCastleFallen = false;
-    engine::RoutineHandle lateBossWinRoutine;
-    // ---- end end-of-battle fields ----
+    // Kept for the controller's life once made, so that no hook or routine of theirs outlives them.
+    std::unique_ptr<CampaignBattle> campaign;
+    std::unique_ptr<OlympusBattle> olympus;
+    std::unique_ptr<EndlessBattle> endless;
+    // The one the opening picked; none before.
+    BattleMode* mode = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/Panel.h"
 
-// The popup at the end of an Olympus battle: it pays the coins picked up, once.
+// The popup at the end of an Olympus battle: it shows the coins the battle's end has paid.
 class PopupOlympusResult : public Panel {
     HELLAS_COMPONENT(PopupOlympusResult)
 public:

@@ -217,10 +217,7 @@ void PopupOlympusResult::Awake() {
 
 void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
     if (gameObject()->activeSelf()) return;
-    AddMoney(coinCount, AnalyticsConstants::olympus);
-    const int stage = BattlefieldController::StageIndex;
-    PanelOlympus::SetMaxCoinDrop(stage, PanelOlympus::GetMaxCoinDrop(stage) - coinCount);
-    DataUtility::RequestSaveRoamingData(true);
+    // The battle's end has paid the coins and lowered the stage's budget; this only shows them.
     leaving = false;
     SetActive(true);
     ShowText(textCoin, std::to_string(coinCount));

@@ -77,6 +77,8 @@ TEST_F(BattleStartTest, BothSidesAreBuiltInTheFixedOrderAndTheSelectionIsKept) {
     EXPECT_EQ(battle->StageData()->castleTemplate, ShippedStage().castleTemplate);
     EXPECT_EQ(BattlefieldController::Stage(), 5);
     EXPECT_EQ(BattlefieldController::GameModeType(), GameModeType::Campaign);
+    ASSERT_NE(battle->Mode(), nullptr) << "the opening picks the kind of battle";
+    EXPECT_EQ(battle->Mode()->Mode(), GameModeType::Campaign);
     EXPECT_EQ(DeerX().size(), 6u);
 }
 

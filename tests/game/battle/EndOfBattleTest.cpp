@@ -20,6 +20,7 @@
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
+#include "game/ui/PanelOlympus.h"
 #include "game/ui/UIEffectContextRenderer.h"
 #include "harness/TestAds.h"
 #include "game/data/StageScenarioScriptableObject.h"
@@ -469,6 +470,55 @@ TEST_F(EndOfBattleTest, TheVictoryShowsWhatTheWinPaid) {
     }
 }
 
+// Each kind of battle pays at its end, once, whether a result popup is there or not, and its
+// result says what the record got.
+TEST_F(EndOfBattleTest, EachKindOfBattlePaysAtItsEndOnceAndItsResultSaysWhat) {
+    BattlefieldController* battle = Battle(DifficultyType::HARD, 5);
+    EXPECT_FALSE(battle->Result().ended);
+    std::int64_t money = record->Money();
+    battle->ShowFinishResult(true);
+    BattleResult result = battle->Result();
+    EXPECT_TRUE(result.ended);
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.gold, 400);
+    EXPECT_EQ(result.exp, 90);
+    EXPECT_EQ(result.star, 3);
+    EXPECT_EQ(record->Money() - money, result.gold);
+    EXPECT_EQ(victory->BonusCoin(), result.gold);
+
+    battle = Battle(DifficultyType::HARD, 6);
+    money = record->Money();
+    battle->ShowFinishResult(false);
+    result = battle->Result();
+    EXPECT_TRUE(result.ended);
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.gold + result.exp + result.star, 0);
+    EXPECT_EQ(record->Money(), money);
+
+    // This HUD has no Olympus popup: the coins are paid by the end all the same.
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Olympus);
+    battle = Battle(DifficultyType::NONE, 0);
+    const int budget = PanelOlympus::GetMaxCoinDrop(0);
+    ASSERT_GE(budget, 20);
+    money = record->Money();
+    battle->SetCollectedCoin(20);
+    battle->CompleteGame();
+    battle->ShowOplympusResult();
+    EXPECT_EQ(record->Money() - money, 20);
+    EXPECT_EQ(battle->Result().gold, 20);
+    EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), budget - 20);
+
+    BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Hell);
+    battle = Battle(DifficultyType::NORMAL, 1);
+    battle->SetCurNight(3);
+    money = record->Money();
+    battle->CompleteGame();
+    battle->SetCurNight(4);
+    battle->ShowHellResult();
+    EXPECT_EQ(battle->Result().nights, 3);
+    EXPECT_EQ(record->Money(), money);
+}
+
 // The battle scene's own result popups, drawn over the field and pressed with the mouse.
 class ResultPopupsTest : public hellas::test::PlayerDataFixture {
 protected:
@@ -780,6 +830,18 @@ TEST_F(ResultPaymentTest, TheOlympusResultPaysOnceAndContinueGoesToTheMenu) {
     EXPECT_TRUE(input.Click("BattleUI/Results/PopupOlympusResult/Box/Button - Continue"));
     input.Frames(3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Menu");
+}
+// Opened by hand, the Olympus popup only shows the coins: the battle's end pays them.
+TEST_F(ResultPaymentTest, TheOlympusPopupOnlyShowsTheCoins) {
+    PopupOlympusResult* olympus = ui->popupOlympusResult.Get();
+    ASSERT_NE(olympus, nullptr);
+    BattlefieldController::StageIndex = 0;
+    const int budget = PanelOlympus::GetMaxCoinDrop(0);
+    olympus->Open(30, false);
+    BattlefieldController::StageIndex = -1;
+    EXPECT_EQ(olympus->textCoin->text, "30");
+    EXPECT_EQ(record->Money(), money);
+    EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), budget);
 }
 // ---- end h21c ----
 

@@ -125,6 +125,8 @@ TEST_F(HellBattleTest, TheShippedNightTableSendsItsFirstNight) {
     Step(1);
     battle = BattlefieldController::Instance();
     ASSERT_EQ(PassIntro(), "NIGHT 1");
+    ASSERT_NE(battle->Mode(), nullptr) << "the opening picks the kind of battle";
+    EXPECT_EQ(battle->Mode()->Mode(), GameModeType::Hell);
     EXPECT_NE(PlayerCastle(), nullptr);
     EXPECT_FALSE(battle->DefaultTroops().empty());
     for (int f = 0; f < 3600 && battle->NightTroops().size() < 3; ++f) Step(1);

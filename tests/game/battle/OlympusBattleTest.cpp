@@ -366,6 +366,8 @@ TEST_F(OlympusSceneTest, TheFirstStageOpensOnOlympusWithItsIntroGodAndGoldenWave
     EXPECT_EQ(intro->textHeader->text, "The Trial of Hermes");
     EXPECT_EQ(intro->textBody->text, GameLocalize::GetText("OLYMPUS_1_INTRO_DESC"));
     EXPECT_EQ(battle->EnvironmentScene(), "Olympus_00");
+    ASSERT_NE(battle->Mode(), nullptr) << "the opening picks the kind of battle";
+    EXPECT_EQ(battle->Mode()->Mode(), GameModeType::Olympus);
     ASSERT_NE(battle->UiController(), nullptr);
     engine::Text* golds = battle->UiController()->textPickedGolds.Get();
     ASSERT_NE(golds, nullptr);

@@ -429,7 +429,10 @@ protected:
 
 TEST_F(OlympusResultBudgetTest, ASecondOpenPaysNothingAndTheBudgetIsLoweredOnce) {
     const int money = DataUtility::RoammingData().Money();
-    popup->Open(45, false);
+    // The battle's end pays and opens the popup; neither a second end nor a second opening pays.
+    controller->SetCollectedCoin(45);
+    controller->ShowOplympusResult();
+    controller->ShowOplympusResult();
     popup->Open(45, false);
     EXPECT_EQ(DataUtility::RoammingData().Money() - money, 45);
     EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(1), 120 - 45);
@@ -442,9 +445,10 @@ TEST_F(OlympusResultBudgetTest, ContinueReopensTheOlympusPanelOnlyWhileCoinsRema
         SCOPED_TRACE(won);
         DataUtility::RoammingData().MapUserRomaingData().SetCoinRemainOlympus(1, 120);
         ASSERT_TRUE(LoadScene("Battle"));
-        FindObject<BattlefieldController>()->gameObject()->SetActive(false);
-        PopupOlympusResult* result = FindObject<BattlefieldUIController>()->popupOlympusResult.Get();
-        result->Open(won, false);
+        BattlefieldController* battle = FindObject<BattlefieldController>();
+        battle->gameObject()->SetActive(false);
+        battle->SetCollectedCoin(won);
+        battle->ShowOplympusResult();
         hellas::test::InputScript input(world());
         input.Frames(1);
         EXPECT_TRUE(input.Click("BattleUI/Results/PopupOlympusResult/Box/Button - Continue"));
