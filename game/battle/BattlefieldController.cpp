@@ -91,6 +91,7 @@ const char* GodName(AllGodsName god) {
 // Life in the scene
 
 void BattlefieldController::OnEnable() {
+    IBattleContext::Register();
     if (TeamManager* m = PlayerTeamManager.Get()) m->ClearTroopsDamageCounter();
     if (TeamManager* m = BotTeamManager.Get()) m->ClearTroopsDamageCounter();
     if (PlayerRoammingData* record = DataUtility::LoadedRoammingData()) {
@@ -106,6 +107,7 @@ void BattlefieldController::OnDisable() {
     // The overlay met at the opening: no scene lookup while the scene may be coming down.
     if (UIEffectContextRenderer* effects = effectOverlay.Get()) effects->StopEffect();
     GameSetup::IsInBattle = false;
+    IBattleContext::Unregister();
 }
 
 void BattlefieldController::Start() {

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/battle/BattlefieldController.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
