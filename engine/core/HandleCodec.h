@@ -1,8 +1,22 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/Codec.h"
 
 namespace engine {
+
+// A reference as written in a file: null reads as none (false back); a path calls `bind` with
+// the object, and where the reference stood, once the file's objects exist.
+inline bool ReadObjectPath(const Json& in, ReadContext& ctx,
+                           std::function<void(GameObject*, const std::string& where)> bind) {
+    if (in.is_null()) return false;
+    if (!in.is_string()) ctx.Fail(std::string("expected an object path, found ") + JsonTypeName(in));
+    if (!ctx.resolveRef) ctx.Fail("object references are not allowed here");
+    ctx.resolveRef(in.get<std::string>(), [bind = std::move(bind), where = ctx.Where()](GameObject* g) { bind(g, where); });
+    return true;
+}
 
 // References to objects and components in scene and template files: a path from the file's
 // root ("Canvas/Panel"), "." for a template's own root, or "@path" for a loaded template.
@@ -21,15 +35,8 @@ struct Codec<Handle<T>> {
         out = ctx.pathOf(g);
     }
     static void Read(Handle<T>& v, const Json& in, ReadContext& ctx) {
-        if (in.is_null()) {
-            v.Reset();
-            return;
-        }
-        if (!in.is_string()) ctx.Fail(std::string("expected an object path, found ") + JsonTypeName(in));
-        if (!ctx.resolveRef) ctx.Fail("object references are not allowed here");
-        std::string where = ctx.Where();
         Handle<T>* slot = &v;
-        ctx.resolveRef(in.get<std::string>(), [slot, where](GameObject* g) {
+        const bool bound = ReadObjectPath(in, ctx, [slot](GameObject* g, const std::string& where) {
             if constexpr (std::is_same_v<T, GameObject>) {
                 slot->Reset(g);
             } else {
@@ -38,6 +45,7 @@ struct Codec<Handle<T>> {
                 slot->Reset(c);
             }
         });
+        if (!bound) v.Reset();
     }
     static void Copy(const Handle<T>& s, Handle<T>& d, CloneContext& ctx) {
         T* t = s.Get();

@@ -5,22 +5,22 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
 #include "game/abilities/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/battle/BattlefieldController.h"
-#include "game/battle/CommandButtonGroup.h"
-#include "game/battle/SlingCamera.h"
 #include "game/data/BaseData.h"
 #include "game/data/ConvertData.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameLocalize.h"
+#include "game/frame/INoticeBoard.h"
 #include "game/frame/Log.h"
 #include "game/frame/PathObjectConstants.h"
-#include "game/ui/PanelController.h"
 #include "game/units/Castle.h"
+#include "game/units/IBattleCamera.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopGod.h"
@@ -38,8 +38,8 @@ constexpr std::uint8_t kEnemy = 2;
 engine::Quaternion FlatRotation() { return engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f); }
 
 Castle* PlayerMainCastle() {
-    BattlefieldController* battle = BattlefieldController::Instance();
-    TeamManager* side = battle ? battle->PlayerTeamManager.Get() : nullptr;
+    IBattleContext* battle = IBattleContext::Current();
+    TeamManager* side = battle ? battle->GetTeamManager(IBattleContext::PLAYER_TEAM) : nullptr;
     return side ? side->MainCastle() : nullptr;
 }
 
@@ -60,8 +60,8 @@ void SpecialArtifact::Reflect(engine::TypeBuilder<SpecialArtifact>& t) {
 void SpecialArtifact::Awake() {
     UnloadableSingleton<SpecialArtifact>::Awake();
     if (IsRemovedDuplicate()) return;
-    if (MagicBookItemUI* button = magicBookItemUI.Get()) {
-        button->gameObject()->SetActive(false);
+    if (IArtifactButton* button = magicBookItemUI.Get()) {
+        magicBookItemUI.Target()->gameObject()->SetActive(false);
         button->SetFillAmount(1.0f, false);
     }
 }
@@ -88,11 +88,11 @@ void SpecialArtifact::Init() {
         const bool shown = record.IsFullClothEquiped(set) && CanActive(set) && stack > 0.0f;
         SetActive(shown);
         if (shown) {
-            if (MagicBookItemUI* button = magicBookItemUI.Get()) {
+            if (IArtifactButton* button = magicBookItemUI.Get()) {
                 const std::string path = PathObjectConstants::FullEquipArtifactIcon(set);
                 auto sprite = engine::Resources::Load<engine::Sprite>(path);
                 if (!sprite) Log::Error("[Artifact] Icon not found: " + path);
-                button->SetData(sprite, power, [this](MagicBookItemUI* obj) { HandleOnClick(obj); });
+                button->SetArtifact(sprite, power, [this](IArtifactButton* obj) { HandleOnClick(obj); });
             }
             ResetCooldown(0.1f, 1.0f);
         }
@@ -101,12 +101,12 @@ void SpecialArtifact::Init() {
 }
 
 bool SpecialArtifact::IsActive() const {
-    const MagicBookItemUI* button = magicBookItemUI.Get();
+    const engine::Component* button = magicBookItemUI.Target();
     return button && button->gameObject()->activeInHierarchy();
 }
 
 bool SpecialArtifact::IsReady() const {
-    const MagicBookItemUI* button = magicBookItemUI.Get();
+    const IArtifactButton* button = magicBookItemUI.Get();
     return button && button->IsReady();
 }
 
@@ -116,20 +116,20 @@ bool SpecialArtifact::CanActive(TroopClothSets troopCloth) const {
 }
 
 void SpecialArtifact::SetActive(bool value) {
-    if (MagicBookItemUI* button = magicBookItemUI.Get()) button->gameObject()->SetActive(value);
+    if (engine::Component* button = magicBookItemUI.Target()) button->gameObject()->SetActive(value);
 }
 
 void SpecialArtifact::ResetCooldown(float cooldown, float fillAmount) {
     if (startCooldownRoutine) StopCoroutine(startCooldownRoutine);
     startCooldownRoutine = {};
     SetActive(true);
-    if (MagicBookItemUI* button = magicBookItemUI.Get()) button->UpdateCooldown(cooldown, fillAmount);
+    if (IArtifactButton* button = magicBookItemUI.Get()) button->UpdateCooldown(cooldown, fillAmount);
 }
 
 void SpecialArtifact::ReduceCooldown(float value) {
     if (!(stack > 0.0f) || !(stack > stackCurrent)) return;
     stackCurrent += value;
-    if (MagicBookItemUI* button = magicBookItemUI.Get()) button->SetFillAmount(1.0f - stackCurrent / stack, true);
+    if (IArtifactButton* button = magicBookItemUI.Get()) button->SetFillAmount(1.0f - stackCurrent / stack, true);
 }
 
 void SpecialArtifact::HandleTroopKill(engine::Component* sender, const EventParam&) {
@@ -139,7 +139,7 @@ void SpecialArtifact::HandleTroopKill(engine::Component* sender, const EventPara
         ReduceCooldown(static_cast<float>(troop->population));
 }
 
-void SpecialArtifact::HandleOnClick(MagicBookItemUI* obj) {
+void SpecialArtifact::HandleOnClick(IArtifactButton* obj) {
     if (!obj) return;
     if (obj->IsReady()) {
         Log::Info("[Artifact] Use magic book: " + ToString(obj->MagicBookType()));
@@ -148,13 +148,12 @@ void SpecialArtifact::HandleOnClick(MagicBookItemUI* obj) {
     }
     if (isShowPopup) return;
     isShowPopup = true;
-    PanelController* panels = PanelController::Instance();
-    if (::PopupMessage* popup = panels ? panels->PopupMessage() : nullptr)
-        popup->Open(LocalizedTerms::ui::notice(), LocalizedTerms::ui::full_artifact_description());
+    if (INoticeBoard* board = INoticeBoard::Current())
+        board->ShowNotice(LocalizedTerms::ui::notice(), LocalizedTerms::ui::full_artifact_description());
 }
 
 void SpecialArtifact::ImplementMagicBook() {
-    if (MagicBookItemUI* button = magicBookItemUI.Get()) button->SetFillAmount(1.0f, false);
+    if (IArtifactButton* button = magicBookItemUI.Get()) button->SetFillAmount(1.0f, false);
     stackCurrent = 0.0f;
     const float d = magicBookData.GetStat("time", true, true);
     ApplyPower(magicBookData.MagicBookType, d);
@@ -236,10 +235,9 @@ engine::Routine SpecialArtifact::MoveToNearestEnemy() {
         if (!dynamic_cast<TroopHunter*>(troop)) alliesCanMove.emplace_back(troop);
     if (alliesCanMove.empty()) co_return;
 
-    BattlefieldController* battle = BattlefieldController::Instance();
-    BattlefieldUIController* hud = battle ? battle->UiController() : nullptr;
-    if (CommandButtonGroup* orders = hud ? hud->commandGroup.Get() : nullptr) orders->OnClickAttackBtn();
-    if (SlingCamera* sling = SlingCamera::Instance()) sling->MoveCameraToZone(targetPosition);
+    IBattleContext* battle = IBattleContext::Current();
+    if (battle) battle->OrderPlayerAttack();
+    if (IBattleCamera* sling = battle ? battle->BattleCamera() : nullptr) sling->MoveCameraToZone(targetPosition);
     if (VisualFXManager* fx = VisualFXManager::Instance())
         fx->SpawnVisualFX("GlowZoneYellow", nullptr,
                           engine::Vector3(targetPosition.x - 5.0f, targetPosition.y + 0.1f, 0.0f), FlatRotation(), 2.0f);

@@ -2,15 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InterfaceHandle.h"
 #include "engine/core/PooledHandle.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/abilities/IArtifactButton.h"
 #include "game/data/MagicBookScriptableObject.h"
 #include "game/frame/EventConnection.h"
 #include "game/defs/TroopClothSets.h"
 #include "game/frame/UnloadableSingleton.h"
-#include "game/ui/MagicBookItemUI.h"
 
 class Troop;
 
@@ -22,7 +23,7 @@ class SpecialArtifact : public UnloadableSingleton<SpecialArtifact> {
 public:
     static void Reflect(engine::TypeBuilder<SpecialArtifact>& t);
 
-    engine::Handle<MagicBookItemUI> magicBookItemUI;
+    engine::InterfaceHandle<IArtifactButton> magicBookItemUI;
 
     // Reads the worn set and shows or hides the button; the battle calls it once its stage has loaded.
     void Init();
@@ -35,7 +36,7 @@ public:
     void ImplementMagicBook();
 
     void HandleTroopKill(engine::Component* sender, const EventParam& param);
-    void HandleOnClick(MagicBookItemUI* obj);
+    void HandleOnClick(IArtifactButton* obj);
 
     float Stack() const { return stack; }
     float StackCurrent() const { return stackCurrent; }

@@ -48,9 +48,6 @@ bool Bulwark::ApplyDamageTakenModifier(Unit* sender, float damage) {
     const engine::Vector3 to = sender->Position() - transform().position();
     if (to.sqrMagnitude() > 0.0f && engine::Vector3::Angle(transform().forward(), to) > 90.0f) return false;
     if (dealingReflection) return true;
-    // A hit of -1 stands for its attacker's damage: sent back as it is it would turn into the
-    // guard owner's own damage.
-    if (damage < 0.0f) damage = sender->RuntimeBattleStats().attackDamage;
     {
         ReflectionScope scope;
         sender->TakeDamage(owner, damageReflection * damage / 100.0f, 0.0f);

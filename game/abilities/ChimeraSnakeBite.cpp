@@ -51,7 +51,7 @@ void ChimeraSnakeBite::OnUpdate(float deltaTime) {
     for (Troop* troop : found) {
         if (AlreadyBitten(troop)) continue;
         hitTroops.emplace_back(troop);
-        troop->TakeDamage(owner, -1.0f, 0.0f);
+        troop->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, 0.0f);
         troop->TakeSpellBuff(TroopSpellBuff::LeakBloodPS, damagePerSec, false, poisonDuration);
         engine::GameObject* heart = troop->Heart();
         if (!heart || vfxPoisonBuff.empty()) continue;

@@ -21,7 +21,7 @@ void CripplingStrikes::OnEventEmit(const std::string&) {
         if (owner) SkillShapes::PlayRandomSound(owner->sfxMeleeWhoosh, transform().position());
         return;
     }
-    target->TakeDamage(owner, -1.0f, 0.0f);
+    target->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, 0.0f);
     const engine::GameObject* heart = target->Heart();
     SkillShapes::SpawnAt(vfxSplash, heart ? heart->transform().position() : target->Position());
     const float ownHeight = owner->ColliderHeight();

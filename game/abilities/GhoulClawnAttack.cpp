@@ -13,7 +13,7 @@ void GhoulClawnAttack::OnEventEmit(const std::string& eventName) {
     if (!owner) return;
     auto* target = dynamic_cast<Troop*>(owner->NearestEnemyInAtkRange());
     if (!target) return;
-    target->TakeDamage(owner, -1.0f, 0.0f);
+    target->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, 0.0f);
     const float own = owner->ColliderHeight();
     if (own > 0.0f && target->ColliderHeight() / own <= kTallestKnocked)
         target->TakeStatus(owner, TroopStatus::Fall, 0.0f);

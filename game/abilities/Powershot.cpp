@@ -61,7 +61,7 @@ void Powershot::OnOwnerUpdate(float deltaTime) {
     for (Troop* t : found) {
         if (std::any_of(hit.begin(), hit.end(), [t](const engine::PooledHandle<Troop>& h) { return h == t; })) continue;
         hit.emplace_back(t);
-        t->TakeDamage(owner, -1.0f, criticalDamage);
+        t->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, criticalDamage);
     }
     if (elapsed >= FlightTime) Land();
 }

@@ -26,7 +26,7 @@ void RazorFocus::OnEventEmit(const std::string&) {
         if (owner) SkillShapes::PlayRandomSound(owner->sfxMeleeWhoosh, transform().position());
         return;
     }
-    target->TakeDamage(owner, -1.0f, criticalMultiplier);
+    target->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, criticalMultiplier);
     const engine::GameObject* heart = target->Heart();
     SkillShapes::SpawnAt(vfxSplash, heart ? heart->transform().position() : target->Position());
 }

@@ -24,7 +24,7 @@ void ShieldAttack::OnEventEmit(const std::string&) {
     const engine::GameObject* heart = target->Heart();
     SkillShapes::SpawnAt(vfxImpact, heart ? heart->transform().position() : target->Position());
     target->TakeStatus(owner, TroopStatus::Fall, 0.0f);
-    target->TakeDamage(owner, -1.0f, baseDamageBonus);
+    target->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, baseDamageBonus);
 }
 
 std::vector<std::any> ShieldAttack::GetDescriptionParams(std::int32_t level) {

@@ -20,7 +20,7 @@ void Hit(const engine::PooledHandle<Troop>& owner, const engine::PooledHandle<Un
     Troop* sender = owner.Get();
     Unit* target = victim.Get();
     if (!sender || !target || !target->IsThisValidForAttack()) return;
-    target->TakeDamage(sender, -1.0f, critical);
+    target->TakeDamage(sender, sender->RuntimeBattleStats().attackDamage, critical);
 }
 
 }  // namespace SkillVolley

@@ -6,10 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/battle/BattlefieldController.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/TeamManager.h"
 #include "game/units/TroopWarrior.h"
 #include "game/units/UnitManager.h"
@@ -68,7 +68,7 @@ void SummonClubman::OnEventEmit(const std::string&) {
     }));
     clubman->SetCurrentBehaviour(owner->CurrentBehaviour());
 
-    if (BattlefieldController* battle = BattlefieldController::Instance()) {
+    if (IBattleContext* battle = IBattleContext::Current()) {
         if (TeamManager* side = battle->GetTeamManager(owner->TeamIndex())) side->RegisterTroop(clubman);
     } else if (Castle* castle = clubman->MainCastle()) {
         const engine::Transform& c = castle->transform();
@@ -79,7 +79,7 @@ void SummonClubman::OnEventEmit(const std::string&) {
 }
 
 void SummonClubman::OnOwnerUpdate(float) {
-    if (!owner || !owner->IsAlive() || !BattlefieldController::Instance()) return;
+    if (!owner || !owner->IsAlive() || !IBattleContext::Current()) return;
     for (std::size_t i = 0; i < summoneds.size() && i < static_cast<std::size_t>(MaxSummons); ++i) {
         TroopWarrior* clubman = summoneds[i].Get();
         if (!clubman || !clubman->IsAlive() || clubman->IsSelectedByController) continue;

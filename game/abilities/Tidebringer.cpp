@@ -32,7 +32,7 @@ bool Tidebringer::ApplyAttackModifier(Unit*, float) {
     UnitSearches::FindTroopsQuick(owner, owner->Position(), cleaveRadius, FindTeamFilt::Enemy, 0, 45.0f, found);
     VisualFXManager* fx = VisualFXManager::Instance();
     for (Troop* t : found) {
-        t->TakeDamage(owner, -1.0f, cleaveDamage);
+        t->TakeDamage(owner, owner->RuntimeBattleStats().attackDamage, cleaveDamage);
         if (fx && !vfxImpact.empty()) {
             engine::GameObject* heart = t->Heart();
             fx->SpawnVisualFX(vfxImpact, nullptr, heart ? heart->transform().position() : t->Position(),

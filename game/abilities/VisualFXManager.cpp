@@ -3,7 +3,7 @@
 #include "engine/math/Random.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
 #include "game/abilities/VisualFXPool.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 
 HELLAS_REGISTER_COMPONENT(VisualFXManager, engine::Component)
 

@@ -81,6 +81,7 @@ bool UnitsPaused() {
 // Life in the scene
 
 void BattlefieldController::OnEnable() {
+    IBattleContext::Register();
     if (TeamManager* m = PlayerTeamManager.Get()) m->ClearTroopsDamageCounter();
     if (TeamManager* m = BotTeamManager.Get()) m->ClearTroopsDamageCounter();
     if (PlayerRoammingData* record = DataUtility::LoadedRoammingData()) {
@@ -96,6 +97,7 @@ void BattlefieldController::OnDisable() {
     // The overlay met at the opening: no scene lookup while the scene may be coming down.
     if (UIEffectContextRenderer* effects = effectOverlay.Get()) effects->StopEffect();
     GameSetup::IsInBattle = false;
+    IBattleContext::Unregister();
 }
 
 void BattlefieldController::Start() {

@@ -14,6 +14,7 @@
 #include "game/defs/DifficultyType.h"
 #include "game/defs/GameModeType.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/UnitCallback.h"
 #include "game/defs/UnitEnums.h"
 
@@ -36,13 +37,10 @@ class UIEffectContextRenderer;
 // sets it before it loads the battle scene. What differs per kind of battle (campaign, Olympus,
 // endless) lives in a mode object (game/battle/modes/) picked when the battle opens; the
 // controller keeps the shared steps and hands the rest to it.
-class BattlefieldController : public UnloadableSingleton<BattlefieldController> {
+class BattlefieldController : public UnloadableSingleton<BattlefieldController>, public IBattleContext {
     HELLAS_COMPONENT(BattlefieldController)
 public:
     static void Reflect(engine::TypeBuilder<BattlefieldController>& t);
-    static constexpr std::uint8_t PLAYER_TEAM = 1;
-    static constexpr std::uint8_t BOT_TEAM = 2;
-
     // -1 while nothing is chosen.
     static inline int ModeIndex = -1;
     static inline int StageIndex = -1;
@@ -53,11 +51,6 @@ public:
     static ::DifficultyType DifficultyType() { return static_cast<::DifficultyType>(DifficultyIndex); }
     static int Stage() { return StageIndex; }
 
-    // World left for the enemy side, world right for every other number.
-    static engine::Vector3 TeamDirection(std::uint8_t team) {
-        return team == BOT_TEAM ? engine::Vector3(-1, 0, 0) : engine::Vector3(1, 0, 0);
-    }
-
     engine::Handle<TeamManager> PlayerTeamManager;
     engine::Handle<TeamManager> BotTeamManager;
     // The battle HUD; none in scenes without one.
@@ -65,13 +58,16 @@ public:
     BattlefieldUIController* UiController() const { return uiController.Get(); }
 
     // The player's manager for side 1, the enemy's for side 2, none for any other number.
-    TeamManager* GetTeamManager(std::uint8_t team) const;
-    TeamManager* GetTeamEnemyManager(std::uint8_t team) const;
+    TeamManager* GetTeamManager(std::uint8_t team) const override;
+    TeamManager* GetTeamEnemyManager(std::uint8_t team) const override;
     // The formation grid of that side's manager; none for any other number or before its castle is set up.
-    IFormationGrid* GetFormationGrid(std::uint8_t team) const;
+    IFormationGrid* GetFormationGrid(std::uint8_t team) const override;
+    // What units and skills ask of the battle (BattlefieldContext.cpp).
+    IBattleCamera* BattleCamera() const override;
+    void OrderPlayerAttack() override;
 
     // The campaign stage being played; none in Olympus and Hell battles.
-    const StageScenarioScriptableObject* StageData() const { return stageData.get(); }
+    const StageScenarioScriptableObject* StageData() const override { return stageData.get(); }
     void SetStageData(std::shared_ptr<const StageScenarioScriptableObject> data) { stageData = std::move(data); }
 
     // Where dead deer lie; set in the scene.

@@ -229,6 +229,11 @@ void SlingCamera::LateUpdate() {
     transform().SetPosition(p);
 }
 
+bool SlingCamera::PointerOnOverlay() const {
+    engine::GameObject* top = OnTopUIPanel();
+    return top && top->GetComponent<OverlayPanel>();
+}
+
 engine::GameObject* SlingCamera::OnTopUIPanel() const {
     const engine::Vector2 pointer =
         engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/units/IBattleCamera.h"
 
 class Troop;
 class JoystickArea;
@@ -24,7 +25,7 @@ class GameObject;
 // 0..1 spans the playable width of the ground; it follows the troop the player steers, shows the
 // steering controls while one is focused, lets the player look aside by dragging the battlefield
 // and answers what UI object lies under the pointer.
-class SlingCamera : public UnloadableSingleton<SlingCamera> {
+class SlingCamera : public UnloadableSingleton<SlingCamera>, public IBattleCamera {
     HELLAS_COMPONENT(SlingCamera)
 public:
     static void Reflect(engine::TypeBuilder<SlingCamera>& t);
@@ -58,7 +59,7 @@ public:
 
     Troop* FocusingTroop() const;
     // Shows the joystick, the attack, release and spell buttons exactly while a troop is focused.
-    void SetFocusingTroop(Troop* troop);
+    void SetFocusingTroop(Troop* troop) override;
 
     float GetNormalizedPosition() const;
     void SetNormalizedPosition(float value);
@@ -72,12 +73,14 @@ public:
     // The first object hit by a UI ray cast at the pointer (the first touch, else the mouse);
     // none over no UI object.
     engine::GameObject* OnTopUIPanel() const;
+    // The object under the pointer is the battlefield overlay: a touch there is on the field.
+    bool PointerOnOverlay() const override;
 
     // Both forms glide the strip to a target clamped to 0..1, so the move always ends and
     // `onArrived` always runs. One move at a time: a new one takes over the strip, and the move it
     // replaces calls back at once rather than never.
     void MoveCameraToZone(float normalized, std::function<void()> onArrived = {});
-    void MoveCameraToZone(const engine::Vector3& position, std::function<void()> onArrived = {});
+    void MoveCameraToZone(const engine::Vector3& position, std::function<void()> onArrived = {}) override;
     // The zone of a world position: 0 at the player's castle, 1 at the enemy's, clamped to 0..1.
     static float ZoneOf(const engine::Vector3& position);
 

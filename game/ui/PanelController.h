@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/frame/INoticeBoard.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/data/BaseItem.h"
 #include "game/ui/PanelLoading.h"
@@ -14,7 +15,7 @@
 // The keeper of the scene's shared panels, its loading displays and the escape stack: the
 // escape-closable panels in the order they were last enabled, so one Escape press closes only
 // the topmost.
-class PanelController : public UnloadableSingleton<PanelController> {
+class PanelController : public UnloadableSingleton<PanelController>, public INoticeBoard {
     HELLAS_COMPONENT(PanelController)
 public:
     static void Reflect(engine::TypeBuilder<PanelController>& t) {
@@ -42,6 +43,10 @@ public:
     void OpenPopupNotEnought(const ListBaseItem& items);
     // The "FIGHT" answer to missing experience; the menu scene sets it (it knows its screens).
     std::function<void()> onFightForExp;
+    // The message popup with `body` under `title`.
+    void ShowNotice(const std::string& title, const std::string& body) override {
+        if (::PopupMessage* popup = popupMessage.Get()) popup->Open(title, body);
+    }
     bool CanShowEffectUnlockTroop() const { return canShowEffectUnlockTroop; }
     void SetCanShowEffectUnlockTroop(bool value) { canShowEffectUnlockTroop = value; }
 
@@ -60,6 +65,8 @@ public:
     }
 
 protected:
+    void OnEnable() override { INoticeBoard::Register(); }
+    void OnDisable() override { INoticeBoard::Unregister(); }
     void Start() override;
     void OnDestroy() override;
 

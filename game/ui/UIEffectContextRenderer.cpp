@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/battle/BattlefieldController.h"
 #include "game/frame/IPlayerRecord.h"
+#include "game/units/IBattleContext.h"
 
 HELLAS_REGISTER_COMPONENT(UIEffectContextRenderer, engine::Component)
 
@@ -93,7 +93,7 @@ void UIEffectContextRenderer::Activate() {
 
 void UIEffectContextRenderer::EmitCoinEarn(std::int32_t amount) {
     // The battle's layout keeps the view size it has.
-    if (!BattlefieldController::Instance()) SetViewSize(5.0f);
+    if (!IBattleContext::Current()) SetViewSize(5.0f);
     Activate();
     lastEmitted_ = CoinParticles(amount);
     totalEmitted_ += lastEmitted_;

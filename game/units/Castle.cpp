@@ -13,15 +13,15 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/battle/BattlefieldController.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
-#include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/EventDispatcher.h"
+#include "game/frame/ImbalanceMode.h"
 #include "game/frame/LayerConstants.h"
 #include "game/frame/Log.h"
 #include "game/units/CastlePool.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/TeamManager.h"
 #include "game/units/TroopHunter.h"
@@ -140,7 +140,7 @@ bool Castle::OrderSpawn(AllTroopName name, float time, std::int32_t foodCost, st
         Log::Warning("Castle: order refused, no troop numbered " + std::to_string(static_cast<int>(name)));
         return false;
     }
-    const std::int32_t cost = KelvaranMiscMenu::IsImbalanceEnable() ? 1 : foodCost;
+    const std::int32_t cost = ImbalanceMode::IsEnabled() ? 1 : foodCost;
     if (ManufacturedFoods < cost) return false;
     ManufacturedFoods -= cost;
     Order order;
@@ -210,7 +210,7 @@ bool Castle::TryUseAvailableFood(std::int32_t amount) {
 
 std::int32_t Castle::LimitPopulation() const {
     if (teamIndex == ConfigConstants::TeamIndexAlly)
-        if (BattlefieldController* bc = BattlefieldController::Instance())
+        if (IBattleContext* bc = IBattleContext::Current())
             if (const StageScenarioScriptableObject* stage = bc->StageData()) return stage->limitNumberTroop;
     return limitPopulation;
 }
@@ -232,7 +232,7 @@ engine::Routine Castle::DoSpawnOrdered(std::int32_t populationSlots) {
         const std::uint32_t id = spawnOrder.front().id;
         const AllTroopName name = spawnOrder.front().name;
         float total = spawnOrder.front().time;
-        if (KelvaranMiscMenu::IsImbalanceEnable()) total = kImbalanceTime;
+        if (ImbalanceMode::IsEnabled()) total = kImbalanceTime;
         float cooldown = total;
         bool ready = true;
         while (cooldown > 0.0f) {
@@ -266,7 +266,7 @@ void Castle::SpawnFrontOrder() {
     Order order = std::move(spawnOrder.front());
     spawnOrder.erase(spawnOrder.begin());
     Troop* troop = nullptr;
-    if (BattlefieldController* bc = BattlefieldController::Instance())
+    if (IBattleContext* bc = IBattleContext::Current())
         if (TeamManager* team = bc->GetTeamManager(teamIndex)) troop = team->SpawnTroop(order.name, true);
     // Counted before the callback, so a caller counting troops with orders counts this one once.
     UpdateChangedOrderCount(order.name);
@@ -370,7 +370,7 @@ engine::Vector3 Castle::PickARandomPosGate() const {
 std::int32_t Castle::ShownArcherCount(std::int32_t garrisonPopulation) const {
     std::int32_t perArcher = ConfigConstants::NumberDefensePerUnitDefault;
     std::int32_t most = -1;
-    const BattlefieldController* bc = BattlefieldController::Instance();
+    const IBattleContext* bc = IBattleContext::Current();
     if (const StageScenarioScriptableObject* stage = bc ? bc->StageData() : nullptr) {
         if (teamIndex == ConfigConstants::TeamIndexEnemy) {
             perArcher = stage->numberDefensePerUnit;

@@ -8,9 +8,8 @@ HELLAS_REGISTER_COMPONENT(DeadDeer, Unit)
 
 void DeadDeer::TakeDamage(Unit* attacker, float damage, float critical) {
     (void)critical;
-    // Deer have no side, so every side's area search reaches them: a negative value (the
-    // attacker's damage, or a splash fall-off gone below zero) must never add food.
-    if (damage < 0.0f) damage = attacker ? attacker->RuntimeBattleStats().attackDamage : 0.0f;
+    // Deer have no side, so every side's area search reaches them: a negative value (a splash
+    // fall-off gone below zero) must never add food.
     damage = std::max(0.0f, damage);
     runtimeBattleStats.hitPoint -= damage;
     if (CbOnTakeDamage) CbOnTakeDamage(attacker, damage);

@@ -166,6 +166,7 @@ void Troop::OnDisable() {
     OnApplyBehaviour(previous, TroopBehaviours::Passive);
     choosenSpellToCast = -1;
     choosenClipToAtk.clear();
+    criticalAttack = false;
     hurtDurationTrigger = 0.0f;
     statusAffectRemain = 0.0f;
     BonusCleaveDamage = 0.0f;
@@ -362,6 +363,7 @@ void Troop::ApplyAnimation(float dt) {
                 abilities[static_cast<std::size_t>(choosenSpellToCast)]->OnUpdate(dt);
         } else {
             choosenClipToAtk.clear();
+            criticalAttack = false;
             if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < abilities.size()) {
                 abilities[static_cast<std::size_t>(choosenSpellToCast)]->OnEnd();
                 choosenSpellToCast = -1;

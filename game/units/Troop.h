@@ -97,6 +97,8 @@ public:
 
     // Combat, status and cast state the frame reads; set by attacks, statuses and casts.
     std::string choosenClipToAtk;
+    // The swing's bonus follows this flag, set with the clip: the clip only picks the animation.
+    bool criticalAttack = false;
     int choosenSpellToCast = -1;
     float statusAffectRemain = 0.0f;
     float hurtDurationTrigger = 0.0f;

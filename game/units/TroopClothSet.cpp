@@ -200,7 +200,7 @@ bool TroopClothSet::ApplyAttackModifier(Unit* victim, float damage) {
     case TroopClothSets::Roman:
         if (engine::Random::value() < HitChance() && troopVictim) {
             troopVictim->TakeSpellBuff(TroopSpellBuff::LeakBloodPS, burn_damage, false, time);
-            troopVictim->TakeDamage(o, -1.0f, 0.0f);
+            troopVictim->TakeDamage(o, o->RuntimeBattleStats().attackDamage, 0.0f);
             if (fx) fx->SpawnVisualFX("TorchRed", troopVictim->Heart() ? troopVictim->Heart() : troopVictim->gameObject(),
                                       troopVictim->Position(), engine::Quaternion::identity, time);
         }

@@ -83,7 +83,8 @@ bool Troop::DoAttackNearestEnemy(float) {
 void Troop::Attack() {
     if (CurrentState != TroopState::Idle && CurrentState != TroopState::Move) return;
     CurrentState = TroopState::Attack;
-    if (engine::Random::value() < 0.3f) choosenClipToAtk = "Critical";
+    criticalAttack = engine::Random::value() < 0.3f;
+    if (criticalAttack) choosenClipToAtk = "Critical";
     else choosenClipToAtk = engine::Random::value() < 0.5f ? "Attack1" : "Attack2";
     if (DynamicUnit* e = NearestEnemyInSightRange()) LookToDirection(e->Position() - Position(), lookStoppingAngle);
 }
@@ -112,7 +113,7 @@ void Troop::OnActionEventTrigging() {
             if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlayRandomSFX(sfxMeleeWhoosh, Position());
         return;
     }
-    const float critical = choosenClipToAtk == "Critical" ? (IsRanged() ? 50.0f : 70.0f) : 0.0f;
+    const float critical = criticalAttack ? (IsRanged() ? 50.0f : 70.0f) : 0.0f;
     engine::GameObject* origin = ProjectileLaunchOrigin();
     if (!IsRanged() || !origin) {
         DealDamage(victim, critical);
@@ -159,7 +160,7 @@ void Troop::DealDamage(Unit* victim, float critical) {
                                       Facing(victim->Position() - Position()));
         }
     } else {
-        victim->TakeDamage(this, -1.0f, critical);
+        victim->TakeDamage(this, damage, critical);
     }
     PlayHitSound(victim);
 }

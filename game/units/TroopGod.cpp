@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/math/Random.h"
-#include "game/battle/BattlefieldController.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/TeamManager.h"
 
@@ -129,7 +129,7 @@ void TroopGod::DoDefenceBehaviour(float dt) {
 void TroopGod::DoPatrolBehaviour(float dt) {
     IFormationGrid* grid = FormationGrid();
     if (!grid) return;
-    if (teamIndex == BattlefieldController::PLAYER_TEAM) DoPatrolPlayerSide(dt, grid);
+    if (teamIndex == IBattleContext::PLAYER_TEAM) DoPatrolPlayerSide(dt, grid);
     else DoPatrolEnemySide(dt, grid);
 }
 
@@ -145,8 +145,8 @@ bool TroopGod::StaysInFight(float dt, bool withinReach) {
 }
 
 void TroopGod::DoPatrolPlayerSide(float dt, IFormationGrid* grid) {
-    BattlefieldController* battle = BattlefieldController::Instance();
-    TeamManager* player = battle ? battle->PlayerTeamManager.Get() : nullptr;
+    IBattleContext* battle = IBattleContext::Current();
+    TeamManager* player = battle ? battle->GetTeamManager(IBattleContext::PLAYER_TEAM) : nullptr;
     if (!player) return;
     const ArmyState state = player->CurrentArmyState;
     if (state != lastSyncedArmyState) {

@@ -12,12 +12,10 @@
 #include "game/abilities/BattleHUDManager.h"
 #include "game/abilities/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/battle/BattlefieldController.h"
-#include "game/battle/OverlayPanel.h"
-#include "game/battle/SlingCamera.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopHunter.h"
@@ -95,10 +93,8 @@ void TroopInputController::TrackingMouseSelection() {
     }
     // The travel of the last frame counts too: a release 30 px away from the press is a drag.
     if (isDragBreaked || engine::Vector3::Distance(lastMousePosDown, pointer) >= mouseDistanceBreakThreshold) return;
-    if (SlingCamera* cam = slingCamera.Get()) {
-        engine::GameObject* top = cam->OnTopUIPanel();
-        if (!top || !top->GetComponent<OverlayPanel>()) return;
-    }
+    if (IBattleCamera* cam = slingCamera.Get())
+        if (!cam->PointerOnOverlay()) return;
     engine::Camera* camera = mainCamera.Get();
     if (!camera) camera = engine::Camera::main();
 
@@ -139,7 +135,7 @@ void TroopInputController::SetSelectionUnit(DynamicUnit* unit) {
     hasSelection_ = true;
     if (auto* troop = dynamic_cast<Troop*>(unit)) {
         selectedTroop.Reset(troop);
-        if (SlingCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(troop);
+        if (IBattleCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(troop);
         troop->MoveDestination = troop->Position();
         // Taken off first, so selecting the same troop again never reports its kills twice.
         const DamageHook hook = DamageHook::Bind(this, &TroopInputController::OnSelectedTroopDealDmg);
@@ -159,7 +155,7 @@ void TroopInputController::SetSelectionUnit(DynamicUnit* unit) {
 void TroopInputController::DropLeftovers() {
     if (VisualFXBehaviour* aura = selectionFxInstance.Get()) aura->Stop();
     selectionFxInstance.Reset();
-    if (SlingCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
+    if (IBattleCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
     selectedUnit.Reset();
     selectedTroop.Reset();
     hasSelection_ = false;
@@ -182,19 +178,19 @@ void TroopInputController::ClearCurrentSelection() {
     hasSelection_ = false;
     Troop* troop = selectedTroop.Get();
     if (!troop) {
-        if (SlingCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
+        if (IBattleCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
         return;
     }
     ChooseReleaseBehaviour(troop);
     troop->CbOnDealedDamage.Remove(DamageHook::Bind(this, &TroopInputController::OnSelectedTroopDealDmg));
-    if (SlingCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
+    if (IBattleCamera* cam = slingCamera.Get()) cam->SetFocusingTroop(nullptr);
     Log::Info("InputController dropped " + troop->Name() + " behaviour " + BehaviourName(troop->CurrentBehaviour()));
     selectedTroop.Reset();
 }
 
 void TroopInputController::ChooseReleaseBehaviour(Troop* troop) {
-    BattlefieldController* battle = BattlefieldController::Instance();
-    TeamManager* player = battle ? battle->PlayerTeamManager.Get() : nullptr;
+    IBattleContext* battle = IBattleContext::Current();
+    TeamManager* player = battle ? battle->GetTeamManager(IBattleContext::PLAYER_TEAM) : nullptr;
     const ArmyState playerOrder = player ? player->CurrentArmyState : ArmyState::Defense;
 
     auto* hunter = dynamic_cast<TroopHunter*>(troop);

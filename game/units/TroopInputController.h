@@ -2,13 +2,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/InterfaceHandle.h"
 #include "engine/core/PooledHandle.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/units/IBattleCamera.h"
 
 class DynamicUnit;
-class SlingCamera;
 class Troop;
 class Unit;
 class VisualFXBehaviour;
@@ -26,7 +27,7 @@ public:
     static constexpr int RayCount = 8;
     static constexpr float EnemyHealthBarInterval = 0.25f;
 
-    engine::Handle<SlingCamera> slingCamera;
+    engine::InterfaceHandle<IBattleCamera> slingCamera;
     float mouseDistanceBreakThreshold = 30.0f;
     // In viewport units; the scene sets a small fraction of the screen.
     float mouseEnsureRadius = 10.0f;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/math/Random.h"
-#include "game/battle/BattlefieldController.h"
 #include "game/units/Castle.h"
+#include "game/units/IBattleContext.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/TeamManager.h"
 #include "game/units/UnitSearches.h"
@@ -15,7 +15,7 @@ HELLAS_REGISTER_COMPONENT(TroopWarrior, Troop)
 void TroopWarrior::Reflect(engine::TypeBuilder<TroopWarrior>& t) { t.Field("sortingOrder", &TroopWarrior::sortingOrder); }
 
 IFormationGrid* TroopWarrior::SideFormationGrid(std::uint8_t team) {
-    BattlefieldController* battle = BattlefieldController::Instance();
+    IBattleContext* battle = IBattleContext::Current();
     return battle ? battle->GetFormationGrid(team) : nullptr;
 }
 
@@ -128,7 +128,7 @@ void TroopWarrior::DoPatrolBehaviour(float dt) {
 void TroopWarrior::DoPatrolLeaderBehaviour(float dt) {
     IFormationGrid* grid = FormationGrid();
     if (!grid) return;
-    BattlefieldController* battle = BattlefieldController::Instance();
+    IBattleContext* battle = IBattleContext::Current();
     TeamManager* side = battle ? battle->GetTeamManager(teamIndex) : nullptr;
     if (!side) return;
     const ArmyState state = side->CurrentArmyState;
@@ -161,7 +161,7 @@ void TroopWarrior::DoPatrolLeaderBehaviour(float dt) {
     }
     // Patrol in front of the formation.
     const engine::Vector3 centre =
-        gridPos + BattlefieldController::TeamDirection(teamIndex) * grid->FormationBounds().size.z;
+        gridPos + IBattleContext::TeamDirection(teamIndex) * grid->FormationBounds().size.z;
     MoveWandering(dt, centre, -1.0f);
     if (engine::Vector3::Distance(Position(), MoveDestination) <= moveStoppingDist)
         LookToDirection(side->transform().forward(), 0.0f);

@@ -1,5 +1,6 @@
 #include "game/units/Unit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -187,8 +188,8 @@ void Unit::EstimateStrength() {
 }
 
 void Unit::TakeDamage(Unit* attacker, float damage, float critical) {
-    // With no attacker there is no attack damage for a negative value to stand for.
-    if (damage < 0.0f) damage = attacker ? attacker->runtimeBattleStats.attackDamage : 0.0f;
+    // A hit brings its own amount; a negative one (a splash fall-off past its edge) is no damage.
+    damage = std::max(0.0f, damage);
     if (critical > 0.0f) damage = damage + damage * critical / 100.0f;
     const float raw = (damage - runtimeBattleStats.damageBlock) * dmgTakeMultiplier;
     const float minimum = std::floor(engine::Random::value() * 5.0f);

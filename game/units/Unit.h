@@ -43,7 +43,7 @@ public:
     // Base = stats + every talent's bonus; the unit starts at full hit points.
     virtual void SetBattleBaseStats(const UnitBattleStats& stats);
     virtual void EstimateStrength();
-    // A damage below 0 stands for the attacker's attack damage; critical is a percent.
+    // The hit brings its amount (below 0 counts as none); critical is a percent.
     virtual void TakeDamage(Unit* attacker, float damage, float critical);
     virtual void Suicide();
     // The death sequence; here only back to the pool.

@@ -560,7 +560,7 @@ void ArtifactFixture::SetUp() {
     Step();
     artifact = SpecialArtifact::Instance();
     ASSERT_NE(artifact, nullptr);
-    button = artifact->magicBookItemUI.Get();
+    button = dynamic_cast<MagicBookItemUI*>(artifact->magicBookItemUI.Target());
     ASSERT_NE(button, nullptr);
 }
 

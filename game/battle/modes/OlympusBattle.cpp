@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/battle/BattlefieldController.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/battle/PopupOlympusResult.h"
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"

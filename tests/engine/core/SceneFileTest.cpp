@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterfaceHandle.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -37,6 +38,31 @@ protected:
     }
 };
 HELLAS_REGISTER_COMPONENT(Wanderer, Component)
+
+class IPing {
+public:
+    virtual int Ping() const = 0;
+
+protected:
+    ~IPing() = default;
+};
+
+class Pinger : public Component, public IPing {
+    HELLAS_COMPONENT(Pinger)
+public:
+    int value = 0;
+    int Ping() const override { return value; }
+    static void Reflect(TypeBuilder<Pinger>& t) { t.Field("value", &Pinger::value); }
+};
+HELLAS_REGISTER_COMPONENT(Pinger, Component)
+
+class Caller : public Component {
+    HELLAS_COMPONENT(Caller)
+public:
+    InterfaceHandle<IPing> ping;
+    static void Reflect(TypeBuilder<Caller>& t) { t.Field("ping", &Caller::ping); }
+};
+HELLAS_REGISTER_COMPONENT(Caller, Component)
 
 class SceneFileTest : public hellas::test::EngineFixture {
 protected:
@@ -226,6 +252,43 @@ TEST_F(SceneFileTest, AThousandHeadlessFramesAreDeterministic) {
     std::string first = run();
     EXPECT_EQ(first, run());
     EXPECT_GT(first.size(), 100u);
+}
+
+TEST_F(SceneFileTest, AnInterfaceReferenceReadsThroughItRemapsInCopiesAndReadsNoneOnceDestroyed) {
+    res.Write("Units/Pair.prefab", R"({"name": "Pair", "active": false,
+        "components": [{"$type": "Caller", "ping": "Body"}],
+        "children": [{"name": "Body", "components": [{"$type": "Pinger", "value": 7}]}]})");
+    res.Write("Scenes/Main.scene", R"({"objects": [
+        {"name": "Target", "components": [{"$type": "Pinger", "value": 3}]},
+        {"name": "Asker", "components": [{"$type": "Caller", "ping": "Target"}]},
+        {"name": "Nobody", "components": [{"$type": "Caller", "ping": null}]}
+    ]})");
+    ASSERT_TRUE(LoadScene("Main")) << SceneManager::LastError();
+    Caller* asker = Find("Asker")->GetComponent<Caller>();
+    ASSERT_NE(asker->ping.Get(), nullptr);
+    EXPECT_EQ(asker->ping->Ping(), 3);
+    EXPECT_EQ(asker->ping.Target(), Find("Target")->GetComponent<Pinger>());
+    EXPECT_EQ(Find("Nobody")->GetComponent<Caller>()->ping.Get(), nullptr);
+
+    GameObject* tmpl = Resources::LoadTemplate("Units/Pair");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* copy = GameObject::Instantiate(tmpl, Vector3{}, Quaternion::identity);
+    Caller* copied = copy->GetComponent<Caller>();
+    ASSERT_NE(copied->ping.Get(), nullptr);
+    EXPECT_EQ(copied->ping.Target(), copy->Find("Body")->GetComponent<Pinger>()) << "the copy's own part";
+    EXPECT_EQ(copied->ping->Ping(), 7);
+
+    GameObject::DestroyImmediate(Find("Target"));
+    EXPECT_EQ(asker->ping.Get(), nullptr);
+    EXPECT_EQ(asker->ping.Target(), nullptr);
+    EXPECT_FALSE(asker->ping);
+}
+
+TEST_F(SceneFileTest, AnInterfaceReferenceToAnObjectWithoutItIsABadFileNamingTheField) {
+    const std::string err = LoadError(R"({"objects": [{"name": "A", "components": [{"$type": "Caller", "ping": "B"}]},
+        {"name": "B"}]})");
+    for (const char* part : {"Bad.scene", "ping", "has no such component"})
+        EXPECT_NE(err.find(part), std::string::npos) << part << " not in: " << err;
 }
 
 }  // namespace

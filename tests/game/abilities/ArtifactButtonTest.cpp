@@ -19,6 +19,7 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/Log.h"
+#include "game/ui/MagicBookItemUI.h"
 #include "game/ui/PanelController.h"
 #include "game/ui/PopupMessage.h"
 #include "game/units/Castle.h"

@@ -232,7 +232,7 @@ TEST_F(StrikeSkillsTest, SingleTargetStrikesHitWithTheirCriticalAndKnockDownAsTh
         target->CbOnTakeDamage.Add(UnitCallback<Unit*, float>::Handler::Lambda(target, this,
                                                                              [&](Unit*, float d) { dealt = d; }));
         c.cast(owner);
-        EXPECT_FLOAT_EQ(Last(target), -1.0f);  // the owner's own attack damage
+        EXPECT_FLOAT_EQ(Last(target), 40.0f);  // the hit carries the owner's attack damage
         EXPECT_FLOAT_EQ(dealt, c.dealt);
         EXPECT_EQ(target->TakenStatus == TroopStatus::Fall, c.falls);
         owner->SetActive(false);

@@ -8,7 +8,7 @@
 #include "game/abilities/ProjectileFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/units/Troop.h"
 #include "harness/BattleFixture.h"
 

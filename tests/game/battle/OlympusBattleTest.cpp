@@ -15,7 +15,7 @@
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/data/BaseData.h"
 #include "game/data/GameDataUtility.h"
 #include "game/units/Castle.h"

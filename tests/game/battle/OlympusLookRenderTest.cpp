@@ -12,7 +12,7 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "game/abilities/VisualFXManager.h"
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/defs/TroopClothSets.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"

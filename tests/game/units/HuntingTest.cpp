@@ -96,7 +96,7 @@ TEST_F(HuntingTest, ADeerLosesTheRawAmountAndNegativeDamageNeverAddsFood) {
              d->TakeSpellBuff(TroopSpellBuff::BlockDmgPercent, 50, false, 10);
          },
          true, 30, 0, 30},
-        {"negative damage is the attacker's attack damage", [](DeadDeer*) {}, true, -1, 0, 12},
+        {"negative damage is nothing, even with an attacker", [](DeadDeer*) {}, true, -1, 0, 0},
         {"negative damage without an attacker is nothing", [](DeadDeer*) {}, false, -1, 0, 0},
         {"a splash fall-off gone below zero is nothing", [](DeadDeer*) {}, false, -40, 0, 0},
     };

@@ -121,11 +121,13 @@ TEST_F(TroopCombatTest, TheActionEventLandsCriticalsAndIsDebounced) {
         const char* name;
         bool ranged;
         const char* clip;
+        bool critical;
         float expected;
     } cases[] = {
-        {"melee normal", false, "Attack1", 10},
-        {"melee critical +70 %", false, "Critical", 17},
-        {"ranged without a launch point strikes at once, critical +50 %", true, "Critical", 15},
+        {"melee normal", false, "Attack1", false, 10},
+        {"melee critical +70 %", false, "Critical", true, 17},
+        {"ranged without a launch point strikes at once, critical +50 %", true, "Critical", true, 15},
+        {"the flag, not the clip, makes the critical", false, "Attack2", true, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +139,7 @@ TEST_F(TroopCombatTest, TheActionEventLandsCriticalsAndIsDebounced) {
         Aim(a, victim);
         a->CurrentState = TroopState::Attack;
         a->choosenClipToAtk = c.clip;
+        a->criticalAttack = c.critical;
         a->actionLastTimeTrigger = -1;
         a->OnActionEventTrigging();
         a->OnActionEventTrigging();  // the same moment again counts once
@@ -145,6 +148,7 @@ TEST_F(TroopCombatTest, TheActionEventLandsCriticalsAndIsDebounced) {
         Aim(a, victim);
         a->CurrentState = TroopState::Attack;
         a->choosenClipToAtk = c.clip;
+        a->criticalAttack = c.critical;
         a->OnActionEventTrigging();
         EXPECT_FLOAT_EQ(victim->AllDamageTaken, 2 * c.expected) << "0.15 s later it lands again";
         a->projectileFX.clear();
@@ -161,6 +165,7 @@ TEST_F(TroopCombatTest, AttackClipsMixThirtyThirtyFiveThirtyFive) {
         t->Attack();
         EXPECT_EQ(t->CurrentState, TroopState::Attack);
         ++counts[t->choosenClipToAtk];
+        EXPECT_EQ(t->criticalAttack, t->choosenClipToAtk == "Critical");
     }
     EXPECT_NEAR(counts["Critical"], 300, 45);
     EXPECT_NEAR(counts["Attack1"], 350, 50);

@@ -158,7 +158,7 @@ TEST_F(UnitTest, DamageFormulaAddsCriticalSubtractsBlockAndCapsAtTheHitPoints) {
     const Case cases[] = {
         {"100 with critical 50 on block 20", 1000, 20, 100, 50, 0, true, 0, 130, 130},
         {"no critical", 1000, 20, 100, 0, 0, true, 0, 80, 80},
-        {"negative damage is the attacker's attack", 1000, 0, -1, 0, 37, true, 0, 37, 37},
+        {"negative damage is nothing, even with an attacker", 1000, 0, -1, 0, 37, true, 0, 0, 4},
         {"negative damage without attacker is nothing", 1000, 0, -1, 0, 0, false, 0, 0, 4},
         {"block above the hit leaves the random minimum", 1000, 12, 10, 0, 0, true, 0, 0, 4},
         {"a full block buff leaves the random minimum", 1000, 0, 500, 0, 0, true, 100, 0, 4},

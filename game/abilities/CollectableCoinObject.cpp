@@ -1,4 +1,4 @@
-#include "game/battle/CollectableCoinObject.h"
+#include "game/abilities/CollectableCoinObject.h"
 
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
