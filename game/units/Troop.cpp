@@ -126,6 +126,7 @@ void Troop::Awake() {
 
 void Troop::OnEnable() {
     DynamicUnit::OnEnable();
+    approachStalledFor = 0.0f;
     for (Ability* a : abilities) Ability::SyncCooldownCounter(a);
 }
 

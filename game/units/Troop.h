@@ -105,6 +105,9 @@ public:
     bool stateApplyRootMotion = false;
     float actionLastTimeTrigger = 0.0f;
     engine::Vector3 approachPosition;
+    // Seconds the walk to the approach point has made no headway (see DoAttackNearestEnemy).
+    float approachStalledFor = 0.0f;
+    static constexpr float ApproachStallLimit = 0.5f;
     engine::Vector3 fallLocation;
 
     std::int32_t foodCost = 50;

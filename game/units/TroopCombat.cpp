@@ -53,9 +53,12 @@ void Troop::DoPassiveBehaviour(float dt) {
         DoAttackNearestEnemy(dt);
 }
 
-bool Troop::DoAttackNearestEnemy(float) {
+bool Troop::DoAttackNearestEnemy(float dt) {
     DynamicUnit* enemy = NearestEnemyInSightRange();
-    if (!enemy) return false;
+    if (!enemy) {
+        approachStalledFor = 0.0f;
+        return false;
+    }
     // A castle is struck at its walls: distances to it are measured from its edge, or no melee
     // reach would ever get past its footprint.
     const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr;
@@ -66,7 +69,19 @@ bool Troop::DoAttackNearestEnemy(float) {
     const float R = runtimeBattleStats.attackRange;
     if ((r < d && d < R) || (IsRanged() && d < R)) approachPosition = pos;
     const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position()) - edge;
-    if (d2 > R || d2 < r) {
+    // A point beside an enemy at the edge of the field may lie off the walkable ground: the agent
+    // stops at the edge short of it and would wait there for good, and the enemy with it. Stalled
+    // a while, the troop heads straight for the enemy.
+    const engine::NavMeshAgent* agent = AgentReady() ? NavAgent() : nullptr;
+    const bool headway = !agent || agent->pathPending() || agent->desiredVelocity().sqrMagnitude() > 0.0f ||
+                         engine::Vector3::Distance(pos, approachPosition) <= moveStoppingDist;
+    approachStalledFor = headway ? 0.0f : approachStalledFor + dt;
+    const bool stalled = approachStalledFor > ApproachStallLimit;
+    if (stalled) approachStalledFor = 0.0f;
+    if (stalled && !IsRanged()) {
+        const engine::Vector3 from = enemy->Position() - pos;
+        approachPosition = from.sqrMagnitude() > 0.0f ? enemy->Position() - from.normalized() * (edge + r) : pos;
+    } else if (d2 > R || d2 < r || stalled) {
         if (IsRanged()) {
             engine::Vector3 to = enemy->Position() - pos;
             to = to.sqrMagnitude() > 0.0f ? to.normalized() : engine::Vector3::zero;

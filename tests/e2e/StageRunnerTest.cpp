@@ -115,6 +115,15 @@ TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
     EXPECT_GT(std::stoi(Field(olympus.output, "coins")), 0) << olympus.output;
 }
 
+// On this stage and seed a golden troop and the troop fighting it once stood at the edge of the
+// field for good, each walking to a point beside the other that lay off the walkable ground:
+// the wave never ended and the coins stopped at 21. They keep coming now.
+TEST(StageRunnerTest, AnOlympusWaveIsNeverHeldUpByTroopsAtTheEdgeOfTheField) {
+    const auto run = Sim("--mode olympus --stage 3 --seed 1 --unlock-all --max-seconds 600 --json");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(std::stoi(Field(run.output, "coins")), 50) << run.output;
+}
+
 // The end of an Olympus battle reaches the analytics log once, with its stage, and the coins the
 // result line gives as its score. (With --log the run counts as a test and sends no analytics.)
 TEST(StageRunnerTest, AnOlympusRunReportsItsEnd) {

@@ -29,18 +29,18 @@ def parse_enum(path, name):
     return out
 
 
-UNIT_ENUMS = "game/units/UnitEnums.h"
+UNIT_ENUMS = "game/defs/UnitEnums.h"
 ALL_TROOP_NAME = parse_enum(UNIT_ENUMS, "AllTroopName")
 UNIT_TYPE = parse_enum(UNIT_ENUMS, "UnitType")
 PRIORITY = parse_enum(UNIT_ENUMS, "PriorityUnitType")
 GODS = parse_enum(UNIT_ENUMS, "AllGodsName")
 LOCKED = parse_enum(UNIT_ENUMS, "DefaultLockedTroops")
-CLOTH = parse_enum("game/frame/TroopClothSets.h", "TroopClothSets")
-ITEM_TYPE = parse_enum("game/frame/ItemType.h", "ItemType")
-QUEST_TYPE = parse_enum("game/frame/QuestType.h", "QuestType")
-QUEST_TARGET = parse_enum("game/frame/QuestTargetType.h", "QuestTargetType")
-BOOK = parse_enum("game/abilities/MagicBookType.h", "MagicBookType")
-TREASURE = parse_enum("game/data/TreasureItems.h", "TreasureItems")
+CLOTH = parse_enum("game/defs/TroopClothSets.h", "TroopClothSets")
+ITEM_TYPE = parse_enum("game/defs/ItemType.h", "ItemType")
+QUEST_TYPE = parse_enum("game/defs/QuestType.h", "QuestType")
+QUEST_TARGET = parse_enum("game/defs/QuestTargetType.h", "QuestTargetType")
+BOOK = parse_enum("game/defs/MagicBookType.h", "MagicBookType")
+TREASURE = parse_enum("game/defs/TreasureItems.h", "TreasureItems")
 TALENT_BUFF = parse_enum("game/abilities/Talent.h", "TalentElementBuffType")
 ARROW = parse_enum("game/data/TutorialScriptableObject.h", "TutorialArrowStyle")
 

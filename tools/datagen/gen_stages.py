@@ -94,9 +94,11 @@ def stage_record(table, units, stage, difficulty):
     wave_count = over.get("waves", int(round(lerp(curves["waveCount"], t))) + (3 if castle_less else 0))
     wave_size = max(1, int(round(lerp(curves["waveSize"], t) * f["waveSize"])))
     names = [r[0] for r in available] or [production[0][0]]
+    # Waves draw troops as often as the roster trains them: the heavy kinds stay rare.
+    weights = [r[2] for r in available] or [1.0]
     wave_troops = over.get("waveTroops")
     if wave_troops is None:
-        wave_troops = [[rng.choice(names) for _ in range(wave_size)] for _ in range(wave_count)]
+        wave_troops = [rng.choices(names, weights, k=wave_size) for _ in range(wave_count)]
     waves = []
     for i, troops in enumerate(wave_troops):
         waves.append({
@@ -118,13 +120,16 @@ def stage_record(table, units, stage, difficulty):
     bosses, battle_bosses = [], []
     if not castle_less:
         late = chapter["lateBoss"]
+        # A boss's own "scale" evens out how far its stats file stands above the chapter.
         if stage in late["stages"]:
-            bosses.append(boss(units, late["troop"], boss_scale, artifact, t, 0, table["bossReveal"], table))
+            scale = boss_scale * late.get("scale", 1.0)
+            bosses.append(boss(units, late["troop"], scale, artifact, t, 0, table["bossReveal"], table))
             if stage == table["stages"]:
-                bosses.append(boss(units, chapter["roster"][-1][0], boss_scale, artifact, t, 0, table["bossReveal"], table))
+                bosses.append(boss(units, chapter["roster"][-1][0], scale, artifact, t, 0, table["bossReveal"], table))
         fight = chapter["battleBoss"]
         if stage in fight["stages"]:
-            battle_bosses.append(boss(units, fight["troop"], boss_scale, artifact, t, fight["delay"], table["bossReveal"], table))
+            scale = boss_scale * fight.get("scale", 1.0)
+            battle_bosses.append(boss(units, fight["troop"], scale, artifact, t, fight["delay"], table["bossReveal"], table))
 
     normal_gold = table["reward"]["normalGold"][0] + table["reward"]["normalGold"][1] * (stage - 1)
     exp = table["reward"]["exp"][0] + table["reward"]["exp"][1] * (stage - 1)
