@@ -6,7 +6,6 @@
 #include "engine/anim/AnimationReceiver.h"
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -44,12 +43,6 @@ void RootChange(const AnimationClip& clip, double a, double b, Vector3& move, fl
     }
 }
 }  // namespace
-
-void Animator::Prefetch() const { PrefetchShared(this, sizeof(Animator)); }
-
-void Animator::PrefetchState() const {
-    if (!params_.empty()) engine::Prefetch(params_.data(), params_.size() * sizeof(float));
-}
 
 int Animator::StringToHash(std::string_view name) {
     std::uint32_t h = 2166136261u;

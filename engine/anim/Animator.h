@@ -56,10 +56,6 @@ public:
     const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return runtime_; }
     bool HasState(std::string_view stateName) const;
 
-    // Start loading this animator, and then what its step and its setters read through it, a
-    // few objects ahead of the one stepping; neither changes anything.
-    void Prefetch() const;
-    void PrefetchState() const;
     // Jumps to the state at once. Without a time it restarts only a state that is not playing.
     void Play(std::string_view stateName, int layer = -1,
               float normalizedTime = -std::numeric_limits<float>::infinity());

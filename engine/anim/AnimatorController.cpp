@@ -5,7 +5,6 @@
 #include "engine/anim/AnimData.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefetch.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -265,10 +264,6 @@ AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<AnimatorC
 const std::shared_ptr<AnimationClip>& AnimatorOverrideController::Clip(int slot) const {
     if (slot >= 0 && slot < static_cast<int>(overrides_.size()) && overrides_[slot]) return overrides_[slot];
     return base_->Clip(slot);
-}
-
-void AnimatorOverrideController::PrefetchSlots() const {
-    if (!overrides_.empty()) Prefetch(overrides_.data(), overrides_.size() * sizeof(overrides_[0]));
 }
 
 bool AnimatorOverrideController::SetClip(std::string_view slot, std::shared_ptr<AnimationClip> clip) {

@@ -133,8 +133,6 @@ public:
     bool SetClip(std::string_view slot, std::shared_ptr<AnimationClip> clip);
     // Only the replacement; none when the slot keeps the controller's clip.
     std::shared_ptr<AnimationClip> GetOverride(std::string_view slot) const;
-    // Starts loading the slot table a step reads; it changes nothing.
-    void PrefetchSlots() const;
 
 private:
     std::shared_ptr<AnimatorController> base_;

@@ -1,7 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Prefetch.h"
-
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -162,21 +160,6 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
         w.WakeComponent(raw);
         if (raw->enabled_ && !raw->enableDelivered_ && activeInHierarchy_ && !raw->IsDestroyed()) w.EnableComponent(raw);
     }
-}
-
-void GameObject::Prefetch() const {
-    engine::Prefetch(this, sizeof(GameObject));
-    constexpr std::size_t kComponentBytes = 512;
-    for (const auto& c : components_) PrefetchShared(c.get(), kComponentBytes);
-}
-
-void GameObject::PrefetchLists() const {
-    if (!components_.empty()) engine::Prefetch(components_.data(), components_.size() * sizeof(components_[0]));
-    if (!children_.empty()) engine::Prefetch(children_.data(), children_.size() * sizeof(children_[0]));
-}
-
-void GameObject::PrefetchChildren() const {
-    for (const auto& ch : children_) PrefetchShared(ch.get(), sizeof(GameObject));
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -71,13 +71,6 @@ public:
     Component* AddComponent(std::string_view typeName);
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
-    // Asks the processor to start loading the object and its components a little ahead of a
-    // step that will read them; it changes nothing and reads no component.
-    void Prefetch() const;
-    // The stage after the object itself: its lists of components and children.
-    void PrefetchLists() const;
-    // The stage after that: the children, whose transforms a move marks stale.
-    void PrefetchChildren() const;
 
     template <class T>
     T* GetComponent() const {

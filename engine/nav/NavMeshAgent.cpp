@@ -1,7 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include "engine/core/Prefetch.h"
-
 #include <cmath>
 
 #include <DetourCommon.h>
@@ -35,10 +33,6 @@ void NavMeshAgent::OnEnable() { World::Current().Module<NavMeshWorld>().Register
 
 void NavMeshAgent::OnDisable() {
     if (world_) world_->Unregister(this);
-}
-
-void NavMeshAgent::Prefetch() const {
-    if (const dtCrowdAgent* a = Agent()) engine::Prefetch(a, sizeof(dtCrowdAgent));
 }
 
 const dtCrowdAgent* NavMeshAgent::Agent() const {

@@ -79,9 +79,6 @@ public:
     float effectiveRadius() const;
     float effectiveHeight() const;
 
-    // Starts loading the agent's crowd entry ahead of a step that reads it.
-    void Prefetch() const;
-
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefetch.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/defs/UnitEnums.h"
 
@@ -69,7 +68,6 @@ public:
     }
 
     float CooldownCounterdown() const { return cell->counter; }
-    void PrefetchCell() const { engine::Prefetch(cell.get()); }
     void SetCooldownCounterdown(float v) { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
     // The template's icon, else the one drawn for the skill's class ("Icons/skills/<class>").

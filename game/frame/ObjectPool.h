@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/Resources.h"
@@ -150,9 +149,6 @@ protected:
                     PoolOrRelease(set, t, false);
                     continue;
                 }
-                // A large battle's units outgrow the processor's caches: start loading the next
-                // ones while this one steps. A small set stays in the caches by itself.
-                if (set.busyInstances.size() >= kPrefetchFrom) PrefetchAhead(set.busyInstances, j);
                 t->DoUpdate(dt);
                 ++j;
             }
@@ -160,22 +156,6 @@ protected:
     }
 
 private:
-    // The instance kStages * kAhead ahead is only asked for; each nearer one runs its next
-    // stage, down to stage 0 for the one kAhead ahead.
-    static void PrefetchAhead(const std::vector<engine::Handle<T>>& busy, std::size_t j) {
-        const std::size_t farthest = j + kStages * kAhead;
-        if (farthest < busy.size())
-            if (const T* t = busy[farthest].Raw()) engine::PrefetchShared(t, sizeof(T));
-        for (std::size_t stage = kStages - 1; stage >= 1; --stage) {
-            const std::size_t k = j + stage * kAhead;
-            if (k < busy.size())
-                if (const T* t = busy[k].Get()) t->PrefetchStage(static_cast<int>(stage) - 1);
-        }
-    }
-
-    static constexpr std::size_t kStages = 4;
-    static constexpr std::size_t kAhead = 1;
-    static constexpr std::size_t kPrefetchFrom = 200;
     PoolSet& SetFor(const std::string& templateName) {
         for (std::size_t i = 0; i < setNames.size(); ++i)
             if (setNames[i] == templateName) return *poolSets[i];

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/HumanBones.h"
-#include "engine/core/Prefetch.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -396,34 +395,6 @@ void Troop::StepAbilities(float dt) {
         }
     }
     for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->OnOwnerUpdate(dt);
-}
-
-// Each stage reads only what the one before asked for (the pool asked for the troop itself).
-// The animator sits on the model below the troop's own object; the troop holds it directly.
-void Troop::PrefetchStage(int stage) const {
-    switch (stage) {
-    case 2:
-        if (const engine::GameObject* go = InstanceAddress()) engine::PrefetchShared(go, sizeof(engine::GameObject));
-        if (const engine::NavMeshAgent* agent = nMeshAgent.Raw()) engine::PrefetchShared(agent, sizeof(engine::NavMeshAgent));
-        if (const engine::Animator* a = animator.Raw()) a->Prefetch();
-        if (animatorOverride) engine::PrefetchShared(animatorOverride.get(), sizeof(engine::AnimatorOverrideController));
-        if (!abilities.empty()) engine::Prefetch(abilities.data(), abilities.size() * sizeof(abilities[0]));
-        if (!TakenBuffs().empty()) engine::Prefetch(TakenBuffs().data(), TakenBuffs().size() * sizeof(TakenBuffs()[0]));
-        break;
-    case 1:
-        if (const engine::GameObject* go = Instance()) go->PrefetchLists();
-        for (const Ability* ab : abilities) engine::PrefetchShared(ab, sizeof(Ability));
-        if (const engine::NavMeshAgent* agent = NavAgent()) agent->Prefetch();
-        if (const engine::Animator* a = animator.Get()) a->PrefetchState();
-        if (animatorOverride) animatorOverride->PrefetchSlots();
-        break;
-    case 0:
-        if (const engine::GameObject* go = Instance()) go->PrefetchChildren();
-        for (const Ability* ab : abilities) ab->PrefetchCell();
-        break;
-    default:
-        break;
-    }
 }
 
 void Troop::DoUpdate(float dt) {

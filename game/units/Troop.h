@@ -87,7 +87,6 @@ public:
     float SpellCastChance = 0.0f;
     float BonusCleaveDamage = 0.0f;
     const std::vector<Ability*>& Abilities() const { return abilities; }
-    void PrefetchStage(int stage) const override;
     engine::Animator* GetAnimator() const { return animator.Get(); }
     AnimationEventListener* EventListener() const { return listener.Get(); }
     const std::shared_ptr<engine::AnimatorOverrideController>& AnimatorOverride() const { return animatorOverride; }

@@ -117,8 +117,6 @@ public:
     }
 
 protected:
-    // Where the scene object lives, unchecked: only for asking the processor to load it.
-    const engine::GameObject* InstanceAddress() const { return instance_.Raw(); }
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

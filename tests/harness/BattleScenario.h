@@ -11,19 +11,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
-#include "game/abilities/BattleHUDManager.h"
-#include "game/abilities/HUDHealthBarPool.h"
-#include "game/abilities/HUDTextPool.h"
-#include "game/abilities/VisualFXManager.h"
-#include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/frame/EventDispatcher.h"
-#include "game/frame/LayerConstants.h"
 #include "game/units/Castle.h"
 #include "game/units/CastlePool.h"
 #include "game/units/DeadDeer.h"
@@ -33,6 +24,7 @@
 #include "game/units/TroopHunter.h"
 #include "game/units/TroopPool.h"
 #include "game/units/UnitManager.h"
+#include "harness/BattleGround.h"
 
 namespace hellas::sim {
 
@@ -58,23 +50,8 @@ public:
     explicit BattleScenario(const BattleScenarioOptions& options) : opts(options) {
         engine::Random::InitState(opts.seed);
 
-        auto* camGo = engine::GameObject::Create("Main Camera");
-        camGo->transform().SetLocalPosition({0, 8, -34});
-        camGo->transform().SetEulerAngles({12, 0, 0});
-        camGo->AddComponent<engine::Camera>()->fieldOfView = 40;
-
-        auto* ground = engine::GameObject::Create("Ground");
-        ground->SetActive(false);
-        ground->layer = LayerConstants::Environment;
-        ground->isStatic = true;
-        ground->transform().SetLocalPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->size = {140, 1, 30};
-        auto* surface = ground->AddComponent<engine::NavMeshSurface>();
-        surface->size = {140, 0, 30};
-        surface->center = {0, 0.5f, 0};
-        surface->cellSize = 0.5f;
-        surface->maxAgents = 2 * opts.perSide + 64;
-        ground->SetActive(true);
+        test::AddSideCamera({0, 8, -34});
+        test::AddGround(140, 2 * opts.perSide + 64);
 
         // The battle's screens listen to these; counted here instead.
         bus = engine::GameObject::Create("EventDispatcher")->AddComponent<EventDispatcher>();
@@ -89,18 +66,7 @@ public:
         units = pools->AddComponent<UnitManager>();
         pools->SetActive(true);
 
-        auto* fx = engine::GameObject::Create("VisualFXManager");
-        fx->SetActive(false);
-        fx->AddComponent<VisualFXPool>()->resourcesPath = "Effects";
-        fx->AddComponent<VisualFXManager>();
-        fx->SetActive(true);
-
-        auto* hudGo = engine::GameObject::Create("BattleHUDManager");
-        hudGo->SetActive(false);
-        hudGo->AddComponent<BattleHUDManager>();
-        hudGo->AddComponent<HUDHealthBarPool>()->resourcesPath = "HUD";
-        hudGo->AddComponent<HUDTextPool>()->resourcesPath = "HUD";
-        hudGo->SetActive(true);
+        test::AddEffectPools();
 
         auto* flow = engine::GameObject::Create("BattlefieldController");
         flow->SetActive(false);
@@ -181,7 +147,6 @@ public:
     EventDispatcher* bus = nullptr;
     int posts = 0;  // population changes, builds and kills heard
 
-    // ---- h20b ----
     // A campaign fight: the stage record on the controller and both castles as the record names
     // them (none for an empty enemy castle name), with no troops yet. Called once the world has
     // taken its first frame.
@@ -192,7 +157,6 @@ public:
         player->InitializeCastle("OstrelHorse", opts.castleHitPoint, playerFood, {});
         bot->InitializeCastle(stage->castleTemplate, stage->castleHitPoint, stage->botDefaultFoods, {});
     }
-    // ---- end h20b ----
 
     BattleScenario(const BattleScenario&) = delete;
     BattleScenario& operator=(const BattleScenario&) = delete;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/SdlRenderDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderDevice.h"

@@ -1,5 +1,4 @@
 #pragma once
-// ---- h21c ----
 #include <vector>
 
 #include "game/online/AdsManager.h"
@@ -60,4 +59,3 @@ struct TestAdsScope {
 };
 
 }  // namespace hellas::test
-// ---- end h21c ----

@@ -26,7 +26,7 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/frame/PathObjectConstants.h"
-#include "harness/BattleFixture.h"
+#include "harness/ArtifactFixture.h"
 #include "harness/InputScript.h"
 #include "harness/SideGallery.h"
 

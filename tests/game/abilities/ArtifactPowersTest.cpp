@@ -24,7 +24,7 @@
 #include "game/data/DataUtility.h"
 #include "game/data/PlayerRoammingData.h"
 #include "game/data/UnitRoammingData.h"
-#include "harness/BattleFixture.h"
+#include "harness/ArtifactFixture.h"
 
 namespace hellas::test {
 namespace {

@@ -18,11 +18,11 @@
 #include "game/units/TroopPool.h"
 #include "game/units/UnitManager.h"
 #include "game/ui/PopupMagicBook.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 
 namespace {
 
-using hellas::test::BattleFixture;
+using hellas::test::BattleHudFixture;
 using hellas::test::LogCapture;
 
 // Keeps what the bus carried for UseMagicBook.
@@ -37,11 +37,11 @@ public:
 HELLAS_REGISTER_COMPONENT(UseBookRecorder, engine::Component)
 
 // The real troop kinds and gods, the popup of the battle HUD and the game's own book data.
-class MagicBookEffectsTest : public BattleFixture {
+class MagicBookEffectsTest : public BattleHudFixture {
 protected:
     void SetUp() override {
         gameTroopKinds = true;
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         DataUtility::Unload();
         Log::isShowLog = false;
         popup = AddMagicBookUI();
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         DataUtility::Unload();
         Log::isShowLog = true;
-        BattleFixture::TearDown();
+        BattleHudFixture::TearDown();
     }
     Troop* Spawn(const std::string& kind, std::uint8_t team, const engine::Vector3& at, float hp = 400) {
         Troop* t = SpawnUnit(Stats(hp, 0), team, at, {}, kind);

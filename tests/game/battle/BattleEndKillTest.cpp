@@ -20,7 +20,7 @@
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleSceneFixture.h"
 #include "harness/ChildTest.h"
 
 namespace hellas::test {

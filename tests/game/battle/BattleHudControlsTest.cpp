@@ -29,7 +29,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 #include "harness/TestAds.h"
@@ -91,7 +91,7 @@ protected:
         return go && go->activeInHierarchy() ? go->GetComponent<PopupPause>() : nullptr;
     }
     Troop* SpawnSteerable(float x) {
-        const UnitBattleStats stats = hellas::test::BattleFixture::Stats(100);
+        const UnitBattleStats stats = hellas::test::BattleHudFixture::Stats(100);
         return UnitManager::Instance()->SpawnTroop("SwordMan", 1, {x, 0, 0}, engine::Quaternion::identity, stats, {},
                                                    -1, {}, 0.0f, false, false, false);
     }
@@ -386,10 +386,10 @@ TEST_F(SpeedToggleTest, LockedUntilEarnedThenItSwitchesAndTheChoiceIsKept) {
 }
 
 // Army orders on a fixture battle whose player side holds one warrior.
-class ArmyOrderTest : public BattleFixture {
+class ArmyOrderTest : public BattleHudFixture {
 protected:
     void AddUnitTemplates(engine::GameObject* pool) override {
-        BattleFixture::AddUnitTemplates(pool);
+        BattleHudFixture::AddUnitTemplates(pool);
         MakeWarriorTemplate(pool, "Warrior");
     }
 };

@@ -23,7 +23,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
-#include "harness/BattleFixture.h"
+#include "harness/TroopTemplates.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 
@@ -60,7 +60,7 @@ protected:
         return {s.x, s.y};
     }
     Troop* Spawn(const char* name, const engine::Vector3& at) {
-        const UnitBattleStats stats = hellas::test::BattleFixture::Stats(100);
+        const UnitBattleStats stats = hellas::test::TroopTemplates::Stats(100);
         return UnitManager::Instance()->SpawnTroop(name, 1, at, engine::Quaternion::identity, stats, {}, -1, {}, 0.0f,
                                                    false, false, false);
     }

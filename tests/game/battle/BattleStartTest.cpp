@@ -23,7 +23,7 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitManager.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleSceneFixture.h"
 
 namespace hellas::test {
 namespace {

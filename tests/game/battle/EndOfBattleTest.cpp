@@ -31,7 +31,6 @@
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
-#include "harness/BattleFixture.h"
 #include "game/player/PlayerDataFixture.h"
 #include "harness/InputScript.h"
 #include "harness/SideGallery.h"
@@ -623,7 +622,6 @@ TEST_F(EndOfBattleTest, AFirstWinReportsTheStageUnlockedUnderItsAnalyticsName) {
     EXPECT_NE(written.find(R"("event":"level_unlocked","params":{"level_name":"12_1"})"), std::string::npos);
 }
 
-// ---- h21c ----
 // The result popups of the battle scene, clicked through the window's input, over an ad network
 // of the test's own where a test asks for one.
 class ResultPaymentTest : public ResultPopupsTest {
@@ -843,6 +841,5 @@ TEST_F(ResultPaymentTest, TheOlympusPopupOnlyShowsTheCoins) {
     EXPECT_EQ(record->Money(), money);
     EXPECT_EQ(PanelOlympus::GetMaxCoinDrop(0), budget);
 }
-// ---- end h21c ----
 
 }  // namespace

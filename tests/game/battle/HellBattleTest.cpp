@@ -20,7 +20,7 @@
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
-#include "harness/BattleFixture.h"
+#include "harness/HellBattleFixture.h"
 #include "harness/TestAds.h"
 
 namespace hellas::test {

@@ -23,7 +23,8 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/TroopGod.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleSceneFixture.h"
+#include "harness/OlympusFightFixture.h"
 #include "harness/BattleScenario.h"
 
 namespace hellas::test {

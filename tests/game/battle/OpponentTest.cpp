@@ -8,7 +8,7 @@
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
-#include "harness/BattleFixture.h"
+#include "harness/CampaignFightFixture.h"
 #include "harness/BattleScenario.h"
 
 namespace hellas::test {

@@ -16,23 +16,23 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 
 namespace hellas::test {
 namespace {
 
 // "Caster": a troop with two abilities, the first without a cooldown, the second passive.
-class SlingCameraTest : public BattleFixture {
+class SlingCameraTest : public BattleHudFixture {
 protected:
     void AddUnitTemplates(engine::GameObject* pool) override {
-        BattleFixture::AddUnitTemplates(pool);
+        BattleHudFixture::AddUnitTemplates(pool);
         engine::GameObject* caster = MakeUnitTemplate(pool, "Caster");
         caster->AddComponent<Bulwark>()->SetCooldown(0);
         caster->AddComponent<ChainsOfLight>()->SetPassive(true);
     }
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         input = std::make_unique<InputScript>(world(), fixedDt);
     }
     std::unique_ptr<InputScript> input;
@@ -112,10 +112,10 @@ TEST_F(SlingCameraTest, SpellButtonsShowTheActiveAbilitiesWithAFillThatIsNeverNa
     EXPECT_FALSE(path.sling->miscLayer->activeSelf());
 }
 
-class CommandButtonGroupTest : public BattleFixture {
+class CommandButtonGroupTest : public BattleHudFixture {
 protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         input = std::make_unique<InputScript>(world(), fixedDt);
         AddBattlefield();
         InputPath path = AddInputPath(false);

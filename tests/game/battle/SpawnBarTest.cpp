@@ -18,7 +18,7 @@
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 #include "harness/SideGallery.h"
 
@@ -27,10 +27,10 @@ namespace {
 
 constexpr const char* kBar = "BattleUI/SpawnBar";
 
-class SpawnBarTest : public BattleFixture {
+class SpawnBarTest : public BattleHudFixture {
 protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         DataUtility::Unload();
         controller = AddBattlefield();
     }
@@ -38,10 +38,10 @@ protected:
         BattlefieldController::ModeIndex = BattlefieldController::StageIndex = BattlefieldController::DifficultyIndex = -1;
         for (auto& [name, saved] : savedStats) GameDataUtility::cachedDataSets[name] = saved;
         DataUtility::Unload();
-        BattleFixture::TearDown();
+        BattleHudFixture::TearDown();
     }
     void AddUnitTemplates(engine::GameObject* pool) override {
-        BattleFixture::AddUnitTemplates(pool);
+        BattleHudFixture::AddUnitTemplates(pool);
         for (const char* kind : {"Hunter", "SwordMan", "Bowman", "Hoplite", "Priest", "Cyclops"})
             MakeUnitTemplate(pool, kind);
     }

@@ -23,11 +23,8 @@ public:
         if (onStep) onStep(this, dt);
     }
 
-    void PrefetchStage(int stage) const override { stages.push_back(stage); }
-
     std::string label;
     std::vector<float> steps;
-    mutable std::vector<int> stages;
     bool presented = false;
 
     std::string Id() const { return label.empty() ? name() : label; }
@@ -295,23 +292,15 @@ TEST_F(ObjectPoolTest, InstanceDestroyedBehindThePoolsBackIsForgotten) {
     EXPECT_EQ(pool->AllActiveObjects[0].Get(), b);
 }
 
-// A large set asks for each coming instance in stages, farthest first, before it steps; instances
-// destroyed or put away just ahead of the step are dropped without a step, and every other one
-// still steps once.
-TEST_F(ObjectPoolTest, ALargeSetPrefetchesAheadAndStepsEachLiveInstanceOnce) {
+// In a large set, instances destroyed or put away just ahead of the step are dropped without a
+// step, and every other one still steps once.
+TEST_F(ObjectPoolTest, ALargeSetStepsEachLiveInstanceOnce) {
     PoolProbe::trace = nullptr;
     constexpr int kCount = 260;
     std::vector<PoolProbe*> all;
     for (int i = 0; i < kCount; ++i) all.push_back(Take("Archer"));
     Step();
-    for (int i = 0; i < kCount; ++i) {
-        ASSERT_EQ(all[i]->steps.size(), 1u) << i;
-        // The first few are stepped before the pool reaches them with every stage.
-        const std::vector<int> expected = i >= 3 ? std::vector<int>{2, 1, 0} : i == 2 ? std::vector<int>{1, 0}
-                                          : i == 1 ? std::vector<int>{0} : std::vector<int>{};
-        EXPECT_EQ(all[i]->stages, expected) << i;
-        all[i]->stages.clear();
-    }
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(all[i]->steps.size(), 1u) << i;
 
     std::vector<engine::GameObject*> gone;
     for (int k = 101; k <= 103; ++k) gone.push_back(all[k]->gameObject());

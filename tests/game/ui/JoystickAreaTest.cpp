@@ -8,17 +8,17 @@
 #include "engine/ui/Image.h"
 #include "game/battle/SlingCamera.h"
 #include "game/ui/JoystickArea.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 
 namespace hellas::test {
 namespace {
 
 // The joystick of the fixture's steering controls, shown as a troop is being steered.
-class JoystickAreaTest : public BattleFixture {
+class JoystickAreaTest : public BattleHudFixture {
 protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         input = std::make_unique<InputScript>(world(), fixedDt);
         path = AddInputPath(true);
         Step();
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
-        BattleFixture::TearDown();
+        BattleHudFixture::TearDown();
     }
     // Presses at the centre and moves `by` in five steps, keeping the button held.
     void Hold(engine::Vector2 by) {

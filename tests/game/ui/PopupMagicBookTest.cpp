@@ -16,22 +16,22 @@
 #include "game/ui/PopupMagicBook.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitManager.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 
 namespace {
 
-using hellas::test::BattleFixture;
+using hellas::test::BattleHudFixture;
 using hellas::test::InputScript;
 
 const std::string kPopup = "BattleUI/MagicBook/PopupMagicBook";
 const std::string kContent = kPopup + "/Content/";
 
 // The book bag and popup of the battle HUD over a fresh saved record that saves for real.
-class PopupMagicBookTest : public BattleFixture {
+class PopupMagicBookTest : public BattleHudFixture {
 protected:
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         DataUtility::Unload();
         Log::isShowLog = false;
         engine::GameObject::Create("AutoSaveData")->AddComponent<AutoSaveData>();
@@ -43,7 +43,7 @@ protected:
         DataUtility::FinishWrites();
         DataUtility::Unload();
         Log::isShowLog = true;
-        BattleFixture::TearDown();
+        BattleHudFixture::TearDown();
     }
     static void SetStock(std::vector<std::int32_t> stock) { DataUtility::RoammingData().magicBookQtt = std::move(stock); }
     static std::vector<std::int32_t> Stock() { return DataUtility::RoammingData().magicBookQtt.value_or(std::vector<std::int32_t>{}); }

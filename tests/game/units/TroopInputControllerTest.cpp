@@ -19,22 +19,22 @@
 #include "game/units/TroopHunter.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/TroopWarrior.h"
-#include "harness/BattleFixture.h"
+#include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 
 namespace hellas::test {
 namespace {
 
-class TroopInputControllerTest : public BattleFixture {
+class TroopInputControllerTest : public BattleHudFixture {
 protected:
     void AddUnitTemplates(engine::GameObject* pool) override {
-        BattleFixture::AddUnitTemplates(pool);
+        BattleHudFixture::AddUnitTemplates(pool);
         MakeWarriorTemplate(pool, "Warrior");
         MakeGodTemplate(pool, "God");
         MakeKindTemplate<TroopHunter>(pool, "Hunter");
     }
     void SetUp() override {
-        BattleFixture::SetUp();
+        BattleHudFixture::SetUp();
         input = std::make_unique<InputScript>(world(), fixedDt);
         bus->RegisterListener(EventID::TroopSelectedKill,
                               EventCallback::Bind(this, &TroopInputControllerTest::OnSelectedKill));
