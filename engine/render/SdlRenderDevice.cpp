@@ -177,6 +177,9 @@ bool SdlRenderDevice::Resize(int width, int height, bool full) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
     // The desktop's size, or no mode close to it: cover the desktop instead of failing the choice.
+    // Without a window manager nobody moves the window to the screen's corner but us.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     SDL_SetWindowSize(window_, width, height);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Debug::LogError(std::string("Full screen is not available: ") + SDL_GetError());

@@ -75,13 +75,26 @@ XServer::~XServer() {
     waitpid(pid_, nullptr, 0);
 }
 
-engine::Vector2 XServer::WindowSize(SDL_Window* window) const {
+namespace {
+bool Attributes(SDL_Window* window, XWindowAttributes& a) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0;
+}
+}  // namespace
+
+engine::Vector2 XServer::WindowSize(SDL_Window* window) const {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return {};
+    if (!Attributes(window, a)) return {};
     return {static_cast<float>(a.width), static_cast<float>(a.height)};
+}
+
+// With no window manager the window is a child of the root, so its place is on the screen.
+engine::Vector2 XServer::WindowCorner(SDL_Window* window) const {
+    XWindowAttributes a{};
+    if (!Attributes(window, a)) return {-1, -1};
+    return {static_cast<float>(a.x), static_cast<float>(a.y)};
 }
 
 }  // namespace hellas::test

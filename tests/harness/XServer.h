@@ -20,6 +20,8 @@ public:
     bool running() const { return pid_ > 0; }
     // The size the X server gives the window, whatever SDL believes it to be.
     engine::Vector2 WindowSize(SDL_Window* window) const;
+    // Where its top-left corner is on the screen.
+    engine::Vector2 WindowCorner(SDL_Window* window) const;
 
 private:
     int pid_ = -1;

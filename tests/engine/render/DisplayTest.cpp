@@ -137,6 +137,7 @@ TEST_F(DisplayTest, FullScreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
     };
     pump();
     const Vector2 windowed = x.WindowSize(display->window());
+    const Vector2 corner = x.WindowCorner(display->window());
     EXPECT_EQ(windowed, Vector2(1280, 720));
     EXPECT_EQ(Screen::size(), windowed);
 
@@ -144,12 +145,14 @@ TEST_F(DisplayTest, FullScreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
     pump();
     EXPECT_TRUE(Screen::fullScreen());
     EXPECT_EQ(x.WindowSize(display->window()), Vector2(1600, 900)) << "the window covers the screen";
+    EXPECT_EQ(x.WindowCorner(display->window()), Vector2(0, 0)) << "from its corner";
     EXPECT_EQ(Screen::size(), x.WindowSize(display->window())) << "and the game draws at the window's size";
 
     display->SetFullScreen(false);
     pump();
     EXPECT_FALSE(Screen::fullScreen());
     EXPECT_EQ(x.WindowSize(display->window()), windowed) << "the window comes back at its old size";
+    EXPECT_EQ(x.WindowCorner(display->window()), corner) << "and place";
     EXPECT_EQ(Screen::size(), windowed);
 }
 
