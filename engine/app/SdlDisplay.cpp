@@ -96,9 +96,12 @@ void SdlDisplay::SetFullScreen(bool full) {
     if (full == Screen::fullScreen()) return;
     if (!full) {
         Screen::SetResolution(windowedWidth_, windowedHeight_, false);
+        if (windowedPlaceKnown_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
         return;
     }
     SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    windowedPlaceKnown_ = true;
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop) != 0 || desktop.w <= 0 ||
         desktop.h <= 0) {

@@ -30,7 +30,8 @@ public:
     // does not name it: the game would run unseen.
     static bool DrawsUnseen(std::string_view driver, std::string_view requested);
 
-    // Through the screen settings; the window gets back the size it had before full screen.
+    // Through the screen settings; the window gets back the size and place it had before full
+    // screen.
     void SetFullScreen(bool full);
 
     bool PumpEvents() override;
@@ -52,6 +53,9 @@ private:
     int lastHeight_ = 0;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
+    bool windowedPlaceKnown_ = false;  // once full screen was entered
+    int windowedX_ = 0;
+    int windowedY_ = 0;
 };
 
 }  // namespace engine

@@ -165,12 +165,21 @@ bool SdlRenderDevice::Resize(int width, int height, bool full) {
         SDL_SetWindowSize(window_, width, height);
         return true;
     }
-    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr}, got{};
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, 0, nullptr}, got{}, desktop{};
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    if (SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
+    const bool haveMode = SDL_GetClosestDisplayMode(display, &want, &got) != nullptr;
+    // A mode of the desktop's own size needs no switch. Switching anyway leaves the window at its
+    // old size on an X server without a window manager, while SDL reports, and the game would
+    // draw, the mode's size; covering the desktop resizes the window itself.
+    const bool desktopSize = SDL_GetDesktopDisplayMode(display, &desktop) == 0 && haveMode && got.w == desktop.w &&
+                             got.h == desktop.h;
+    if (haveMode && !desktopSize && SDL_SetWindowDisplayMode(window_, &got) == 0 &&
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
         return true;
-    // No mode close to it: cover the desktop instead of failing the player's choice.
+    // The desktop's size, or no mode close to it: cover the desktop instead of failing the choice.
+    // Without a window manager nobody moves the window to the screen's corner but us.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     SDL_SetWindowSize(window_, width, height);
     if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Debug::LogError(std::string("Full screen is not available: ") + SDL_GetError());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "harness/EngineFixture.h"
+#include "harness/XServer.h"
 
 using namespace engine;
 
@@ -119,6 +121,56 @@ TEST_F(DisplayTest, ARunWithAWindowWritesTheLastFrameAsPng) {
     EXPECT_GT(mid.r, 0.2f);
     EXPECT_LT(mid.b, 0.1f);
     EXPECT_TRUE(RenderDevice::Current().isNull()) << "the window's device goes with the window";
+}
+
+// An X server without a window manager, as a bare remote display or a kiosk has: nobody but
+// the game sizes its window, so the size the game draws at is only right if it is the window's.
+// SDL's X11 video leaves the system's message-bus library's allocations behind at exit, which the
+// leak checker would count against the test: it runs in a child that ends without that check.
+void FullScreenOnABareXServer() {
+    {
+        hellas::test::XServer x(1600, 900);
+        if (!x.running()) {
+            std::printf("no Xvfb here\n");
+            return;
+        }
+        auto display = SdlDisplay::Open(AppOptions{});
+        ASSERT_NE(display, nullptr) << "the X server would not open a window";
+        auto pump = [&] {
+            for (int i = 0; i < 10; ++i) {
+                display->PumpEvents();
+                display->Present();
+            }
+        };
+        pump();
+        const Vector2 windowed = x.WindowSize(display->window());
+        const Vector2 corner = x.WindowCorner(display->window());
+        EXPECT_EQ(windowed, Vector2(1280, 720));
+        EXPECT_EQ(Screen::size(), windowed);
+
+        display->SetFullScreen(true);
+        pump();
+        EXPECT_TRUE(Screen::fullScreen());
+        EXPECT_EQ(x.WindowSize(display->window()), Vector2(1600, 900)) << "the window covers the screen";
+        EXPECT_EQ(x.WindowCorner(display->window()), Vector2(0, 0)) << "from its corner";
+        EXPECT_EQ(Screen::size(), x.WindowSize(display->window())) << "and the game draws at the window's size";
+
+        display->SetFullScreen(false);
+        pump();
+        EXPECT_FALSE(Screen::fullScreen());
+        EXPECT_EQ(x.WindowSize(display->window()), windowed) << "the window comes back at its old size";
+        EXPECT_EQ(x.WindowCorner(display->window()), corner) << "and place";
+        EXPECT_EQ(Screen::size(), windowed);
+    }
+}
+
+TEST_F(DisplayTest, FullScreenWithoutAWindowManagerDrawsAtTheWindowsRealSize) {
+    EXPECT_EXIT(
+        {
+            FullScreenOnABareXServer();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
