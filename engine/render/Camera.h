@@ -69,6 +69,7 @@ protected:
 
 private:
     friend class SceneRenderer;
+    friend struct RenderContext;
     std::uint64_t sequence_ = 0;
     // Half the view's extent at distance 1 (perspective) or in units (orthographic), x and y.
     float HalfHeightAt(float distance) const;

@@ -19,44 +19,68 @@ void MeshPart::Reflect(TypeBuilder<MeshPart>& t) {
 
 Vector3 MeshPart::SortPosition() const { return transform().TransformPoint(center); }
 
+namespace {
+constexpr int kOutlinePoints = 24;
+// cos and sin round the outline, the same every frame
+struct UnitCircle {
+    float c[kOutlinePoints], s[kOutlinePoints];
+    UnitCircle() {
+        for (int i = 0; i < kOutlinePoints; ++i) {
+            const float a = 2.0f * Mathf::PI * i / kOutlinePoints;
+            c[i] = std::cos(a);
+            s[i] = std::sin(a);
+        }
+    }
+};
+const UnitCircle& Circle() {
+    static const UnitCircle circle;
+    return circle;
+}
+}  // namespace
+
 void MeshPart::Draw(const RenderContext& ctx) {
     std::shared_ptr<Material> m = sharedMaterial();
     const Texture* tex = m && m->mainTexture ? m->mainTexture.get() : nullptr;
     Color c = m ? m->color : Color::white;
     if (c.a <= 0.0f) return;
     const Transform& t = transform();
-    Color light = ctx.LightAt(t.TransformPoint(center), gameObject() ? gameObject()->layer : 0);
+    // The part lies on its object's x-y plane, and the chain of transforms above it is affine:
+    // its centre and two axes in the world place every point of it without walking the chain.
+    const Vector3 origin = t.TransformPoint(center);
+    const Vector3 ax = t.TransformPoint(center + Vector3{1, 0, 0}) - origin;
+    const Vector3 ay = t.TransformPoint(center + Vector3{0, 1, 0}) - origin;
+    auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
+    Color light = ctx.LightAt(origin, gameObject() ? gameObject()->layer : 0);
     c = {c.r * light.r, c.g * light.g, c.b * light.b, c.a};
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     if (shape == PartShape::Box) {
-        Vector3 corners[4] = {t.TransformPoint(center + Vector3{-hx, -hy, 0}), t.TransformPoint(center + Vector3{hx, -hy, 0}),
-                              t.TransformPoint(center + Vector3{hx, hy, 0}), t.TransformPoint(center + Vector3{-hx, hy, 0})};
+        Vector3 corners[4] = {at(-hx, -hy), at(hx, -hy), at(hx, hy), at(-hx, hy)};
         RectInt all{0, 0, tex ? tex->width() : 1, tex ? tex->height() : 1};
         ctx.DrawQuad(tex, all, corners, c, false, false);
         return;
     }
     // an ellipse, or a capsule: half circles joined by straight sides
-    constexpr int kPoints = 24;
-    Vector3 outline[kPoints];
-    Vector2 uv[kPoints];
+    const UnitCircle& circle = Circle();
+    Vector3 outline[kOutlinePoints];
+    Vector2 uv[kOutlinePoints];
     const float r = shape == PartShape::Capsule ? std::min(hx, hy) : 1.0f;
-    for (int i = 0; i < kPoints; ++i) {
-        float a = 2.0f * Mathf::PI * i / kPoints;
+    const float straight = std::max(0.0f, (hy > hx ? hy : hx) - r);
+    for (int i = 0; i < kOutlinePoints; ++i) {
+        const float cs = circle.c[i], sn = circle.s[i];
         float x, y;
         if (shape == PartShape::Sphere) {
-            x = std::cos(a) * hx;
-            y = std::sin(a) * hy;
+            x = cs * hx;
+            y = sn * hy;
         } else {
-            x = std::cos(a) * r;
-            y = std::sin(a) * r;
-            float straight = std::max(0.0f, (hy > hx ? hy : hx) - r);
-            if (hy > hx) y += std::sin(a) >= 0 ? straight : -straight;
-            else x += std::cos(a) >= 0 ? straight : -straight;
+            x = cs * r;
+            y = sn * r;
+            if (hy > hx) y += sn >= 0 ? straight : -straight;
+            else x += cs >= 0 ? straight : -straight;
         }
-        outline[i] = t.TransformPoint(center + Vector3{x, y, 0});
+        outline[i] = at(x, y);
         uv[i] = {hx > 0 ? 0.5f + x / (2 * hx) : 0.5f, hy > 0 ? 0.5f - y / (2 * hy) : 0.5f};
     }
-    ctx.DrawFan(tex, t.TransformPoint(center), {0.5f, 0.5f}, outline, uv, kPoints, c);
+    ctx.DrawFan(tex, origin, {0.5f, 0.5f}, outline, uv, kOutlinePoints, c);
 }
 
 std::vector<MeshPart*> ModelRenderer::Parts() const { return gameObject()->GetComponentsInChildren<MeshPart>(true); }

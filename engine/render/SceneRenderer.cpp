@@ -28,10 +28,29 @@ bool RenderContext::ToPixel(const Vector3& world, Vector2& pixel) const {
     return depth > 0.0f;
 }
 
+RenderContext::RenderContext(RenderDevice& d, const Camera& c, float w, float h, const std::vector<Light*>& l)
+    : device(d), camera(c), width(w), height(h), lights(l) {
+    const Transform& t = camera.transform();
+    const Quaternion& r = t.rotation();
+    eye_ = t.position();
+    right_ = r * Vector3::right;
+    up_ = r * Vector3::up;
+    forward_ = r * Vector3::forward;
+    orthographic_ = camera.orthographic;
+    halfHeight_ = camera.HalfHeightAt(1.0f);
+    aspect_ = camera.aspect();
+}
+
+// As Camera::WorldToViewportPoint, with the camera's rotation and lens read once.
 Vector2 RenderContext::ToPixel(const Vector3& world, float& depth) const {
-    Vector3 v = camera.WorldToViewportPoint(world);
-    depth = v.z;
-    return {v.x * width, (1.0f - v.y) * height};
+    const Vector3 d = world - eye_;
+    const float z = Vector3::Dot(d, forward_);
+    depth = z;
+    float halfH = halfHeight_;
+    if (!orthographic_) halfH *= std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z;
+    const float vx = 0.5f + 0.5f * Vector3::Dot(d, right_) / (halfH * aspect_);
+    const float vy = 0.5f + 0.5f * Vector3::Dot(d, up_) / halfH;
+    return {vx * width, (1.0f - vy) * height};
 }
 
 Color RenderContext::LightAt(const Vector3& world, int layer) const { return Light::LightAt(lights, world, layer); }

@@ -16,6 +16,8 @@ class Renderer;
 
 // What a renderer needs to draw itself for one camera.
 struct RenderContext {
+    RenderContext(RenderDevice& device, const Camera& camera, float width, float height, const std::vector<Light*>& lights);
+
     RenderDevice& device;
     const Camera& camera;
     float width = 0.0f;   // the camera's output in pixels
@@ -36,6 +38,13 @@ struct RenderContext {
     // A flat shape: a fan from `center` through the outline points, texture coordinates 0..1.
     void DrawFan(const Texture* texture, const Vector3& center, Vector2 centerUv, const Vector3* outline,
                  const Vector2* uvs, int count, const Color& color) const;
+
+private:
+    // the camera's view, read once for all the points drawn through it (a part's outline has two dozen)
+    bool orthographic_ = false;
+    Vector3 eye_, right_, up_, forward_;  // the camera's place and axes in the world
+    float halfHeight_ = 1.0f;             // of the view one unit in front (orthographic: at any distance)
+    float aspect_ = 1.0f;
 };
 
 // Draws the world each frame through the current render device: every camera with a target

@@ -59,6 +59,19 @@ void SampleArgb(std::uint8_t* out, const std::uint8_t* px, int tw, int sx, int s
     StoreArgb(out, rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(std::min(255.0f, a + 0.5f)));
 }
 
+// Twice the area of a quad, in whatever units its points are in.
+float QuadArea2(const Vector2& a, const Vector2& b, const Vector2& c, const Vector2& d) {
+    return std::fabs((a.x * b.y - b.x * a.y) + (b.x * c.y - c.x * b.y) + (c.x * d.y - d.x * c.y) + (d.x * a.y - a.x * d.y));
+}
+
+// True when the quad covers at least as many pixels as the texels it shows.
+bool Magnified(const Texture& texture, const Vertex (&c)[4]) {
+    const float pixels = QuadArea2(c[0].position, c[1].position, c[2].position, c[3].position);
+    const float texels = QuadArea2(c[0].uv, c[1].uv, c[2].uv, c[3].uv) * static_cast<float>(texture.width()) *
+                         static_cast<float>(texture.height());
+    return pixels >= texels;
+}
+
 std::vector<SDL_Vertex>& Scratch() {
     static std::vector<SDL_Vertex> v;
     return v;
@@ -481,7 +494,11 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
 
 void SdlRenderDevice::DrawQuad(const Texture* texture, const Vertex (&corners)[4]) {
     if (software_ && texture && DrawLeaning(*texture, corners)) return;
-    if (software_ && directPolygons && !texture && DrawDirect(nullptr, corners, 4)) return;
+    // A turned model part: one plane of texture coordinates over the quad, filled as one
+    // polygon. A picture shown smaller than it is (a coin far off) stays with SDL, whose
+    // triangles it was made to look right in.
+    if (software_ && directPolygons && (!texture || Magnified(*texture, corners)) && DrawDirect(texture, corners, 4))
+        return;
     RenderDevice::DrawQuad(texture, corners);
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
 
-constexpr float kReach = 1.0e6f;  // pixels; beyond this (or not a number) a polygon is refused
+constexpr float kReach = 1.0e6f;
+constexpr std::size_t kMaxTinted = 256 * 256;  // texels of the largest picture tinted ahead  // pixels; beyond this (or not a number) a polygon is refused
 
 // The rows a convex polygon covers, each with the first and one-past-the-last pixel, walking its
 // two chains from the top point down.
@@ -61,6 +63,37 @@ bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
         if (x1 > x0) span(y, x0, x1);
     }
     return true;
+}
+
+// x / 255 rounded down, for x below 65535, without a division
+inline unsigned Div255(unsigned x) { return ((x + 1) + ((x + 1) >> 8)) >> 8; }
+
+// A tinted texel (0xAARRGGBB, straight alpha) laid over a pixel as SDL's blend does; covered,
+// the pixel is the colour itself.
+inline void Put(std::uint32_t* px, std::uint32_t c) {
+    const unsigned a = c >> 24;
+    if (a == 255) {
+        *px = c;
+        return;
+    }
+    if (a == 0) return;
+    const unsigned inva = 255u - a;
+    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(px);
+    out[0] = static_cast<std::uint8_t>(Div255((c & 0xFFu) * a + out[0] * inva));
+    out[1] = static_cast<std::uint8_t>(Div255((c >> 8 & 0xFFu) * a + out[1] * inva));
+    out[2] = static_cast<std::uint8_t>(Div255((c >> 16 & 0xFFu) * a + out[2] * inva));
+    out[3] = static_cast<std::uint8_t>(a + Div255(out[3] * inva));
+}
+
+// `n` pixels from a tinted picture `tw` texels wide, stepping 16.16 texel coordinates that stay
+// inside it; an opaque picture is a plain copy.
+void TintedSpan(std::uint32_t* out, int n, const std::uint32_t* src, int tw, std::int32_t U, std::int32_t V,
+                std::int32_t dU, std::int32_t dV, bool opaque) {
+    if (opaque) {
+        for (int i = 0; i < n; ++i, U += dU, V += dV) out[i] = src[(V >> 16) * tw + (U >> 16)];
+        return;
+    }
+    for (int i = 0; i < n; ++i, U += dU, V += dV) Put(out + i, src[(V >> 16) * tw + (U >> 16)]);
 }
 
 std::uint32_t* Row(const RasterTarget& t, int y) {
@@ -136,22 +169,60 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
     const float u0 = uv[i0].x * w - (p[i0].x * udx + p[i0].y * udy);
     const float v0 = uv[i0].y * h - (p[i0].x * vdx + p[i0].y * vdy);
     const unsigned cr = rgba[0], cg = rgba[1], cb = rgba[2], ca = rgba[3];
+    const int tw = image.width, th = image.height;
+    // A small picture is tinted once, into the screen's layout, rather than at every pixel it
+    // covers: a part's pictures have a few dozen texels and cover hundreds of pixels.
+    const std::size_t texels = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+    thread_local std::vector<std::uint32_t> tinted;
+    const bool pretint = texels <= kMaxTinted;
+    bool opaque = ca == 255;
+    if (pretint) {
+        if (tinted.size() < texels) tinted.resize(kMaxTinted);
+        for (std::size_t i = 0; i < texels; ++i) {
+            const std::uint8_t* s = image.rgba + i * 4;
+            tinted[i] = Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
+            opaque = opaque && s[3] == 255;
+        }
+    }
+    auto texel = [&](int tx, int ty) -> std::uint32_t {
+        if (pretint) return tinted[static_cast<std::size_t>(ty) * tw + tx];
+        const std::uint8_t* s = image.rgba + (static_cast<std::size_t>(ty) * tw + tx) * 4;
+        return Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
+    };
     return Scan(t, p, count, [&](int y, int x0, int x1) {
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(Row(t, y) + x0);
         const float yc = static_cast<float>(y) + 0.5f;
-        for (int x = x0; x < x1; ++x, out += 4) {
-            const float xc = static_cast<float>(x) + 0.5f;
-            const int tx = std::clamp(static_cast<int>(std::floor(u0 + xc * udx + yc * udy)), 0, image.width - 1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v0 + xc * vdx + yc * vdy)), 0, image.height - 1);
-            const std::uint8_t* s = image.rgba + (static_cast<std::size_t>(ty) * image.width + tx) * 4;
-            const unsigned a = s[3] * ca / 255u;
-            if (a == 0) continue;
-            const unsigned r = s[0] * cr / 255u, g = s[1] * cg / 255u, b = s[2] * cb / 255u, inva = 255u - a;
-            out[0] = static_cast<std::uint8_t>((b * a + out[0] * inva) / 255u);
-            out[1] = static_cast<std::uint8_t>((g * a + out[1] * inva) / 255u);
-            out[2] = static_cast<std::uint8_t>((r * a + out[2] * inva) / 255u);
-            out[3] = static_cast<std::uint8_t>(a + out[3] * inva / 255u);
+        const float xc0 = static_cast<float>(x0) + 0.5f, xcn = static_cast<float>(x1) - 0.5f;
+        const float us = u0 + xc0 * udx + yc * udy, vs = v0 + xc0 * vdx + yc * vdy;
+        const float ue = u0 + xcn * udx + yc * udy, ve = v0 + xcn * vdx + yc * vdy;
+        // texel coordinates stepped in 16.16 fixed point along the row while they stay in reach
+        // (the shift floors as std::floor does); far outside, as floats
+        constexpr float kFixedReach = 30000.0f;
+        if (!(std::fabs(us) < kFixedReach && std::fabs(ue) < kFixedReach && std::fabs(vs) < kFixedReach &&
+              std::fabs(ve) < kFixedReach)) {
+            for (int x = x0; x < x1; ++x, out += 4) {
+                const float xc = static_cast<float>(x) + 0.5f;
+                const int tx = std::clamp(static_cast<int>(std::floor(u0 + xc * udx + yc * udy)), 0, tw - 1);
+                const int ty = std::clamp(static_cast<int>(std::floor(v0 + xc * vdx + yc * vdy)), 0, th - 1);
+                Put(reinterpret_cast<std::uint32_t*>(out), texel(tx, ty));
+            }
+            return;
         }
+        std::int32_t U = static_cast<std::int32_t>(std::floor(us * 65536.0f));
+        std::int32_t V = static_cast<std::int32_t>(std::floor(vs * 65536.0f));
+        const std::int32_t dU = static_cast<std::int32_t>(std::lround(udx * 65536.0f));
+        const std::int32_t dV = static_cast<std::int32_t>(std::lround(vdx * 65536.0f));
+        const int n = x1 - x0;
+        // the row's texels stay inside the picture when both its ends do, so it needs no clamp
+        const std::int32_t Ul = U + dU * (n - 1), Vl = V + dV * (n - 1);
+        const bool inside = pretint && (U >> 16) >= 0 && (U >> 16) < tw && (Ul >> 16) >= 0 && (Ul >> 16) < tw &&
+                            (V >> 16) >= 0 && (V >> 16) < th && (Vl >> 16) >= 0 && (Vl >> 16) < th;
+        if (inside) {
+            TintedSpan(reinterpret_cast<std::uint32_t*>(out), n, tinted.data(), tw, U, V, dU, dV, opaque);
+            return;
+        }
+        for (int i = 0; i < n; ++i, out += 4, U += dU, V += dV)
+            Put(reinterpret_cast<std::uint32_t*>(out), texel(std::clamp(U >> 16, 0, tw - 1), std::clamp(V >> 16, 0, th - 1)));
     });
 }
 

@@ -44,11 +44,30 @@ void TextMesh::Draw(const RenderContext& ctx) {
     s.alignment = anchor;
     s.wrap = false;
     s.lineSpacing = lineSpacing;
-    if (!texture_ || drawnText_ != text || drawnSettings_ != s) {
-        texture_ = TextLayout::Render(text, s);
-        drawnText_ = text;
-        drawnSettings_ = std::move(s);
+    // A text growing or shrinking on screen (a damage number popping up) keeps its picture,
+    // scaled, until it is a fifth off the size it was laid out at; and the two latest pictures
+    // are kept, so a text that two cameras show at two sizes is not laid out twice a frame.
+    Laid* use = nullptr;
+    for (Laid& l : laid_) {
+        if (!l.texture || l.text != text) continue;
+        const float size = l.settings.fontSize;
+        if (s.fontSize < size * 0.8f || s.fontSize > size * 1.25f) continue;
+        TextSettings same = s;
+        same.fontSize = size;
+        if (same == l.settings) {
+            use = &l;
+            break;
+        }
     }
+    if (!use) {
+        use = &laid_[next_];
+        next_ = (next_ + 1) % kLaid;
+        use->texture = TextLayout::Render(text, s);
+        use->text = text;
+        use->settings = std::move(s);
+    }
+    texture_ = use->texture;
+    pixels = static_cast<int>(use->settings.fontSize);
     if (!texture_) return;
     // world units per picture pixel: a line of `pixels` is `lineUnits` high
     const float unit = lineUnits / static_cast<float>(pixels);

@@ -35,9 +35,15 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
 
 private:
-    std::shared_ptr<Texture> texture_;
-    std::string drawnText_;
-    TextSettings drawnSettings_;  // what texture_ was laid out with
+    std::shared_ptr<Texture> texture_;  // the picture of the last draw
+    struct Laid {
+        std::shared_ptr<Texture> texture;
+        std::string text;
+        TextSettings settings;  // what the picture was laid out with
+    };
+    static constexpr int kLaid = 2;
+    Laid laid_[kLaid];
+    int next_ = 0;  // the one to lay out into next
 };
 
 }  // namespace engine

@@ -248,6 +248,34 @@ TEST_F(SceneRenderTest, WorldTextDrawsLatinAndCjk) {
     }
 }
 
+// A text two cameras show at two sizes, or one growing a little on screen, keeps its pictures
+// from frame to frame rather than being laid out again at every draw.
+TEST_F(SceneRenderTest, WorldTextShownByTwoCamerasIsNotLaidOutEveryFrame) {
+    MakeCamera();
+    auto* close = MakeCamera();
+    close->targetTexture = RenderTexture::Create(64, 64, "close-up");
+    close->orthographicSize = 1.0f;  // the text twice as big as on the screen
+    auto* go = GameObject::Create("Floating");
+    auto* t = go->AddComponent<TextMesh>();
+    t->text = "42";
+    t->fontSize = 16;
+    Draw();
+    // the screen camera draws last, so the last picture is the screen's
+    const auto screen = t->texture();
+    ASSERT_NE(screen, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+        EXPECT_EQ(t->texture(), screen) << "frame " << frame << ": each camera's size keeps its picture";
+    }
+    go->transform().SetLocalScale({1.1f, 1.1f, 1.0f});
+    Draw();
+    EXPECT_EQ(t->texture(), screen) << "a tenth bigger on screen is the same picture scaled";
+    go->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    Draw();
+    EXPECT_NE(t->texture(), screen) << "twice as big is laid out anew";
+    GameObject::DestroyImmediate(go);
+}
+
 // The registry moves renderers around as they come and go; what is drawn, and on top, must not
 // follow those moves.
 TEST_F(SceneRenderTest, RenderersComingAndGoingKeepTheSetAndTheEnableOrder) {
