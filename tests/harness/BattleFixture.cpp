@@ -42,7 +42,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/OverlayPanel.h"
 #include "game/battle/SlingCamera.h"
-#include "game/ui/JoystickArea.h"
+#include "game/panels/JoystickArea.h"
 #include "game/units/TroopInputController.h"
 // ---- end h19a ----
 // ---- h19c ----
@@ -62,7 +62,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelMagicShop.h"
 #include "game/ui/PopupMagicBook.h"
 // ---- end h19b ----
@@ -805,9 +805,9 @@ bool BattleSceneFixture::StepUntilIntro(int frames) {
 // ---- h22b ----
 #include "engine/input/Input.h"
 #include "game/data/DataUtility.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PopupMessage.h"
-#include "game/ui/Tutorial.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/PopupMessage.h"
+#include "game/panels/Tutorial.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
