@@ -6,7 +6,7 @@
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 
 void ExitThroughInterstitial(const char* location, std::function<void()> wayOut) {
     AdsManager& ads = AdsManager::Instance();

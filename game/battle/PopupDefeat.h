@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The popup of a lost campaign battle (with a hint) or of an ended endless battle (with the
 // best night count).

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The popup at the end of an Olympus battle: it shows the coins the battle's end has paid.
 class PopupOlympusResult : public Panel {

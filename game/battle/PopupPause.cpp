@@ -8,9 +8,9 @@
 #include "game/frame/GameLocalize.h"
 #include "game/frame/SceneNameConstants.h"
 #include "game/online/AnalyticsConstants.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PopupMessage.h"
-#include "game/ui/Tutorial.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/PopupMessage.h"
+#include "game/panels/Tutorial.h"
 
 HELLAS_REGISTER_COMPONENT(PopupPause, Panel)
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
 #include "engine/ui/Toggle.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The battle's pause popup: resume, restart the same stage, or quit to the menu after a
 // question; restart and quit pass through an interstitial when one is ready. The battle holds

@@ -18,10 +18,10 @@
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
-#include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PanelOlympus.h"
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/PanelController.h"
+#include "game/data/OlympusRecord.h"
+#include "game/panels/IMenuScreens.h"
+#include "game/panels/UIEffectContextRenderer.h"
 
 HELLAS_REGISTER_COMPONENT(PopupVictory, Panel)
 HELLAS_REGISTER_COMPONENT(PopupDefeat, Panel)
@@ -228,7 +228,8 @@ void PopupOlympusResult::Open(int coinCount, bool isNewBestScore) {
 void PopupOlympusResult::ClickContinue() {
     if (leaving) return;
     leaving = true;
-    if (PanelOlympus::GetMaxCoinDrop(BattlefieldController::StageIndex) > 0) MenuUIController::OpenOlympusOnAwake = true;
+    IMenuScreens* menu = IMenuScreens::Current();
+    if (OlympusRecord::GetMaxCoinDrop(BattlefieldController::StageIndex) > 0 && menu) menu->OpenOlympusOnReturn();
     ExitThroughInterstitial(AnalyticsConstants::olympus,
                             [] { engine::SceneManager::LoadScene(SceneNameConstants::Menu); });
 }

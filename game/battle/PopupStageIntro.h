@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The story text shown at the start of a campaign stage; the units wait while it is up.
 class PopupStageIntro : public Panel {

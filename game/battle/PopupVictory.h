@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/online/AdsTypes.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The popup of a won campaign battle: it shows the coins and experience the win has paid, and
 // offers to double the coins for a rewarded ad, which pays the extra once.

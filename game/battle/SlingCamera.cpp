@@ -15,7 +15,7 @@
 #include "game/battle/OverlayPanel.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/Log.h"
-#include "game/ui/JoystickArea.h"
+#include "game/panels/JoystickArea.h"
 #include "game/units/Castle.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"

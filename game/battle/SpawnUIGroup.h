@@ -10,7 +10,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/battle/SpawnButton.h"
-#include "game/ui/TimeRemainUI.h"
+#include "game/panels/TimeRemainUI.h"
 #include "game/defs/UnitEnums.h"
 
 class Castle;

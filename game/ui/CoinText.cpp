@@ -4,7 +4,7 @@
 
 #include "game/data/DataUtility.h"
 #include "game/frame/EventDispatcher.h"
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/UIEffectContextRenderer.h"
 
 HELLAS_REGISTER_COMPONENT(CoinText, engine::Component)
 HELLAS_REGISTER_COMPONENT(ExpSyncText, engine::Component)

@@ -10,10 +10,26 @@
 #include "game/defs/GameModeType.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/SceneNameConstants.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PopupMessage.h"
+#include "game/panels/IMenuScreens.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/PopupMessage.h"
 
 HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)
+
+namespace {
+
+class MenuScreens final : public IMenuScreens {
+public:
+    engine::Component* HomeScreen() override {
+        MenuUIController* menu = MenuUIController::Instance();
+        return menu ? menu->panelHome.Get() : nullptr;
+    }
+    void OpenOlympusOnReturn() override { MenuUIController::OpenOlympusOnAwake = true; }
+};
+
+const bool menuScreensInstalled = IMenuScreens::InstallStatic<MenuScreens>();
+
+}  // namespace
 
 void MenuUIController::Start() {
     // A new player sees the intro first. Without one in the game the record is left for its

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The magic book shop; its object is inactive while it is closed.
 class PanelMagicShop : public Panel {

@@ -4,7 +4,7 @@
 
 #include "engine/ui/ScrollRect.h"
 #include "game/data/DataUtility.h"
-#include "game/ui/Tutorial.h"
+#include "game/panels/Tutorial.h"
 
 HELLAS_REGISTER_RECORD(MapLine)
 HELLAS_REGISTER_COMPONENT(PanelMapView, Panel)

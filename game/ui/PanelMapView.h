@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/ui/MapButtonUI.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // One path segment of the campaign map: the images that draw it.
 class MapLine {

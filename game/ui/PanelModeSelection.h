@@ -5,7 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The mode choice: campaign, Olympus and Hell, each with its status line, and the counts of
 // stages won per difficulty.

@@ -5,7 +5,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // A paged help screen, leafed through with its buttons or a sideways swipe. The pages stand
 // side by side on one strip that glides to the current page; one dot per page marks it.

@@ -22,7 +22,7 @@
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
 #include "game/defs/TroopClothSets.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelMagicShop.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopHunter.h"
@@ -104,7 +104,7 @@ void PopupMagicBook::OnClickBook(engine::Button* button) {
 
 void PopupMagicBook::OnClickShop() {
     PanelController* panels = PanelController::Instance();
-    PanelMagicShop* shop = panels ? panels->MagicShop() : nullptr;
+    Panel* shop = panels ? panels->MagicShop() : nullptr;
     if (!shop) {
         Log::Error("[MagicBook] No magic shop in this scene");
         return;
@@ -122,7 +122,7 @@ void PopupMagicBook::SetShopPause(bool paused) {
 
 engine::Routine PopupMagicBook::PauseUntilShopClose() {
     PanelController* panels = PanelController::Instance();
-    engine::Handle<PanelMagicShop> shop(panels ? panels->MagicShop() : nullptr);
+    engine::Handle<Panel> shop(panels ? panels->MagicShop() : nullptr);
     SetShopPause(true);
     std::function<bool()> closed = [shop] { return !shop || !shop->gameObject()->activeInHierarchy(); };
     co_await engine::WaitUntil(closed);

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/defs/MagicBookType.h"
 #include "game/ui/MagicBookItemUI.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 class Troop;
 

@@ -15,8 +15,8 @@
 #include "game/online/AdsManager.h"
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PopupMessage.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/PopupMessage.h"
 
 HELLAS_REGISTER_COMPONENT(StageMapButtonUI, engine::Component)
 HELLAS_REGISTER_COMPONENT(UIMapRewardItem, engine::ListCellView)

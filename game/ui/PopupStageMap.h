@@ -13,7 +13,7 @@
 #include "game/data/RewardConfigScriptableObject.h"
 #include "game/defs/DifficultyType.h"
 #include "game/online/AdsTypes.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 #include "game/ui/UISmallIcon.h"
 
 // What the map hands the stage popup: the stage (1-based) and how to start it.

@@ -1,6 +1,6 @@
 #include "game/data/RecordServices.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/Tutorial.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/Tutorial.h"
 
 namespace {
 

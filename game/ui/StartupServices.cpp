@@ -16,7 +16,7 @@
 #include "game/quests/QuestManager.h"
 #include "game/ui/GraphicUtility.h"
 #include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ui/BasicItemUI.h"
+#include "game/panels/BasicItemUI.h"
 
 // A reward item drawn with its small icon (map rewards, upgrade costs, prices).
 class UISmallIcon : public BasicItemUI {

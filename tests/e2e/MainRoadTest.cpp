@@ -19,7 +19,7 @@
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelOlympus.h"
 #include "game/units/Castle.h"

@@ -17,8 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/OverlayPanel.h"
 #include "game/battle/SlingCamera.h"
-#include "game/ui/JoystickArea.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/JoystickArea.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelMagicShop.h"
 #include "game/ui/PopupMagicBook.h"
 #include "game/units/Troop.h"  // before the input controller, whose header leans on it

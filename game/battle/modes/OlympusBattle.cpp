@@ -32,7 +32,7 @@
 #include "game/online/GameAnalytics.h"
 #include "game/online/GameServicesWrapper.h"
 #include "game/defs/TroopClothSets.h"
-#include "game/ui/PanelOlympus.h"
+#include "game/data/OlympusRecord.h"
 #include "game/units/Castle.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/TeamManager.h"
@@ -131,7 +131,7 @@ engine::Routine OlympusBattle::LoadOlympusStage(int index) {
     resultCalled = false;
     waveTroops.clear();
     waveWarriors.clear();
-    coinBudget = PanelOlympus::GetMaxCoinDrop(battle.StageIndex);
+    coinBudget = OlympusRecord::GetMaxCoinDrop(battle.StageIndex);
     co_await engine::NextFrame();
 
     battle.SpawnDeadDeer(true, false);
@@ -295,7 +295,7 @@ void OlympusBattle::Finish() {
     result = {.ended = true, .won = false, .gold = 0, .exp = 0, .star = 0, .nights = 0, .newBest = newBest};
     // Paid here, with the end it belongs to, before the popup shows it; the end runs once.
     result.gold = Grant(ItemType::Coin, coins, &PlayerRoammingData::Money, AnalyticsConstants::olympus);
-    PanelOlympus::SetMaxCoinDrop(stage, PanelOlympus::GetMaxCoinDrop(stage) - coins);
+    OlympusRecord::SetMaxCoinDrop(stage, OlympusRecord::GetMaxCoinDrop(stage) - coins);
     BattlefieldUIController* ui = battle.UiController();
     if (ui && ui->popupOlympusResult) ui->popupOlympusResult->Open(coins, newBest);
     if (newBest) GameServicesWrapper::SetBestScoreGodMode(coins);

@@ -18,7 +18,7 @@
 #include "game/battle/CommandButtonGroup.h"
 #include "game/battle/OverlayPanel.h"
 #include "game/battle/SlingCamera.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PopupMagicBook.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"

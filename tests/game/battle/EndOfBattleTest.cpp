@@ -21,7 +21,7 @@
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
 #include "game/ui/PanelOlympus.h"
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/UIEffectContextRenderer.h"
 #include "harness/TestAds.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/data/UnitRoammingData.h"

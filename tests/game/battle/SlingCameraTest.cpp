@@ -11,7 +11,7 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/CommandButtonGroup.h"
 #include "game/battle/SlingCamera.h"
-#include "game/ui/JoystickArea.h"
+#include "game/panels/JoystickArea.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"

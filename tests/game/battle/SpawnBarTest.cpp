@@ -14,7 +14,7 @@
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
-#include "game/ui/TimeRemainUI.h"
+#include "game/panels/TimeRemainUI.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"

@@ -16,7 +16,7 @@
 #include "game/quests/EventQuestsManager.h"
 #include "game/quests/QuestManager.h"
 #include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/units/CastlePool.h"
 #include "game/units/DeadDeerPool.h"
 #include "game/units/TroopPool.h"

@@ -15,7 +15,7 @@
 #include "game/online/GameClient.h"
 #include "game/quests/QuestManager.h"
 #include "game/ui/GraphicUtility.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 

@@ -1,5 +1,5 @@
 #include "engine/text/StringFormat.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/player/PlayerDataFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/data/OlympusScriptaleObject.h"
 #include "game/data/RecordServices.h"
 #include "game/player/PlayerDataFixture.h"
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/UIEffectContextRenderer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
 #include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelModeSelection.h"
 #include "harness/EngineFixture.h"

@@ -10,7 +10,7 @@
 #include "game/defs/ItemType.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/UIEffectContextRenderer.h"
 
 namespace {
 

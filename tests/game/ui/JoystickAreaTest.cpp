@@ -7,7 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/battle/SlingCamera.h"
-#include "game/ui/JoystickArea.h"
+#include "game/panels/JoystickArea.h"
 #include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
 

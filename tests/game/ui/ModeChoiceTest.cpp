@@ -23,7 +23,7 @@
 #include "game/frame/TimeManager.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/MenuUIController.h"
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 #include "game/ui/PanelModeSelection.h"
 #include "game/ui/PanelOlympus.h"
 #include "harness/InputScript.h"

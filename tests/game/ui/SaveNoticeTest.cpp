@@ -3,8 +3,8 @@
 #include "engine/platform/FileSystem.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/PopupMessage.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/PopupMessage.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/ui/TimeRemainUI.h"
+#include "game/panels/TimeRemainUI.h"
 #include "game/units/UnitManager.h"
 #include "harness/BattleFixture.h"
 

@@ -1,11 +1,11 @@
-#include "game/ui/PanelController.h"
+#include "game/panels/PanelController.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/frame/GameLocalize.h"
 #include "game/frame/InvokeUtility.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 HELLAS_REGISTER_COMPONENT(PanelController, engine::Component)
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIEffectContextRenderer.h"
+#include "game/panels/UIEffectContextRenderer.h"
 
 #include <algorithm>
 #include <cmath>

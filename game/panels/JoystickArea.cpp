@@ -1,4 +1,4 @@
-#include "game/ui/JoystickArea.h"
+#include "game/panels/JoystickArea.h"
 
 #include <algorithm>
 #include <cmath>

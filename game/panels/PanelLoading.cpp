@@ -1,4 +1,4 @@
-#include "game/ui/PanelLoading.h"
+#include "game/panels/PanelLoading.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 
 #include "engine/ui/Text.h"
 #include "game/data/BaseItem.h"
-#include "game/ui/BasicItemUI.h"
-#include "game/ui/Panel.h"
+#include "game/panels/BasicItemUI.h"
+#include "game/panels/Panel.h"
 
 // The scene's one shared message popup, in three forms: a message with one button, rewards
 // drawn as item icons with one button, and a yes-or-no question. While it is up, taps do not

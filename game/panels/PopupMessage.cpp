@@ -1,10 +1,10 @@
-#include "game/ui/PopupMessage.h"
+#include "game/panels/PopupMessage.h"
 
 #include <cctype>
 
 #include "engine/text/StringFormat.h"
 #include "game/frame/GameLocalize.h"
-#include "game/ui/MenuUIController.h"
+#include "game/panels/IMenuScreens.h"
 #include "game/units/DynamicUnit.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
@@ -137,8 +137,8 @@ void PopupMessage::Hide() { OpenNext(); }
 
 void PopupMessage::OnEnable() {
     Panel::OnEnable();
-    MenuUIController* menu = MenuUIController::Instance();
-    PanelHome* home = menu ? menu->panelHome.Get() : nullptr;
+    IMenuScreens* menu = IMenuScreens::Current();
+    engine::Component* home = menu ? menu->HomeScreen() : nullptr;
     if (home && home->enabled()) {
         home->SetEnabled(false);
         homeOff_.Reset(home);

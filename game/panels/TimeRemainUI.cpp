@@ -1,4 +1,4 @@
-#include "game/ui/TimeRemainUI.h"
+#include "game/panels/TimeRemainUI.h"
 
 #include "engine/text/StringFormat.h"
 #include "engine/tween/Tweens.h"

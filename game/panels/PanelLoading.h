@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/Text.h"
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 // The full-screen loading panel: a status line with the progress, and a countdown on game time
 // after which it closes itself.

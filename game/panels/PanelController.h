@@ -8,9 +8,8 @@
 #include "game/frame/INoticeBoard.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/data/BaseItem.h"
-#include "game/ui/PanelLoading.h"
-#include "game/ui/PanelMagicShop.h"
-#include "game/ui/PopupMessage.h"
+#include "game/panels/PanelLoading.h"
+#include "game/panels/PopupMessage.h"
 
 // The keeper of the scene's shared panels, its loading displays and the escape stack: the
 // escape-closable panels in the order they were last enabled, so one Escape press closes only
@@ -27,11 +26,12 @@ public:
 
     engine::Handle<::PanelLoading> panelLoading;
     engine::Handle<engine::GameObject> miniLoading;
-    engine::Handle<PanelMagicShop> magicShop;
+    // The menu's magic shop; the battle's magic book opens it as a panel like any other.
+    engine::Handle<Panel> magicShop;
     engine::Handle<::PopupMessage> popupMessage;
 
     ::PanelLoading* PanelLoading() const { return panelLoading.Get(); }
-    PanelMagicShop* MagicShop() const { return magicShop.Get(); }
+    Panel* MagicShop() const { return magicShop.Get(); }
     ::PopupMessage* PopupMessage() const { return popupMessage.Get(); }
 
     // The small indicator (the full panel closes), or the full loading panel at progress 0; either

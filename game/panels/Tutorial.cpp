@@ -1,4 +1,4 @@
-#include "game/ui/Tutorial.h"
+#include "game/panels/Tutorial.h"
 
 HELLAS_REGISTER_COMPONENT(Tutorial, engine::Component)
 

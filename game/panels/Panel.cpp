@@ -1,4 +1,4 @@
-#include "game/ui/Panel.h"
+#include "game/panels/Panel.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,8 +10,8 @@
 #include "game/frame/GamePlayUtility.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/InvokeUtility.h"
-#include "game/ui/PanelController.h"
-#include "game/ui/Tutorial.h"
+#include "game/panels/PanelController.h"
+#include "game/panels/Tutorial.h"
 #include "game/units/UnitManager.h"
 
 HELLAS_REGISTER_COMPONENT(Panel, engine::Component)

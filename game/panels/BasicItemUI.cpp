@@ -1,4 +1,4 @@
-#include "game/ui/BasicItemUI.h"
+#include "game/panels/BasicItemUI.h"
 
 #include "game/data/BaseData.h"
 #include "game/frame/PathObjectConstants.h"
