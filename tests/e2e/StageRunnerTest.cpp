@@ -251,7 +251,7 @@ TEST(StageRunnerTest, ACampaignStageReplaysAloneFromItsProfileAndSeed) {
             EXPECT_EQ(Field(a[i], f), Field(b[i], f)) << f << "\n" << a[i] << "\n" << b[i];
 
     const hellas::test::TempDir scratch;
-    const std::string kept = "'" + (scratch.path() / "profile").string() + "'";
+    const std::string kept = "'" + (std::filesystem::path(scratch.path()) / "profile").string() + "'";
     const std::vector<std::string> opening =
         Lines(Played("--campaign --difficulty easy --seed 1 --json --last-stage 1 --data-dir " + kept));
     ASSERT_EQ(opening.size(), 1u);
