@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -353,6 +354,9 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             break;
         }
         g_end = {};
+        // The battle's chance starts from its own seed, not from whatever the battles before it
+        // in this process left in the random source: a campaign's stage replays alone.
+        engine::Random::InitState(options.seed);
 
         engine::World world;
         // The picture is drawn by the software renderer into a frame of its own, as in a window.
@@ -489,6 +493,7 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
     RunOptions battle = options;
     battle.mode = Mode::Campaign;
     for (battle.stage = 1;; ++battle.stage) {
+        if (options.lastStage > 0 && battle.stage > options.lastStage) return true;
         if (!MissingStage(battle).empty()) return battle.stage > 1;  // past the last stage
         bool won = false;
         for (int attempt = 1; attempt <= std::max(1, options.tries) && !won; ++attempt) {

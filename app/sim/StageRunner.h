@@ -30,6 +30,7 @@ struct RunOptions {
     std::string executable;
     std::string dataDir;       // kept across runs when set; else a fresh temporary one, removed after
     int tries = 5;             // a campaign played in order gives up a stage lost this many times
+    int lastStage = 0;         // a campaign played in order stops after this stage; 0 plays every one
 };
 
 struct RunResult {
@@ -60,7 +61,8 @@ RunResult RunStage(const RunOptions& options);
 // Plays the campaign in order on options.difficulty from a fresh profile (or the one in
 // options.dataDir), carrying the record from battle to battle, retrying a lost stage up to
 // options.tries times and spending coins and experience between battles. Each battle is handed
-// to `report`; true when the last stage was won.
+// to `report`; true when the last stage was won. Each battle is seeded with the seed it is reported
+// with, so any one of them replays alone from the profile it started on.
 bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report);
 
 // "won 3 stars in 95.2 s ..." on one line, or one JSON object.

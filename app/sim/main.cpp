@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
                  "Play the campaign in order from the profile (a fresh one by default), one line per battle");
     app.add_option("--tries", o.tries, "With --campaign: tries of a stage before giving up (default 5)")
         ->check(CLI::Range(1, 100));
+    CLI::Option* lastStage = app.add_option("--last-stage", o.lastStage, "With --campaign: stop after this stage (default: play every one)")
+                                 ->check(CLI::Range(1, 999));
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
             failed |= r.outcome == "error";
         });
         return failed ? 1 : 0;
+    }
+    if (lastStage->count() != 0) {
+        std::fprintf(stderr, "hellas-sim: --last-stage needs --campaign\n");
+        return 2;
     }
     // A campaign stage is named in full; Olympus needs its stage; an endless run needs neither.
     if ((o.mode == hellas::sim::Mode::Campaign || o.mode == hellas::sim::Mode::Olympus) && stage->count() == 0) {

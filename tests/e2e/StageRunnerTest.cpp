@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,13 @@ using hellas::test::RunCommand;
 
 hellas::test::RunResult Sim(const std::string& args) {
     return RunCommand(std::string("'") + HELLAS_SIM_BINARY + "' " + args);
+}
+
+// The output of a run that is expected to play to an end (status 0).
+std::string Played(const std::string& args) {
+    const auto r = Sim(args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.output;
+    return r.output;
 }
 
 // The value of a member of the runner's one-line JSON object, without its quotes.
@@ -41,6 +50,8 @@ TEST(StageRunnerTest, BadCommandLinesSayWhyAndExitWithStatusTwo) {
         {"--stage 1", "--difficulty"},
         {"--mode olympus", "--stage"},
         {"--mode chaos", "--mode"},
+        {"--stage 1 --difficulty normal --last-stage 2", "--last-stage needs --campaign"},
+        {"--campaign --last-stage 0", "--last-stage"},
         // Numbers no clock can count against: each would hang the run or end it at once.
         {"--stage 1 --difficulty normal --speed nan", "--speed: needs a finite number"},
         {"--stage 1 --difficulty normal --speed inf", "--speed"},
@@ -73,14 +84,11 @@ TEST(StageRunnerTest, AScreenshotThatCannotBeWrittenExitsWithStatusOne) {
 // A run of a fixed length prints every figure, and the same seed plays the same battle.
 TEST(StageRunnerTest, TheSameSeedGivesTheSameHash) {
     const std::string args = "--stage 1 --difficulty normal --seed 7 --max-seconds 20 --json";
-    const auto first = Sim(args);
-    const auto second = Sim(args);
-    ASSERT_EQ(first.status, 0) << first.output;
-    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string first = Played(args), second = Played(args);
     for (const char* f : {"outcome", "stars", "battleSeconds", "frames", "meanStepMs", "p99StepMs", "stateHash"})
-        EXPECT_FALSE(Field(first.output, f).empty()) << f << " in " << first.output;
-    EXPECT_EQ(Field(first.output, "stateHash"), Field(second.output, "stateHash"));
-    EXPECT_EQ(Field(first.output, "frames"), Field(second.output, "frames"));
+        EXPECT_FALSE(Field(first, f).empty()) << f << " in " << first;
+    EXPECT_EQ(Field(first, "stateHash"), Field(second, "stateHash"));
+    EXPECT_EQ(Field(first, "frames"), Field(second, "frames"));
 }
 
 TEST(StageRunnerTest, TheScriptedPlayerWinsTheFirstStagesAndTheIdlePlayerLoses) {
@@ -219,6 +227,38 @@ TEST(StageRunnerTest, DataFoldersAreKeptOnlyWhenAskedFor) {
     EXPECT_GT(std::stoi(Field(second.output.substr(second.output.find("upgrades")), "coins")),
               std::stoi(Field(first.output.substr(first.output.find("upgrades")), "coins")))
         << "the second battle began with the first one's pay";
+}
+
+// The lines of a campaign played in order, one JSON object each.
+std::vector<std::string> Lines(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line.front() == '{') lines.push_back(line);
+    return lines;
+}
+
+// A campaign's battle owes nothing to the battles played before it in the same process: two
+// campaigns agree line for line, and a stage replayed alone, with the seed its line names, on the
+// profile the stage before it left, plays the same battle.
+TEST(StageRunnerTest, ACampaignStageReplaysAloneFromItsProfileAndSeed) {
+    const std::string args = "--campaign --difficulty easy --seed 1 --json --last-stage 2";
+    const std::vector<std::string> a = Lines(Played(args)), b = Lines(Played(args));
+    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(b.size(), 2u);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (const char* f : {"stage", "seed", "outcome", "battleSeconds", "frames", "stateHash", "coinsPaid"})
+            EXPECT_EQ(Field(a[i], f), Field(b[i], f)) << f << "\n" << a[i] << "\n" << b[i];
+
+    const hellas::test::TempDir scratch;
+    const std::string kept = "'" + (std::filesystem::path(scratch.path()) / "profile").string() + "'";
+    const std::vector<std::string> opening =
+        Lines(Played("--campaign --difficulty easy --seed 1 --json --last-stage 1 --data-dir " + kept));
+    ASSERT_EQ(opening.size(), 1u);
+    EXPECT_EQ(Field(opening[0], "stateHash"), Field(a[0], "stateHash"));
+    const std::string alone = Played("--stage 2 --difficulty easy --json --seed " + Field(a[1], "seed") + " --data-dir " + kept);
+    for (const char* f : {"outcome", "battleSeconds", "frames", "stateHash"})
+        EXPECT_EQ(Field(alone, f), Field(a[1], f)) << f << "\n" << alone << "\n" << a[1];
 }
 
 }  // namespace
