@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/defs/UnitEnums.h"
+#include "game/units/ITroopSkill.h"
 
 class Troop;
 class Unit;
@@ -19,7 +20,7 @@ class Sprite;
 // The base of every troop and monster skill, a component beside its troop: component order is
 // the ability index. The troop counts it down, casts it and fires its effect on the cast
 // animation's action event; skills of one class and side share one running cooldown.
-class Ability : public engine::Component {
+class Ability : public engine::Component, public ITroopSkill {
     HELLAS_COMPONENT(Ability)
 public:
     static void Reflect(engine::TypeBuilder<Ability>& t);
@@ -38,49 +39,51 @@ public:
     ~Ability() override;
 
     virtual void ResetCooldownCounter() { cell->counter = cooldown; }
-    virtual bool CheckIsReady() { return true; }
-    virtual bool ApplyAttackModifier(Unit* victim, float damage);
-    virtual bool ApplyDamageTakenModifier(Unit* sender, float damage);
-    virtual Unit* DetermineTarget();
-    virtual void OnOwnerUpdate(float) {}
-    virtual void OnStart() {}
-    virtual void OnUpdate(float) {}
-    virtual void OnEventEmit(const std::string&) {}
-    virtual void OnEnd() {}
-    virtual void Init(std::int32_t) {}
+    bool CheckIsReady() override { return true; }
+    bool ApplyAttackModifier(Unit* victim, float damage) override;
+    bool ApplyDamageTakenModifier(Unit* sender, float damage) override;
+    Unit* DetermineTarget() override;
+    void OnOwnerUpdate(float) override {}
+    void OnStart() override {}
+    void OnUpdate(float) override {}
+    void OnEventEmit(const std::string&) override {}
+    void OnEnd() override {}
+    void Init(std::int32_t) override {}
     virtual std::vector<std::any> GetDescriptionParams(std::int32_t) { return {}; }
     virtual std::vector<std::any> GetDetailsParams(std::int32_t) { return {}; }
-    virtual bool CanCastSkill(float timeCurrent) const;
+    bool CanCastSkill(float timeCurrent) const override;
     // Back to the template's leveled values, before a spawn applies the player's levels: a
     // pooled troop must not keep the levels of its previous owner. A new copy is prepared
     // before it wakes, so the first call keeps the template's values rather than restoring.
-    void RestoreTemplateValues();
+    void RestoreTemplateValues() override;
 
     static void StartCooldownCounter(Ability* ability);
     static void SyncCooldownCounter(Ability* ability);
-    void SetCooldownCounterReady() { cell->counter = 0.0f; }
-    void SetTimeCastSkill(float time) { timeCastSkill = time; }
+    void StartCooldownCounter() override { StartCooldownCounter(this); }
+    void SyncCooldownCounter() override { SyncCooldownCounter(this); }
+    void SetCooldownCounterReady() override { cell->counter = 0.0f; }
+    void SetTimeCastSkill(float time) override { timeCastSkill = time; }
     // The troop went back to its pool: it belongs to no side until its next spawn, and its next
     // life starts ready unless its side runs a cooldown then.
-    void ReleaseSide() {
+    void ReleaseSide() override {
         cell->team = 0;
         cell->counter = 0.0f;
     }
 
-    float CooldownCounterdown() const { return cell->counter; }
-    void SetCooldownCounterdown(float v) { cell->counter = v; }
+    float CooldownCounterdown() const override { return cell->counter; }
+    void SetCooldownCounterdown(float v) override { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
     // The template's icon, else the one drawn for the skill's class ("Icons/skills/<class>").
     const std::shared_ptr<engine::Sprite>& IconHUD() const;
     // The skill's name as the player reads it: its class name in words ("Double Strafe").
     std::string DisplayName() const;
     const std::string& Description() const { return description; }
-    const std::shared_ptr<engine::AnimationClip>& ClipPerform() const { return performClip; }
+    const std::shared_ptr<engine::AnimationClip>& ClipPerform() const override { return performClip; }
     float Cooldown() const { return cooldown; }
-    bool IsPassive() const { return passive; }
-    float SpeedScale() const { return speedScale; }
+    bool IsPassive() const override { return passive; }
+    float SpeedScale() const override { return speedScale; }
     // 0 or less stands for the owner's current attack range.
-    float CastRange() const;
+    float CastRange() const override;
     bool CanShowUI() const { return canShowUI; }
     void SetCanShowUI(bool v) { canShowUI = v; }
     bool JustOneAtSameTime() const { return justOneAtSameTime; }
@@ -88,6 +91,8 @@ public:
     std::string Name() const;
 
     Troop* owner = nullptr;
+    Ability* AsAbility() override { return this; }
+    void SetOwner(Troop* troop) override { owner = troop; }
 
     // Settings for code and tests (templates set them through the field table).
     void SetCooldown(float v) { cooldown = templateCooldown = v; }

@@ -8,7 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
-#include "game/abilities/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/data/BaseData.h"
 #include "game/data/ConvertData.h"
@@ -27,6 +26,7 @@
 #include "game/units/TroopHunter.h"
 #include "game/units/TroopPool.h"
 #include "game/units/UnitManager.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(SpecialArtifact, engine::Component)
 

@@ -1,9 +1,11 @@
 #include "game/abilities/BattleHUDManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/abilities/HUDHealthBarPool.h"
 #include "game/abilities/HUDTextPool.h"
+#include "game/units/IHudPool.h"
 #include "game/units/Unit.h"
 
 HELLAS_REGISTER_COMPONENT(BattleHUDManager, engine::Component)
@@ -99,3 +101,34 @@ void BattleHUDManager::SetPause(bool value) {
     if (HUDHealthBarPool* bars = HealthBarPool()) bars->SetIsPause(value);
     if (HUDTextPool* texts = TextPool()) texts->SetIsPause(value);
 }
+
+namespace {
+// What units show goes through here: the battle's manager is looked up at each call, as the
+// units did themselves.
+class BattleHudPool final : public IHudPool {
+public:
+    void PoolHealthBar(Unit* host) override {
+        if (BattleHUDManager* hud = BattleHUDManager::Instance()) hud->PoolHealthBar(host);
+    }
+    void ShowHit(Unit& host, float dealt, bool critical) override {
+        BattleHUDManager* hud = BattleHUDManager::Instance();
+        if (!hud) return;
+        hud->PoolHealthBar(&host);
+        if (dealt > 0.0f)
+            hud->SpawnTextNumber(critical ? BattleHUDManager::TextCriticalDamage : BattleHUDManager::TextNormalDamage,
+                                 host.HeadHUDPosition(), static_cast<std::int32_t>(std::ceil(dealt)));
+        else
+            hud->SpawnTextLabel(BattleHUDManager::TextNormalDamage, host.HeadHUDPosition(), BattleHUDManager::Blocked);
+    }
+    void ShowHealthRestore(Unit& host, std::int32_t amount) override {
+        if (BattleHUDManager* hud = BattleHUDManager::Instance())
+            hud->SpawnTextNumber(BattleHUDManager::TextHealthRestore, host.HeadHUDPosition(), amount);
+    }
+    void ShowStunned(Unit& host) override {
+        if (BattleHUDManager* hud = BattleHUDManager::Instance())
+            hud->SpawnTextLabel(BattleHUDManager::TextStunned, host.HeadHUDPosition(), std::string());
+    }
+};
+
+const bool hudPoolInstalled = IHudPool::InstallStatic<BattleHudPool>();
+}  // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
-#include "game/abilities/VisualFXBehaviour.h"
 #include "game/frame/LayerConstants.h"
+#include "game/units/VisualFXBehaviour.h"
 
 namespace engine {
 class Collider;

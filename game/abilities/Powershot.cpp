@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/abilities/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/units/AnimationEventListener.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitSearches.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(Powershot, Ability)
 

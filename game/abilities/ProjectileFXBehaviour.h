@@ -5,7 +5,7 @@
 #include "engine/core/PooledHandle.h"
 #include "engine/math/Quaternion.h"
 #include "game/abilities/ValueCurve.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 
 // A shot in flight: an effect of the effect pool that flies to its target (straight, or along
 // an arch drawn by a height curve), shows its muzzle and impact effects, reports its steps and

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/data/UnitBattleStats.h"
+#include "game/units/ITalent.h"
 
 // What a talent element raises.
 enum class TalentElementBuffType : std::int32_t {
@@ -36,7 +37,7 @@ public:
 };
 
 // A unit's talent: its component order on the template is the talent index of the saved levels.
-class Talent : public engine::Component {
+class Talent : public engine::Component, public ITalent {
     HELLAS_COMPONENT(Talent)
     static void Reflect(engine::TypeBuilder<Talent>& t);
 
@@ -44,7 +45,8 @@ class Talent : public engine::Component {
     const std::string& Description() const { return description; }
     std::int32_t Level() const { return level; }
     // Capped at the talent's highest level; a negative level is kept as it is.
-    void SetLevel(std::int32_t value) { level = value < limitedLevelUpgrade ? value : limitedLevelUpgrade; }
+    Talent* AsTalent() override { return this; }
+    void SetLevel(std::int32_t value) override { level = value < limitedLevelUpgrade ? value : limitedLevelUpgrade; }
     // The level steps 0..cap that the unit view shows.
     std::int32_t LevelUpgradeableCount() const { return limitedLevelUpgrade + 1; }
     void SetLevelUpgradeableCount(std::int32_t value) { limitedLevelUpgrade = value - 1; }
@@ -52,7 +54,7 @@ class Talent : public engine::Component {
 
     // The bonus of this level to the unit's spawn stats; bonuses of sibling components (the
     // castle archers' damage) are added to them on each call, so a spawn calls it once.
-    virtual UnitBattleStats CalculateBonusStats();
+    UnitBattleStats CalculateBonusStats() override;
 
     // A unit back in its pool starts its next spawn without talent levels.
     void OnDisable() override { level = 0; }

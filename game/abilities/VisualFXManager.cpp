@@ -1,9 +1,10 @@
 #include "game/abilities/VisualFXManager.h"
 
 #include "engine/math/Random.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
 #include "game/abilities/VisualFXPool.h"
-#include "game/abilities/CollectableCoinObject.h"
+#include "game/units/IEffectPool.h"
 
 HELLAS_REGISTER_COMPONENT(VisualFXManager, engine::Component)
 
@@ -76,3 +77,25 @@ CollectableCoinObject* VisualFXManager::SpawnCollectableCoin(const engine::Vecto
     VisualFXBehaviour* fx = pool->Pool(CollectableCoinTemplate, position, rotation);
     return dynamic_cast<CollectableCoinObject*>(fx);
 }
+
+namespace {
+// What units spawn goes through here: the battle's manager is looked up at each call, as the
+// units did themselves.
+class BattleEffectPool final : public IEffectPool {
+public:
+    VisualFXBehaviour* SpawnVisualFX(const std::string& name, engine::GameObject* host, const engine::Vector3& position,
+                                     const engine::Quaternion& rotation, float duration) override {
+        VisualFXManager* fx = VisualFXManager::Instance();
+        return fx ? fx->SpawnVisualFX(name, host, position, rotation, duration) : nullptr;
+    }
+    bool SpawnHitShot(const std::string& name, const engine::Vector3& position, const engine::Quaternion& rotation,
+                      engine::GameObject* target, Troop* shooter, Unit* victim, float critical) override {
+        VisualFXManager* fx = VisualFXManager::Instance();
+        ProjectileFXBehaviour* shot = fx ? fx->SpawnProjectile(name, position, rotation, target, {}) : nullptr;
+        if (shot) shot->SetHit(shooter, victim, critical);
+        return shot != nullptr;
+    }
+};
+
+const bool effectPoolInstalled = IEffectPool::InstallStatic<BattleEffectPool>();
+}  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/abilities/VisualFXBehaviour.h"
 #include "game/frame/ObjectPool.h"
+#include "game/units/VisualFXBehaviour.h"
 
 class VisualFXPool : public ObjectPool<VisualFXBehaviour> {
     HELLAS_COMPONENT(VisualFXPool)

@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/data/GameDataUtility.h"
 #include "game/data/StageScenarioScriptableObject.h"
 #include "game/frame/ConfigConstants.h"
@@ -22,6 +21,7 @@
 #include "game/frame/Log.h"
 #include "game/units/CastlePool.h"
 #include "game/units/IBattleContext.h"
+#include "game/units/IEffectPool.h"
 #include "game/units/IFormationGrid.h"
 #include "game/units/TeamManager.h"
 #include "game/units/TroopHunter.h"
@@ -461,7 +461,7 @@ void Castle::BackToTheDust() {
     if (engine::CharacterController* c = controller.Get()) c->SetEnabled(false);
     BreakIntoPieces();
     if (!vfxBreaking.empty())
-        if (VisualFXManager* fx = VisualFXManager::Instance())
+        if (IEffectPool* fx = IEffectPool::Current())
             fx->SpawnVisualFX(vfxBreaking, nullptr, Position(), transform().rotation());
     for (const auto& h : builtInArchers)
         if (TroopWarrior* archer = h.Get()) archer->Suicide();

@@ -7,9 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
-#include "game/abilities/Ability.h"
-#include "game/abilities/VisualFXBehaviour.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/data/DataUtility.h"
 #include "game/data/PlayerRoammingData.h"
 #include "game/data/UnitRoammingData.h"
@@ -18,9 +15,11 @@
 #include "game/frame/Log.h"
 #include "game/units/AnimationEventListener.h"
 #include "game/units/Castle.h"
+#include "game/units/IEffectPool.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/TroopPool.h"
 #include "game/units/UnitSearches.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(Troop, DynamicUnit)
 
@@ -102,7 +101,7 @@ void Troop::Awake() {
             OnRootMotionUpdate(d, r);
         };
         l->CallbackOnFalldownLanding = [this] {
-            if (VisualFXManager* fx = VisualFXManager::Instance()) {
+            if (IEffectPool* fx = IEffectPool::Current()) {
                 engine::GameObject* h = heart.Get();
                 fx->SpawnVisualFX("SmokeOnKnockdownLand", nullptr, h ? h->transform().position() : Position(),
                                   engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
@@ -115,8 +114,8 @@ void Troop::Awake() {
     }
 
     GatherAbilities();
-    for (std::size_t i = 0; i < abilities.size() && i < 3; ++i) {
-        Ability* ab = abilities[i];
+    for (std::size_t i = 0; i < skills.size() && i < 3; ++i) {
+        ITroopSkill* ab = skills[i];
         if (ab->ClipPerform() && animatorOverride)
             animatorOverride->SetClip(TroopAnimationSet::SlotNames[12 + i], ab->ClipPerform());
     }
@@ -126,7 +125,7 @@ void Troop::Awake() {
 void Troop::OnEnable() {
     DynamicUnit::OnEnable();
     approachStalledFor = 0.0f;
-    for (Ability* a : abilities) Ability::SyncCooldownCounter(a);
+    for (ITroopSkill* a : skills) a->SyncCooldownCounter();
 }
 
 void Troop::Init() {
@@ -135,27 +134,29 @@ void Troop::Init() {
         // An aura from an earlier life is dropped in OnDisable; one still held here is live.
         aura->gameObject()->SetActive(IsLeader);
     } else if (IsLeader) {
-        if (VisualFXManager* fx = VisualFXManager::Instance())
+        if (IEffectPool* fx = IEffectPool::Current())
             selectionFxInstance.Reset(fx->SpawnVisualFX(
                 enemy ? EffectNameConstants::SelectionBuffAuraEnemy : EffectNameConstants::SelectionBuffAura,
                 gameObject(), Position(), engine::Quaternion::identity));
     }
     // A new copy is prepared before it wakes: its skills must take their levels now all the same.
     GatherAbilities();
-    for (Ability* a : abilities) a->RestoreTemplateValues();
+    for (ITroopSkill* a : skills) a->RestoreTemplateValues();
     if (teamIndex != ConfigConstants::TeamIndexAlly) return;
     PlayerRoammingData* data = DataUtility::LoadedRoammingData();
     UnitRoammingData* record = data ? data->GetUnitData(unitType) : nullptr;
     if (!record) return;
-    for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->Init(record->GetSkillLevel(static_cast<int>(i)));
+    for (std::size_t i = 0; i < skills.size(); ++i) skills[i]->Init(record->GetSkillLevel(static_cast<int>(i)));
 }
 
 // Once per instance (a pooled copy keeps its components), before the first Init or at wake.
 void Troop::GatherAbilities() {
     if (abilitiesGathered) return;
     abilitiesGathered = true;
-    abilities = GetComponents<Ability>();
-    for (std::size_t i = 0; i < abilities.size() && i < 3; ++i) abilities[i]->owner = this;
+    skills = GetComponents<ITroopSkill>();
+    abilities.clear();
+    for (ITroopSkill* s : skills) abilities.push_back(s->AsAbility());
+    for (std::size_t i = 0; i < skills.size() && i < 3; ++i) skills[i]->SetOwner(this);
 }
 
 void Troop::OnDisable() {
@@ -188,7 +189,7 @@ void Troop::OnDisable() {
     // The aura goes back to its pool; a leader gets a fresh one at its next Init.
     if (VisualFXBehaviour* aura = selectionFxInstance.Get()) aura->Stop();
     selectionFxInstance.Reset();
-    for (Ability* a : abilities) a->ReleaseSide();
+    for (ITroopSkill* a : skills) a->ReleaseSide();
     if (clothSet.Get()) SetEquipmentClothSet(TroopClothSets::None, true);
 }
 
@@ -246,7 +247,7 @@ bool Troop::SwitchStateInto(TroopState state) {
 }
 
 void Troop::SetCooldownAbilitiesReady() {
-    for (Ability* a : abilities) a->SetCooldownCounterReady();
+    for (ITroopSkill* a : skills) a->SetCooldownCounterReady();
 }
 
 float Troop::ClipLength(const std::shared_ptr<engine::AnimationClip>& clip) const { return clip ? clip->length : 0.0f; }
@@ -296,10 +297,10 @@ void Troop::ChooseAnimation(float dt) {
         }
         return;
     }
-    if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < abilities.size()) {
+    if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < skills.size()) {
         static constexpr std::string_view names[] = {"Ability1", "Ability2", "Ability3"};
         choice.state = choosenSpellToCast < 3 ? names[choosenSpellToCast] : std::string_view("Ability3");
-        choice.speed = abilities[static_cast<std::size_t>(choosenSpellToCast)]->SpeedScale();
+        choice.speed = skills[static_cast<std::size_t>(choosenSpellToCast)]->SpeedScale();
         return;
     }
     if (!choosenClipToAtk.empty()) {
@@ -359,13 +360,13 @@ void Troop::ApplyAnimation(float dt) {
             if (CurrentState == TroopState::Disable && TakenStatus == TroopStatus::Fall && IsAlive())
                 transform().SetPosition(engine::Vector3::Lerp(Position(), fallLocation, dt * 10.0f));
             else if (CurrentState == TroopState::Skill && choosenSpellToCast >= 0 &&
-                     static_cast<std::size_t>(choosenSpellToCast) < abilities.size())
-                abilities[static_cast<std::size_t>(choosenSpellToCast)]->OnUpdate(dt);
+                     static_cast<std::size_t>(choosenSpellToCast) < skills.size())
+                skills[static_cast<std::size_t>(choosenSpellToCast)]->OnUpdate(dt);
         } else {
             choosenClipToAtk.clear();
             criticalAttack = false;
-            if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < abilities.size()) {
-                abilities[static_cast<std::size_t>(choosenSpellToCast)]->OnEnd();
+            if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < skills.size()) {
+                skills[static_cast<std::size_t>(choosenSpellToCast)]->OnEnd();
                 choosenSpellToCast = -1;
             }
             if (choice.state == "Standup") statusAffectRemain = 0.0f;
@@ -381,8 +382,8 @@ void Troop::ApplyAnimation(float dt) {
 }
 
 void Troop::StepAbilities(float dt) {
-    for (std::size_t i = 0; i < abilities.size(); ++i) {
-        Ability* ab = abilities[i];
+    for (std::size_t i = 0; i < skills.size(); ++i) {
+        ITroopSkill* ab = skills[i];
         ab->SetCooldownCounterdown(std::max(0.0f, ab->CooldownCounterdown() - dt));
         if (ab->CooldownCounterdown() > 0.0f) continue;
         if (ab->IsPassive()) {
@@ -394,7 +395,7 @@ void Troop::StepAbilities(float dt) {
                 CastSpell(static_cast<int>(i));
         }
     }
-    for (std::size_t i = 0; i < abilities.size(); ++i) abilities[i]->OnOwnerUpdate(dt);
+    for (std::size_t i = 0; i < skills.size(); ++i) skills[i]->OnOwnerUpdate(dt);
 }
 
 void Troop::DoUpdate(float dt) {
@@ -408,14 +409,14 @@ void Troop::DoUpdate(float dt) {
 
 bool Troop::CastSpell(int index) {
     if (CurrentState == TroopState::Disable || CurrentState == TroopState::Death) return false;
-    if (index < 0 || static_cast<std::size_t>(index) >= abilities.size()) return false;
-    Ability* ab = abilities[static_cast<std::size_t>(index)];
+    if (index < 0 || static_cast<std::size_t>(index) >= skills.size()) return false;
+    ITroopSkill* ab = skills[static_cast<std::size_t>(index)];
     if (!ab->CheckIsReady() || ab->CooldownCounterdown() > 0.0f) return false;
     if (!ab->CanCastSkill(static_cast<float>(engine::Time::time()))) return false;
     if (CurrentState == TroopState::Skill) return false;
     choosenSpellToCast = index;
     CurrentState = TroopState::Skill;
-    Ability::StartCooldownCounter(ab);
+    ab->StartCooldownCounter();
     hurtDurationTrigger = 0.0f;
     ab->OnStart();
     if (Unit* target = ab->DetermineTarget()) LookToDirection(target->Position() - Position(), lookStoppingAngle);

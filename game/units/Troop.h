@@ -8,11 +8,12 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/PooledHandle.h"
 #include "engine/core/Routine.h"
-#include "game/abilities/VisualFXBehaviour.h"
-#include "game/units/AnimationEventListener.h"
 #include "game/defs/TroopClothSets.h"
+#include "game/units/AnimationEventListener.h"
 #include "game/units/DynamicUnit.h"
+#include "game/units/ITroopSkill.h"
 #include "game/units/TroopClothSet.h"
+#include "game/units/VisualFXBehaviour.h"
 
 class Ability;
 class Castle;
@@ -160,7 +161,8 @@ private:
     engine::Handle<engine::GameObject> launchOrigin;
     engine::Handle<engine::GameObject> model;
     engine::PooledHandle<VisualFXBehaviour> selectionFxInstance;
-    std::vector<Ability*> abilities;
+    std::vector<ITroopSkill*> skills;
+    std::vector<Ability*> abilities;  // the same skills, for the callers above that know the class
     bool abilitiesGathered = false;
     AnimationChoice choice;
     std::string_view offsetSlot;  // the slot whose clip a fade may start into

@@ -4,20 +4,20 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/math/Random.h"
 #include "engine/math/Color.h"
+#include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
-#include "game/abilities/VisualFXBehaviour.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
+#include "game/units/IEffectPool.h"
 #include "game/units/Troop.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(TroopClothSet, engine::Component)
 
@@ -168,7 +168,7 @@ bool TroopClothSet::ApplyAttackModifier(Unit* victim, float damage) {
     Troop* o = owner.Get();
     if (!o || !victim) return false;
     auto* troopVictim = dynamic_cast<Troop*>(victim);
-    VisualFXManager* fx = VisualFXManager::Instance();
+    IEffectPool* fx = IEffectPool::Current();
     switch (setType) {
     case TroopClothSets::Achlys:
         if (engine::Random::value() < HitChance())
@@ -214,7 +214,7 @@ void TroopClothSet::IERegenHealth() {
     if (!o) return;
     o->TakeHealth(o->BaseBattleStats().hitPoint * health_percent);
     if (o->IsThisValidForAttack())
-        if (VisualFXManager* fx = VisualFXManager::Instance())
+        if (IEffectPool* fx = IEffectPool::Current())
             fx->SpawnVisualFX("BeamupCylinderGreen", o->gameObject(), o->EffectPosition(),
                               engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f), 3.0f);
     if (min_time > 0.0f && min_time < max_time)

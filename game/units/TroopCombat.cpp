@@ -4,13 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "game/abilities/Ability.h"
-#include "game/abilities/ProjectileFXBehaviour.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
+#include "game/units/IEffectPool.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/UnitSearches.h"
@@ -109,8 +107,8 @@ void Troop::OnActionEventTrigging() {
     if (now - actionLastTimeTrigger <= 0.1f) return;
     actionLastTimeTrigger = now;
     if (CurrentState == TroopState::Skill) {
-        if (choosenSpellToCast < 0 || static_cast<std::size_t>(choosenSpellToCast) >= abilities.size()) return;
-        Ability* ab = abilities[static_cast<std::size_t>(choosenSpellToCast)];
+        if (choosenSpellToCast < 0 || static_cast<std::size_t>(choosenSpellToCast) >= skills.size()) return;
+        ITroopSkill* ab = skills[static_cast<std::size_t>(choosenSpellToCast)];
         DynamicUnit* inRange = NearestEnemyInAtkRange();
         // A skill is not spent on a castle in reach: the swing becomes a plain attack.
         if (ab->CanCastSkill(now) && (ab->IsPassive() || !inRange || !dynamic_cast<Castle*>(static_cast<Unit*>(inRange)))) {
@@ -134,27 +132,24 @@ void Troop::OnActionEventTrigging() {
         DealDamage(victim, critical);
         return;
     }
-    VisualFXManager* fx = VisualFXManager::Instance();
-    if (!fx) return;
     // Either side may go back to its pool while the shot flies; the shot checks both on arrival.
-    if (ProjectileFXBehaviour* shot =
-            fx->SpawnProjectile(projectileFX, origin->transform().position(), Facing(transform().forward()),
-                                victim->Heart() ? victim->Heart() : victim->gameObject(), {}))
-        shot->SetHit(this, victim, critical);
+    if (IEffectPool* fx = IEffectPool::Current())
+        fx->SpawnHitShot(projectileFX, origin->transform().position(), Facing(transform().forward()),
+                         victim->Heart() ? victim->Heart() : victim->gameObject(), this, victim, critical);
 }
 
 void Troop::DealDamage(Unit* victim, float critical) {
     if (!victim || !victim->IsThisValidForAttack()) return;
     const float damage = runtimeBattleStats.attackDamage;
     if (TroopClothSet* cs = clothSet.Get(); cs && cs->ApplyAttackModifier(victim, damage)) return;
-    for (Ability* a : abilities)
+    for (ITroopSkill* a : skills)
         if (a && a->ApplyAttackModifier(victim, damage)) return;
     // A perk's extra hit may already have killed the victim: a dead unit takes no second hit.
     if (!victim->IsThisValidForAttack()) return;
     const float P = BonusCleaveDamage + static_cast<float>(cleaveDamage);
     if (P > 0.0f && victim == static_cast<Unit*>(NearestEnemyInAtkRange())) {
         if (!vfxCleaveAOE.empty())
-            if (VisualFXManager* fx = VisualFXManager::Instance())
+            if (IEffectPool* fx = IEffectPool::Current())
                 fx->SpawnVisualFX(vfxCleaveAOE, nullptr, HeartOf(victim), Facing(victim->Position() - Position()));
         const float R = runtimeBattleStats.attackRange;
         const engine::Vector3 centre = victim->Position();
@@ -170,7 +165,7 @@ void Troop::DealDamage(Unit* victim, float critical) {
         if (victim->RuntimeBattleStats().hitPoint <= 0.0f) {
             victim->TryDeactive();
             if (TroopClothSet* cs = clothSet.Get(); cs && cs->SetType() == TroopClothSets::Spain)
-                if (VisualFXManager* fx = VisualFXManager::Instance())
+                if (IEffectPool* fx = IEffectPool::Current())
                     fx->SpawnVisualFX("BloodBoneExplosionHuge", nullptr, HeartOf(victim),
                                       Facing(victim->Position() - Position()));
         }
@@ -200,7 +195,7 @@ void Troop::PlayHitSound(Unit* victim) {
 }
 
 void Troop::TakeDamage(Unit* attacker, float damage, float critical) {
-    for (Ability* a : abilities)
+    for (ITroopSkill* a : skills)
         if (a && a->ApplyDamageTakenModifier(attacker, damage)) return;
     Unit::TakeDamage(attacker, damage, critical);
     if (animationSet.clipHit && CurrentState != TroopState::Attack && CurrentState != TroopState::Hurt &&
@@ -213,7 +208,7 @@ void Troop::TakeDamage(Unit* attacker, float damage, float critical) {
         if (Log::isShowLog) Log::Warning("NO HEART AT " + gameObject()->name());  // no text built per hit when muted
         return;
     }
-    if (VisualFXManager* fx = VisualFXManager::Instance())
+    if (IEffectPool* fx = IEffectPool::Current())
         fx->SpawnVisualFX(vfxTakeDamage.empty() ? kDefaultTakeDamageFX : vfxTakeDamage, nullptr,
                           h->transform().position(), engine::Quaternion::identity);
 }

@@ -9,18 +9,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "game/abilities/BattleHUDManager.h"
-#include "game/abilities/VisualFXBehaviour.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
 #include "game/units/IBattleContext.h"
+#include "game/units/IEffectPool.h"
+#include "game/units/IHudPool.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopHunter.h"
 #include "game/units/TroopWarrior.h"
 #include "game/units/UnitSearches.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(TroopInputController, engine::Component)
 
@@ -64,7 +64,7 @@ void TroopInputController::Update() {
         return;
     }
     TempControlSelection();
-    BattleHUDManager* hud = BattleHUDManager::Instance();
+    IHudPool* hud = IHudPool::Current();
     if (hud) hud->PoolHealthBar(unit);
     const float now = static_cast<float>(engine::Time::time());
     if (now >= nextTimeUpdateEnemyHB) {
@@ -143,7 +143,7 @@ void TroopInputController::SetSelectionUnit(DynamicUnit* unit) {
         troop->CbOnDealedDamage.Add(hook);
     }
     if (!same || !selectionFxInstance.Get()) {
-        if (VisualFXManager* fx = VisualFXManager::Instance())
+        if (IEffectPool* fx = IEffectPool::Current())
             selectionFxInstance.Reset(fx->SpawnVisualFX("SelectionBuffAura", unit->gameObject(), unit->Position(),
                                                         engine::Quaternion::identity));
     }

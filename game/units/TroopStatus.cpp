@@ -3,11 +3,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "game/abilities/Ability.h"
-#include "game/abilities/BattleHUDManager.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
+#include "game/units/IEffectPool.h"
+#include "game/units/IHudPool.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 
@@ -34,8 +33,7 @@ bool Troop::TakeStatus(Troop* sender, TroopStatus status, float duration) {
         break;
     case TroopStatus::Stun:
         statusAffectRemain = std::max(remaining, duration);
-        if (BattleHUDManager* hud = BattleHUDManager::Instance())
-            hud->SpawnTextLabel(BattleHUDManager::TextStunned, HeadHUDPosition(), std::string());
+        if (IHudPool* hud = IHudPool::Current()) hud->ShowStunned(*this);
         break;
     case TroopStatus::Fall: {
         engine::Vector3 at = Position();
@@ -63,7 +61,7 @@ void Troop::OnStepGrounded(int foot, engine::GameObject* left, engine::GameObjec
                                                : right->transform().position();
     GameAudioManager* audio = GameAudioManager::Current();
     if (running) {
-        if (VisualFXManager* fx = VisualFXManager::Instance())
+        if (IEffectPool* fx = IEffectPool::Current())
             fx->SpawnVisualFX(kFootstepDust, nullptr, at, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
         if (!CheckIsInjured()) {
             if (audio) audio->PlayRandomSFX(sfxRunFootprint.empty() ? sfxFootStepRun : sfxRunFootprint, at);
@@ -74,8 +72,8 @@ void Troop::OnStepGrounded(int foot, engine::GameObject* left, engine::GameObjec
 }
 
 void Troop::BackToTheDust() {
-    if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < abilities.size()) {
-        abilities[static_cast<std::size_t>(choosenSpellToCast)]->OnEnd();
+    if (choosenSpellToCast >= 0 && static_cast<std::size_t>(choosenSpellToCast) < skills.size()) {
+        skills[static_cast<std::size_t>(choosenSpellToCast)]->OnEnd();
     }
     choosenSpellToCast = -1;
     CurrentState = TroopState::Death;

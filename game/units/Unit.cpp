@@ -1,12 +1,11 @@
 #include "game/units/Unit.h"
+#include "game/units/IHudPool.h"
+#include "game/units/ITalent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "game/abilities/BattleHUDManager.h"
-#include "game/abilities/HUDHealthBarBehaviour.h"
-#include "game/abilities/Talent.h"
 #include "engine/math/Random.h"
 
 HELLAS_REGISTER_COMPONENT(Unit, engine::Component)
@@ -50,7 +49,7 @@ void Unit::OnDisable() {
     CbOnTakeDamage.Clear();
     CbOnDealedDamage.Clear();
     CbOnHitPointZero.Clear();
-    stickedHealthBar.Reset();
+    SetStickedHealthBar(nullptr);
     hitPointZeroTrigger = false;
     lastHitFatal = false;
     SetTalentsLevel({});
@@ -152,17 +151,18 @@ bool Unit::IsThisValidForAttack() const {
 std::vector<Talent*> Unit::Talents() const {
     std::vector<Talent*> out;
     for (const auto& h : talents)
-        if (Talent* t = h.Get()) out.push_back(t);
+        if (h.component.Get()) out.push_back(h.talent->AsTalent());
     return out;
 }
 
 void Unit::SetTalentsLevel(std::span<const std::int32_t> levels) {
     if (!talentsFound) {
         talentsFound = true;
-        for (Talent* t : GetComponents<Talent>()) talents.emplace_back(t);
+        for (ITalent* t : GetComponents<ITalent>())
+            talents.push_back({engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(t)), t});
     }
     for (std::size_t i = 0; i < talents.size(); ++i)
-        if (Talent* t = talents[i].Get()) t->SetLevel(i < levels.size() ? levels[i] : 0);
+        if (talents[i].component.Get()) talents[i].talent->SetLevel(i < levels.size() ? levels[i] : 0);
 }
 
 void Unit::SetBattleBaseStats(const UnitBattleStats& stats) {
@@ -170,7 +170,7 @@ void Unit::SetBattleBaseStats(const UnitBattleStats& stats) {
     // Every talent reads the spawn stats, so the bonuses are summed apart and added once.
     UnitBattleStats bonus;
     for (const auto& h : talents)
-        if (Talent* t = h.Get()) bonus = bonus + t->CalculateBonusStats();
+        if (h.component.Get()) bonus = bonus + h.talent->CalculateBonusStats();
     baseBattleStats = stats + bonus;
     runtimeBattleStats = baseBattleStats;
     EstimateStrength();
@@ -200,15 +200,7 @@ void Unit::TakeDamage(Unit* attacker, float damage, float critical) {
     runtimeBattleStats.hitPoint -= dealt;
     lastHitFatal = wasAlive && runtimeBattleStats.hitPoint <= 0.0f;
 
-    if (BattleHUDManager* hud = BattleHUDManager::Instance()) {
-        hud->PoolHealthBar(this);
-        if (dealt > 0.0f)
-            hud->SpawnTextNumber(critical > 0.0f ? BattleHUDManager::TextCriticalDamage
-                                                 : BattleHUDManager::TextNormalDamage,
-                                 HeadHUDPosition(), static_cast<std::int32_t>(std::ceil(dealt)));
-        else
-            hud->SpawnTextLabel(BattleHUDManager::TextNormalDamage, HeadHUDPosition(), BattleHUDManager::Blocked);
-    }
+    if (IHudPool* hud = IHudPool::Current()) hud->ShowHit(*this, dealt, critical > 0.0f);
 
     lastAttackerEnemy.Reset(attacker);
     AllDamageTaken += dealt;
@@ -225,9 +217,7 @@ void Unit::TakeHealth(float amount) {
     const float healed = std::min(amount, baseBattleStats.hitPoint - runtimeBattleStats.hitPoint);
     runtimeBattleStats.hitPoint += healed;
     if (healed > 0.0f)
-        if (BattleHUDManager* hud = BattleHUDManager::Instance())
-            hud->SpawnTextNumber(BattleHUDManager::TextHealthRestore, HeadHUDPosition(),
-                                 static_cast<std::int32_t>(healed));
+        if (IHudPool* hud = IHudPool::Current()) hud->ShowHealthRestore(*this, static_cast<std::int32_t>(healed));
 }
 
 void Unit::TakeSpellBuff(TroopSpellBuff buff, float value, bool isPercent, float duration) {
@@ -252,5 +242,3 @@ void Unit::SetActive(bool active) {
     if (engine::GameObject* go = gameObject()) go->SetActive(active);
 }
 
-HUDHealthBarBehaviour* Unit::StickedHealthBar() const { return stickedHealthBar.Get(); }
-void Unit::SetStickedHealthBar(HUDHealthBarBehaviour* bar) { stickedHealthBar.Reset(bar); }

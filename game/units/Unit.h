@@ -12,6 +12,7 @@
 #include "game/units/RuntimeSpellBuff.h"
 #include "game/units/UnitCallback.h"
 
+class ITalent;
 class Talent;
 class HUDHealthBarBehaviour;
 
@@ -84,8 +85,17 @@ public:
     void SetEstimatedStrength(std::int32_t v) { estimatedStrength = v; }
     Unit* LastAttackerEnemy() const { return lastAttackerEnemy.Get(); }
     Unit* LastVictimIHurt() const { return lastVictimIHurt.Get(); }
-    HUDHealthBarBehaviour* StickedHealthBar() const;
-    void SetStickedHealthBar(HUDHealthBarBehaviour* bar);
+    HUDHealthBarBehaviour* StickedHealthBar() const { return stickedHealthBarHandle.Get() ? stickedHealthBar : nullptr; }
+    // The bar's class lives above this floor: its caller knows it, the handle keeps its component.
+    template <class Bar>
+    void SetStickedHealthBar(Bar* bar) {
+        stickedHealthBarHandle.Reset(bar);
+        stickedHealthBar = bar;
+    }
+    void SetStickedHealthBar(std::nullptr_t) {
+        stickedHealthBarHandle.Reset();
+        stickedHealthBar = nullptr;
+    }
     const std::string& VFXTakeDamage() const { return vfxTakeDamage; }
     const std::vector<std::string>& SfxDeath() const { return sfxDeath; }
     engine::GameObject* Heart() const { return heart.Get(); }
@@ -157,7 +167,13 @@ private:
     // Pooled units: a kept reference reads as none once the other unit is recycled.
     engine::PooledHandle<Unit> lastAttackerEnemy;
     engine::PooledHandle<Unit> lastVictimIHurt;
-    engine::PooledHandle<HUDHealthBarBehaviour> stickedHealthBar;
-    std::vector<engine::Handle<Talent>> talents;
+    engine::PooledHandle<engine::Component> stickedHealthBarHandle;
+    HUDHealthBarBehaviour* stickedHealthBar = nullptr;  // read only while the handle holds
+    // A talent's component keeps track of its life; the interface is what the unit calls.
+    struct TalentSlot {
+        engine::Handle<engine::Component> component;
+        ITalent* talent = nullptr;
+    };
+    std::vector<TalentSlot> talents;
     bool talentsFound = false;
 };

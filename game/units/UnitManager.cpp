@@ -11,8 +11,6 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
-#include "game/abilities/VisualFXBehaviour.h"
-#include "game/abilities/VisualFXManager.h"
 #include "game/data/GameDataUtility.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/Log.h"
@@ -20,8 +18,10 @@
 #include "game/units/CastlePool.h"
 #include "game/units/DeadDeer.h"
 #include "game/units/DeadDeerPool.h"
+#include "game/units/IEffectPool.h"
 #include "game/units/TroopGod.h"
 #include "game/units/TroopPool.h"
+#include "game/units/VisualFXBehaviour.h"
 
 HELLAS_REGISTER_COMPONENT(UnitManager, engine::Component)
 
@@ -314,7 +314,7 @@ engine::Routine UnitManager::IEGodArrival(engine::PooledHandle<Troop> troop, eng
     const engine::Vector3 start = spawnPoint + engine::Vector3::up * kMeteorHeight +
                                   god->transform().forward() * -(4.0f + 8.0f * r1) +
                                   god->transform().right() * (4.0f * r2 - 2.0f);
-    VisualFXManager* fx = VisualFXManager::Instance();
+    IEffectPool* fx = IEffectPool::Current();
     // None while effects are muted or without the template: the god then lands at once.
     engine::PooledHandle<VisualFXBehaviour> meteor(
         fx ? fx->SpawnVisualFX(god->Name() + "SummonMeteor", nullptr, start, engine::Quaternion::identity) : nullptr);
@@ -339,7 +339,7 @@ engine::Routine UnitManager::IEGodArrival(engine::PooledHandle<Troop> troop, eng
         m->transform().SetPosition(god->Position());
         m->Stop();
     }
-    if ((fx = VisualFXManager::Instance()))
+    if ((fx = IEffectPool::Current()))
         fx->SpawnVisualFX(god->Name() + "SummonHit", nullptr, spawnPoint, engine::Quaternion::identity);
     god->SetIsThisEntrenced(false);
     std::vector<Troop*> struck;

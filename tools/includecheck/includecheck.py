@@ -2,8 +2,8 @@
 """Checks the include order of the game's folders.
 
 Every file under game/<folder>/ may include its own folder and the floors below it; engine/ never
-includes game/. Floors may hold two folders side by side (units and abilities): either may include
-the other, but no cycle may run between any folders. Lines listed in the known-exceptions file
+includes game/. Two folders may share a floor (none does today): either may include the other, but
+no cycle may run between any folders. Lines listed in the known-exceptions file
 ("<file>: <included header>") are accepted while they are being taken out; a listed line that no
 longer occurs is printed so it can be struck off, without failing the check.
 
@@ -22,12 +22,12 @@ FLOORS = {
     "data": 2,
     "online": 3,
     "units": 4,
-    "abilities": 4,
-    "panels": 5,
-    "battle": 6,
-    "quests": 7,
-    "ui": 8,
-    "devtools": 9,
+    "abilities": 5,
+    "panels": 6,
+    "battle": 7,
+    "quests": 8,
+    "ui": 9,
+    "devtools": 10,
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]((?:game|engine)/[^">]+)[">]')

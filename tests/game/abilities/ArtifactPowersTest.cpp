@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
 #include "game/abilities/ArtifactPower.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/BattlefieldUIController.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/data/DataUtility.h"

@@ -19,7 +19,7 @@
 #include "game/abilities/SkillShapes.h"
 #include "game/abilities/SolidDefense.h"
 #include "game/abilities/Talent.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXPool.h"
 #include "game/units/Castle.h"
 #include "game/units/Troop.h"

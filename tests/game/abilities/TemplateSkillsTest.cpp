@@ -17,7 +17,7 @@
 #include "game/abilities/Powershot.h"
 #include "game/abilities/Tidebringer.h"
 #include "game/abilities/TridentCrush.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/units/AnimationEventListener.h"
 #include "game/units/Castle.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/abilities/Ability.h"
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/CommandButtonGroup.h"

@@ -1,4 +1,4 @@
-#include "game/abilities/VisualFXBehaviour.h"
+#include "game/units/VisualFXBehaviour.h"
 
 #include <algorithm>
 
