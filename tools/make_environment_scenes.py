@@ -385,7 +385,7 @@ def rocky_hills():
                              mat("SnowCap", [0.95, 0.96, 1.0], "Peak"), BACKDROP + 1))
     backdrop += backdrop_range("NearPeak", mat("NearPeak", [0.45, 0.4, 0.36], "Peak"), 10, 120, 34, rng,
                                order=BACKDROP + 2)
-    return level_scene("Level_02", mat("HillEarth", [0.58, 0.52, 0.42], "Stone"), backdrop, props,
+    return level_scene("Level_02", mat("HillEarth", [0.48, 0.47, 0.46], "Stone"), backdrop, props,
                        sky("HillSky", [0.7, 0.76, 0.82]),
                        light([0.92, 0.95, 1.0], 0.85), [0.7, 0.76, 0.82])
 
@@ -486,7 +486,7 @@ def hell():
     lava = [*ground_strips("Lava", mat("Lava", [1.0, 0.35, 0.08], "Waves"), -180, 180, 46, 300, order=GROUND + 1),
             flat_ground("LavaCrust", mat("LavaCrust", [0.55, 0.12, 0.05], "Stone"), -180, 180, 42, 46, order=GROUND + 2)]
     # grey ash under a red sky: the underworld's red-clad dead stand out against it
-    return level_scene("Hell_01", mat("Ash", [0.3, 0.27, 0.26], "Stone"), backdrop, props,
+    return level_scene("Hell_01", mat("Ash", [0.48, 0.49, 0.56], "Stone"), backdrop, props,
                        sky("HellSky", [0.32, 0.06, 0.06], ([0.9, 0.3, 0.1], 30, 30)),
                        light([1.0, 0.55, 0.45], 0.7), [0.2, 0.04, 0.04], extra_ground=lava)
 

@@ -81,16 +81,6 @@ const Battlefield kFields[] = {
     {"Olympus", GameModeType::Olympus, 0, 12.0},      {"underworld", GameModeType::Hell, 1, 30.0},
 };
 
-// Troops that stand out less than the rule asks today, with the share of their outline that does:
-// the player's blue on the grey rocky hills and the underworld's dead on the ash. Each must not
-// get worse; once one meets the rule, its row goes.
-struct KnownWeak {
-    const char* field;
-    int team;
-    double share;
-};
-const KnownWeak kKnownWeak[] = {{"rocky hills", 1, 0.35}, {"underworld", 2, 0.28}};
-
 // Each battlefield drawn as a 1280 x 720 window shows it, a while into the battle, with both
 // ends of the field in view in turn. What is measured is what stands out against what lies
 // behind it: the frame is drawn again with the troops (or one label) taken away, and the two
@@ -208,13 +198,7 @@ TEST_F(BattlefieldContrastTest, TroopsAndLabelsStandOutOnEveryBattlefield) {
                 std::printf("%-15s end %.0f team %d: %zu troops, edge %d px, %.0f %% of it %.0f or more apart\n",
                             field.name, end, team, side.size(), edge, share * 100.0, kOutlineDeltaE);
                 if (edge < 50) continue;  // none of them in view from this end
-                double least = kOutlineShare;
-                for (const KnownWeak& weak : kKnownWeak)
-                    if (std::string(weak.field) == field.name && weak.team == team) {
-                        EXPECT_LT(share, kOutlineShare) << "team " << team << " now stands out: take its row out";
-                        least = weak.share;
-                    }
-                EXPECT_GE(share, least) << "team " << team << " from the " << (end == 0 ? "left" : "right");
+                EXPECT_GE(share, kOutlineShare) << "team " << team << " from the " << (end == 0 ? "left" : "right");
             }
         }
         // The HUD's words over the field: every label of the battle's HUD shown now.
