@@ -134,7 +134,7 @@ protected:
     }
 
     // The share of a silhouette's edge (pixels that changed with a neighbour that did not) that
-    // stands out by `kOutlineRatio` from what lies behind it; -1 when nothing of it is in view.
+    // stands out by `kOutlineDeltaE` from what lies behind it; -1 when nothing of it is in view.
     static double OutlineShare(const Frame& with, const Frame& without, int* edgeCount) {
         int edge = 0, clear = 0;
         for (int y = 1; y + 1 < with.h; ++y)
