@@ -21,6 +21,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRenderPass.h"
+#include "game/abilities/Talent.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
 #include "game/battle/SlingCamera.h"
@@ -51,8 +52,10 @@ constexpr int kShotWidth = 1280, kShotHeight = 720;
 constexpr float kThinkEvery = 0.5f;
 // Seconds a player leaves the result popup open before the record is read (the end has paid at once).
 constexpr float kPayWait = 2.5f;
-// Hunters first: food pays for everything else.
+// Hunters first: food pays for everything else; but no more of them while the food in hand
+// buys this many of the dearest troops, as a player leaves food it cannot spend ungathered.
 constexpr int kHunters = 4;
+constexpr int kHuntersWhileUnder = 3;
 // Own strength over the enemy's at which the scripted player attacks, and below which it falls back.
 constexpr float kAttackRatio = 1.4f;
 constexpr float kDefendRatio = 0.9f;
@@ -229,6 +232,14 @@ public:
             own->SetArmyState(ArmyState::Defense, false);
     }
 
+    // The price of the dearest troop kind the player can order.
+    int DearestPrice() {
+        LoadKinds();
+        int price = 0;
+        for (const Kind& k : kinds_) price = std::max(price, static_cast<int>(k.config.hudStats.foodCost));
+        return price;
+    }
+
 private:
     struct Kind {
         AllTroopName name;
@@ -275,8 +286,10 @@ private:
             return castle.OrderSpawn(k.name, k.config.hudStats.preparingDuration, k.config.hudStats.foodCost,
                                      k.config.hudStats.populationSlots);
         };
+        const bool foodShort = castle.ManufacturedFoods < kHuntersWhileUnder * DearestPrice();
         for (const Kind& k : kinds_)
-            if (k.name == AllTroopName::Hunter && castle.CountTroopsByName(AllTroopName::Hunter, true) < kHunters) {
+            if (k.name == AllTroopName::Hunter && foodShort &&
+                castle.CountTroopsByName(AllTroopName::Hunter, true) < kHunters) {
                 place(k);
                 return;
             }
@@ -354,6 +367,9 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             break;
         }
         g_end = {};
+        // Each battle's world starts its clock again at 0: the play-time counter counts this
+        // battle from there, not from where the battle before it left the clock.
+        DataUtility::lastTimeSavedLocal = 0.0;
         // The battle's chance starts from its own seed, not from whatever the battles before it
         // in this process left in the random source: a campaign's stage replays alone.
         engine::Random::InitState(options.seed);
@@ -406,6 +422,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             g_ordered = &result.ordered;
             ScriptedPlayer player(options.player == PlayerKind::Scripted);
             std::vector<double> steps;
+            std::vector<double> banked;
             std::vector<Unit*> units;
             std::uint64_t hash = 1469598103934665603ull;
             double gameTime = 0.0, nextThink = 0.0;
@@ -415,6 +432,10 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 if (engine::Time::timeScale() > 0.0f && engine::Time::timeScale() != options.speed)
                     engine::Time::SetTimeScale(options.speed);
                 if (gameTime >= nextThink) {
+                    if (const BattlefieldController* b = BattlefieldController::Instance())
+                        if (const TeamManager* own = b->PlayerTeamManager.Get())
+                            if (const Castle* castle = own->MainCastle())
+                                banked.push_back(castle->ManufacturedFoods);
                     player.Think();
                     nextThink = gameTime + kThinkEvery;
                 }
@@ -458,6 +479,10 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             for (double s : steps) sum += s;
             result.meanStepMs = steps.empty() ? 0.0 : sum / static_cast<double>(steps.size());
             result.p99StepMs = Percentile(steps, 0.99);
+            result.foodBankedMedian = static_cast<int>(Percentile(banked, 0.5));
+            result.foodBankedWorst = static_cast<int>(Percentile(banked, 1.0));
+            result.tenDearest = 10 * player.DearestPrice();
+            result.totalTimePlayed = DataUtility::RoammingData().totalTimePlayed;
             result.stateHash = hash;
             result.stars = DataUtility::RoammingData().TreasureChestStarPoint() - starsBefore;
             result.coinsPaid = static_cast<int>(DataUtility::RoammingData().Money() - coinsBefore);
@@ -466,6 +491,22 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
         }
         world.Shutdown();
         if (device) engine::RenderDevice::SetCurrent(nullptr);
+    }
+}
+
+// Every talent of every unit kind at the highest level its template allows.
+void TalentsAtCap(PlayerRoammingData& record) {
+    if (!record.units) return;
+    for (const auto& unit : *record.units) {
+        if (!unit || !unit->talentLevels) continue;
+        engine::GameObject* unitTemplate = BaseData::Instance().GetDataFromResources<engine::GameObject>(
+            PathObjectConstants::GetUnit(unit->prefabName), true);
+        if (!unitTemplate) continue;
+        std::vector<std::int32_t> caps;
+        for (const auto& component : unitTemplate->components())
+            if (const auto* talent = dynamic_cast<const Talent*>(component.get()))
+                caps.push_back(talent->LevelUpgradeableCount() - 1);
+        unit->TryAssignTalentLvls(caps);
     }
 }
 
@@ -479,6 +520,7 @@ RunResult RunStage(const RunOptions& options) {
     if (options.unlockAll && record.units)
         for (const auto& unit : *record.units)
             if (unit) unit->isUnlocked = true;
+    if (options.talentsAtCap) TalentsAtCap(record);
     PlayBattle(options, result);
     return result;
 }
@@ -490,6 +532,7 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
         report(options, opening);
         return false;
     }
+    if (options.talentsAtCap) TalentsAtCap(DataUtility::RoammingData());
     RunOptions battle = options;
     battle.mode = Mode::Campaign;
     for (battle.stage = 1;; ++battle.stage) {
@@ -541,6 +584,8 @@ std::string FormatText(const RunOptions& o, const RunResult& r) {
     if (o.mode == Mode::Olympus) s << ", " << r.coins << (r.coins == 1 ? " coin" : " coins");
     if (o.mode == Mode::Hell) s << ", " << r.nights << (r.nights == 1 ? " night" : " nights");
     if (!r.reason.empty()) s << " (" << r.reason << ")";
+    if (o.player == PlayerKind::Scripted)
+        s << ", food banked " << r.foodBankedMedian << " median, " << r.foodBankedWorst << " worst";
     char line[256];
     std::snprintf(line, sizeof line, ", %.1f s of battle, %lld frames, step %.3f ms mean, %.3f ms p99, hash %s",
                   r.battleSeconds, r.frames, r.meanStepMs, r.p99StepMs, Hex(r.stateHash).c_str());
@@ -573,6 +618,12 @@ std::string FormatJson(const RunOptions& o, const RunResult& r) {
         out += "}";
     }
     out += "}";
+    char food[256];
+    std::snprintf(food, sizeof food,
+                  ", \"foodBankedMedian\": %d, \"foodBankedWorst\": %d, \"tenDearest\": %d, \"totalTimePlayed\": %.3f, \"unlockAll\": %s, \"talentsAtCap\": %s",
+                  r.foodBankedMedian, r.foodBankedWorst, r.tenDearest, r.totalTimePlayed,
+                  o.unlockAll ? "true" : "false", o.talentsAtCap ? "true" : "false");
+    out += food;
     if (!r.upgrades.empty()) out += ", \"upgrades\": " + r.upgrades;
     if (!r.error.empty()) out += ", \"error\": \"" + Escaped(r.error) + "\"";
     return out + "}";

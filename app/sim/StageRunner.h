@@ -22,6 +22,7 @@ struct RunOptions {
     float speed = 1.0f;        // the time scale the battle runs at
     float maxSeconds = 900.0f; // of game time; the run is a timeout after it
     bool unlockAll = false;
+    bool talentsAtCap = false;  // every talent of every troop kind at its highest level
     bool log = false;          // warnings and the information log too; errors always
     std::string screenshot;    // a PNG of the battle as the window would show it, when set
     float screenshotAt = 40.0f; // seconds of game time (or the end, when it comes first)
@@ -54,6 +55,12 @@ struct RunResult {
     std::array<std::map<std::string, int>, 2> ordered;  // troops built by the player, by the enemy
     std::string upgrades;  // the profile after the battle, one JSON object
     int attempt = 1;       // of the stage, in a campaign played in order
+    // Food in the player's castle, looked at twice a second: the median and the most over the
+    // battle, and the price of ten of the dearest troops the player can order.
+    int foodBankedMedian = 0;
+    int foodBankedWorst = 0;
+    int tenDearest = 0;
+    double totalTimePlayed = 0.0;  // the record's, after the battle
 };
 
 RunResult RunStage(const RunOptions& options);

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         ->check(kFinite)
         ->check(CLI::PositiveNumber);
     app.add_flag("--unlock-all", o.unlockAll, "Give the player every troop kind");
+    app.add_flag("--talents-at-cap", o.talentsAtCap, "Give every talent of every troop kind its highest level");
     app.add_option("--resources", o.resources, "Resources folder (default: the game's own)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir,

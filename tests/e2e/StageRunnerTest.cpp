@@ -261,4 +261,38 @@ TEST(StageRunnerTest, ACampaignStageReplaysAloneFromItsProfileAndSeed) {
         EXPECT_EQ(Field(alone, f), Field(a[1], f)) << f << "\n" << alone << "\n" << a[1];
 }
 
+// Across a campaign played in order the record's play time only grows, by at least each
+// battle's length, though every battle's world starts its clock again; and the food line follows
+// the profile: the first win unlocks the bowman, the dearest troop of the second battle.
+TEST(StageRunnerTest, ACampaignCountsPlayTimeForwardAndPricesFoodByTheProfile) {
+    const std::vector<std::string> lines = Lines(Played("--campaign --difficulty easy --seed 1 --json --last-stage 3"));
+    ASSERT_EQ(lines.size(), 3u);
+    double before = 0.0;
+    for (const std::string& line : lines) {
+        const double played = std::stod(Field(line, "totalTimePlayed"));
+        EXPECT_GE(played - before, std::stod(Field(line, "battleSeconds")) - 0.5) << line;
+        before = played;
+        const int median = std::stoi(Field(line, "foodBankedMedian")), worst = std::stoi(Field(line, "foodBankedWorst"));
+        EXPECT_GE(median, 0) << line;
+        EXPECT_GE(worst, median) << line;
+    }
+    EXPECT_EQ(Field(lines[0], "tenDearest"), "600") << "a new player's swordsman, 60 food";
+    EXPECT_EQ(Field(lines[1], "tenDearest"), "800") << "the bowman the first stage gave, 80 food";
+}
+
+// A capped profile has every talent at the top and every troop kind; a fresh one neither.
+TEST(StageRunnerTest, TalentsAtCapRaiseEveryTalent) {
+    struct Case {
+        const char* args;
+        bool capped;
+    } cases[] = {{"", false}, {" --unlock-all --talents-at-cap", true}};
+    for (const Case& c : cases) {
+        const std::string out = Played(std::string("--stage 1 --difficulty easy --max-seconds 5 --json") + c.args);
+        const std::string upgrades = out.substr(out.find("\"upgrades\""));
+        EXPECT_EQ(Field(out, "talentsAtCap"), c.capped ? "true" : "false") << out;
+        EXPECT_EQ(std::stoi(Field(upgrades, "talentLevels")) > 0, c.capped) << out;
+        EXPECT_EQ(Field(upgrades, "unlockedKinds"), c.capped ? "7" : "3") << out;
+    }
+}
+
 }  // namespace

@@ -25,20 +25,33 @@ DIFFICULTIES = ["easy", "normal", "hard"]
 COLOURS = {"easy": (40, 160, 60), "normal": (40, 90, 200), "hard": (200, 40, 40)}
 
 
+# The players: the scripted and the idle one on a fresh profile, and the scripted one with every
+# troop kind unlocked and every talent at its cap ("capped", on hard and in Olympus and Hell).
+PLAYERS = {"scripted": ["--player", "scripted"], "idle": ["--player", "idle"],
+           "capped": ["--player", "scripted", "--unlock-all", "--talents-at-cap"]}
+
+
 def runs(stages, seeds, olympus, hell):
     for stage in stages:
         for d in DIFFICULTIES:
-            for player in ("scripted", "idle"):
+            for player in ("scripted", "idle", "capped") if d == "hard" else ("scripted", "idle"):
                 for seed in seeds:
-                    yield ["--stage", str(stage), "--difficulty", d, "--player", player, "--seed", str(seed)]
+                    yield ["--stage", str(stage), "--difficulty", d, "--seed", str(seed)] + PLAYERS[player]
     for stage in range(1, olympus + 1):
-        for player in ("scripted", "idle"):
+        for player in PLAYERS:
             for seed in seeds:
-                yield ["--mode", "olympus", "--stage", str(stage), "--player", player, "--seed", str(seed)]
+                yield ["--mode", "olympus", "--stage", str(stage), "--seed", str(seed)] + PLAYERS[player]
     if hell:
-        for player in ("scripted", "idle"):
+        for player in PLAYERS:
             for seed in seeds:
-                yield ["--mode", "hell", "--player", player, "--seed", str(seed)]
+                yield ["--mode", "hell", "--seed", str(seed)] + PLAYERS[player]
+
+
+def who(r):
+    """The player of a battle line: scripted, idle or capped."""
+    if r.get("player") == "scripted" and r.get("talentsAtCap"):
+        return "capped"
+    return r.get("player", "")
 
 
 def play(sim, args):
@@ -50,7 +63,7 @@ def play(sim, args):
 
 
 def key(r):
-    return (r.get("mode", ""), r.get("stage", 0), r.get("difficulty", ""), r.get("player", ""), r.get("seed", 0))
+    return (r.get("mode", ""), r.get("stage", 0), r.get("difficulty", ""), who(r), r.get("seed", 0))
 
 
 def median(values):
@@ -62,37 +75,50 @@ def table(results):
     out = ["# Balance sweep", "",
            "Written by `tools/balance/sweep.py` from `docs/balance.jsonl` (%d battles). Win rate is the scripted "
            "player's from a fresh profile; time is the median battle time of its wins; idle counts the idle "
-           "player's wins." % len(results), ""]
+           "player's wins; capped counts the wins of the scripted player with every troop kind unlocked and every "
+           "talent at its cap. Food is what the fresh scripted player had banked, looked at twice a second: the "
+           "median of its battles' medians, the most it ever held, and the battles whose median stayed under the "
+           "price of ten of its dearest troops (that price in brackets)." % len(results), ""]
     for d in DIFFICULTIES:
-        out += ["## %s" % d.capitalize(), "", "| stage | wins | win rate | median time of wins (s) | idle wins | ends |",
-                "|---:|---:|---:|---:|---:|---|"]
+        out += ["## %s" % d.capitalize(), "",
+                "| stage | wins | win rate | median time of wins (s) | idle wins | capped wins | food banked median | "
+                "worst | under ten dearest | ends |",
+                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
         for stage in sorted({r["stage"] for r in camp if r["difficulty"] == d}):
             mine = [r for r in camp if r["difficulty"] == d and r["stage"] == stage]
-            scripted = [r for r in mine if r["player"] == "scripted"]
-            idle = [r for r in mine if r["player"] == "idle"]
+            scripted = [r for r in mine if who(r) == "scripted"]
+            idle = [r for r in mine if who(r) == "idle"]
+            capped = [r for r in mine if who(r) == "capped"]
             wins = [r for r in scripted if r["outcome"] == "won"]
             t = median([r["battleSeconds"] for r in wins])
             ends = {}
             for r in scripted:
                 reason = r.get("reason") or r["outcome"]
                 ends[reason] = ends.get(reason, 0) + 1
-            out.append("| %d | %d/%d | %.0f %% | %s | %d | %s |" % (
+            food = median([r.get("foodBankedMedian", 0) for r in scripted])
+            worst = max([r.get("foodBankedWorst", 0) for r in scripted], default=0)
+            under = sum(r.get("foodBankedMedian", 0) < r.get("tenDearest", 0) for r in scripted)
+            price = max([r.get("tenDearest", 0) for r in scripted], default=0)
+            out.append("| %d | %d/%d | %.0f %% | %s | %d | %s | %s | %d | %d/%d (%d) | %s |" % (
                 stage, len(wins), len(scripted), 100.0 * len(wins) / max(1, len(scripted)),
                 "%.0f" % t if t is not None else "-", sum(r["outcome"] == "won" for r in idle),
+                "%d/%d" % (sum(r["outcome"] == "won" for r in capped), len(capped)) if capped else "-",
+                "%.0f" % food if food is not None else "-", worst, under, len(scripted), price,
                 ", ".join("%s %d" % kv for kv in sorted(ends.items()))))
         out.append("")
     for mode, unit in (("olympus", "coins"), ("hell", "nights")):
         rows = [r for r in results if r.get("mode") == mode]
         if not rows:
             continue
-        out += ["## %s" % mode.capitalize(), "", "| stage | player | median %s | ends |" % unit, "|---:|---|---:|---|"]
+        out += ["## %s" % mode.capitalize(), "", "| stage | player | median %s | least | ends |" % unit,
+                "|---:|---|---:|---:|---|"]
         for stage in sorted({r["stage"] for r in rows}):
-            for player in ("scripted", "idle"):
-                mine = [r for r in rows if r["stage"] == stage and r["player"] == player]
+            for player in PLAYERS:
+                mine = [r for r in rows if r["stage"] == stage and who(r) == player]
                 if mine:
                     ends = sorted({r.get("reason") or r["outcome"] for r in mine})
-                    out.append("| %d | %s | %s | %s |" % (stage, player, median([r.get(unit, 0) for r in mine]),
-                                                         ", ".join(ends)))
+                    out.append("| %d | %s | %s | %s | %s |" % (stage, player, median([r.get(unit, 0) for r in mine]),
+                                                              min(r.get(unit, 0) for r in mine), ", ".join(ends)))
         out.append("")
     return "\n".join(out) + "\n"
 
@@ -117,7 +143,7 @@ def plot(results, path, w=1060, h=400):
         line((left, y), (right, y), (225, 225, 225), 0)
     line((left, top), (left, bottom), (0, 0, 0), 0)
     line((left, bottom), (right, bottom), (0, 0, 0), 0)
-    camp = [r for r in results if r.get("mode") == "campaign" and r.get("player") == "scripted"]
+    camp = [r for r in results if r.get("mode") == "campaign" and who(r) == "scripted"]
     stages = sorted({r["stage"] for r in camp})
     if not stages:
         return
@@ -180,6 +206,7 @@ def main():
             for r in results:
                 f.write(json.dumps(r, sort_keys=True) + "\n")
     # Step times and the state hash vary with the machine, not the battle; the table leaves them out.
+    os.makedirs(a.out, exist_ok=True)
     with open(os.path.join(a.out, "balance.md"), "w") as f:
         f.write(table(results))
     plot(results, os.path.join(a.out, "balance.png"))
