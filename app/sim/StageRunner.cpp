@@ -55,7 +55,7 @@ constexpr float kPayWait = 2.5f;
 // Hunters first: food pays for everything else; but no more of them while the food in hand
 // buys this many of the dearest troops, as a player leaves food it cannot spend ungathered.
 constexpr int kHunters = 4;
-constexpr int kHuntersWhileUnder = 3;
+constexpr int kHuntersWhileUnder = 5;
 // Own strength over the enemy's at which the scripted player attacks, and below which it falls back.
 constexpr float kAttackRatio = 1.4f;
 constexpr float kDefendRatio = 0.9f;

@@ -31,11 +31,15 @@ def played_by(table, name):
     return name
 
 
-def boss(units, name, scale, artifact, t, delay, reveal, table):
+def boss(units, name, scale, artifact, t, delay, reveal, table, block=None):
     base = units[name]
     stats = {k: base[k] for k in gen_units.BATTLE}
     for k in ("hitPoint", "attackDamage", "damageBlock"):
         stats[k] = round(stats[k] * scale, 1)
+    # Armour scaled with the rest can outgrow the chapter's attacks: a boss that takes only the
+    # least of hits outlasts any battle. A set armour is kept as it stands.
+    if block is not None:
+        stats["damageBlock"] = block
     return {
         "troopName": datagen.troop(played_by(table, name)),
         "battleStats": stats,
@@ -120,10 +124,12 @@ def stage_record(table, units, stage, difficulty):
     bosses, battle_bosses = [], []
     if not castle_less:
         late = chapter["lateBoss"]
-        # A boss's own "scale" evens out how far its stats file stands above the chapter.
+        # A boss's own "scale" evens out how far its stats file stands above the chapter, and its
+        # "damageBlock" keeps its armour within reach of the chapter's attacks.
         if stage in late["stages"]:
             scale = boss_scale * late.get("scale", 1.0)
-            bosses.append(boss(units, late["troop"], scale, artifact, t, 0, table["bossReveal"], table))
+            bosses.append(boss(units, late["troop"], scale, artifact, t, 0, table["bossReveal"], table,
+                               late.get("damageBlock")))
             if stage == table["stages"]:
                 bosses.append(boss(units, chapter["roster"][-1][0], scale, artifact, t, 0, table["bossReveal"], table))
         fight = chapter["battleBoss"]
@@ -171,7 +177,7 @@ def stage_record(table, units, stage, difficulty):
         "environmentStyle": chapter["env"],
         "bosses": bosses,
         "battleBosses": battle_bosses,
-        "meatPositionChange": 0.0,
+        "meatPositionChange": round(curve("meatPositionChange", 1.0), 2),
         "limitNumberTroop": 50,
         "numberDefensePerUnit": 3,
         "limitNumberDefenseEnemy": 3,
