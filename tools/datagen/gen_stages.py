@@ -177,7 +177,7 @@ def stage_record(table, units, stage, difficulty):
         "environmentStyle": chapter["env"],
         "bosses": bosses,
         "battleBosses": battle_bosses,
-        "meatPositionChange": round(curve("meatPositionChange", 1.0), 2),
+        "meatPositionChange": float(over.get("meatPositionChange", chapter.get("meatPositionChange", 0.0))),
         "limitNumberTroop": 50,
         "numberDefensePerUnit": 3,
         "limitNumberDefenseEnemy": 3,
