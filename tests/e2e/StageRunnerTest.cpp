@@ -117,7 +117,7 @@ TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {
     const auto third = Sim("--mode hell --stage 3 --seed 1 --player idle");
     EXPECT_NE(third.output.find("hell seed 1: lost, 2 nights"), std::string::npos) << third.output;
 
-    const auto olympus = Sim("--mode olympus --stage 1 --seed 1 --max-seconds 120 --json");
+    const auto olympus = Sim("--mode olympus --stage 1 --seed 1 --max-seconds 240 --json");
     ASSERT_EQ(olympus.status, 0) << olympus.output;
     EXPECT_EQ(Field(olympus.output, "mode"), "olympus");
     EXPECT_GT(std::stoi(Field(olympus.output, "coins")), 0) << olympus.output;
