@@ -15,7 +15,7 @@ import json
 import os
 import sys
 
-from scene_text import node
+from scene_text import put_top_level
 
 ROOT = "HomeCanvas"
 HOME = f"{ROOT}/PanelHome"
@@ -157,10 +157,6 @@ def write_scene(resources):
     path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    start = next((i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{ROOT}",')), None)
-    if start is not None:
-        end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('  {"name": '))
-        del lines[start:end]
     menu = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "MenuUIController"'))
     prefix = '  {"name": "MenuUIController", "components": ['
     line = lines[menu]
@@ -173,13 +169,9 @@ def write_scene(resources):
     # children line (other scripts read the line above it) without it.
     kids = lines[menu + 1]
     if kids.lstrip().startswith('"children": ['):
-        children = json.loads(kids.strip()[len('"children": '):-2])
-        children = [c for c in children if c.get("name") != "PanelHome"]
+        children = [c for c in json.loads(kids.strip()[len('"children": '):-2]) if c.get("name") != "PanelHome"]
         lines[menu + 1] = '   "children": ' + json.dumps(children, ensure_ascii=False) + "},"
-        end = menu + 2
-    else:
-        end = menu + 1
-    lines[end:end] = (node(home_object(), 2) + ",").split("\n")
+    put_top_level(lines, ROOT, home_object(), before="Canvas")
     text = "\n".join(lines)
     json.loads(text)  # the scene must stay valid JSON
     with open(path, "w", encoding="utf-8") as f:

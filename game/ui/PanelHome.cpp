@@ -21,6 +21,7 @@
 #include "game/panels/Tutorial.h"
 #include "game/panels/UIEffectContextRenderer.h"
 #include "game/quests/EventQuestsManager.h"
+#include "game/ui/HighlightingCamera.h"
 #include "game/ui/MenuUIController.h"
 #include "game/units/DynamicUnit.h"
 
@@ -34,9 +35,9 @@ void Bind(const engine::Handle<engine::Button>& button, std::function<void()> ac
 }
 
 // Its place in the line-up; 0 without a line-up.
-int LineUpIndex(DynamicUnit* unit) {
-    (void)unit;
-    return 0;
+int LineUpIndex(const DynamicUnit* unit) {
+    const HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    return lineUp ? lineUp->IndexOfUnit(unit) : 0;
 }
 
 }  // namespace

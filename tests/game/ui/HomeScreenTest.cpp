@@ -12,13 +12,19 @@
 #include "game/frame/BadgeData.h"
 #include "game/frame/EventConnection.h"
 #include "game/frame/GameSetup.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/abilities/SummonClubman.h"
 #include "game/online/IStoreRating.h"
 #include "game/panels/PanelController.h"
 #include "game/panels/PopupMessage.h"
 #include "game/panels/Tutorial.h"
 #include "game/player/PlayerDataFixture.h"
 #include "game/ui/MenuUIController.h"
+#include "game/ui/HighlightingCamera.h"
 #include "game/ui/PanelHome.h"
+#include "game/units/Troop.h"
+#include "game/units/TroopWarrior.h"
 #include "harness/InputScript.h"
 
 namespace {
@@ -318,6 +324,87 @@ TEST_F(HomeScreenTest, AtMostOnePopupASecondAfterHomeFirstShows) {
         EXPECT_EQ(opens, c.checkIn ? 1 : 0);
         EXPECT_EQ(store.requests, c.ratings);
     }
+}
+
+// Where a point of the world shows on the screen, in the pixels a tap is made in.
+engine::Vector2 OnScreen(const engine::Vector3& world) {
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// A tap on a unit of the line-up opens it on the tab last shown; a drag, a tap through another
+// screen or on a priest's escort opens nothing.
+TEST_F(HomeScreenTest, ATapOnALineUpUnitChoosesItAndNothingElseDoes) {
+    OpenMenuAndWait();
+    HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    ASSERT_NE(lineUp, nullptr);
+    std::vector<std::pair<int, PanelHome::CharViewTab>> chosen;
+    home->CbOnChoosenChar = [&](int pos, PanelHome::CharViewTab tab) { chosen.emplace_back(pos, tab); };
+    const engine::Vector2 hunter = OnScreen(lineUp->spawnedUnits[1]->Position() + engine::Vector3{0.0f, 1.0f, 0.0f});
+    hellas::test::InputScript input(world(), fixedDt);
+
+    struct Case {
+        const char* name;
+        float dragFrom;  // pixels left of the hunter where the press is made
+        bool chosen;
+    };
+    for (const Case& c : {Case{"a tap", 0.0f, true}, Case{"a short slip", 40.0f, true}, Case{"a drag", 50.0f, false},
+                          Case{"a long drag", 120.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        chosen.clear();
+        if (c.dragFrom == 0.0f) input.Tap(hunter);
+        else input.Drag({hunter.x - c.dragFrom, hunter.y}, hunter, 4);
+        input.Frames(2);
+        if (c.chosen) {
+            EXPECT_EQ(chosen, (std::vector<std::pair<int, PanelHome::CharViewTab>>{{1, PanelHome::CharViewTab::Previour}}));
+        } else {
+            EXPECT_TRUE(chosen.empty());
+        }
+    }
+
+    // Through the mode choice, which lies over the line-up.
+    chosen.clear();
+    menu->panelModeSelection->Open();
+    input.Frames(2);
+    ASSERT_TRUE(home->enabled());
+    input.Tap(hunter);
+    input.Frames(2);
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(HomeScreenTest, APriestsEscortIsNobodyToOpen) {
+    (*Record().units)[5]->isUnlocked = true;
+    OpenMenuAndWait();
+    HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    auto* priest = dynamic_cast<Troop*>(lineUp->spawnedUnits[5].Get());
+    ASSERT_NE(priest, nullptr);
+    SummonClubman* summon = priest->GetComponent<SummonClubman>();
+    ASSERT_NE(summon, nullptr);
+    priest->SetCooldownAbilitiesReady();
+    for (int i = 0; i < 600 && summon->Summoneds().empty(); ++i) {
+        for (int s = 0; s < static_cast<int>(priest->Abilities().size()); ++s)
+            if (priest->Abilities()[static_cast<std::size_t>(s)] == summon) priest->CastSpell(s);
+        Step();
+    }
+    ASSERT_FALSE(summon->Summoneds().empty());
+    TroopWarrior* clubman = summon->Summoneds().front().Get();
+    ASSERT_NE(clubman, nullptr);
+    Step(30);
+    const engine::Vector3 chest = clubman->Position() + engine::Vector3{0.0f, 0.8f, 0.0f};
+    engine::Camera* camera = engine::Camera::main();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(camera->ViewportPointToRay(camera->WorldToViewportPoint(chest)), hit));
+    ASSERT_EQ(hit.gameObject(), clubman->gameObject()) << "the ray meets the escort first";
+    std::vector<int> chosen;
+    home->CbOnChoosenChar = [&](int pos, PanelHome::CharViewTab) { chosen.push_back(pos); };
+    hellas::test::InputScript input(world(), fixedDt);
+    input.Tap(OnScreen(chest));
+    input.Frames(2);
+    EXPECT_TRUE(chosen.empty());
+    // The priest itself still opens.
+    input.Tap(OnScreen(priest->Position() + engine::Vector3{0.0f, 1.0f, 0.0f}));
+    input.Frames(2);
+    EXPECT_EQ(chosen, std::vector<int>{5});
 }
 
 }  // namespace
