@@ -8,6 +8,7 @@
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelModeSelection.h"
 #include "game/ui/PanelOlympus.h"
+#include "game/ui/PopupSevenDayCheckIn.h"
 #include "game/ui/PopupStageMap.h"
 
 // The menu scene's controller: what the player sees when the scene opens, the menu music, the
@@ -21,7 +22,8 @@ public:
             .Field("panelMapView", &MenuUIController::panelMapView)
             .Field("panelModeSelection", &MenuUIController::panelModeSelection)
             .Field("panelOlympus", &MenuUIController::panelOlympus)
-            .Field("popupStageMap", &MenuUIController::popupStageMap);
+            .Field("popupStageMap", &MenuUIController::popupStageMap)
+            .Field("popupSevenDayCheckIn", &MenuUIController::popupSevenDayCheckIn);
     }
 
     // Raised by the Olympus result just before it loads the menu; the next menu start takes it.
@@ -34,6 +36,7 @@ public:
     engine::Handle<PanelModeSelection> panelModeSelection;
     engine::Handle<PanelOlympus> panelOlympus;
     engine::Handle<PopupStageMap> popupStageMap;
+    engine::Handle<PopupSevenDayCheckIn> popupSevenDayCheckIn;
 
     bool IsHomeMenuActive() const { return panelHome && panelHome->gameObject()->activeInHierarchy(); }
 

@@ -35,7 +35,7 @@ void SevenDayCheckInItemUI::SetData(const ListBaseItem& data, int index, bool ca
         quantity->gameObject()->SetActive(one);
         if (one) quantity->SetText(std::to_string(rewards.front().Quantity()));
     }
-    // The icons carry no amounts of their own: the one quantity label speaks for a one-item day.
+    // On a one-item day the cell's own label gives the amount; on a longer day each icon does.
     for (std::size_t i = 0; i < itemsUI.size(); ++i) {
         BasicItemUI* slot = itemsUI[i].Get();
         if (!slot) continue;
@@ -43,7 +43,7 @@ void SevenDayCheckInItemUI::SetData(const ListBaseItem& data, int index, bool ca
         slot->SetActive(used);
         if (!used) continue;
         slot->SetData(rewards[i]);
-        slot->SetActiveQuantity(false);
+        if (rewards.size() == 1) slot->SetActiveQuantity(false);
     }
 
     Show(canReceiveGo, canReceive);
