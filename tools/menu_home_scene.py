@@ -15,7 +15,8 @@ import json
 import os
 import sys
 
-from scene_text import put_top_level
+from badge_scene import ACHIEVEMENT, SEVEN_DAY_REWARD, badge
+from scene_text import put_top_level, set_component_field
 
 ROOT = "HomeCanvas"
 HOME = f"{ROOT}/PanelHome"
@@ -23,7 +24,6 @@ HOME = f"{ROOT}/PanelHome"
 CREAM = [1, 0.96, 0.85, 1]
 GOLD = [1, 0.82, 0.3, 1]
 PLATE = [0.1, 0.07, 0.04, 0.72]
-BADGE = [0.86, 0.12, 0.1, 1]
 
 
 def rt(amin=(0.5, 0.5), amax=(0.5, 0.5), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
@@ -48,11 +48,6 @@ def image(name, rect, color=None, sprite=None, raycast=False):
         c["sprite"] = sprite
         c["preserveAspect"] = True
     return {"name": name, "components": [rect, c]}
-
-
-def badge():
-    """The red dot of something to claim, on the button's top right corner."""
-    return image("Badge", rt((1, 1), (1, 1), (-6, -6), (38, 38)), BADGE)
 
 
 def button(name, rect, caption, edge, face, size=40, children=(), active=True):
@@ -107,8 +102,9 @@ def top_row():
     names = ["Button - Setting", "Button - Leaderboard", "Button - Achievement", "Button - EventQuests",
              "Button - SevenDayReward"]
     kids = []
+    badges = {"Button - Achievement": ACHIEVEMENT, "Button - SevenDayReward": SEVEN_DAY_REWARD}
     for i, name in enumerate(names):
-        extra = [badge()] if name in ("Button - Achievement", "Button - SevenDayReward") else []
+        extra = [badge(f"{HOME}/Top/{name}/Badge", badges[name], size=44, inset=(8, 8))] if name in badges else []
         # The event button shows only while the event quests are open, the check-in while a
         # day can still come; the screen decides when it refreshes.
         kids.append(top_button(name, -i * 230, extra, active=name not in ("Button - EventQuests",
@@ -157,22 +153,15 @@ def write_scene(resources):
     path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    menu = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "MenuUIController"'))
-    prefix = '  {"name": "MenuUIController", "components": ['
-    line = lines[menu]
-    assert line.startswith(prefix) and line.endswith("],"), "the MenuUIController line is not in the expected form"
-    comps = json.loads(line[len(prefix) - 1:-1])
-    ctrl = next(c for c in comps if c.get("$type") == "MenuUIController")
-    ctrl["panelHome"] = HOME
-    lines[menu] = prefix + json.dumps(comps, ensure_ascii=False)[1:] + ","
     # An older scene kept a bare home screen under the controller; the controller keeps its
     # children line (other scripts read the line above it) without it.
+    menu = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "MenuUIController"'))
     kids = lines[menu + 1]
     if kids.lstrip().startswith('"children": ['):
         children = [c for c in json.loads(kids.strip()[len('"children": '):-2]) if c.get("name") != "PanelHome"]
         lines[menu + 1] = '   "children": ' + json.dumps(children, ensure_ascii=False) + "},"
     put_top_level(lines, ROOT, home_object(), before="Canvas")
-    text = "\n".join(lines)
+    text = set_component_field("\n".join(lines), "MenuUIController", "panelHome", HOME)
     json.loads(text)  # the scene must stay valid JSON
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)

@@ -8,11 +8,13 @@
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelModeSelection.h"
 #include "game/ui/PanelOlympus.h"
+#include "game/ui/PopupSevenDayCheckIn.h"
 #include "game/ui/PopupStageMap.h"
 
 // The menu scene's controller: what the player sees when the scene opens (home, behind a short
-// loading panel), the menu music, the wiring of the screens and the start of campaign battles. It also tells the player, once per
-// run, what happened to a save file that could not be used as it was.
+// loading panel), the menu music, the wiring of the screens and the start of campaign battles.
+// It also tells the player, once per run, what happened to a save file that could not be used as
+// it was.
 class MenuUIController : public UnloadableSingleton<MenuUIController> {
     HELLAS_COMPONENT(MenuUIController)
 public:
@@ -42,7 +44,7 @@ public:
     engine::Handle<Panel> panelCharView;
     engine::Handle<PanelModeSelection> panelModeSelection;
     engine::Handle<PanelOlympus> panelOlympus;
-    engine::Handle<Panel> popupSevenDayCheckIn;
+    engine::Handle<PopupSevenDayCheckIn> popupSevenDayCheckIn;
     engine::Handle<Panel> popupSetting;
     engine::Handle<Panel> popupLanguage;
     engine::Handle<Panel> popupAvatar;

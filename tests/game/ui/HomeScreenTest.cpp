@@ -70,11 +70,6 @@ protected:
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
-        if (!menu->popupSevenDayCheckIn) {
-            engine::GameObject* go = engine::GameObject::Create("Check-in");
-            go->SetActive(false);
-            menu->popupSevenDayCheckIn.Reset(go->AddComponent<Panel>());
-        }
         Step();
         home = menu->panelHome.Get();
         ASSERT_NE(home, nullptr);
