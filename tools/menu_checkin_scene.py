@@ -98,9 +98,12 @@ def day_cell(day, x, icons):
            # a day still ahead: dimmed
            {"name": "Locked", "active": False, "components": [fill(), image([0.25, 0.2, 0.15, 0.45])]},
            # a day already claimed: a green veil with a check mark
-           {"name": "Received", "active": False, "components": [fill(), image(CLAIMED_GREEN)],
+           # under the day label, which stays readable
+           {"name": "Received", "active": False, "components": [
+               rt(anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0], sizeDelta=[0, -64]),
+               image(CLAIMED_GREEN)],
             "children": [
-                {"name": "Text - Check", "components": [centred(0, 16, CELL_W, 150), text(120, CREAM, "\u2713")]},
+                {"name": "Text - Check", "components": [centred(0, 20, CELL_W, 150), text(120, CREAM, "\u2713")]},
                 {"name": "Text - Claimed", "components": [
                     rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 12], sizeDelta=[-10, 48]),
                     text(32, CREAM, "CLAIMED")]}]}]}
@@ -118,7 +121,7 @@ def popup(resources):
         "children": [
             # dims home and keeps its buttons from being pressed through the popup
             {"name": "Overlay", "components": [fill(), image([0, 0, 0, 0.6], raycast=True)]},
-            {"name": "Box", "components": [centred(0, 0, row + 90, 680), image(PARCHMENT, raycast=True)],
+            {"name": "Box", "components": [centred(0, 0, row + 90, 620), image(PARCHMENT, raycast=True)],
              "children": [
                  {"name": "Border", "components": [
                      rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], sizeDelta=[0, 16]), image(BROWN)]},
@@ -132,9 +135,9 @@ def popup(resources):
                      rt(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-24, -24], sizeDelta=[96, 96]),
                      image(BROWN, raycast=True), {"$type": "Button"}],
                   "children": [{"name": "Text - Caption", "components": [fill(), text(56, CREAM, "X")]}]},
-                 {"name": "Days", "components": [centred(0, -10, row, CELL_H)], "children": cells},
+                 {"name": "Days", "components": [centred(0, -40, row, CELL_H)], "children": cells},
                  {"name": "Countdown", "components": [
-                     rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 34], sizeDelta=[-120, 60]),
+                     rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 22], sizeDelta=[-120, 60]),
                      {"$type": "TimeRemainUI", "TimeLb": f"{B}/Countdown/Text - Time"}],
                   "children": [{"name": "Text - Time", "components": [fill(), text(42, [0.45, 0.12, 0.06, 1])]}]}]}]}
 
