@@ -53,5 +53,4 @@ protected:
 
 private:
     bool noticeChecked_ = false;
-    engine::Handle<engine::GameObject> intro_;
 };
