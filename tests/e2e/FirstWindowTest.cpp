@@ -10,11 +10,14 @@ namespace {
 
 using hellas::test::RunGame;
 
-// The game as a player starts it: past the short loading panel the window shows the mode
+// The game as a player starts it again: past the short loading panel the window shows the mode
 // choice, its three cards in their own colours: the campaign green, Olympus gold, Hell red.
 TEST(FirstWindowTest, TheFirstWindowShowsTheModeChoice) {
     hellas::test::TempDir data;
     const std::string shot = data.File("modes.png");
+    // The very first start plays the intro over the menu; this is the start after it.
+    auto first = RunGame("--headless --frames 5 --data-dir '" + data.path() + "'", "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(first.status, 0) << first.output;
     auto r = RunGame("--frames 150 --screenshot '" + shot + "' --data-dir '" + data.path() + "'",
                      "SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.status, 0) << r.output;

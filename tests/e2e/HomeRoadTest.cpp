@@ -5,9 +5,12 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/Screen.h"
 #include "game/data/DataUtility.h"
+#include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
 #include "game/panels/PanelController.h"
+#include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
@@ -30,10 +33,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         DataUtility::Unload();
+        Cinematic::isShowedFirstTime = false;
         Log::isShowLog = false;
         input = std::make_unique<hellas::test::InputScript>(world(), fixedDt);
     }
     void TearDown() override {
+        Cinematic::isShowedFirstTime = false;
         DataUtility::FinishWrites();
         DataUtility::Unload();
         Log::isShowLog = true;
@@ -56,6 +61,14 @@ protected:
         }
         return done();
     }
+    std::string Music() const {
+        GameAudioManager* audio = GameAudioManager::Current();
+        return audio && audio->musicAudioSource && audio->musicAudioSource->clip ? audio->musicAudioSource->clip->name : "";
+    }
+    bool AnIntroShown() const {
+        Cinematic* intro = Cinematic::Current();
+        return intro && intro->gameObject()->activeInHierarchy();
+    }
     // The run ends: what it saved is all the next one has.
     void EndTheRun() {
         DataUtility::FinishWrites();
@@ -64,6 +77,30 @@ protected:
 
     std::unique_ptr<hellas::test::InputScript> input;
 };
+
+// A new player's first run opens on the intro, which a click skips; the menu music waits for it,
+// and home lies behind it with no popup of its own for a newcomer.
+TEST_F(HomeRoadTest, TheFirstRunsIntroIsSkippedByAClickAndTheMusicFollowsIt) {
+    ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
+    input->Frames(1);
+    ASSERT_TRUE(AnIntroShown()) << "a new player sees the intro";
+    EXPECT_TRUE(Shown(kFight)) << "home waits behind it";
+    input->Frames(60);
+    ASSERT_TRUE(AnIntroShown()) << "it plays on by itself";
+    EXPECT_EQ(Music(), "");
+    input->Tap({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+    bool quietWhileShown = true;
+    ASSERT_TRUE(Until([&] {
+        if (!AnIntroShown()) return true;
+        quietWhileShown = quietWhileShown && Music().empty();
+        return false;
+    }, 3.5)) << "the click skips it: a fade out and back, well before the clip would end";
+    EXPECT_TRUE(quietWhileShown) << "no menu music while the intro is up";
+    ASSERT_TRUE(Until([&] { return Music() == MenuUIController::MenuMusic; }, 0.2)) << "the menu music follows";
+    input->Frames(90);
+    EXPECT_FALSE(Shown(kCheckIn)) << "a newcomer's check-in waits for stage 2";
+    EXPECT_TRUE(Shown(kFight));
+}
 
 // A player who has won stage 2 and finished the tutorial comes back: a second after home shows,
 // the check-in opens by itself; day 1 is paid by a click and its badge goes; Fight leads on.

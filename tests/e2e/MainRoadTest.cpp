@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/PopupDefeat.h"
@@ -18,6 +19,7 @@
 #include "game/data/DataUtility.h"
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
+#include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
@@ -92,10 +94,19 @@ protected:
         input->Frames(30);  // its opening animation
     }
 
+    // A new player's first menu plays the intro; a click anywhere skips it.
+    void SkipTheIntroVideo() {
+        Cinematic* intro = Cinematic::Current();
+        if (!intro || !intro->gameObject()->activeInHierarchy()) return;
+        input->Tap(engine::Screen::size() * 0.5f);
+        ASSERT_TRUE(Until([&] { return !intro->gameObject()->activeInHierarchy(); }, 4.0)) << "the intro ends";
+    }
+
     void OpenMenuAndPickStageOne() {
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         input->Frames(2);  // the menu opens its loading panel as it starts
         ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "the menu's loading panel closes";
+        SkipTheIntroVideo();
         OpenTheMap();
         ASSERT_TRUE(input->Click(kMapContent + "Stage 1"));
         ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
@@ -237,6 +248,7 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    SkipTheIntroVideo();
     // Most of the stage's coins were won earlier in this window: a short hunt is left.
     PanelOlympus::SetMaxCoinDrop(0, 8);
     const int budget = PanelOlympus::GetMaxCoinDrop(0);
