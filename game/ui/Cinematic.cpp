@@ -51,7 +51,9 @@ bool Cinematic::VideoFailed() const {
 engine::Routine Cinematic::IEPrepare() {
     // A routine stops with its object, so `this` holds whenever a condition is read. Conditions
     // are named: the compiler mishandles lambda temporaries inside co_await.
-    if (engine::VideoPlayer* player = videoPlayer.Get()) player->Prepare();
+    // A player that plays on awake has already been asked, and told its failure once.
+    engine::VideoPlayer* player = videoPlayer.Get();
+    if (player && !player->failed()) player->Prepare();
     const std::function<bool()> prepared = [this] { return VideoFailed() || videoPlayer->isPrepared(); };
     const std::function<bool()> nearTheEnd = [this] {
         if (VideoFailed()) return true;
