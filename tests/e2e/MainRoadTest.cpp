@@ -18,6 +18,7 @@
 #include "game/data/DataUtility.h"
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
+#include "game/ui/HighlightingCamera.h"
 #include "game/ui/MenuUIController.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
@@ -176,6 +177,12 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
     EXPECT_TRUE(Shown(kCampaignCard)) << "the mode choice is the menu's first screen";
     EXPECT_FALSE(Shown(kMapContent + "Stage 1")) << "the map is not reopened by itself";
+    // Stage 1 freed the bowman: its statue breaks while an overlay holds every click, 3 s in all.
+    HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    ASSERT_TRUE(lineUp && lineUp->invisibleOverlay);
+    EXPECT_TRUE(lineUp->invisibleOverlay->activeSelf());
+    ASSERT_TRUE(Until([&] { return !lineUp->invisibleOverlay->activeSelf(); }, 3.0));
+    EXPECT_TRUE(DataUtility::RoammingData().lastUnitsReleased->empty());
     // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     OpenTheMap();
     PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
