@@ -20,6 +20,7 @@
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
 #include "game/ui/Cinematic.h"
+#include "game/ui/HighlightingCamera.h"
 #include "game/ui/MenuUIController.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
@@ -194,6 +195,12 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     EXPECT_TRUE(Shown(kFight)) << "home is the menu's first screen";
     EXPECT_FALSE(Shown(kCampaignCard));
     EXPECT_FALSE(Shown(kMapContent + "Stage 1")) << "the map is not reopened by itself";
+    // Stage 1 freed the bowman: its statue breaks while an overlay holds every click, 3 s in all.
+    HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    ASSERT_TRUE(lineUp && lineUp->invisibleOverlay);
+    EXPECT_TRUE(lineUp->invisibleOverlay->activeSelf());
+    ASSERT_TRUE(Until([&] { return !lineUp->invisibleOverlay->activeSelf(); }, 3.0));
+    EXPECT_TRUE(DataUtility::RoammingData().lastUnitsReleased->empty());
     // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     OpenTheMap();
     PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
