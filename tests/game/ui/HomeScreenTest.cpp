@@ -67,6 +67,8 @@ protected:
         ASSERT_EQ(Record().MapUserRomaingData().MapUnlockedCurrent(), stage);
     }
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover home.
+        Record().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
@@ -169,6 +171,7 @@ TEST_F(HomeScreenTest, TheUnitViewOpensInPlaceOfHomeAndItsCloseLeadsHome) {
     EXPECT_TRUE(Shown(home));
 
     // A view in the scene before the controller's start, which wires it.
+    Record().totalTimePlayed = 60.0;
     ASSERT_TRUE(LoadScene("Menu"));
     engine::GameObject* go = engine::GameObject::Create("Unit View");
     go->SetActive(false);
