@@ -42,12 +42,14 @@ protected:
     }
     MapUserRomaingData& Record() { return DataUtility::RoammingData().MapUserRomaingData(); }
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover the map.
+        DataUtility::RoammingData().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         MenuUIController* menu = MenuUIController::Instance();
         map = menu ? menu->panelMapView.Get() : nullptr;
         ASSERT_NE(map, nullptr);
-        // The menu opens on the mode choice; its campaign button brings the map.
+        // The map is behind the campaign card of the mode choice, which home's Fight opens.
         ASSERT_TRUE(menu->panelModeSelection);
         menu->panelModeSelection->OpenCampaign();
         ASSERT_TRUE(map->gameObject()->activeInHierarchy());

@@ -54,12 +54,13 @@ protected:
     // The menu with its own loading panel gone; `checkpoint` is the saved tutorial checkpoint.
     void OpenMenu(int checkpoint = 18) {
         Record().SetCompleteTutorial(checkpoint);
+        Record().totalTimePlayed = 60.0;  // a player back for more: no first-run intro over the map
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         StepSeconds(1.1);
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
-        // The menu opens on the mode choice; the map is behind its campaign card.
+        // The map is behind the campaign card of the mode choice, which home's Fight opens.
         ASSERT_TRUE(menu->panelModeSelection);
         menu->panelModeSelection->OpenCampaign();
         StepSeconds(0.5);
