@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/defs/DifficultyType.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/ui/PanelCharView.h"
 #include "game/ui/PanelHome.h"
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelModeSelection.h"
@@ -21,7 +22,8 @@ public:
             .Field("panelMapView", &MenuUIController::panelMapView)
             .Field("panelModeSelection", &MenuUIController::panelModeSelection)
             .Field("panelOlympus", &MenuUIController::panelOlympus)
-            .Field("popupStageMap", &MenuUIController::popupStageMap);
+            .Field("popupStageMap", &MenuUIController::popupStageMap)
+            .Field("panelCharView", &MenuUIController::panelCharView);
     }
 
     // Raised by the Olympus result just before it loads the menu; the next menu start takes it.
@@ -34,6 +36,7 @@ public:
     engine::Handle<PanelModeSelection> panelModeSelection;
     engine::Handle<PanelOlympus> panelOlympus;
     engine::Handle<PopupStageMap> popupStageMap;
+    engine::Handle<PanelCharView> panelCharView;
 
     bool IsHomeMenuActive() const { return panelHome && panelHome->gameObject()->activeInHierarchy(); }
 

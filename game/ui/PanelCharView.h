@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/data/GodEquipmentScriptableObject.h"
 #include "game/data/MagicBookScriptableObject.h"
+#include "game/defs/UnitEnums.h"
 #include "game/panels/Panel.h"
 #include "game/ui/AtifactItemToggle.h"
 #include "game/ui/PanelHome.h"
@@ -116,7 +117,7 @@ private:
     void ShowTalentButton(engine::GameObject* row, bool shown);
     // The troop at the selected troop's place after a change of look to `set`; none when gone.
     Troop* Dress(int set);
-    void CompleteSkillUpgrade(engine::Handle<UICharacterSkillItem> row, int skillIndex, int enhanceLevel);
+    void CompleteSkillUpgrade(UnitType kind, int skillIndex, int enhanceLevel);
 
     std::vector<engine::Handle<engine::GameObject>> talentRows_;
 };
