@@ -2,6 +2,7 @@
 child on a line of its own below it, so scene diffs stay readable."""
 
 import json
+import os
 
 
 def node(o, ind):
@@ -12,3 +13,26 @@ def node(o, ind):
         return pad + txt
     kids = ",\n".join(node(c, ind + 2) for c in o["children"])
     return pad + txt[:-1] + ', "children": [\n' + kids + "]}"
+
+
+def put_top_level(lines, root, obj, before="PanelController"):
+    """Replaces the top-level object named `root` in a scene's lines, or adds it before `before`;
+    every other line stays as it is, so a script can run again on any merged scene."""
+    start = next((i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{root}",')), None)
+    if start is not None:
+        end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('  {"name": '))
+        del lines[start:end]
+    at = next(i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{before}"'))
+    lines[at:at] = (node(obj, 2) + ",").split("\n")
+
+
+def write_menu_object(resources, root, obj, before="PanelController"):
+    """put_top_level on RESOURCES/Scenes/Menu.scene, checked to stay valid JSON before it is written."""
+    path = os.path.join(resources, "Scenes", "Menu.scene")
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    put_top_level(lines, root, obj, before)
+    text = "\n".join(lines)
+    json.loads(text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)

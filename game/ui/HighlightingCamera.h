@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -61,10 +62,18 @@ public:
     // set keeps its template, a fresh spawn when the set has a template of its own.
     Troop* RefreshSpawnUnit(Troop* troop, std::int32_t clothSet);
 
-    engine::Routine IEDelayRelease(engine::PooledHandle<Troop> troop, float delay);
+    // Shows the troop at place `index` as a statue, breaks the stone after `delay` seconds and
+    // takes the index off the saved list of kinds still to release.
+    engine::Routine IEDelayRelease(engine::PooledHandle<Troop> troop, int index, float delay);
 
 protected:
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    void SpawnLineUp();
+    // The troop of `prefabName` at place `index`, dressed in the record's set, as a statue when
+    // the kind is still locked.
+    Troop* SpawnAtPlace(int index, const std::string& prefabName);
 };
