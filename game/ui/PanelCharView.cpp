@@ -131,6 +131,17 @@ UnitRoammingData* RecordOfKind(UnitType kind) {
     return nullptr;
 }
 
+// The viewed unit's talents; a unit spawned without them (the fortress on its castle template)
+// shows those of its kind's template.
+std::vector<Talent*> TalentsOf(const DynamicUnit& unit, const UnitRoammingData& record) {
+    std::vector<Talent*> talents = unit.GetComponents<Talent>();
+    if (!talents.empty() || record.prefabName.empty()) return talents;
+    if (engine::GameObject* source = BaseData::Instance().GetDataFromResources<engine::GameObject>(
+            PathObjectConstants::GetUnit(record.prefabName), true))
+        talents = source->GetComponents<Talent>();
+    return talents;
+}
+
 std::shared_ptr<GamePlayConfigScriptableObject> GamePlayConfig() {
     return BaseData::Instance().GetDataFromResources<GamePlayConfigScriptableObject>(
         PathObjectConstants::GetGamePlayData(), true);
@@ -218,6 +229,13 @@ void PanelCharView::Hide() {
     if (HighlightingCamera* showcase = HighlightingCamera::Instance()) showcase->SetHighlightingUnitIndex(-1);
 }
 
+// The record is looked up again at every use: a restored save replaces the records.
+UnitRoammingData* PanelCharView::CurrentRecord() {
+    DynamicUnit* unit = selectedUnit.Get();
+    currentUnitRoammingData = unit ? RecordOfKind(unit->GetUnitType()) : nullptr;
+    return currentUnitRoammingData;
+}
+
 void PanelCharView::HandleTab(int index, bool isOn) {
     if (index >= 0 && static_cast<std::size_t>(index) < groupsTab.size())
         if (engine::GameObject* page = groupsTab[static_cast<std::size_t>(index)].Get()) page->SetActive(isOn);
@@ -290,7 +308,7 @@ void PanelCharView::RefreshTalents(const std::string& unitName) {
 
     const std::string upper = ConvertData::ToUpperInvariant(unitName);
     const std::string lower = Lower(unitName);
-    const std::vector<Talent*> talents = unit->GetComponents<Talent>();
+    const std::vector<Talent*> talents = TalentsOf(*unit, *record);
     auto* protoRect = proto->GetComponent<engine::RectTransform>();
     engine::Handle<PanelCharView> self(this);
     for (std::size_t i = 0; i < talents.size(); ++i) {
@@ -300,6 +318,7 @@ void PanelCharView::RefreshTalents(const std::string& unitName) {
         const std::string number = std::to_string(i + 1);
 
         engine::GameObject* row = engine::GameObject::Instantiate(proto, parent);
+        row->SetName("Talent " + number);
         talentRows_.emplace_back(row);
         // Rows stack down from the prototype's place.
         if (auto* rect = row->GetComponent<engine::RectTransform>(); rect && protoRect)
@@ -334,9 +353,9 @@ void PanelCharView::ShowTalentButton(engine::GameObject* row, bool shown) {
 
 void PanelCharView::UpgradeTalent(int talentIndex) {
     DynamicUnit* unit = selectedUnit.Get();
-    UnitRoammingData* record = currentUnitRoammingData;
+    UnitRoammingData* record = CurrentRecord();
     if (!unit || !record || talentIndex < 0) return;
-    const std::vector<Talent*> talents = unit->GetComponents<Talent>();
+    const std::vector<Talent*> talents = TalentsOf(*unit, *record);
     const auto i = static_cast<std::size_t>(talentIndex);
     if (i >= talents.size()) return;
     const int cap = talents[i]->LevelUpgradeableCount() - 1;
@@ -443,7 +462,7 @@ void PanelCharView::RefreshSkills(const std::string& unitName) {
 
 void PanelCharView::HandleOnClickUpgradeSkill(UICharacterSkillItem* row) {
     Troop* troop = selectedTroop.Get();
-    UnitRoammingData* record = currentUnitRoammingData;
+    UnitRoammingData* record = CurrentRecord();
     // A click while the row fills is the same step asked twice.
     if (!troop || !record || !row || row->IsUpgrading()) return;
     const int slot = row->SkillIndex;
@@ -608,7 +627,7 @@ void PanelCharView::RefreshArtifacts() {
 
 void PanelCharView::RefreshAtifactDetails() {
     engine::GameObject* details = atifactDetailsGroup.Get();
-    UnitRoammingData* record = currentUnitRoammingData;
+    UnitRoammingData* record = CurrentRecord();
     const int set = viewingAtifactId;
     if (!details || !record) return;
     details->SetActive(set >= 0);
@@ -689,7 +708,7 @@ void PanelCharView::ReturnSelectedUnitArtifactEquip() {
 }
 
 void PanelCharView::EquipArtifact(int set) {
-    UnitRoammingData* record = currentUnitRoammingData;
+    UnitRoammingData* record = CurrentRecord();
     if (!record || set < 0) return;
     if (set > 0 && !record->IsUnclockedCloth(static_cast<TroopClothSets>(set))) return;
     record->SetEquipedCostume(set);
@@ -698,7 +717,7 @@ void PanelCharView::EquipArtifact(int set) {
 }
 
 void PanelCharView::BuyArtifact(int set) {
-    UnitRoammingData* record = currentUnitRoammingData;
+    UnitRoammingData* record = CurrentRecord();
     const auto clothSet = static_cast<TroopClothSets>(set);
     if (!record || set <= 0 || record->IsUnclockedCloth(clothSet)) return;
     const std::int32_t price = GetEquipmentEntry(set).price;

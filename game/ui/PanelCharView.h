@@ -110,6 +110,7 @@ protected:
 
 private:
     void Init();
+    UnitRoammingData* CurrentRecord();
     void HandleTab(int index, bool isOn);
     void RefreshTalents(const std::string& unitName);
     void RefreshSkills(const std::string& unitName);
