@@ -69,7 +69,8 @@ def won_count(label, x):
 
 
 def mode_selection():
-    panel = {"$type": "PanelModeSelection", "animationType": 0, "canEscapeKeyClose": False,
+    panel = {"$type": "PanelModeSelection", "animationType": 0, "canEscapeKeyClose": True,
+             "buttonClose": f"{MODES}/Button - Back",
              "modeButtons": [f"{MODES}/Button - Campaign", f"{MODES}/Button - Olympus", f"{MODES}/Button - Hell"],
              "easyStageLb": f"{MODES}/Won Easy/Text - Easy", "normalStageLb": f"{MODES}/Won Normal/Text - Normal",
              "hardStageLb": f"{MODES}/Won Hard/Text - Hard"}
@@ -84,7 +85,8 @@ def mode_selection():
                 mode_button("Button - Hell", "HELL", "Survive the endless nights", 580,
                             [0.5, 0.1, 0.08, 1], [0.26, 0.04, 0.03, 1]),
                 text("Text - Won", "STAGES WON", 34, CREAM, rt((0.5, 0), (0.5, 0), (-640, 20), (300, 70), (0.5, 0))),
-                won_count("Easy", -300), won_count("Normal", 40), won_count("Hard", 380)]}
+                won_count("Easy", -300), won_count("Normal", 40), won_count("Hard", 380),
+                back_button(MODES)]}
 
 
 def entry_template():

@@ -21,39 +21,43 @@ ROOT = "Showcase"
 OVERLAY = f"{ROOT}/OverlayCanvas/InvisibleOverlay"
 
 # The overview: the camera stands back and a little high; the line-up tilts it 5 degrees up.
-CAMERA_POS = [0, 3.0, -12.5]
-CAMERA_PITCH = 13
+CAMERA_POS = [0.3, 3.3, -13.8]
+CAMERA_PITCH = 12
 CAMERA_FOV = 36
 SKY = [0.55, 0.72, 0.9, 1]
 
-# (name, x, z, facing yaw, height of the unit): the fortress at the back in the middle, the troops
-# in a shallow V in front of it, the small ones nearest, so no one hides another. Units are drawn
-# in profile, so each stands side-on to the camera, the troops turned toward the middle.
+# (name, x, z, facing yaw, height of the unit). Units are flat pictures drawn in profile, so each
+# stands side-on to the camera, facing the way the army marches (+x). The fortress draws over any
+# troop it overlaps on screen, whatever their depths, so it stands on the left, clear of the
+# troops, which line up to its right with a little depth between neighbours.
 PLACES = [
-    ("Fortress", 0.0, 6.5, 90, 6.0),
-    ("Hunter", -1.9, 0.0, 90, 2.0),
-    ("Swordman", 1.9, 0.0, 270, 2.0),
-    ("Bowman", -4.0, 1.0, 90, 2.0),
-    ("Hoplite", 4.0, 1.0, 270, 2.0),
-    ("Priest", -6.1, 2.2, 90, 2.0),
-    ("Cyclops", 6.3, 2.4, 270, 3.4),
+    ("Fortress", -6.0, 6.0, 90, 6.0),
+    ("Hunter", -0.9, 0.6, 90, 2.0),
+    ("Swordman", 0.5, 0.0, 90, 2.0),
+    ("Bowman", 1.9, 0.6, 90, 2.0),
+    ("Hoplite", 3.3, 0.0, 90, 2.0),
+    ("Priest", 4.7, 0.6, 90, 2.0),
+    ("Cyclops", 6.2, 0.3, 90, 3.4),
 ]
 # The close view frames the unit's whole height in the 20 degree view, looking slightly down.
 CLOSE_FOV = 20
 CLOSE_PITCH = 6
 
 
-def anchor(height):
-    """In the place's frame: in front of the unit (its +z), turned back to look at it."""
+def anchor(height, yaw):
+    """In front of the unit on the camera's side (world -z) whatever way the unit faces, looking
+    along world +z: the place's turn is taken back out of the anchor's own."""
     distance = height * 0.7 / math.tan(math.radians(CLOSE_FOV / 2))
     y = height * 0.5 + distance * math.tan(math.radians(CLOSE_PITCH))
-    return {"name": "CameraAnchor", "position": [0, round(y, 3), round(distance, 3)],
-            "rotation": [CLOSE_PITCH, 180, 0], "components": []}
+    a = math.radians(-yaw)
+    local = [-distance * math.sin(a), y, -distance * math.cos(a)]
+    return {"name": "CameraAnchor", "position": [round(v, 3) + 0.0 for v in local],
+            "rotation": [CLOSE_PITCH, -yaw, 0], "components": []}
 
 
 def place(i, name, x, z, yaw, height):
     return {"name": f"Place {i} - {name}", "position": [x, 0, z], "rotation": [0, yaw, 0], "components": [],
-            "children": [anchor(height)]}
+            "children": [anchor(height, yaw)]}
 
 
 def mesh(name, shape, size, order, material, pos, rot=None):
@@ -74,7 +78,7 @@ def backdrop():
         *[mesh("Field", 0, [400, depth, 0], -200, "MeadowGrass", [0, 0, z], [90, 0, 0])
           for z, depth in ((-7, 10), (8, 20), (43, 50), (118, 100))],
         # A marble disc under each unit sets it apart from the field.
-        *[mesh("Plinth", 1, [h * 0.9 + 1.4, h * 0.9 + 1.4, 0], -190, "MarbleFloor", [x, 0.02, z], [90, 0, 0])
+        *[mesh("Plinth", 1, [h * 0.6 + 1.0, h * 0.6 + 1.0, 0], -190, "MarbleFloor", [x, 0.02, z], [90, 0, 0])
           for _, x, z, _, h in PLACES]]}
 
 

@@ -6,10 +6,9 @@ over the campaign map and under the shared message popup, and the menu controlle
   python3 tools/menu_stage_popup_scene.py [resources/Scenes/Menu.scene]
 """
 import json
-import re
 import sys
 
-from scene_text import node
+from scene_text import put_top_object, set_component_field
 
 P = "PopupStageMap"
 B = f"{P}/Box"
@@ -164,32 +163,11 @@ obj = {"name": P, "active": False, "components": [
          + [button("Button - Play", 390, -320, 380, 130, "PLAY", size=56), video, cell]}]}
 
 
-def set_menu_reference(s):
-    # Only the menu controller's own component gains the field; its other fields stay as they are.
-    key = '{"$type": "MenuUIController"'
-    at = s.index(key)
-    comp, end = json.JSONDecoder().raw_decode(s, at)
-    comp["popupStageMap"] = P
-    return s[:at] + json.dumps(comp, ensure_ascii=False) + s[end:]
-
-
 def write(path):
     s = open(path).read()
-    new = node(obj, 2)
-    head = f'  {{"name": "{P}",'
-    top = re.compile(r'\n  \{"name": ')
-    if head in s:
-        start = s.index(head)
-        m = top.search(s, start + 10)
-        end = m.start() if m else s.rindex("\n]}")
-        block = s[start:end]
-        trailing = "," if block.rstrip().endswith(",") else ""
-        s = s[:start] + new + trailing + s[end:]
-    else:
-        # under the shared panels (message popup, loading), over the screens
-        at = s.index('  {"name": "PanelController",')
-        s = s[:at] + new + ",\n" + s[at:]
-    s = set_menu_reference(s)
+    # under the shared panels (message popup, loading), over the screens
+    s = put_top_object(s, obj, before="PanelController")
+    s = set_component_field(s, "MenuUIController", "popupStageMap", P)
     json.loads(s)
     open(path, "w").write(s)
 

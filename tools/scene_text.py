@@ -36,3 +36,27 @@ def write_menu_object(resources, root, obj, before="PanelController"):
     json.loads(text)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def put_top_object(s, obj, before="PanelController"):
+    """`s` with the top-level object of obj's name replaced by `obj`, or, when it has none yet,
+    with `obj` added just before the top-level object `before`."""
+    import re
+    new = node(obj, 2)
+    head = '  {"name": %s,' % json.dumps(obj["name"], ensure_ascii=False)
+    if head in s:
+        start = s.index(head)
+        m = re.compile(r'\n  \{"name": ').search(s, start + 10)
+        end = m.start() if m else s.rindex("\n]}")
+        trailing = "," if s[start:end].rstrip().endswith(",") else ""
+        return s[:start] + new + trailing + s[end:]
+    at = s.index('  {"name": %s,' % json.dumps(before))
+    return s[:at] + new + ",\n" + s[at:]
+
+
+def set_component_field(s, component_type, field, value):
+    """`s` with one field of the first component of that type set; its other fields stay as they are."""
+    at = s.index('{"$type": %s' % json.dumps(component_type))
+    comp, end = json.JSONDecoder().raw_decode(s, at)
+    comp[field] = value
+    return s[:at] + json.dumps(comp, ensure_ascii=False) + s[end:]

@@ -10,3 +10,9 @@ void Tutorial::Awake() {
     instance_.Reset(this);
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
+
+void Tutorial::ReloadTutorial() {
+    StopAllCoroutines();
+    isDoing_ = false;
+    ++reloadCount_;
+}

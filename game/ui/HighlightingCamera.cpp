@@ -78,8 +78,11 @@ Troop* HighlightingCamera::SpawnAtPlace(int index, const std::string& prefabName
     if (!units || !place || !record) return nullptr;
     Troop* troop = units->SpawnTroop(prefabName, kTeam, place->transform().position(), place->transform().rotation(),
                                      {}, record->EquipedCostume(), nullptr, 0.0f, true, false);
-    if (troop && !record->isUnlocked)
-        troop->TakeStatus(nullptr, TroopStatus::Stoned, std::numeric_limits<float>::infinity());
+    if (!troop) return nullptr;
+    // It stands where it is put and keeps the place's facing: the line-up is drawn in profile.
+    troop->MoveDestination = troop->LastDestinationReached = troop->Position();
+    troop->LookDirection = place->transform().forward();
+    if (!record->isUnlocked) troop->TakeStatus(nullptr, TroopStatus::Stoned, std::numeric_limits<float>::infinity());
     return troop;
 }
 

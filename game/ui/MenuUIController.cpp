@@ -13,6 +13,7 @@
 #include "game/panels/IMenuScreens.h"
 #include "game/panels/PanelController.h"
 #include "game/panels/PopupMessage.h"
+#include "game/panels/Tutorial.h"
 
 HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)
 
@@ -37,8 +38,6 @@ void MenuUIController::Start() {
     if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
         if (DataUtility::RoammingData().totalTimePlayed <= 0.0) intro_ = engine::GameObject::Instantiate(intro);
     StartCoroutine(DelayedPlayBgm());
-    PanelMapView* map = panelMapView.Get();
-    PanelModeSelection* modes = panelModeSelection.Get();
     PanelOlympus* olympus = panelOlympus.Get();
     if (OpenOlympusOnAwake && olympus) {
         OpenOlympusOnAwake = false;
@@ -46,25 +45,78 @@ void MenuUIController::Start() {
     } else {
         // Taken even without an Olympus panel, so it cannot outlive the visit.
         OpenOlympusOnAwake = false;
+        // Home is the scene's shown screen; the loading panel covers its first moments.
         if (PanelController* panels = PanelController::Instance()) {
             const float hideAfter = GameSetup::IsEditor() ? 0.15f : 0.5f + 0.5f * engine::Random::value();
             panels->OpenLoading(hideAfter, false);
         }
-        // Until the menu has a home screen, the mode choice is the first screen.
-        if (modes)
-            modes->Open();
-        else if (map)
-            map->Open();
     }
-    if (map) map->CbOnChoosenLevel = [this](int lvlIndex) { HandleChoosenLevel(lvlIndex); };
-    if (olympus) olympus->CbOnChoosenLevel = [this](int index) { PlayOlympus(index); };
-    // Every way out of the map or the Olympus panel leads back to the mode choice.
-    engine::Handle<PanelModeSelection> back(modes);
-    auto reopen = [back] {
-        if (PanelModeSelection* m = back.Get()) m->Open();
+    Wire();
+}
+
+void MenuUIController::Wire() {
+    engine::Handle<MenuUIController> self(this);
+    auto reopen = [](auto screen) {
+        return [screen] {
+            if (Panel* p = screen.Get(); p && !p->gameObject()->activeSelf()) p->Open();
+        };
     };
-    if (modes && map) map->CbOnClose = reopen;
-    if (modes && olympus) olympus->CbOnClose = reopen;
+    engine::Handle<Panel> home(panelHome.Get());
+    engine::Handle<Panel> modes(panelModeSelection.Get());
+    if (PanelHome* h = panelHome.Get()) {
+        h->CbOnChoosenChar = [self](int posIndex, PanelHome::CharViewTab tab) {
+            if (MenuUIController* menu = self.Get()) menu->SelectUnitIndex(posIndex, tab);
+        };
+        h->CbOnClickButton = [self](PanelHome::MenuButtons button) {
+            if (MenuUIController* menu = self.Get()) menu->HandleMenuButton(button);
+        };
+        h->CbOnClickEventQuests = [self] {
+            MenuUIController* menu = self.Get();
+            if (Panel* quests = menu ? menu->panelEventQuests.Get() : nullptr) quests->Open();
+        };
+    }
+    // Every way out of the unit view and the mode choice leads home; out of the map or Mount
+    // Olympus, back to the mode choice that opened them.
+    if (Panel* view = panelCharView.Get()) view->CbOnClose = reopen(home);
+    if (PanelModeSelection* m = panelModeSelection.Get()) m->CbOnClose = reopen(home);
+    PanelMapView* map = panelMapView.Get();
+    PanelOlympus* olympus = panelOlympus.Get();
+    if (map) map->CbOnChoosenLevel = [self](int lvlIndex) {
+        if (MenuUIController* menu = self.Get()) menu->HandleChoosenLevel(lvlIndex);
+    };
+    if (olympus) olympus->CbOnChoosenLevel = [self](int index) {
+        if (MenuUIController* menu = self.Get()) menu->PlayOlympus(index);
+    };
+    if (modes && map) map->CbOnClose = reopen(modes);
+    if (modes && olympus) olympus->CbOnClose = reopen(modes);
+}
+
+void MenuUIController::SelectUnitIndex(int posIndex, PanelHome::CharViewTab defaultTab) {
+    // Home stays when there is no view to come back from.
+    Panel* view = panelCharView.Get();
+    if (!view) return;
+    if (PanelHome* home = panelHome.Get()) home->Close();
+    view->Open(CharViewRequest{posIndex, defaultTab});
+}
+
+void MenuUIController::HandleMenuButton(PanelHome::MenuButtons button) {
+    switch (button) {
+        case PanelHome::MenuButtons::MagicShop:
+            if (PanelController* panels = PanelController::Instance())
+                if (Panel* shop = panels->MagicShop()) shop->Open();
+            break;
+        case PanelHome::MenuButtons::Achievement:
+            if (Panel* achievements = panelAchievement.Get()) achievements->Open();
+            break;
+        case PanelHome::MenuButtons::Fight:
+            // A tutorial step leads straight to the campaign map.
+            if (Tutorial::Instance() && Tutorial::IsDoing()) {
+                if (PanelMapView* map = panelMapView.Get()) map->Open();
+            } else if (PanelModeSelection* modes = panelModeSelection.Get()) {
+                modes->Open();
+            }
+            break;
+    }
 }
 
 void MenuUIController::HandleChoosenLevel(int lvlIndex) {

@@ -203,6 +203,26 @@ void PanelCharView::Init() {
 void PanelCharView::Open(int posIndex, PanelHome::CharViewTab tab) {
     Panel::Open();
     Init();
+    ShowUnit(posIndex, tab);
+}
+
+void PanelCharView::SetData(const std::any& data) {
+    const auto* request = std::any_cast<MenuUIController::CharViewRequest>(&data);
+    requested_ = request != nullptr;
+    if (!request) return;
+    requestedPos_ = request->posIndex;
+    requestedTab_ = request->defaultTab;
+}
+
+void PanelCharView::Show() {
+    Panel::Show();
+    if (!requested_) return;
+    requested_ = false;
+    Init();
+    ShowUnit(requestedPos_, requestedTab_);
+}
+
+void PanelCharView::ShowUnit(int posIndex, PanelHome::CharViewTab tab) {
     int shown = static_cast<int>(tab);
     if (tab == PanelHome::CharViewTab::Previour) shown = tabPreviour;
     else tabPreviour = shown;

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ public:
 
     using Panel::Open;
     void Open(int posIndex, PanelHome::CharViewTab tab);
+    // Opening through the base with MenuUIController::CharViewRequest does the same.
+    void SetData(const std::any& data) override;
+    void Show() override;
     void Hide() override;
 
     void HandleSelectUnit(DynamicUnit* unit);
@@ -110,6 +114,7 @@ protected:
 
 private:
     void Init();
+    void ShowUnit(int posIndex, PanelHome::CharViewTab tab);
     UnitRoammingData* CurrentRecord();
     void HandleTab(int index, bool isOn);
     void RefreshTalents(const std::string& unitName);
@@ -121,4 +126,7 @@ private:
     void CompleteSkillUpgrade(UnitType kind, int skillIndex, int enhanceLevel);
 
     std::vector<engine::Handle<engine::GameObject>> talentRows_;
+    bool requested_ = false;
+    int requestedPos_ = 0;
+    PanelHome::CharViewTab requestedTab_ = PanelHome::CharViewTab::Talent;
 };

@@ -29,6 +29,7 @@
 
 namespace {
 
+const std::string kFight = "HomeCanvas/PanelHome/Button - Fight";
 const std::string kCampaignCard = "ModesCanvas/PanelModeSelection/Button - Campaign";
 const std::string kMapContent = "Canvas/PanelMapView/Scroll View/Viewport/Content/";
 const std::string kSpawnBar = "BattleUI/SpawnBar/";
@@ -79,8 +80,13 @@ protected:
         return done();
     }
 
-    // The menu opens on the mode choice; its campaign card opens the map.
+    // The menu opens on home; Fight opens the mode choice, whose campaign card opens the map.
+    void OpenTheModeChoice() {
+        ASSERT_TRUE(input->Click(kFight));
+        ASSERT_TRUE(Until([&] { return Shown(kCampaignCard); }, 2.0)) << "the mode choice opens";
+    }
     void OpenTheMap() {
+        OpenTheModeChoice();
         ASSERT_TRUE(input->Click(kCampaignCard));
         ASSERT_TRUE(Until([&] { return Shown(kMapContent + "Stage 1"); }, 2.0)) << "the map opens";
         input->Frames(30);  // its opening animation
@@ -171,10 +177,11 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     text << file.rdbuf();
     EXPECT_NE(text.str().find("\"money\":" + std::to_string(record.Money())), std::string::npos);
 
-    // The menu opens on its first screen, the mode choice, not on the map.
+    // The menu opens on its first screen, home, not on the map.
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
-    EXPECT_TRUE(Shown(kCampaignCard)) << "the mode choice is the menu's first screen";
+    EXPECT_TRUE(Shown(kFight)) << "home is the menu's first screen";
+    EXPECT_FALSE(Shown(kCampaignCard));
     EXPECT_FALSE(Shown(kMapContent + "Stage 1")) << "the map is not reopened by itself";
     // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     OpenTheMap();
@@ -234,6 +241,7 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     PanelOlympus::SetMaxCoinDrop(0, 8);
     const int budget = PanelOlympus::GetMaxCoinDrop(0);
     ASSERT_EQ(budget, 8);
+    OpenTheModeChoice();
     ASSERT_TRUE(input->Click(kOlympusCard));
     ASSERT_TRUE(Until([&] { return Shown(kOlympusEntry); }, 2.0)) << "Mount Olympus opens";
     input->Frames(30);
@@ -263,7 +271,7 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     if (budget - coins > 0)
         EXPECT_TRUE(Until([&] { return Shown(kOlympusEntry); }, 2.0)) << "back on Mount Olympus";
     else
-        EXPECT_TRUE(Until([&] { return Shown(kOlympusCard); }, 2.0)) << "back on the mode choice";
+        EXPECT_TRUE(Until([&] { return Shown(kFight); }, 2.0)) << "back home";
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     const int analytics = IndexOf(log, "[Analytics] Can log event: True");
     EXPECT_GE(analytics, 0);
     EXPECT_GT(IndexOf(log, "[RemoteConfig] Init, service available: False", analytics), analytics);
-    EXPECT_EQ(IndexOf(log, "[Analytics] User property"), -1);
+    // The home screen's badges read the saved record, whose first load may report balances.
+    EXPECT_EQ(IndexOf(log, "[Analytics] User property", analytics), -1);
 
     // Step 4 after one more second: the user properties, in order.
     StepSeconds(1.0);

@@ -90,8 +90,8 @@ TEST_F(ArmyLineUpTest, TheMainCameraIsTheLineUpsAndItsRaysFindEachUnit) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera, showcase->camera.Get());
-    // Tilted 5 degrees up from the scene's pose.
-    EXPECT_NEAR(showcase->defaultRot.eulerAngles().x, 8.0f, 0.01f);
+    // The scene pitches it 12 degrees down; the line-up tilts it 5 up.
+    EXPECT_NEAR(showcase->defaultRot.eulerAngles().x, 7.0f, 0.01f);
     for (int i = 0; i < kPlaces; ++i) {
         SCOPED_TRACE(i);
         DynamicUnit* unit = showcase->spawnedUnits[static_cast<std::size_t>(i)].Get();

@@ -47,7 +47,7 @@ protected:
         MenuUIController* menu = MenuUIController::Instance();
         map = menu ? menu->panelMapView.Get() : nullptr;
         ASSERT_NE(map, nullptr);
-        // The menu opens on the mode choice; its campaign button brings the map.
+        // The map is behind the campaign card of the mode choice, which home's Fight opens.
         ASSERT_TRUE(menu->panelModeSelection);
         menu->panelModeSelection->OpenCampaign();
         ASSERT_TRUE(map->gameObject()->activeInHierarchy());

@@ -65,10 +65,14 @@ protected:
         ASSERT_TRUE(menu->panelModeSelection && menu->panelOlympus && menu->panelMapView);
         Log::isShowLog = true;
     }
-    // Past the menu's own loading panel, so clicks reach the screens.
+    // Past the menu's own loading panel, so clicks reach the screens, and on through home's Fight.
     void OpenMenuAndWait() {
         OpenMenu();
         StepSeconds(1.1);
+        hellas::test::InputScript input(world(), fixedDt);
+        ASSERT_TRUE(input.Click("HomeCanvas/PanelHome/Button - Fight"));
+        input.Frames(1);
+        ASSERT_TRUE(menu->panelModeSelection->gameObject()->activeInHierarchy());
     }
     std::string TextAt(const std::string& path) {
         engine::GameObject* go = Find(path);
@@ -222,10 +226,11 @@ TEST_F(ModeChoiceTest, AnEntryAtZeroStaysUnpressableForTheVisitAndOthersStartThe
 
 TEST_F(ModeChoiceTest, ANewPlayersModeChoice) {
     OpenMenu();
-    EXPECT_TRUE(menu->panelModeSelection->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(menu->panelModeSelection->gameObject()->activeInHierarchy());
     EXPECT_FALSE(menu->panelMapView->gameObject()->activeInHierarchy());
     EXPECT_FALSE(menu->panelOlympus->gameObject()->activeInHierarchy());
     EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
+    OpenMenuAndWait();
     EXPECT_EQ(TextAt(kModes + "Button - Campaign/Text - Status"), "0% COMPLETED");
     EXPECT_EQ(TextAt(kModes + "Button - Olympus/Text - Status"), "MAX REWARD: 380 COINS");
     EXPECT_EQ(TextAt(kModes + "Button - Hell/Text - Status"), "BEST SCORE: 0 NIGHTS");
@@ -251,7 +256,7 @@ TEST_F(ModeChoiceTest, StatusLinesFollowTheRecord) {
         if (c.hard) Maps().UnlockMapTo(DifficultyType::HARD, c.hard);
         Maps().SetBestScoreHellMode(c.best);
         Maps().SetCoinRemainOlympus(2, 0);
-        OpenMenu();
+        OpenMenuAndWait();
         EXPECT_EQ(TextAt(kModes + "Button - Campaign/Text - Status"), c.campaign);
         EXPECT_EQ(TextAt(kModes + "Button - Hell/Text - Status"), c.hell);
         EXPECT_EQ(TextAt(kModes + "Button - Olympus/Text - Status"), "MAX REWARD: 180 COINS");
@@ -273,7 +278,8 @@ TEST_F(ModeChoiceTest, TheHellButtonStartsNightOneAndKeepsTheDifficulty) {
     EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::HARD));
 }
 
-// The map and the Olympus panel open from the mode choice, and their back buttons return to it.
+// The map and the Olympus panel open from the mode choice, their back buttons return to it, and
+// its own leads home.
 TEST_F(ModeChoiceTest, TheMapAndOlympusOpenFromTheModeChoiceAndLeadBack) {
     struct Case {
         const char* button;
@@ -300,6 +306,16 @@ TEST_F(ModeChoiceTest, TheMapAndOlympusOpenFromTheModeChoiceAndLeadBack) {
         EXPECT_TRUE(menu->panelModeSelection->gameObject()->activeInHierarchy());
         EXPECT_FALSE(menu->panelMapView->gameObject()->activeInHierarchy());
         EXPECT_FALSE(menu->panelOlympus->gameObject()->activeInHierarchy());
+        // One more step back is home.
+        if (escape) {
+            input.PressKey(engine::KeyCode::Escape);
+            input.Frames(30);
+        } else {
+            ASSERT_TRUE(input.Click(kModes + "Button - Back"));
+        }
+        input.Frames(1);
+        EXPECT_FALSE(menu->panelModeSelection->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(menu->IsHomeMenuActive());
     }
 }
 
@@ -310,9 +326,10 @@ TEST_F(ModeChoiceTest, BackFromAnOlympusResultTheMenuOpensOnTheOlympusPanel) {
     EXPECT_TRUE(menu->panelOlympus->gameObject()->activeInHierarchy());
     EXPECT_FALSE(menu->panelModeSelection->gameObject()->activeInHierarchy());
     EXPECT_FALSE(PanelController::Instance()->IsLoadingShown());
-    // The next start is an ordinary one.
+    // The next start is an ordinary one, on home.
     OpenMenu();
-    EXPECT_TRUE(menu->panelModeSelection->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(menu->panelModeSelection->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(menu->IsHomeMenuActive());
     EXPECT_TRUE(PanelController::Instance()->IsLoadingShown());
 }
 
@@ -457,7 +474,8 @@ TEST_F(OlympusResultBudgetTest, ContinueReopensTheOlympusPanelOnlyWhileCoinsRema
         MenuUIController* menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->panelOlympus->gameObject()->activeInHierarchy(), won < 120);
-        EXPECT_EQ(menu->panelModeSelection->gameObject()->activeInHierarchy(), won == 120);
+        // Home is the screen underneath either way.
+        EXPECT_TRUE(menu->IsHomeMenuActive());
         EXPECT_FALSE(MenuUIController::OpenOlympusOnAwake);
         BattlefieldController::StageIndex = 1;
     }

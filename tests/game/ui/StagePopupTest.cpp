@@ -59,7 +59,7 @@ protected:
         StepSeconds(1.1);
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
-        // The menu opens on the mode choice; the map is behind its campaign card.
+        // The map is behind the campaign card of the mode choice, which home's Fight opens.
         ASSERT_TRUE(menu->panelModeSelection);
         menu->panelModeSelection->OpenCampaign();
         StepSeconds(0.5);

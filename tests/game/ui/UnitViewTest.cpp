@@ -65,18 +65,17 @@ protected:
         Step();
         MenuUIController* menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
-        view = menu->panelCharView.Get();
+        view = dynamic_cast<PanelCharView*>(menu->panelCharView.Get());
         ASSERT_NE(view, nullptr);
         showcase = HighlightingCamera::Instance();
         ASSERT_NE(showcase, nullptr);
-        // Past the menu's loading panel, and with the first screen closed as the way here does,
-        // so clicks reach the view.
+        // Past the menu's loading panel, so clicks reach the screens.
         StepSeconds(1.1);
-        if (menu->panelModeSelection) menu->panelModeSelection->SetActive(false);
     }
+    // As home opens it: in place of home.
     void OpenView(int place, Tab tab) {
         OpenMenu();
-        view->Open(place, tab);
+        MenuUIController::Instance()->SelectUnitIndex(place, tab);
         Step();
         ASSERT_TRUE(view->gameObject()->activeInHierarchy());
     }
