@@ -101,20 +101,20 @@ def talent_bar():
     """The level bar: a mask whose width shows the level over the cap's segmented picture."""
     bar = f"{FORM}/{PAGES[0]}/Rows/Talent Row/Level Bar"
     return obj("Level Bar", [
-        at(170, 24, 330, 30, 0, 0, 0, 0.5), image([0, 0, 0, 0.55]),
+        at(170, 24, 300, 30, 0, 0, 0, 0.5), image([0, 0, 0, 0.55]),
         {"$type": "TalentLevelProgress", "foreground": f"{bar}/Mask/Foreground", "rectMask": f"{bar}/Mask",
          "spriteByLevel": [f"TalentIcons/talent_bar_{n}" for n in (1, 2, 3, 4, 5)]}],
         [obj("Mask", [at(0, 0, 0, 30, 0, 0.5, 0, 0.5), {"$type": "RectMask2D"}],
-             [obj("Foreground", [at(0, 0, 330, 30, 0, 0.5, 0, 0.5), image(sprite="TalentIcons/talent_bar_3")])])])
+             [obj("Foreground", [at(0, 0, 300, 30, 0, 0.5, 0, 0.5), image(sprite="TalentIcons/talent_bar_3")])])])
 
 
 def talent_row():
-    return obj("Talent Row", [at(0, -10, 740, 196, 0.5, 1, 0.5, 1), image(ROW)], [
+    return obj("Talent Row", [at(0, -10, 660, 196, 0.5, 1, 0.5, 1), image(ROW)], [
         obj("Image - Icon", [at(24, 0, 136, 136, 0, 0.5, 0, 0.5), image([1, 1, 1, 1], preserveAspect=True)]),
-        label("Text - Name", at(170, -14, 370, 46, 0, 1, 0, 1), 34, GOLD, "", align=3),
-        label("Text - Description", at(170, -62, 370, 80, 0, 1, 0, 1), 24, CREAM, "", align=0, bold=False),
+        label("Text - Name", at(170, -14, 310, 46, 0, 1, 0, 1), 30, GOLD, "", align=3),
+        label("Text - Description", at(170, -62, 310, 80, 0, 1, 0, 1), 22, CREAM, "", align=0, bold=False),
         talent_bar(),
-        button("Button - Upgrade", at(-22, 26, 170, 84, 1, 0.5, 1, 0.5), "UPGRADE", GREEN, 30),
+        button("Button - Upgrade", at(-20, 26, 160, 84, 1, 0.5, 1, 0.5), "UPGRADE", GREEN, 28),
         obj("Text - Exp", [at(-60, -46, 110, 44, 1, 0.5, 1, 0.5), text(32, CREAM, "100", align=5)],
             [obj("Icon", [at(8, 0, 40, 40, 1, 0.5, 0, 0.5), image(sprite="SmallIcons/icon_exp_03", preserveAspect=True)])])],
         active=False)
@@ -129,14 +129,14 @@ def talent_page():
 def skill_row(k):
     path = f"{FORM}/{PAGES[1]}/Skill {k}"
     group = f"{path}/Upgrade"
-    cost = [obj(f"Cost {j}", [at(-250 + 120 * j, -44, 110, 48, 1, 0.5, 0, 0.5), {"$type": "UISmallIcon",
+    cost = [obj(f"Cost {j}", [at(-215 + 105 * j, -50, 100, 48, 1, 0.5, 0, 0.5), {"$type": "UISmallIcon",
                                                                                   "icon": f"{group}/Cost {j}/Icon",
                                                                                   "quantityLb": f"{group}/Cost {j}/Text - Quantity"}],
                 [obj("Icon", [at(0, 0, 44, 44, 0, 0.5, 0, 0.5), image(preserveAspect=True)]),
                  label("Text - Quantity", at(48, 0, 70, 44, 0, 0.5, 0, 0.5), 28, CREAM, "", align=3)])
             for j in range(2)]
     return obj(f"Skill {k}", [
-        at(0, -10 - 262 * k, 740, 250, 0.5, 1, 0.5, 1), image(ROW),
+        at(0, -10 - 262 * k, 660, 250, 0.5, 1, 0.5, 1), image(ROW),
         {"$type": "UICharacterSkillItem", "imageSkill": f"{path}/Image - Icon", "textLevel": f"{path}/Image - Icon/Text - Level",
          "textName": f"{path}/Text - Name", "textDescription": f"{path}/Text - Description",
          "textDetails": f"{path}/Text - Details", "textProcessLevel": f"{path}/Progress/Text - Process",
@@ -145,15 +145,15 @@ def skill_row(k):
         obj("Image - Icon", [at(22, -22, 120, 120, 0, 1, 0, 1), image([1, 1, 1, 1], preserveAspect=True)],
             [obj("Badge", [at(0, 0, 54, 54, 1, 0, 0.7, 0.3), image(GOLD)]),
              label("Text - Level", at(0, 0, 54, 54, 1, 0, 0.7, 0.3), 30, INK, "1")]),
-        label("Text - Name", at(160, -14, 330, 44, 0, 1, 0, 1), 32, GOLD, "", align=3),
-        label("Text - Description", at(160, -58, 330, 92, 0, 1, 0, 1), 22, CREAM, "", align=0, bold=False),
-        label("Text - Details", at(160, -152, 330, 40, 0, 1, 0, 1), 20, GREY, "", align=0, bold=False),
+        label("Text - Name", at(160, -14, 270, 44, 0, 1, 0, 1), 28, GOLD, "", align=3),
+        label("Text - Description", at(160, -58, 260, 92, 0, 1, 0, 1), 20, CREAM, "", align=0, bold=False),
+        label("Text - Details", at(160, -156, 260, 60, 0, 1, 0, 1), 18, GREY, "", align=0, bold=False),
         obj("Progress", [at(22, 20, 120, 26, 0, 0, 0, 0), image([0, 0, 0, 0.6])], [
             obj("Fill", [fill(), image(GOLD, type=3, fillMethod=0, fillOrigin=0, fillAmount=0)]),
             label("Text - Process", fill(), 20, CREAM, "0/0")]),
         label("Text - Max", at(-30, 0, 200, 70, 1, 0.5, 1, 0.5), 44, GOLD, "MAX"),
         obj("Upgrade", [fill()], [
-            button("Button - Upgrade", at(-24, 36, 250, 84, 1, 0.5, 1, 0.5), "UPGRADE", GREEN, 30)] + cost)])
+            button("Button - Upgrade", at(-20, 30, 200, 84, 1, 0.5, 1, 0.5), "UPGRADE", GREEN, 28)] + cost)])
 
 
 def skill_page():
@@ -167,7 +167,7 @@ def set_toggle(i):
     col, row = i % 6, i // 6
     icons = [f"SetIcons/set_icon_{i}_{kind}" for kind in KINDS]
     return obj(f"Set {i}", [
-        at(-330 + 132 * col + (66 if row else 0), -10 - 132 * row, 118, 118, 0.5, 1, 0.5, 1), image([0.32, 0.25, 0.16, 1], raycast=True),
+        at(-260 + 104 * col + (52 if row else 0), -10 - 106 * row, 96, 96, 0.5, 1, 0.5, 1), image([0.32, 0.25, 0.16, 1], raycast=True),
         {"$type": "Toggle", "graphic": f"{path}/Selected", "group": f"{FORM}/{PAGES[2]}/Sets"},
         {"$type": "AtifactItemToggle", "iconImg": f"{path}/Icon", "imageLock": f"{path}/Lock",
          "imageUnlocked": f"{path}/Equipped", "artifactIcons": icons, "toggle": path}], [
@@ -175,18 +175,18 @@ def set_toggle(i):
         obj("Back", [fill(), image([0.32, 0.25, 0.16, 1])]),
         obj("Icon", [fill(8, 8, 8, 8), image([1, 1, 1, 1], sprite=icons[1], preserveAspect=True)]),
         obj("Lock", [fill(), image([0, 0, 0, 0.55])],
-            [label("Text - Lock", fill(), 26, CREAM, "LOCKED")], active=False),
+            [label("Text - Lock", fill(), 20, CREAM, "LOCKED")], active=False),
         obj("Equipped", [at(-6, -6, 40, 40, 1, 1, 1, 1), image(GREEN)],
             [label("Text - Mark", fill(), 30, CREAM, "E")], active=False)])
 
 
 def details():
     d = f"{FORM}/{PAGES[2]}/Details"
-    return obj("Details", [span((0, 0), (1, 1), (0, -140), (0, -280), (0.5, 0.5)), image(ROW)], [
-        label("Text - Name", at(0, -16, 700, 56, 0.5, 1, 0.5, 1), 44, GOLD, "", align=1),
-        label("Text - Description", at(0, -80, 700, 110, 0.5, 1, 0.5, 1), 26, CREAM, "", align=1, bold=False),
+    return obj("Details", [span((0, 0), (1, 1), (0, -115), (0, -230), (0.5, 0.5)), image(ROW)], [
+        label("Text - Name", at(0, -16, 620, 56, 0.5, 1, 0.5, 1), 44, GOLD, "", align=1),
+        label("Text - Description", at(0, -80, 620, 110, 0.5, 1, 0.5, 1), 26, CREAM, "", align=1, bold=False),
         obj("Image - Special", [at(30, -200, 120, 120, 0, 1, 0, 1), image([1, 1, 1, 1], preserveAspect=True)]),
-        label("Text - Special", at(170, -196, 560, 130, 0, 1, 0, 1), 24, CREAM, "", align=0, bold=False),
+        label("Text - Special", at(170, -196, 450, 140, 0, 1, 0, 1), 24, CREAM, "", align=0, bold=False),
         button("Button - Equip", at(0, 30, 300, 90, 0.5, 0, 0.5, 0), "EQUIP", GREEN, 38),
         obj("Unlock", [fill()], [
             button("Button - Unlock", at(0, 30, 300, 90, 0.5, 0, 0.5, 0), "", BROWN, 38, children=[
@@ -196,7 +196,7 @@ def details():
 
 def artifact_page():
     return obj(PAGES[2], [fill(20, 20, 20, 120)], [
-        obj("Sets", [span((0, 1), (1, 1), (0, 0), (0, 280), (0.5, 1)), {"$type": "ToggleGroup", "allowSwitchOff": False}],
+        obj("Sets", [span((0, 1), (1, 1), (0, 0), (0, 230), (0.5, 1)), {"$type": "ToggleGroup", "allowSwitchOff": False}],
             [set_toggle(i) for i in range(SETS)]),
         details()], active=False)
 
@@ -206,14 +206,14 @@ def artifact_page():
 def tab(i, name, caption):
     path = f"{FORM}/Tabs/{name}"
     return obj(name, [
-        at(-250 + 250 * i, 0, 240, 86), image([0.32, 0.25, 0.16, 1], raycast=True),
+        at(-220 + 220 * i, 0, 210, 86), image([0.32, 0.25, 0.16, 1], raycast=True),
         {"$type": "Toggle", "isOn": i == 0, "graphic": f"{path}/Selected", "group": f"{FORM}/Tabs"}], [
         obj("Selected", [fill(), image(BROWN)]),
         label("Text - Caption", fill(), 38, CREAM, caption)])
 
 
 def form():
-    return obj("Form", [span((0.58, 0.04), (0.985, 0.93)), image(SHEET)], [
+    return obj("Form", [span((0.615, 0.04), (0.985, 0.93)), image(SHEET)], [
         obj("Tabs", [span((0, 1), (1, 1), (0, -56), (0, 90)), {"$type": "ToggleGroup", "allowSwitchOff": False}],
             [tab(i, n, c) for i, (n, c) in enumerate(TABS)]),
         talent_page(), skill_page(), artifact_page(),
@@ -234,10 +234,10 @@ def panel():
             "textRequireUnlock": f"{FORM}/Text - Require"}
     return obj("PanelCharView", [fill(), comp], [
         button("Button - Back", at(30, -30, 240, 90, 0, 1, 0, 1), "< BACK", size=44),
-        label("Text - Name", at(0, -40, 900, 100, 0.29, 1, 0.5, 1), 76, GOLD, ""),
-        label("Text - Hint", at(0, -140, 900, 60, 0.29, 1, 0.5, 1), 34, CREAM, ""),
+        label("Text - Name", at(0, -40, 700, 100, 0.33, 1, 0.5, 1), 72, GOLD, ""),
+        label("Text - Hint", at(0, -140, 760, 90, 0.33, 1, 0.5, 1), 32, CREAM, ""),
         button("Button - Prev", at(60, 0, 120, 180, 0, 0.5, 0, 0.5), "<", size=96),
-        button("Button - Next", at(-60, 0, 120, 180, 0.58, 0.5, 1, 0.5), ">", size=96),
+        button("Button - Next", at(-20, 0, 120, 180, 0.615, 0.5, 1, 0.5), ">", size=96),
         form()], active=False)
 
 
