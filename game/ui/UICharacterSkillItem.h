@@ -60,8 +60,8 @@ public:
     void SetActive(bool isActive);
     // Fills toward enhance level `enhanceLevel` in 0.15 s (full at a new skill level), then `done`.
     void PlayEffectUpgrade(int enhanceLevel, std::function<void()> done);
-    // While the fill runs the row takes no further upgrade.
-    bool IsUpgrading() const { return upgrading_; }
+    // While the fill runs the row takes no further upgrade; a fill cut short frees the row.
+    bool IsUpgrading() const { return upgrading_ && fill_.IsActive(); }
 
 protected:
     void OnEnable() override;

@@ -434,7 +434,12 @@ TEST_F(UnitViewTest, TooLittleToPayOpensTheNotEnoughPrompt) {
     ASSERT_TRUE(Click(Skill(0) + "Upgrade/Button - Upgrade"));
     StepSeconds(0.5);
     EXPECT_EQ(Unit(kHunter).GetEnhanceSkillLevel(0), 0);
-    EXPECT_TRUE(PopupShows("NOT_ENOUGHT_EXP"));
+    ASSERT_TRUE(PopupShows("NOT_ENOUGHT_EXP"));
+    // Its "FIGHT" leads away from the view as the talents' prompt does.
+    Popup()->ClickYes();
+    StepSeconds(0.5);
+    EXPECT_FALSE(view->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(MenuUIController::Instance()->panelHome->gameObject()->activeInHierarchy());
 }
 
 // --- costume sets ----------------------------------------------------------------------------
