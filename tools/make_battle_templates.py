@@ -45,6 +45,19 @@ def particles(color, lifetime, loop, size=0.3, speed=2.0, rate=30.0, radius=0.3,
             "emission": {"rateOverTime": rate}, "shape": {"radius": radius}}
 
 
+def stone_burst(name):
+    """A statue's stone breaking off: chunks thrown out and falling, grit, and a dust cloud at the
+    height of the troop's body, pale enough to hide its change of look as the stone wears off."""
+    stone, dark, dust = [0.66, 0.64, 0.6, 1], [0.36, 0.35, 0.33, 1], [0.86, 0.84, 0.8, 0.65]
+    return {"name": name, "components": [{"$type": "VisualFXBehaviour"}], "children": [
+        {"name": "Chunks", "position": [0, 1.0, 0], "components": [
+            particles(stone, 0.75, False, size=0.32, speed=4.5, rate=110.0, radius=0.45, gravity=1.0, duration=0.3)]},
+        {"name": "Grit", "position": [0, 1.0, 0], "components": [
+            particles(dark, 0.7, False, size=0.16, speed=3.2, rate=140.0, radius=0.5, gravity=1.0, duration=0.3)]},
+        {"name": "Dust", "position": [0, 0.9, 0], "components": [
+            particles(dust, 1.2, False, size=0.9, speed=0.7, rate=50.0, radius=0.6, gravity=-0.05, duration=0.4)]}]}
+
+
 def effect(name, color, lifetime, loop, kind="burst", behaviour="VisualFXBehaviour", extra=None, children=None):
     """A particle effect with a core picture of its own so each reads apart at a glance."""
     fx = {"$type": behaviour}
@@ -264,7 +277,6 @@ def main():
         ("GroundSlamRed", red, 0.9, False, "slam"),
         ("GroundSlamPink", pink, 0.9, False, "slam"),
         ("TalentLevelUp", yellow, 1.0, False, "column"),
-        ("ReleaseStonnedTroop", grey, 0.8, False, "burst"),
     ]
     # The wrecks of falling castles: dust in the colour of what they were built of.
     for name, c in [("CastleCollapseStone", [0.74, 0.62, 0.45, 1]), ("CastleCollapseMarble", [0.92, 0.92, 0.9, 1]),
@@ -273,6 +285,7 @@ def main():
         effects.append((name, c, 1.6, False, "dust"))
     for name, c, life, loop, kind in effects:
         write("Effects", name, effect(name, c, life, loop, kind))
+    write("Effects", "ReleaseStonnedTroop", stone_burst("ReleaseStonnedTroop"))
     god_pictures()
     for god, (c, trail, emblem) in GODS.items():
         write("Effects", god + "SummonMeteor", meteor(god + "SummonMeteor", c, trail, emblem))

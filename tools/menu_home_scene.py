@@ -8,8 +8,8 @@ Only its own things change: the top-level "HomeCanvas" object (replaced, or adde
 left under the controller by an older scene is taken out. Every other line stays as it is.
 
 The screen lies over the 3D line-up: its middle is a transparent area that catches taps for the
-line-up, the buttons sit along the edges, and the bottom left corner is left to the treasure-chest
-corner. Laid out at the 1920x1080 reference. Standard library only.
+line-up, the buttons sit along the top and bottom edges, and the bottom left corner is left to
+the treasure-chest corner. Laid out at the 1920x1080 reference. Standard library only.
 """
 import json
 import os
@@ -74,15 +74,15 @@ CAPTIONS = [
 ENGLISH = {path.split("/")[-1]: english for path, _, english in CAPTIONS}
 
 
-def side_button(name, y):
-    """The left column: the unit view's tabs and the shop, where the thumb rests."""
-    return button(name, rt((0, 0.5), (0, 0.5), (40, y), (330, 120), (0, 0.5)), ENGLISH[name],
-                  [0.3, 0.2, 0.08, 1], [0.55, 0.38, 0.14, 1], 40)
+def bottom_button(name, x):
+    """The row beside Fight: the unit view's tabs and the shop, below the line-up's feet."""
+    return button(name, rt((1, 0), (1, 0), (x, 85), (300, 120), (1, 0)), ENGLISH[name],
+                  [0.3, 0.2, 0.08, 1], [0.55, 0.38, 0.14, 1], 38)
 
 
-def top_button(name, x, children=(), active=True):
-    return button(name, rt((1, 1), (1, 1), (x, 0), (210, 96), (1, 1)), ENGLISH[name],
-                  [0.12, 0.18, 0.3, 1], [0.22, 0.33, 0.52, 1], 30, children, active)
+def top_button(name, x, y=0, children=(), active=True):
+    return button(name, rt((1, 1), (1, 1), (x, y), (270, 96), (1, 1)), ENGLISH[name],
+                  [0.12, 0.18, 0.3, 1], [0.22, 0.33, 0.52, 1], 27, children, active)
 
 
 def balance(name, icon, label, x):
@@ -99,16 +99,17 @@ def balance(name, icon, label, x):
 
 def top_row():
     # Right to left from the corner, so the row keeps to the right edge at every window width.
-    names = ["Button - Setting", "Button - Leaderboard", "Button - Achievement", "Button - EventQuests",
-             "Button - SevenDayReward"]
+    # The event button, shown only while an event is open, sits below the row, so the row leaves
+    # no gap without it and keeps clear of the balances with it.
+    places = [("Button - Setting", 0, 0), ("Button - Leaderboard", -285, 0), ("Button - Achievement", -570, 0),
+              ("Button - SevenDayReward", -855, 0), ("Button - EventQuests", -855, -115)]
     kids = []
     badges = {"Button - Achievement": ACHIEVEMENT, "Button - SevenDayReward": SEVEN_DAY_REWARD}
-    for i, name in enumerate(names):
+    for name, x, y in places:
         extra = [badge(f"{HOME}/Top/{name}/Badge", badges[name], size=44, inset=(8, 8))] if name in badges else []
         # The event button shows only while the event quests are open, the check-in while a
         # day can still come; the screen decides when it refreshes.
-        kids.append(top_button(name, -i * 230, extra, active=name not in ("Button - EventQuests",
-                                                                            "Button - SevenDayReward")))
+        kids.append(top_button(name, x, y, extra, active=name not in ("Button - EventQuests", "Button - SevenDayReward")))
     return {"name": "Top", "components": [rt((1, 1), (1, 1), (-30, -30), (0, 0), (1, 1))], "children": kids}
 
 
@@ -135,9 +136,10 @@ def panel_home():
         balance("Coins", "SmallIcons/icon_coin_03", "CoinText", 30),
         balance("Experience", "SmallIcons/icon_exp_03", "ExpSyncText", 350),
         top_row(),
-        side_button("Button - Talent", 150),
-        side_button("Button - Artifact", 0),
-        side_button("Button - MagicShop", -150),
+        # The bottom left corner stays free for the treasure chests.
+        bottom_button("Button - Talent", -1210),
+        bottom_button("Button - Artifact", -890),
+        bottom_button("Button - MagicShop", -570),
         fight]}
 
 

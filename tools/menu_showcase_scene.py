@@ -71,8 +71,9 @@ def mesh(name, shape, size, order, material, pos, rot=None):
 
 def backdrop():
     hills = [(-70, 150, 110, 60), (-10, 160, 130, 70), (60, 150, 120, 55), (120, 165, 140, 66), (-130, 165, 120, 62)]
+    # The sky is the camera's own background colour: a full-screen picture behind the hills would
+    # cost the menu frame a whole screen of fill for the thin band of it that shows.
     return {"name": "Backdrop", "components": [], "children": [
-        mesh("Sky", 0, [700, 240, 0], -300, "MeadowSky", [0, 50, 260]),
         *[mesh("FarHill", 1, [w, h, 0], -250, "FarHill", [x, 0, z]) for x, z, w, h in hills],
         # In strips that each lie wholly in front of the camera: a quad reaching behind it is not drawn.
         *[mesh("Field", 0, [400, depth, 0], -200, "MeadowGrass", [0, 0, z], [90, 0, 0])

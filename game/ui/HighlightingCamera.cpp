@@ -28,8 +28,9 @@ void HighlightingCamera::SetHighlightingUnitIndex(int value) {
     value = std::clamp(value, -1, static_cast<int>(unitPositions.size()) - 1);
     if (value == hightlightIndex) return;
     hightlightIndex = value;
-    if (value >= 0 && CbOnChangedHighlightUnit && value < static_cast<int>(spawnedUnits.size()))
-        CbOnChangedHighlightUnit(spawnedUnits[value].Get());
+    // A place whose unit could not be spawned has nothing to tell.
+    if (value < 0 || value >= static_cast<int>(spawnedUnits.size()) || !CbOnChangedHighlightUnit) return;
+    if (DynamicUnit* unit = spawnedUnits[static_cast<std::size_t>(value)].Get()) CbOnChangedHighlightUnit(unit);
 }
 
 DynamicUnit* HighlightingCamera::HighlightingUnit() const {

@@ -1,5 +1,7 @@
 #include "game/ui/MenuUIController.h"
 
+#include <functional>
+
 #include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"
 #include "engine/resources/Resources.h"
@@ -14,6 +16,7 @@
 #include "game/panels/PanelController.h"
 #include "game/panels/PopupMessage.h"
 #include "game/panels/Tutorial.h"
+#include "game/ui/Cinematic.h"
 
 HELLAS_REGISTER_COMPONENT(MenuUIController, engine::Component)
 
@@ -36,7 +39,7 @@ void MenuUIController::Start() {
     // A new player sees the intro first. Without one in the game the record is left for its
     // first real reader, so loading it has no part in the start of the menu.
     if (engine::GameObject* intro = engine::Resources::LoadTemplate(IntroCanvasPath))
-        if (DataUtility::RoammingData().totalTimePlayed <= 0.0) intro_ = engine::GameObject::Instantiate(intro);
+        if (DataUtility::RoammingData().totalTimePlayed <= 0.0) engine::GameObject::Instantiate(intro);
     StartCoroutine(DelayedPlayBgm());
     PanelOlympus* olympus = panelOlympus.Get();
     if (OpenOlympusOnAwake && olympus) {
@@ -151,9 +154,11 @@ void MenuUIController::PlayOlympus(int index) {
 
 engine::Routine MenuUIController::DelayedPlayBgm() {
     // The first-run intro plays without the menu music; it starts once the intro is gone.
-    if (intro_) {
-        engine::Handle<engine::GameObject> watched = intro_;
-        co_await engine::WaitUntil([watched] { return !watched || !watched->activeInHierarchy(); });
+    if (Cinematic* intro = Cinematic::Current()) {
+        engine::Handle<Cinematic> watched(intro);
+        // Named: the compiler mishandles lambda temporaries inside co_await.
+        const std::function<bool()> gone = [watched] { return !watched || !watched->gameObject()->activeInHierarchy(); };
+        co_await engine::WaitUntil(gone);
     }
     if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlayBgMusic(MenuMusic);
 }

@@ -83,5 +83,4 @@ private:
     engine::Handle<Panel> panelAchievement;
     void Wire();
     bool noticeChecked_ = false;
-    engine::Handle<engine::GameObject> intro_;
 };

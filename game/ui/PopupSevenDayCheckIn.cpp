@@ -39,6 +39,7 @@ void PopupSevenDayCheckIn::LoadData() {
     GameSetup* setup = GameSetup::Instance();
     // Without the local clock nothing can be claimed (the record's own rule says the same).
     const bool pastNextTime = setup && data.nextTimeReceiveSeconds < setup->TimeLocal().NowInSeconds();
+    engine::Handle<PopupSevenDayCheckIn> self(this);
     for (std::size_t i = 0; i < items.size(); ++i) {
         SevenDayCheckInItemUI* cell = items[i].Get();
         if (!cell) continue;
@@ -48,7 +49,6 @@ void PopupSevenDayCheckIn::LoadData() {
         }
         cell->gameObject()->SetActive(true);
         const int day = static_cast<int>(i);
-        engine::Handle<PopupSevenDayCheckIn> self(this);
         cell->SetData(localData[i], day, pastNextTime && day == data.dayReceived, data.dayReceived >= day + 1,
                       [self](int index) {
                           if (PopupSevenDayCheckIn* popup = self.Get()) popup->HandleOnClick(index);

@@ -10,11 +10,14 @@ namespace {
 
 using hellas::test::RunGame;
 
-// The game as a player starts it: past the short loading panel the window shows the mode
+// The game as a player starts it again: past the short loading panel the window shows the mode
 // choice, its three cards in their own colours: the campaign green, Olympus gold, Hell red.
-TEST(FirstWindowTest, TheFirstWindowShowsTheModeChoice) {
+TEST(FirstWindowTest, TheFirstWindowShowsHomeOverTheLineUp) {
     hellas::test::TempDir data;
-    const std::string shot = data.File("modes.png");
+    const std::string shot = data.File("home.png");
+    // The very first start plays the intro over the menu; this is the start after it.
+    auto first = RunGame("--headless --frames 5 --data-dir '" + data.path() + "'", "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_EQ(first.status, 0) << first.output;
     auto r = RunGame("--frames 150 --screenshot '" + shot + "' --data-dir '" + data.path() + "'",
                      "SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -22,15 +25,16 @@ TEST(FirstWindowTest, TheFirstWindowShowsTheModeChoice) {
     auto png = engine::Texture::Load(shot);
     ASSERT_TRUE(png);
     const float w = static_cast<float>(png->width()), h = static_cast<float>(png->height());
-    ASSERT_NEAR(w / h, 16.0f / 9.0f, 0.01f) << "the card positions below are for a 16:9 window";
-    auto at = [&](float xShare) { return png->GetPixel(static_cast<int>(w * xShare), static_cast<int>(h * 0.42f)); };
-    const engine::Color campaign = at(0.2f), olympus = at(0.5f), hell = at(0.8f);
-    EXPECT_GT(campaign.g, campaign.r + 0.05f);
-    EXPECT_GT(campaign.g, campaign.b + 0.1f);
-    EXPECT_GT(olympus.r, 0.6f);
-    EXPECT_GT(olympus.g, olympus.b + 0.2f);
-    EXPECT_GT(hell.r, hell.g + 0.2f);
-    EXPECT_LT(hell.g, 0.25f);
+    ASSERT_NEAR(w / h, 16.0f / 9.0f, 0.01f) << "the places below are for a 16:9 window";
+    auto at = [&](float x, float y) { return png->GetPixel(static_cast<int>(w * x), static_cast<int>(h * y)); };
+    // FIGHT, red beside its caption, at the bottom right; SETTINGS, blue, at the top right; the line-up's meadow
+    // showing through the clear middle.
+    const engine::Color fight = at(0.745f, 0.82f), settings = at(0.914f, 0.071f), meadow = at(0.5f, 0.76f);
+    EXPECT_GT(fight.r, fight.g + 0.3f);
+    EXPECT_GT(fight.r, fight.b + 0.3f);
+    EXPECT_GT(settings.b, settings.r + 0.1f);
+    EXPECT_GT(meadow.g, meadow.r + 0.1f);
+    EXPECT_GT(meadow.g, meadow.b + 0.1f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/PopupDefeat.h"
@@ -18,6 +19,8 @@
 #include "game/data/DataUtility.h"
 #include "game/devtools/KelvaranMiscMenu.h"
 #include "game/frame/Log.h"
+#include "game/ui/Cinematic.h"
+#include "game/ui/HighlightingCamera.h"
 #include "game/ui/MenuUIController.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/PanelMapView.h"
@@ -92,10 +95,19 @@ protected:
         input->Frames(30);  // its opening animation
     }
 
+    // A new player's first menu plays the intro; a click anywhere skips it.
+    void SkipTheIntroVideo() {
+        Cinematic* intro = Cinematic::Current();
+        if (!intro || !intro->gameObject()->activeInHierarchy()) return;
+        input->Tap(engine::Screen::size() * 0.5f);
+        ASSERT_TRUE(Until([&] { return !intro->gameObject()->activeInHierarchy(); }, 4.0)) << "the intro ends";
+    }
+
     void OpenMenuAndPickStageOne() {
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         input->Frames(2);  // the menu opens its loading panel as it starts
         ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "the menu's loading panel closes";
+        SkipTheIntroVideo();
         OpenTheMap();
         ASSERT_TRUE(input->Click(kMapContent + "Stage 1"));
         ASSERT_TRUE(Until([&] { return ActiveScene() == "Battle"; }, 1.0));
@@ -183,6 +195,12 @@ TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {
     EXPECT_TRUE(Shown(kFight)) << "home is the menu's first screen";
     EXPECT_FALSE(Shown(kCampaignCard));
     EXPECT_FALSE(Shown(kMapContent + "Stage 1")) << "the map is not reopened by itself";
+    // Stage 1 freed the bowman: its statue breaks while an overlay holds every click, 3 s in all.
+    HighlightingCamera* lineUp = HighlightingCamera::Instance();
+    ASSERT_TRUE(lineUp && lineUp->invisibleOverlay);
+    EXPECT_TRUE(lineUp->invisibleOverlay->activeSelf());
+    ASSERT_TRUE(Until([&] { return !lineUp->invisibleOverlay->activeSelf(); }, 3.0));
+    EXPECT_TRUE(DataUtility::RoammingData().lastUnitsReleased->empty());
     // The map draws stage 1 won and stage 2 as the one to play, and a click starts it.
     OpenTheMap();
     PanelMapView* map = MenuUIController::Instance()->panelMapView.Get();
@@ -237,6 +255,7 @@ TEST_F(MainRoadTest, AnOlympusStageIsPlayedToItsResultAndContinueLeadsBackToMoun
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
     input->Frames(2);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0));
+    SkipTheIntroVideo();
     // Most of the stage's coins were won earlier in this window: a short hunt is left.
     PanelOlympus::SetMaxCoinDrop(0, 8);
     const int budget = PanelOlympus::GetMaxCoinDrop(0);

@@ -5,6 +5,7 @@
 #include "game/data/BaseData.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
 
@@ -23,6 +24,8 @@ void ResetProcessState() {
     BattlefieldController::needSaveWhenPause = false;
     SpecialArtifact::isShowPopup = false;
     MenuUIController::OpenOlympusOnAwake = false;
+    // Each test is a run of its own: a new player's menu shows the intro.
+    Cinematic::isShowedFirstTime = false;
     // Stand-in stages and settings a test served must not reach the next one.
     BaseData::Instance().objectDataCache.ClearCache();
 }

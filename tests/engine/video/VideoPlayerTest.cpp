@@ -71,10 +71,10 @@ TEST_F(VideoPlayerTest, TheIntroPreparesThenPlaysOnTheRealClockToItsEnd) {
     Step();
     EXPECT_TRUE(p->isPrepared());
     EXPECT_EQ(prepared, 1);
-    EXPECT_DOUBLE_EQ(p->length(), 6.0);
-    EXPECT_EQ(p->width(), 320);
+    EXPECT_DOUBLE_EQ(p->length(), 18.0);
+    EXPECT_EQ(p->width(), 640);
     ASSERT_TRUE(p->targetTexture);
-    EXPECT_EQ(p->targetTexture->width(), 320);
+    EXPECT_EQ(p->targetTexture->width(), 640);
 
     Time::SetTimeScale(0.0f);
     p->Play();
@@ -82,14 +82,14 @@ TEST_F(VideoPlayerTest, TheIntroPreparesThenPlaysOnTheRealClockToItsEnd) {
     Step(16);
     EXPECT_DOUBLE_EQ(p->time(), 1.0);
     EXPECT_EQ(p->frame(), 12);
-    Step(5 * 16 - 1);
+    Step(17 * 16 - 1);
     EXPECT_TRUE(p->isPlaying());
     EXPECT_EQ(ends, 0);
     Step();
     EXPECT_FALSE(p->isPlaying());
     EXPECT_EQ(ends, 1);
-    EXPECT_DOUBLE_EQ(p->time(), 6.0);
-    EXPECT_EQ(p->frame(), 71) << "it stays on its last frame";
+    EXPECT_DOUBLE_EQ(p->time(), 18.0);
+    EXPECT_EQ(p->frame(), 215) << "it stays on its last frame";
     Step(4);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(errors.empty());

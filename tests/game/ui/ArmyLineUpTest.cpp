@@ -85,6 +85,27 @@ TEST_F(ArmyLineUpTest, NewPlayerSeesThreeKindsAsTheyAreAndFourStatuesThatStayPut
     EXPECT_FALSE(PanelController::Instance()->CanShowEffectUnlockTroop());
 }
 
+TEST_F(ArmyLineUpTest, AnUnlockedArmyStandsIdleInItsPlacesWithNoBattleToFight) {
+    for (int i = 1; i < kPlaces; ++i) Unit(i).isUnlocked = true;
+    OpenMenu();
+    StepSeconds(10.0);
+    for (int i = 1; i < kPlaces; ++i) {
+        SCOPED_TRACE(i);
+        Troop* troop = TroopAt(i);
+        ASSERT_NE(troop, nullptr);
+        const engine::Transform& place = Place(i)->transform();
+        EXPECT_LT(engine::Vector3::Distance(troop->Position(), place.position()), 0.05f);
+        // Side-on to the camera as placed: the pictures are drawn in profile.
+        EXPECT_LT(engine::Vector3::Angle(troop->transform().forward(), place.forward()), 1.0f);
+        EXPECT_EQ(troop->CurrentState, TroopState::Idle);
+        EXPECT_EQ(troop->LastChoice().state, "Idle");
+    }
+    // The priest never casts by itself here, so no clubman walks off.
+    SummonClubman* summon = TroopAt(5)->GetComponent<SummonClubman>();
+    ASSERT_NE(summon, nullptr);
+    for (const auto& clubman : summon->Summoneds()) EXPECT_FALSE(clubman);
+}
+
 TEST_F(ArmyLineUpTest, TheMainCameraIsTheLineUpsAndItsRaysFindEachUnit) {
     OpenMenu();
     engine::Camera* camera = engine::Camera::main();

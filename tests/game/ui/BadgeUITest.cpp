@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -127,11 +128,16 @@ TEST_F(BadgeUITest, DisablingCancelsThePendingPunchAndEnablingSchedulesAgain) {
 TEST_F(BadgeUITest, PunchesBackToBackNeverGrowTheDot) {
     // A punch that lands on a running one starts from scale 1, not from the swing.
     badge->SetActive(true);
+    float largest = 0.0f;
     for (int i = 0; i < 20; ++i) {
         badge->Punch();
-        Step(3);
+        for (int f = 0; f < 3; ++f) {
+            Step();
+            largest = std::max(largest, Dot()->transform().localScale().x);
+        }
     }
-    StepSeconds(0.6);
+    EXPECT_GT(largest, 1.0f);
+    EXPECT_LE(largest, 1.0f + BadgeUI::SCALE.x + 1e-4f);
     badge->CancelInvoke(&BadgeUI::Punch);
     StepSeconds(0.6);
     EXPECT_EQ(Dot()->transform().localScale(), engine::Vector3::one);

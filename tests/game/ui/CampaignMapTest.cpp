@@ -42,6 +42,8 @@ protected:
     }
     MapUserRomaingData& Record() { return DataUtility::RoammingData().MapUserRomaingData(); }
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover the map.
+        DataUtility::RoammingData().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         MenuUIController* menu = MenuUIController::Instance();

@@ -42,6 +42,8 @@ protected:
     SevenDayRewardRoamingData& Data() { return DataUtility::RoammingData().SevenDayReward(); }
 
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover the menu.
+        DataUtility::RoammingData().totalTimePlayed = 60.0;
         DataUtility::RoammingData().SetCompleteTutorial(18);
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();

@@ -67,6 +67,8 @@ protected:
         ASSERT_EQ(Record().MapUserRomaingData().MapUnlockedCurrent(), stage);
     }
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover home.
+        Record().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         menu = MenuUIController::Instance();
         ASSERT_NE(menu, nullptr);
@@ -170,6 +172,7 @@ TEST_F(HomeScreenTest, TheUnitViewOpensInPlaceOfHomeAndItsCloseLeadsHome) {
     EXPECT_TRUE(Shown(home));
 
     // A view in the scene before the controller's start, which wires it.
+    Record().totalTimePlayed = 60.0;
     ASSERT_TRUE(LoadScene("Menu"));
     engine::GameObject* go = engine::GameObject::Create("Unit View");
     go->SetActive(false);
@@ -269,7 +272,7 @@ TEST_F(HomeScreenTest, AtMostOnePopupASecondAfterHomeFirstShows) {
         const char* name;
         int stage;
         bool canShowRating;
-        bool unlockEffect;
+        bool troopFreed;  // by the last battle: the line-up still has its release to play
         bool tutorialStep;
         bool storeSaysYes;
         bool checkIn;
@@ -289,17 +292,19 @@ TEST_F(HomeScreenTest, AtMostOnePopupASecondAfterHomeFirstShows) {
         FreshRecord();
         PlayerAt(c.stage);
         Record().CanShowRating = c.canShowRating;
+        if (c.troopFreed) {
+            (*Record().units)[3]->isUnlocked = true;
+            Record().lastUnitsReleased = std::vector<std::int32_t>{3};
+        }
         store.requests = 0;
         IStoreRating::Install(c.storeSaysYes ? &store : nullptr);
         OpenMenu();
         int opens = 0;
-        checkIn->CbOnDisable = nullptr;
         EventConnection heard(EventDispatcher::Instance(), EventID::PanelOpen,
                               EventCallback::Anonymous([&](engine::Component* sender, const EventParam&) {
                                   if (sender == checkIn) ++opens;
                               }));
-        // After the line-up's own start, which lowers the flag.
-        PanelController::Instance()->SetCanShowEffectUnlockTroop(c.unlockEffect);
+        EXPECT_EQ(PanelController::Instance()->CanShowEffectUnlockTroop(), c.troopFreed);
         Tutorial::SetIsDoing(c.tutorialStep);
         StepSeconds(0.9);
         EXPECT_FALSE(home->HasCheckedPopups());

@@ -58,6 +58,8 @@ protected:
     }
     MapUserRomaingData& Maps() { return DataUtility::RoammingData().MapUserRomaingData(); }
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover the screens.
+        DataUtility::RoammingData().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         menu = MenuUIController::Instance();

@@ -71,6 +71,7 @@ protected:
 
 TEST_P(PanelSceneTest, TheQuestionIsDrawnInsideAnyWindowAndItsButtonsTakeAClick) {
     const std::string scene = GetParam();
+    DataUtility::RoammingData().totalTimePlayed = 60.0;  // a player back for more: no first-run intro
     ASSERT_TRUE(LoadScene(scene)) << engine::SceneManager::LastError();
     Step(2);
     PanelController* panels = PanelController::Instance();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/render/Screen.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
 #include "game/panels/PanelController.h"
@@ -46,6 +47,9 @@ TEST_F(SaveNoticeTest, TheMenuShowsOnceWhereADamagedSaveIsKept) {
     EXPECT_EQ(popup->textMsg->text, popup->ShownText());
     hellas::test::InputScript input(world(), fixedDt);
     StepSeconds(1.1);  // the menu's short loading panel covers the popup until it closes
+    // The record left is a new player's, so the first-run intro plays over the box; a click skips it.
+    input.Tap(engine::Screen::size() * 0.5f);
+    StepSeconds(3.1);
     ASSERT_TRUE(input.Click("PanelController/PopupMessage/Box/Button"));
     input.Frames(30);  // the box shrinks away before the popup closes
     EXPECT_FALSE(popup->gameObject()->activeSelf());

@@ -54,6 +54,7 @@ protected:
     // The menu with its own loading panel gone; `checkpoint` is the saved tutorial checkpoint.
     void OpenMenu(int checkpoint = 18) {
         Record().SetCompleteTutorial(checkpoint);
+        Record().totalTimePlayed = 60.0;  // a player back for more: no first-run intro over the map
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         StepSeconds(1.1);
