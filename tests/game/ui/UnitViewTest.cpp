@@ -61,6 +61,8 @@ protected:
     UnitRoammingData& Unit(int i) { return *(*Record().units)[static_cast<std::size_t>(i)]; }
 
     void OpenMenu() {
+        // A player back for more: the first-run intro would cover the view.
+        Record().totalTimePlayed = 60.0;
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
         Step();
         MenuUIController* menu = MenuUIController::Instance();
