@@ -166,6 +166,7 @@ HELLAS_REGISTER_COMPONENT(UnitViewStandIn, Panel)
 // in the scene home stays, as closing it would leave nothing to come back by.
 TEST_F(HomeScreenTest, TheUnitViewOpensInPlaceOfHomeAndItsCloseLeadsHome) {
     OpenMenuAndWait();
+    menu->panelCharView.Reset();
     menu->SelectUnitIndex(2, PanelHome::CharViewTab::Skill);
     Step(30);
     EXPECT_TRUE(Shown(home));
