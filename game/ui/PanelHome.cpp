@@ -64,6 +64,12 @@ void PanelHome::OnEnable() {
     if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->StopEffect();
 }
 
+void PanelHome::OnDisable() {
+    Panel::OnDisable();
+    // A press made under another screen must not become a tap once home is back.
+    pressSeen_ = false;
+}
+
 void PanelHome::OnDestroy() {
     CbOnChoosenChar = nullptr;
     CbOnClickButton = nullptr;
@@ -177,8 +183,14 @@ void PanelHome::ShowOnePopup() {
 void PanelHome::Update() {
     if (engine::Input::touchCount() <= 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
-    if (touch.phase == engine::TouchPhase::Began) lastMousePosDown = {touch.position.x, touch.position.y, 0.0f};
-    if (touch.phase == engine::TouchPhase::Ended) TapOnLineUp();
+    if (touch.phase == engine::TouchPhase::Began) {
+        lastMousePosDown = {touch.position.x, touch.position.y, 0.0f};
+        pressSeen_ = true;
+    }
+    if (touch.phase == engine::TouchPhase::Ended && pressSeen_) {
+        pressSeen_ = false;
+        TapOnLineUp();
+    }
 }
 
 void PanelHome::TapOnLineUp() {

@@ -95,6 +95,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -111,5 +112,7 @@ private:
     void TapOnLineUp();
 
     engine::Vector3 lastMousePosDown;
+    // A release counts as a tap only after a press seen while home was showing.
+    bool pressSeen_ = false;
     bool popupsChecked_ = false;
 };

@@ -371,6 +371,21 @@ TEST_F(HomeScreenTest, ATapOnALineUpUnitChoosesItAndNothingElseDoes) {
     input.Tap(hunter);
     input.Frames(2);
     EXPECT_TRUE(chosen.empty());
+
+    // Pressed while home was switched off (a popup over it), released once it is back: no tap.
+    menu->panelModeSelection->Close();
+    input.Frames(30);
+    home->SetEnabled(false);
+    input.MoveMouse(hunter);
+    engine::Input::InjectMouseButton(0, true);
+    input.Frames(1);
+    home->SetEnabled(true);
+    engine::Input::InjectMouseButton(0, false);
+    input.Frames(2);
+    EXPECT_TRUE(chosen.empty());
+    input.Tap(hunter);
+    input.Frames(2);
+    EXPECT_EQ(chosen.size(), 1u);
 }
 
 TEST_F(HomeScreenTest, APriestsEscortIsNobodyToOpen) {
