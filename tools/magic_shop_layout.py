@@ -6,13 +6,14 @@
 from ui_nodes import BROWN, CREAM, GOLD, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, text
 
 BOOKS = 9
-TILE = 230
+TILE = 190
 
 
 def tile(i, base):
     path = f"{base}/Toggle Group/Book {i}"
-    x = (i % 3 - 1) * (TILE + 30)
-    y = (1 - i // 3) * (TILE + 50) - 20
+    x = (i % 3 - 1) * (TILE + 50)
+    # room under each tile for its price
+    y = (1 - i // 3) * (TILE + 80) + 20
     return {"name": f"Book {i}", "components": [
         centred(x, y, TILE, TILE), image([0.78, 0.68, 0.5, 1], raycast=False),
         {"$type": "Toggle", "targetGraphic": f"{path}/Image - Icon", "graphic": f"{path}/Selected",
@@ -68,8 +69,18 @@ def shop(parent):
                           {"name": "Text - Title", "components": [
                               rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -26],
                                  sizeDelta=[-240, 80]), text(56, INK, "MAGIC BOOKS")]},
+                          {"name": "Money", "components": [
+                              rt(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[50, -36],
+                                 sizeDelta=[300, 70]), image([0.12, 0.08, 0.05, 0.8], raycast=False)],
+                           "children": [
+                               {"name": "Icon", "components": [
+                                   rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[40, 0], sizeDelta=[54, 54]),
+                                   image(sprite="SmallIcons/icon_coin_03", raycast=False, preserveAspect=True)]},
+                               {"name": "Text - Money", "components": [
+                                   rt(anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[30, 0], sizeDelta=[-80, 0]),
+                                   text(40, CREAM, "0"), {"$type": "CoinText"}]}]},
                           {"name": "Toggle Group", "components": [
-                              rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[440, -30], sizeDelta=[800, 800]),
+                              rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], anchoredPosition=[440, -40], sizeDelta=[800, 800]),
                               {"$type": "ToggleGroup", "allowSwitchOff": False}],
                            "children": [tile(i, b) for i in range(BOOKS)]},
                           details,

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the treasure chest of the chest panel (resources/Chest/Textures): the front of the box
 ("chest_front"), the lid seen from the front ("chest_lid", drawn on the lid's top face), its
-inside ("chest_inside") and a soft light ("chest_glow") for the open chest. Wood planks, gold
+inside ("chest_inside") and a soft light ("chest_glow") for the open chest,
+and the red disc behind the home corner's chest count ("chest_badge"). Wood planks, gold
 bands and a lock, two samples a pixel a side. Standard library only; the output is committed."""
 import math
 import os
@@ -86,7 +87,17 @@ def glow(u, v):
     return (1.0, 0.9, 0.55, a)
 
 
+def badge(u, v):
+    # the red disc behind the chest count, with a light rim
+    d = math.hypot(u - 0.5, v - 0.5) * 2
+    if d > 1:
+        return (0, 0, 0, 0)
+    rim = d > 0.84
+    return ((0.98, 0.85, 0.6) if rim else (0.78, 0.1, 0.08)) + (1,)
+
+
 os.makedirs(ROOT, exist_ok=True)
 for name, w, h, shade in (("chest_front", 256, 160, front), ("chest_lid", 256, 128, lid),
-                          ("chest_inside", 128, 64, inside), ("chest_glow", 128, 128, glow)):
+                          ("chest_inside", 128, 64, inside), ("chest_glow", 128, 128, glow),
+                          ("chest_badge", 64, 64, badge)):
     png(os.path.join(ROOT, name + ".png"), w, h, render(w, h, shade))

@@ -6,7 +6,7 @@ buttons. Rerunning replaces only "ChestCanvas".
 
 The home screen's chest corner is `chest_corner(parent)`: the home layout places it under its own
 canvas. While the scene has no "HomeCanvas", this script keeps a stand-in corner under
-"ChestCanvas", so the chest can be reached.
+"ChestCanvas", drawn over the campaign map and under the popups, so the chest can be reached.
 
   python3 tools/menu_chest_scene.py [resources/Scenes/Menu.scene]
 """
@@ -22,8 +22,8 @@ S = f"{C}/ChestScene"
 FILM = "UI/ChestFilm"
 # Far below everything else of the menu, so only the chest camera sees it.
 SCENE_AT = [0, -3000, 0]
-CAMERA_POSE = ([0, 1.7, 6.6], [10, 180, 0])
-CAMERA_ACTIVE = ([0, 1.5, 3.9], [18, 180, 0])
+CAMERA_POSE = ([0, 2.8, 7.6], [16, 180, 0])
+CAMERA_ACTIVE = ([0, 2.4, 7.1], [15, 180, 0])
 
 
 def part(name, pos, rot, size, material, order=0):
@@ -59,7 +59,7 @@ chest = {"name": "Chest", "components": [
 
 scene = {"name": "ChestScene", "active": False, "position": SCENE_AT, "children": [
     {"name": "Camera", "position": CAMERA_POSE[0], "rotation": CAMERA_POSE[1], "components": [
-        {"$type": "Camera", "fieldOfView": 34, "depth": 3, "backgroundColor": [0, 0, 0, 0], "targetTexture": FILM}]},
+        {"$type": "Camera", "fieldOfView": 40, "depth": 3, "backgroundColor": [0, 0, 0, 0], "targetTexture": FILM}]},
     chest,
     particles("GodRay", [0, 1.2, 0.2], True, [1.2, 2.0], [0.6, 1.2], [0.05, 0.12], [1, 0.86, 0.45, 1], 30, 1.1, -0.05),
     particles("SunShines", [0, 1.6, 0.2], False, [0.8, 1.4], [1.5, 3.0], [0.08, 0.2], [1, 0.95, 0.7, 1], 90, 0.6, 0.1)]}
@@ -68,7 +68,7 @@ scene = {"name": "ChestScene", "active": False, "position": SCENE_AT, "children"
 def slot(i):
     x = (i - 1) * 440
     path = f"{P}/Items/Slot {i}"
-    return {"name": f"Slot {i}", "components": [centred(x, -150, 230, 230), image(raycast=False, preserveAspect=True)],
+    return {"name": f"Slot {i}", "components": [centred(x, -175, 230, 230), image(raycast=False, preserveAspect=True)],
             "children": [
                 {"name": "TextOwned", "active": False, "components": [
                     rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 0], anchoredPosition=[0, 6], sizeDelta=[0, 50]),
@@ -99,8 +99,8 @@ panel = {"name": "PanelChest", "active": False, "components": [
             rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -40], sizeDelta=[-300, 100]),
             text(70, GOLD, "TREASURE CHEST")]},
         {"name": "BgOpenChest", "active": False, "components": [fill()], "children": [
-            {"name": "Glow", "components": [centred(0, -150, 1500, 420), image(sprite="Chest/Textures/chest_glow", raycast=False)]}]
-            + [{"name": f"Plate {i}", "components": [centred((i - 1) * 440, -150, 270, 270),
+            {"name": "Glow", "components": [centred(0, -175, 1500, 420), image(sprite="Chest/Textures/chest_glow", raycast=False)]}]
+            + [{"name": f"Plate {i}", "components": [centred((i - 1) * 440, -175, 270, 270),
                                                      image([0.16, 0.1, 0.05, 0.85], raycast=False)]} for i in range(3)]},
         {"name": "Items", "active": False, "components": [fill()],
          "children": [slot(0), gap(1), slot(1), gap(2), slot(2)]},
@@ -114,7 +114,7 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
     c = f"{parent}/ChestCorner"
     return {"name": "ChestCorner", "components": [
         rt(anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(anchor), anchoredPosition=list(position),
-           sizeDelta=[430, 300]),
+           sizeDelta=[400, 250]),
         {"$type": "TreasureChestButton", "buttonMain": f"{c}/Button - Chest", "buttonWatchAd": f"{c}/Button - Watch",
          "textTip1": f"{c}/Text - Tip 1", "textTip2": f"{c}/Text - Tip 2", "textStarProg": f"{c}/Bar/Text - Stars",
          "sliderRect": f"{c}/Bar/Fill", "panelChest": P, "starThreshold": 10,
@@ -123,7 +123,7 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
         "children": [
             {"name": "Plate", "components": [fill(), image([0.12, 0.08, 0.05, 0.6], raycast=False)]},
             {"name": "Button - Chest", "components": [
-                rt(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[15, -10], sizeDelta=[200, 190]),
+                rt(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[15, -8], sizeDelta=[170, 150]),
                 image([1, 1, 1, 0]), {"$type": "Button"}],
              "children": [
                  {"name": "Chest", "components": [fill(), image(sprite="Icons/icon_reward_chest", raycast=False,
@@ -133,18 +133,19 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
                                                    "autoPlay": False}]},
                  {"name": "Count", "components": [
                      rt(anchorMin=[1, 1], anchorMax=[1, 1], anchoredPosition=[-12, -12], sizeDelta=[64, 64]),
-                     image([0.8, 0.12, 0.1, 1], raycast=False)],
-                  "children": [{"name": "Text - Count", "components": [fill(), text(38, CREAM, ""),
+                     # its colour is the count label's: white tints nothing, clear hides it
+                     image([1, 1, 1, 0], sprite="Chest/Textures/chest_badge", raycast=False)],
+                  "children": [{"name": "Text - Count", "components": [fill(), text(38, [1, 1, 1, 0], ""),
                                                                       {"$type": "TreasureAmountText"}]}]}]},
             {"name": "Button - Watch", "active": False, "components": [
-                rt(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-15, -15], sizeDelta=[185, 180]),
+                rt(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-15, -10], sizeDelta=[170, 150]),
                 image([0.42, 0.22, 0.5, 1]), {"$type": "Button"}],
              "children": [
                  {"name": "Text - Caption", "components": [
                      rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 6], sizeDelta=[0, 44]),
                      text(32, CREAM, "FREE")]},
                  {"name": "Reward", "components": [
-                     rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -8], sizeDelta=[120, 120]),
+                     rt(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -6], sizeDelta=[96, 96]),
                      {"$type": "UIMapRewardItem", "icon": f"{c}/Button - Watch/Reward/Image - Icon",
                       "textQuantity": f"{c}/Button - Watch/Reward/Text - Quantity"}],
                   "children": [
@@ -156,7 +157,7 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
                           text(30, CREAM, "")]}]}]},
             {"name": "Bar", "components": [
                 rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 50], sizeDelta=[-30, 46]),
-                image([0.2, 0.13, 0.06, 1], raycast=False)],
+                image([0.45, 0.35, 0.2, 1], raycast=False)],
              "children": [
                  {"name": "Fill", "components": [
                      rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-8, -8]),
@@ -167,7 +168,7 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
                 text(26, CREAM, "OPEN YOUR CHESTS")]},
             {"name": "Text - Tip 2", "components": [
                 rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 6], sizeDelta=[0, 40]),
-                text(26, CREAM, "STARS TOWARD THE NEXT CHEST")]},
+                text(26, CREAM, "WIN STARS FOR CHESTS")]},
             {"name": "Content", "active": False, "components": [fill()]}]}
 
 
@@ -175,9 +176,9 @@ def canvas(with_corner):
     children = [scene, panel]
     if with_corner:
         children.append({"name": "CornerCanvas", "components": [
-            rt(), {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 25},
+            rt(), {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 15},
             {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
-            "children": [chest_corner(f"{C}/CornerCanvas")]})
+            "children": [chest_corner(f"{C}/CornerCanvas", anchor=(1, 1), position=(-30, -30))]})
     return {"name": C, "children": children}
 
 

@@ -307,3 +307,14 @@ TEST_F(ChestTest, APanelClosedDuringAnOpeningComesBackWithItsButtons) {
         EXPECT_TRUE(panel->buttonOpen->interactable());
     }
 }
+
+TEST_F(ChestTest, TheCloseButtonClosesThePanelAndItsScene) {
+    Record().SetTreasureChest(1);
+    OpenPanel();
+    EXPECT_TRUE(panel->contextParent->activeSelf());
+    hellas::test::InputScript input(world(), fixedDt);
+    ASSERT_TRUE(input.Click(kClose));
+    StepSeconds(0.5);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->contextParent->activeSelf());
+}

@@ -38,6 +38,9 @@ protected:
     }
     void OpenCorner() {
         OpenMenu();
+        // Until the home screen holds it, the corner is reached on the campaign map.
+        MenuUIController::Instance()->panelModeSelection->OpenCampaign();
+        StepSeconds(0.5);
         corner = FindObject<TreasureChestButton>();
         ASSERT_NE(corner, nullptr);
         panel = corner->panelChest.Get();
