@@ -17,6 +17,8 @@ import struct
 import sys
 import zlib
 
+from scene_text import put_top_text
+
 STAGES = 53
 SPACING = 260          # reference units between two stages
 MARGIN = 240           # before the first stage and after the last
@@ -323,12 +325,7 @@ def write_scene(resources):
     path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    start = next((i for i, l in enumerate(lines) if l.startswith('  {"name": "Canvas",')), None)
-    if start is not None:
-        end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('  {"name": '))
-        del lines[start:end]
-    at = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "PanelController"'))
-    lines[at:at] = (scene_lines(map_object()) + ",").split("\n")
+    put_top_text(lines, "Canvas", scene_lines(map_object()))
     text = "\n".join(lines)
     json.loads(text)  # the scene must stay valid JSON
     with open(path, "w", encoding="utf-8") as f:

@@ -16,6 +16,7 @@ import os
 import sys
 
 from badge_scene import ACHIEVEMENT, SEVEN_DAY_REWARD, badge
+from menu_chest_scene import chest_corner
 from scene_text import put_top_level, set_component_field
 
 ROOT = "HomeCanvas"
@@ -76,7 +77,7 @@ ENGLISH = {path.split("/")[-1]: english for path, _, english in CAPTIONS}
 
 def bottom_button(name, x):
     """The row beside Fight: the unit view's tabs and the shop, below the line-up's feet."""
-    return button(name, rt((1, 0), (1, 0), (x, 85), (300, 120), (1, 0)), ENGLISH[name],
+    return button(name, rt((1, 0), (1, 0), (x, 85), (280, 120), (1, 0)), ENGLISH[name],
                   [0.3, 0.2, 0.08, 1], [0.55, 0.38, 0.14, 1], 38)
 
 
@@ -136,10 +137,12 @@ def panel_home():
         balance("Coins", "SmallIcons/icon_coin_03", "CoinText", 30),
         balance("Experience", "SmallIcons/icon_exp_03", "ExpSyncText", 350),
         top_row(),
-        # The bottom left corner stays free for the treasure chests.
-        bottom_button("Button - Talent", -1210),
-        bottom_button("Button - Artifact", -890),
-        bottom_button("Button - MagicShop", -570),
+        # The treasure chests hold the bottom left corner; under home, so a press there can
+        # switch home off while the chest panel shows.
+        chest_corner(HOME, anchor=(0, 0), position=(20, 30)),
+        bottom_button("Button - Talent", -1150),
+        bottom_button("Button - Artifact", -850),
+        bottom_button("Button - MagicShop", -550),
         fight]}
 
 

@@ -13,6 +13,8 @@ import json
 import os
 import sys
 
+from scene_text import put_top_text
+
 ROOT = "ModesCanvas"
 MODES = f"{ROOT}/PanelModeSelection"
 OLYMPUS = f"{ROOT}/PanelOlympus"
@@ -140,12 +142,7 @@ def write_scene(resources):
     path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    start = next((i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{ROOT}",')), None)
-    if start is not None:
-        end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('  {"name": '))
-        del lines[start:end]
-    at = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "PanelController"'))
-    lines[at:at] = (object_lines(modes_object()) + ",").split("\n")
+    put_top_text(lines, ROOT, object_lines(modes_object()))
     # The controller's line: only its two fields change.
     menu = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "MenuUIController"'))
     prefix = '  {"name": "MenuUIController", "components": ['

@@ -9,45 +9,12 @@ import json
 import sys
 
 from scene_text import put_top_object, set_component_field
+from ui_nodes import BROWN, CREAM, GOLD, INK, PARCHMENT, button, centred, fill, image, rt, text
 
 P = "PopupStageMap"
 B = f"{P}/Box"
 CELL = 87                 # the carousel's cell size, as the popup asks for it
 VIEW = CELL * 5
-BROWN = [0.55, 0.35, 0.12, 1]; INK = [0.2, 0.13, 0.06, 1]; CREAM = [1, 0.96, 0.85, 1]
-PARCHMENT = [0.93, 0.86, 0.7, 1]; GOLD = [1, 0.8, 0.2, 1]
-
-
-def rt(**k):
-    d = {"$type": "RectTransform"}; d.update(k); return d
-
-
-def centred(x, y, w, h, **k):
-    return rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[x, y], sizeDelta=[w, h], **k)
-
-
-def fill(**k):
-    return rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0], **k)
-
-
-def text(size, color, value="", align=4, bold=True, **k):
-    d = {"$type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "fontStyle": 1 if bold else 0, "raycastTarget": False}
-    d.update(k); return d
-
-
-def image(color=None, sprite=None, raycast=True, **k):
-    d = {"$type": "Image"}
-    if color: d["color"] = color
-    if sprite: d["sprite"] = sprite
-    if not raycast: d["raycastTarget"] = False
-    d.update(k); return d
-
-
-def button(name, x, y, w, h, caption, color=BROWN, size=44):
-    return {"name": name, "components": [centred(x, y, w, h), image(color), {"$type": "Button"}],
-            "children": [{"name": "Text - Caption", "components": [fill(), text(size, CREAM, caption)]}]}
-
 
 ROWS = [("Easy", "EASY", 0, [0.3, 0.55, 0.25, 1]), ("Normal", "NORMAL", 1, [0.2, 0.4, 0.65, 1]),
         ("Hard", "HARD", 2, [0.62, 0.2, 0.15, 1])]

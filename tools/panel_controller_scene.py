@@ -1,6 +1,7 @@
 # Writes the "PanelController" object (loading panel, mini loading, message popup) into the scenes given,
 # so the menu and the battle share one layout.  Usage: python3 tools/panel_controller_scene.py resources/Scenes/Menu.scene resources/Scenes/Battle.scene
 import json
+from magic_shop_layout import shop
 P = "PanelController"
 def rt(**k):
     d = {"$type": "RectTransform"}; d.update(k); return d
@@ -67,7 +68,8 @@ obj = {"name": P, "components": [
     {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
     {"$type": "PanelController", "panelLoading": f"{P}/PanelLoading", "miniLoading": f"{P}/MiniLoading",
      "popupMessage": f"{P}/PopupMessage", "magicShop": f"{P}/PanelMagicShop"}],
-    "children": [popup, {"name": "PanelMagicShop", "active": False, "components": [{"$type": "PanelMagicShop"}]}, loading, mini]}
+    # the shop before the message popup, so that its questions show over it
+    "children": [shop(P), popup, loading, mini]}
 
 import sys, re
 from scene_text import node

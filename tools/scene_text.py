@@ -3,6 +3,7 @@ child on a line of its own below it, so scene diffs stay readable."""
 
 import json
 import os
+import re
 
 
 def node(o, ind):
@@ -15,15 +16,22 @@ def node(o, ind):
     return pad + txt[:-1] + ', "children": [\n' + kids + "]}"
 
 
+def put_top_text(lines, root, text, before="PanelController"):
+    """Replaces the top-level object named `root` in a scene's lines by `text` (its lines, already
+    written) where it stands, or adds it before `before` the first time. Every other line stays
+    as it is, so the screen scripts can run again, in any order, on any merged scene."""
+    at = next((i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{root}",')), None)
+    if at is not None:
+        end = next(i for i in range(at + 1, len(lines)) if lines[i].startswith('  {"name": '))
+        del lines[at:end]
+    else:
+        at = next(i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{before}"'))
+    lines[at:at] = (text + ",").split("\n")
+
+
 def put_top_level(lines, root, obj, before="PanelController"):
-    """Replaces the top-level object named `root` in a scene's lines, or adds it before `before`;
-    every other line stays as it is, so a script can run again on any merged scene."""
-    start = next((i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{root}",')), None)
-    if start is not None:
-        end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('  {"name": '))
-        del lines[start:end]
-    at = next(i for i, l in enumerate(lines) if l.startswith(f'  {{"name": "{before}"'))
-    lines[at:at] = (node(obj, 2) + ",").split("\n")
+    """put_top_text with the object written as node() writes it."""
+    put_top_text(lines, root, node(obj, 2), before)
 
 
 def write_menu_object(resources, root, obj, before="PanelController"):
@@ -39,9 +47,9 @@ def write_menu_object(resources, root, obj, before="PanelController"):
 
 
 def put_top_object(s, obj, before="PanelController"):
-    """`s` with the top-level object of obj's name replaced by `obj`, or, when it has none yet,
-    with `obj` added just before the top-level object `before`."""
-    import re
+    """`s` with the top-level object of obj's name replaced by `obj` where it stands, or, when it
+    has none yet, with `obj` added just before the top-level object `before`. Every other line
+    stays as it is, so the screen scripts can run again, in any order, on any merged scene."""
     new = node(obj, 2)
     head = '  {"name": %s,' % json.dumps(obj["name"], ensure_ascii=False)
     if head in s:

@@ -12,6 +12,7 @@
 #include "game/units/TroopPool.h"
 #include "game/units/UnitManager.h"
 #include "harness/BattleScenario.h"
+#include "harness/CachedAsset.h"
 
 namespace hellas::test {
 
@@ -66,12 +67,7 @@ WaveScenario OlympusFightFixture::Wave(float delay, float push, std::vector<AllT
 void OlympusFightFixture::Serve(std::vector<OlympusStage> stages) {
     auto data = std::make_shared<OlympusScriptaleObject>();
     data->stages = std::move(stages);
-    BaseData::BaseObjectCache::Entry entry;
-    entry.object = data;
-    entry.kind = typeid(OlympusScriptaleObject);
-    entry.recordType = &OlympusScriptaleObject::StaticType();
-    BaseData::Instance().objectDataCache.mapObjectCache.insert_or_assign(PathObjectConstants::GetOlympushData(),
-                                                                         entry);
+    ServeCached(PathObjectConstants::GetOlympushData(), data);
 }
 
 void OlympusFightFixture::SetPopulation(AllTroopName kind, int population) {

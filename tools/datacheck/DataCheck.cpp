@@ -515,8 +515,12 @@ void DataCheck::CheckChests() {
         std::string m = At("treasureChests", i);
         Range(file, m + ".baseChance", tier.baseChance, 0, 100, "a percent");
         Range(file, m + ".luckyChance", tier.luckyChance, 0, 100, "a percent");
-        // A chest shows three different contents of its tier.
-        AtLeast(file, m + ".items", tier.items.size(), 3, "a chest shows");
+        // A chest shows three different kinds of content of its tier.
+        std::set<TreasureItems> kinds;
+        for (const TreasureItemConfig& item : tier.items) kinds.insert(item.itemType);
+        if (kinds.size() < 3)
+            Add(file, m + ".items",
+                "holds " + std::to_string(kinds.size()) + " different itemType values; a chest shows 3 different kinds");
         for (std::size_t k = 0; k < tier.items.size(); ++k) {
             const TreasureItemConfig& item = tier.items[k];
             std::string km = At(m + ".items", k);
