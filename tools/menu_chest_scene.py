@@ -4,9 +4,8 @@ the 3D chest scene ("ChestScene": the chest with its lid as child 1, god rays, s
 camera drawing into "UI/ChestFilm") and the panel ("PanelChest") that shows the film under its
 buttons. Rerunning replaces only "ChestCanvas".
 
-The home screen's chest corner is `chest_corner(parent)`: the home layout places it under its own
-canvas. While the scene has no "HomeCanvas", this script keeps a stand-in corner under
-"ChestCanvas", drawn over the campaign map and under the popups, so the chest can be reached.
+The home screen's chest corner is `chest_corner(parent)`: tools/menu_home_scene.py places it
+under the home screen.
 
   python3 tools/menu_chest_scene.py [resources/Scenes/Menu.scene]
 """
@@ -172,20 +171,13 @@ def chest_corner(parent, anchor=(0, 0), position=(40, 40)):
             {"name": "Content", "active": False, "components": [fill()]}]}
 
 
-def canvas(with_corner):
-    children = [scene, panel]
-    if with_corner:
-        children.append({"name": "CornerCanvas", "components": [
-            rt(), {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 15},
-            {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
-            "children": [chest_corner(f"{C}/CornerCanvas", anchor=(1, 1), position=(-30, -30))]})
-    return {"name": C, "children": children}
+def canvas():
+    return {"name": C, "children": [scene, panel]}
 
 
 def write(path):
     s = open(path).read()
-    with_corner = '\n  {"name": "HomeCanvas",' not in s
-    s = put_top_object(s, canvas(with_corner), "PanelController")
+    s = put_top_object(s, canvas(), "PanelController")
     json.loads(s)
     open(path, "w").write(s)
 

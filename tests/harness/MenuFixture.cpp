@@ -36,8 +36,10 @@ void MenuFixture::TearDown() {
 PlayerRoammingData& MenuFixture::Record() { return DataUtility::RoammingData(); }
 
 void MenuFixture::OpenMenu() {
-    // Past the tutorial, so no step holds the screens back.
+    // Past the tutorial, so no step holds the screens back, and back for more, so the first
+    // run's intro does not lie over them.
     Record().SetCompleteTutorial(25);
+    if (Record().totalTimePlayed <= 0.0) Record().totalTimePlayed = 60.0;
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
     Step();
     StepSeconds(1.1);

@@ -38,9 +38,6 @@ protected:
     }
     void OpenCorner() {
         OpenMenu();
-        // Until the home screen holds it, the corner is reached on the campaign map.
-        MenuUIController::Instance()->panelModeSelection->OpenCampaign();
-        StepSeconds(0.5);
         corner = FindObject<TreasureChestButton>();
         ASSERT_NE(corner, nullptr);
         panel = corner->panelChest.Get();
@@ -87,7 +84,7 @@ TEST_F(TreasureChestCornerTest, APressTurnsTenStarPointsIntoAChestAndThePopupOpe
     ASSERT_NE(home, nullptr);
     hellas::test::InputScript input(world(), fixedDt);
 
-    ASSERT_TRUE(input.Click("ChestCanvas/CornerCanvas/ChestCorner/Button - Chest"));
+    ASSERT_TRUE(input.Click("HomeCanvas/PanelHome/ChestCorner/Button - Chest"));
     EXPECT_EQ(PanelChest::CurrentStarPoint(), 13);
     EXPECT_EQ(Record().TreasureChest(), 1);
     EXPECT_EQ(corner->textStarProg->text, "13/10");
@@ -118,7 +115,7 @@ TEST_F(TreasureChestCornerTest, BelowTenPointsAPressOnlyOpensThePanel) {
     Record().SetTreasureChest(1);
     OpenCorner();
     hellas::test::InputScript input(world(), fixedDt);
-    ASSERT_TRUE(input.Click("ChestCanvas/CornerCanvas/ChestCorner/Button - Chest"));
+    ASSERT_TRUE(input.Click("HomeCanvas/PanelHome/ChestCorner/Button - Chest"));
     StepSeconds(0.5);
     EXPECT_TRUE(PanelOpen());
     EXPECT_FALSE(popup->gameObject()->activeSelf());
@@ -172,7 +169,7 @@ TEST_F(TreasureChestCornerTest, AWatchedVideoPaysTheOfferAndDrawsTheNext) {
     ASSERT_TRUE(WatchShown());
     hellas::test::InputScript input(world(), fixedDt);
     const std::size_t requested = ads->shared.requests.size();
-    ASSERT_TRUE(input.Click("ChestCanvas/CornerCanvas/ChestCorner/Button - Watch"));
+    ASSERT_TRUE(input.Click("HomeCanvas/PanelHome/ChestCorner/Button - Watch"));
     EXPECT_EQ(Record().Money(), 100);
     EXPECT_EQ(Ads().NumberWatchAddailyRewardRemain(), 2);
     ASSERT_TRUE(TreasureChestButton::dailyReward.has_value());
