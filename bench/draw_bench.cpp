@@ -106,11 +106,16 @@ void BM_DrawBattle(benchmark::State& state) {
             ui.Render();
             device->Present();
         };
-        // pictures uploaded, copies made, texts laid out
-        for (int i = 0; i < 30; ++i) {
+        // pictures uploaded, copies made, texts laid out, and the device's copies trimmed once
+        // (after a second), so the measured frames are the steady ones a window draws
+        for (int i = 0; i < 90; ++i) {
             world.Step(BattleScenario::kDt);
-            if (i % 10 == 0) draw();
+            draw();
         }
+        // HELLAS_DRAW_BENCH_TRACE=n prints the call stacks of the first n allocations of the measured
+        // drawing
+        const char* trace = std::getenv("HELLAS_DRAW_BENCH_TRACE");
+        int traceLeft = trace ? std::atoi(trace) : 0;
         double seconds = 0.0, drawn = 0.0;
         std::uint64_t allocations = 0;
         for (auto _ : state) {
@@ -121,7 +126,9 @@ void BM_DrawBattle(benchmark::State& state) {
             state.ResumeTiming();
             const double t0 = ProcessSeconds();
             const std::uint64_t a0 = bench::Allocations();
+            bench::gTraceAllocations = traceLeft;
             draw();
+            traceLeft = bench::gTraceAllocations.exchange(0);
             allocations += bench::Allocations() - a0;
             seconds += ProcessSeconds() - t0;
             drawn += static_cast<double>(scene.drawnLastFrame);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,49 @@ TEST_F(SoftwareFrameTest, LeaningQuadsShowNewPixelsOfTheirPicture) {
     tex->Fill(Color::green);
     tex->Apply();
     EXPECT_EQ(centre(), (std::array<int, 3>{0, 255, 0}));
+}
+
+// Copies let go of after a second are kept for the next copies, texture and all: one taken
+// again must show its new picture, never the one it was made for.
+TEST_F(SoftwareFrameTest, CopiesMadeAgainFromSparesShowTheirNewPicture) {
+    auto device = SdlRenderDevice::CreateOffscreen(100, 100);
+    auto plain = [](const Color& c) {
+        auto t = Texture::Create(4, 4, "plain");
+        t->Fill(c);
+        t->Apply();
+        return t;
+    };
+    const Vertex lean[4] = {{{30, 80}, Color::white, {0, 1}}, {{70, 80}, Color::white, {1, 1}},
+                            {{84, 20}, Color::white, {1, 0}}, {{44, 20}, Color::white, {0, 0}}};
+    struct Case {
+        const char* what;
+        std::function<void(const Texture&)> draw;
+    };
+    const Case cases[] = {
+        {"scaled", [&](const Texture& t) { device->DrawTexture(t, Rect(0, 0, 4, 4), Rect(30, 30, 40, 40), Color::white, 0, false, false); }},
+        {"leaning", [&](const Texture& t) { device->DrawQuad(&t, lean); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        auto centre = [&](const Texture& t) {
+            device->Clear(Color::black);
+            c.draw(t);
+            device->ReadPixels(px, w, h);
+            device->Present();
+            const std::uint8_t* p = &px[(50 * 100 + 57) * 4];
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        auto red = plain(Color::red), green = plain(Color::green), blue = plain(Color::blue);
+        EXPECT_EQ(centre(*red), (std::array<int, 3>{255, 0, 0}));
+        for (int i = 0; i < 62; ++i) device->Present();  // red's copy goes to the spares
+        EXPECT_EQ(centre(*green), (std::array<int, 3>{0, 255, 0}));
+        green.reset();  // its copy too, at the next present
+        device->Present();
+        EXPECT_EQ(centre(*blue), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_EQ(centre(*red), (std::array<int, 3>{255, 0, 0}));
+    }
 }
 
 // Sprites drawn by the scene renderer into a 320 x 240 image, looked at corner by corner.
