@@ -140,7 +140,7 @@ SdlRenderDevice::Variant* SdlRenderDevice::CopyFor(Copies<Key, Hash>& copies, co
         v.texture = nullptr;
     }
     if (!v.texture) {
-        v.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        v.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!v.texture) {
             copies.map.erase(key);
             return nullptr;
@@ -447,6 +447,25 @@ bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
     return true;
 }
 
+bool SdlRenderDevice::BlendCopy(const Variant& copy, int x, int y, const SDL_Color& tint) {
+    if (!directPolygons || !copy.texture) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    // a copy is a streaming texture: the software renderer hands out its own pixels, no copy made
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) {
+        EndDirect();
+        return false;
+    }
+    const std::uint8_t rgba[4] = {tint.r, tint.g, tint.b, tint.a};
+    SoftwareRaster::BlendImage(t, x, y, copy.width, copy.height, static_cast<const std::uint32_t*>(pixels), pitch / 4, rgba);
+    SDL_UnlockTexture(copy.texture);
+    EndDirect();
+    CountDraw();
+    return true;
+}
+
 void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
                                   float angle, bool flipX, bool flipY) {
     if (dest.width == 0.0f || dest.height == 0.0f || tint.a <= 0.0f) return;
@@ -535,6 +554,7 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
             v.owner = texture.weak_from_this();
         }
         v.lastFrame = frame_;
+        if (BlendCopy(v, x, y, ToSdl(tint))) return true;
         t = v.texture;
     }
     if (!t) return false;
@@ -669,6 +689,7 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         shape.owner = texture.weak_from_this();
     }
     shape.lastFrame = frame_;
+    if (BlendCopy(shape, x0, y0, ToSdl(c[0].color))) return true;
     SDL_Color tint = ToSdl(c[0].color);
     SDL_SetTextureColorMod(shape.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(shape.texture, tint.a);

@@ -55,7 +55,9 @@ public:
 
     bool isOffscreen() const { return surface_ != nullptr; }
     // With a software renderer, one-colour convex shapes (model parts) are filled straight into
-    // the screen's pixels rather than as SDL's triangles; off, everything goes through SDL.
+    // the screen's pixels rather than as SDL's triangles, and kept copies (dust, sprites, bars,
+    // leaning quads) are laid over them by our own loop rather than SDL's tinted copy; off,
+    // everything goes through SDL.
     bool directPolygons = true;
     bool isSoftware() const { return software_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -111,6 +113,8 @@ private:
         std::uint64_t lastFrame = 0;
         std::weak_ptr<const Texture> owner;
     };
+    // Lays a kept copy over the screen at (x, y) tinted by `tint`; false when SDL has to.
+    bool BlendCopy(const Variant& copy, int x, int y, const SDL_Color& tint);
     // Copies kept of each kind at most; those not drawn for a second go at a Present.
     static constexpr std::size_t kMaxCopies = 2048;
     // Copies of pictures by what they show. What a trim lets go of is kept for the next copy
