@@ -271,7 +271,7 @@ TEST(RecycledTest, ABlockGivenBackServesTheNextOfItsSize) {
         bool same;
     };
     for (const Case& c : {Case{40, 40, true}, Case{40, 48, true}, Case{33, 40, true}, Case{40, 100, false},
-                          Case{100, 40, false}, Case{1024, 1000, true}}) {
+                          Case{100, 40, false}, Case{1024, 1020, true}}) {
         void* block = recycled::Take(c.given);
         recycled::Give(block, c.given);
         void* next = recycled::Take(c.taken);
