@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,25 @@ bool SdlDisplay::DrawsUnseen(std::string_view driver, std::string_view requested
     return true;
 }
 
+bool SdlDisplay::IsSoftwareGl(std::string_view r) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (r.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+// The renderer string of the OpenGL context SDL's renderer made current; empty for any other kind.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+}  // namespace
+
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const AppOptions& options, std::string* why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(why, "SDL could not start its video", SDL_GetError());
@@ -72,6 +92,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const AppOptions& options, std::str
     }
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                           SDL_RENDERER_TARGETTEXTURE);
+    if (d->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        const std::string gl = GlRendererName(d->renderer_);
+        if (IsSoftwareGl(gl)) {
+            Debug::Log("OpenGL here is drawn by the processor (" + gl + "): using the software renderer instead");
+            SDL_DestroyRenderer(d->renderer_);
+            d->renderer_ = nullptr;
+        }
+    }
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!d->renderer_) {
         Fail(why, "SDL could not make a renderer", SDL_GetError());

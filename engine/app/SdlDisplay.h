@@ -15,7 +15,8 @@ namespace engine {
 struct AppOptions;
 class SdlRenderDevice;
 
-// A resizable SDL window with a renderer, hardware when there is one and software otherwise,
+// A resizable SDL window with a renderer, hardware when there is one and software otherwise
+// (also when the "hardware" one is OpenGL drawn by the processor, unless SDL_RENDER_DRIVER asks),
 // installed as the current render device while it is open. With a screenshot file asked for,
 // each frame is read back just before it is shown, so the picture of the last frame can be
 // written after the loop. F11 and Alt+Enter switch between full screen and the window.
@@ -29,6 +30,10 @@ public:
     // True when `driver` shows nothing on a screen and `requested` (the SDL_VIDEODRIVER list)
     // does not name it: the game would run unseen.
     static bool DrawsUnseen(std::string_view driver, std::string_view requested);
+    // True when an OpenGL renderer string names a rasteriser that runs on the processor (Mesa's
+    // llvmpipe, softpipe or swrast): it draws a battle several times slower than SDL's software
+    // renderer with our own fills, so the window takes that one instead.
+    static bool IsSoftwareGl(std::string_view glRenderer);
 
     // Through the screen settings; the window gets back the size and place it had before full
     // screen.

@@ -27,7 +27,14 @@ public:
         Delegate d;
         d.SetOwner(target);
         d.SetMethod(method, typeid(M));
-        d.fn_ = [target, method](A... args) -> R { return (target->*method)(std::forward<A>(args)...); };
+        // called through the stored target and method, with no callable of its own: copying
+        // one (as every post of an event does) allocates nothing
+        d.bound_ = [](const Delegate& self, A... args) -> R {
+            M m;
+            std::memcpy(&m, self.method_.data(), sizeof(M));
+            T* t = static_cast<T*>(const_cast<void*>(self.target_));
+            return (t->*m)(std::forward<A>(args)...);
+        };
         return d;
     }
 
@@ -60,11 +67,11 @@ public:
         return d;
     }
 
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    explicit operator bool() const { return bound_ || fn_; }
 
     // False once the bound scene object is gone.
     bool IsAlive() const {
-        if (!fn_) return false;
+        if (!bound_ && !fn_) return false;
         if (!tracked_) return true;
         auto o = owner_.lock();
         return o && !o->IsDestroyed();
@@ -77,6 +84,7 @@ public:
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
+        if (bound_) return bound_(*this, std::forward<A>(args)...);
         return fn_(std::forward<A>(args)...);
     }
 
@@ -109,6 +117,7 @@ private:
         methodType_ = &type;
     }
 
+    R (*bound_)(const Delegate&, A...) = nullptr;
     std::function<R(A...)> fn_;
     const void* target_ = nullptr;
     std::weak_ptr<const Object> owner_;

@@ -18,7 +18,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         return {};
     }
     auto h = routine.Release();
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(RecycledAllocator<RoutineState>{});
     s->handle = h;
     s->owner = owner;
     h.promise().state = s.get();

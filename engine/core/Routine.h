@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Recycled.h"
+
 namespace engine {
 
 class Component;
@@ -80,6 +82,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        // every death, hit and effect starts one: their frames come back for the next
+        static void* operator new(std::size_t bytes) { return recycled::Take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { recycled::Give(frame, bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

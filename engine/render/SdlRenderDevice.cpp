@@ -116,13 +116,75 @@ SdlRenderDevice::~SdlRenderDevice() {
     }
 }
 
+template <class Key, class Hash>
+SdlRenderDevice::Variant* SdlRenderDevice::CopyFor(Copies<Key, Hash>& copies, const Key& key, int w, int h) {
+    if (auto it = copies.map.find(key); it != copies.map.end()) return &it->second;
+    if (copies.map.size() >= kMaxCopies) return nullptr;
+    typename Copies<Key, Hash>::Map::node_type node;
+    if (!copies.spare.empty()) {
+        // a spare of the same size keeps its texture; the last few are looked at
+        std::size_t pick = copies.spare.size() - 1;
+        for (std::size_t i = copies.spare.size(), seen = 0; i-- > 0 && seen < 64; ++seen)
+            if (copies.spare[i].mapped().width == w && copies.spare[i].mapped().height == h) {
+                pick = i;
+                break;
+            }
+        std::swap(copies.spare[pick], copies.spare.back());
+        node = std::move(copies.spare.back());
+        copies.spare.pop_back();
+        node.key() = key;
+    }
+    Variant& v = node ? copies.map.insert(std::move(node)).position->second : copies.map.emplace(key, Variant{}).first->second;
+    if (v.texture && (v.width != w || v.height != h)) {
+        SDL_DestroyTexture(v.texture);
+        v.texture = nullptr;
+    }
+    if (!v.texture) {
+        v.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!v.texture) {
+            copies.map.erase(key);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
+    }
+    v.width = w;
+    v.height = h;
+    v.version = 0;
+    v.owner.reset();
+    return &v;
+}
+
+// Copies not drawn for a second go to the spares: a zooming camera would otherwise keep every step.
+template <class Key, class Hash>
+void SdlRenderDevice::Trim(Copies<Key, Hash>& copies) {
+    for (auto it = copies.map.begin(); it != copies.map.end();) {
+        if (!it->second.owner.expired() && frame_ - it->second.lastFrame <= 60) {
+            ++it;
+            continue;
+        }
+        auto node = copies.map.extract(it++);
+        node.mapped().owner.reset();
+        if (copies.spare.size() < kMaxCopies) {
+            copies.spare.push_back(std::move(node));
+        } else if (node.mapped().texture) {
+            SDL_DestroyTexture(node.mapped().texture);
+        }
+    }
+}
+
+template <class Key, class Hash>
+void SdlRenderDevice::Drop(Copies<Key, Hash>& copies) {
+    for (auto& [key, v] : copies.map)
+        if (v.texture) SDL_DestroyTexture(v.texture);
+    copies.map.clear();
+    for (auto& node : copies.spare)
+        if (node.mapped().texture) SDL_DestroyTexture(node.mapped().texture);
+    copies.spare.clear();
+}
+
 void SdlRenderDevice::DropCache() {
-    for (auto& [key, v] : variants_)
-        if (v.texture) SDL_DestroyTexture(v.texture);
-    variants_.clear();
-    for (auto& [key, v] : shapes_)
-        if (v.texture) SDL_DestroyTexture(v.texture);
-    shapes_.clear();
+    Drop(variants_);
+    Drop(shapes_);
     for (auto& [id, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
     cache_.clear();
@@ -385,6 +447,25 @@ bool SdlRenderDevice::BlendOnScreen(const Rect& rect, const SDL_Color& c) {
     return true;
 }
 
+bool SdlRenderDevice::BlendCopy(const Variant& copy, int x, int y, const SDL_Color& tint) {
+    if (!directPolygons || !copy.texture) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    // a copy is a streaming texture: the software renderer hands out its own pixels, no copy made
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(copy.texture, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) {
+        EndDirect();
+        return false;
+    }
+    const std::uint8_t rgba[4] = {tint.r, tint.g, tint.b, tint.a};
+    SoftwareRaster::BlendImage(t, x, y, copy.width, copy.height, static_cast<const std::uint32_t*>(pixels), pitch / 4, rgba);
+    SDL_UnlockTexture(copy.texture);
+    EndDirect();
+    CountDraw();
+    return true;
+}
+
 void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, const Color& tint,
                                   float angle, bool flipX, bool flipY) {
     if (dest.width == 0.0f || dest.height == 0.0f || tint.a <= 0.0f) return;
@@ -450,17 +531,10 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
     } else {
         VariantKey key{texture.id(), sx, sy, sw, sh, w, h, flipX, flipY};
         // a bounded cache: past it, new sizes are scaled by SDL until the next trim
-        if (variants_.size() >= kMaxCopies && variants_.find(key) == variants_.end()) return false;
-        Variant& v = variants_[key];
-        if (!v.texture || v.version != texture.version()) {
-            if (!v.texture) {
-                v.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-                if (!v.texture) {
-                    variants_.erase(key);
-                    return false;
-                }
-                SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
-            }
+        Variant* copy = CopyFor(variants_, key, w, h);
+        if (!copy) return false;
+        Variant& v = *copy;
+        if (v.version != texture.version()) {
             // sample the source at each shown pixel's centre; smooth unless the picture asks for
             // hard pixels
             const bool nearest = texture.filterMode == FilterMode::Point || QualitySettings::GetQualityLevel() == 0;
@@ -480,6 +554,7 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
             v.owner = texture.weak_from_this();
         }
         v.lastFrame = frame_;
+        if (BlendCopy(v, x, y, ToSdl(tint))) return true;
         t = v.texture;
     }
     if (!t) return false;
@@ -570,17 +645,10 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
     const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
 
-    if (shapes_.size() >= kMaxCopies && shapes_.find(key) == shapes_.end()) return false;
-    Variant& shape = shapes_[key];
-    if (!shape.texture || shape.version != texture.version()) {
-        if (!shape.texture) {
-            shape.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!shape.texture) {
-                shapes_.erase(key);
-                return false;
-            }
-            SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
-        }
+    Variant* copy = CopyFor(shapes_, key, w, h);
+    if (!copy) return false;
+    Variant& shape = *copy;
+    if (shape.version != texture.version()) {
         // the region the corners show, in texture pixels, so a sheet's neighbours never bleed in
         const int tw = texture.width(), th = texture.height();
         const float uMin = std::min({key.u[0], key.u[1], key.u[2], key.u[3]});
@@ -621,6 +689,7 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         shape.owner = texture.weak_from_this();
     }
     shape.lastFrame = frame_;
+    if (BlendCopy(shape, x0, y0, ToSdl(c[0].color))) return true;
     SDL_Color tint = ToSdl(c[0].color);
     SDL_SetTextureColorMod(shape.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(shape.texture, tint.a);
@@ -681,20 +750,9 @@ void SdlRenderDevice::Present() {
     frameDraws_ = 0;
     for (SDL_Texture* t : transient_) SDL_DestroyTexture(t);
     transient_.clear();
-    // sizes not drawn for a second go: a zooming camera would otherwise keep every step
     ++frame_;
-    auto drop = [&](auto& copies) {
-        for (auto it = copies.begin(); it != copies.end();) {
-            if (it->second.owner.expired() || frame_ - it->second.lastFrame > 60) {
-                SDL_DestroyTexture(it->second.texture);
-                it = copies.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    };
-    drop(variants_);
-    drop(shapes_);
+    Trim(variants_);
+    Trim(shapes_);
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -55,7 +55,9 @@ public:
 
     bool isOffscreen() const { return surface_ != nullptr; }
     // With a software renderer, one-colour convex shapes (model parts) are filled straight into
-    // the screen's pixels rather than as SDL's triangles; off, everything goes through SDL.
+    // the screen's pixels rather than as SDL's triangles, and kept copies (dust, sprites, bars,
+    // leaning quads) are laid over them by our own loop rather than SDL's tinted copy; off,
+    // everything goes through SDL.
     bool directPolygons = true;
     bool isSoftware() const { return software_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -106,13 +108,37 @@ private:
     };
     struct Variant {
         SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
         std::uint64_t version = 0;
         std::uint64_t lastFrame = 0;
         std::weak_ptr<const Texture> owner;
     };
-    std::unordered_map<VariantKey, Variant, VariantHash> variants_;
+    // Lays a kept copy over the screen at (x, y) tinted by `tint`; false when SDL has to.
+    bool BlendCopy(const Variant& copy, int x, int y, const SDL_Color& tint);
     // Copies kept of each kind at most; those not drawn for a second go at a Present.
     static constexpr std::size_t kMaxCopies = 2048;
+    // Copies of pictures by what they show. What a trim lets go of is kept for the next copy
+    // (the map's node and the SDL texture), so a frame that makes new copies (dust growing,
+    // a part turning) allocates nothing once the cache has been full.
+    template <class Key, class Hash>
+    struct Copies {
+        using Map = std::unordered_map<Key, Variant, Hash>;
+        Map map;
+        std::vector<typename Map::node_type> spare;
+        Copies() {
+            map.reserve(kMaxCopies);
+            spare.reserve(kMaxCopies);
+        }
+    };
+    // The copy kept for `key`, or a new one of `w` x `h` (version 0) when there is none; null
+    // when the cache is full or SDL cannot make the texture.
+    template <class Key, class Hash>
+    Variant* CopyFor(Copies<Key, Hash>& copies, const Key& key, int w, int h);
+    template <class Key, class Hash>
+    void Trim(Copies<Key, Hash>& copies);
+    template <class Key, class Hash>
+    static void Drop(Copies<Key, Hash>& copies);
+    Copies<VariantKey, VariantHash> variants_;
     struct ShapeKey {
         std::uint64_t id;
         int x[4], y[4];    // corners in whole pixels from the shape's top-left
@@ -123,7 +149,7 @@ private:
     struct ShapeHash {
         std::size_t operator()(const ShapeKey& k) const;
     };
-    std::unordered_map<ShapeKey, Variant, ShapeHash> shapes_;
+    Copies<ShapeKey, ShapeHash> shapes_;
     std::vector<std::uint8_t> scaleScratch_;
     std::uint64_t frame_ = 0;
 

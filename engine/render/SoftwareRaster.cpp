@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -87,8 +88,34 @@ inline void Put(std::uint32_t* px, std::uint32_t c) {
 
 // `n` pixels from a tinted picture `tw` texels wide, stepping 16.16 texel coordinates that stay
 // inside it; an opaque picture is a plain copy.
+// Pixels from `at` on (stepping `d`) that stay on the texel `at` is in: at least 1.
+inline int SameTexel(std::int64_t at, std::int64_t d) {
+    if (d == 0) return 1 << 30;
+    const std::int64_t texel = at >> 16;
+    if (d > 0) return static_cast<int>((((texel + 1) << 16) - at + d - 1) / d);
+    return static_cast<int>((at - (texel << 16)) / -d + 1);
+}
+
 void TintedSpan(std::uint32_t* out, int n, const std::uint32_t* src, int tw, std::int32_t U, std::int32_t V,
                 std::int32_t dU, std::int32_t dV, bool opaque) {
+    // A magnified picture (a part's few dozen texels over hundreds of pixels) shows each texel
+    // over a run of pixels: one fill or blend a run, the same pixels as stepping one by one.
+    if (std::abs(dU) <= 0x8000 && std::abs(dV) <= 0x8000) {
+        for (int i = 0; i < n;) {
+            const int k = std::min({n - i, SameTexel(U, dU), SameTexel(V, dV)});
+            const std::uint32_t c = src[(V >> 16) * tw + (U >> 16)];
+            const unsigned a = c >> 24;
+            if (a == 255) {
+                std::fill(out + i, out + i + k, c);
+            } else if (a != 0) {
+                for (int j = i; j < i + k; ++j) Put(out + j, c);
+            }
+            i += k;
+            U += dU * k;
+            V += dV * k;
+        }
+        return;
+    }
     if (opaque) {
         for (int i = 0; i < n; ++i, U += dU, V += dV) out[i] = src[(V >> 16) * tw + (U >> 16)];
         return;
@@ -129,6 +156,46 @@ void Blend(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a
 }
 
 }  // namespace
+
+void SoftwareRaster::BlendImage(const RasterTarget& t, int x, int y, int w, int h, const std::uint32_t* argb,
+                                int stride, const std::uint8_t (&rgba)[4]) {
+    if (!t.pixels || !argb) return;
+    const int x0 = std::max(x, t.clipX0), x1 = std::min(x + w, t.clipX1);
+    const int y0 = std::max(y, t.clipY0), y1 = std::min(y + h, t.clipY1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const unsigned mr = rgba[0], mg = rgba[1], mb = rgba[2], ma = rgba[3];
+    const bool tinted = (mr & mg & mb) != 255;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* s = argb + static_cast<std::ptrdiff_t>(row - y) * stride + (x0 - x);
+        std::uint8_t* d = reinterpret_cast<std::uint8_t*>(Row(t, row) + x0);
+        for (int i = 0; i < x1 - x0; ++i, d += 4) {
+            const std::uint32_t c = s[i];
+            // as SDL: tint, then premultiply by the tinted alpha, then lay over
+            unsigned a = c >> 24;
+            if (ma != 255) a = a * ma / 255u;
+            if (a == 0) continue;
+            unsigned r = c >> 16 & 0xFFu, g = c >> 8 & 0xFFu, b = c & 0xFFu;
+            if (tinted) {
+                r = r * mr / 255u;
+                g = g * mg / 255u;
+                b = b * mb / 255u;
+            }
+            if (a == 255) {
+                const std::uint32_t v = 0xFF000000u | r << 16 | g << 8 | b;
+                std::memcpy(d, &v, 4);
+                continue;
+            }
+            r = r * a / 255u;
+            g = g * a / 255u;
+            b = b * a / 255u;
+            const unsigned inva = 255u - a;
+            d[0] = static_cast<std::uint8_t>(b + inva * d[0] / 255u);
+            d[1] = static_cast<std::uint8_t>(g + inva * d[1] / 255u);
+            d[2] = static_cast<std::uint8_t>(r + inva * d[2] / 255u);
+            d[3] = static_cast<std::uint8_t>(a + inva * d[3] / 255u);
+        }
+    }
+}
 
 void SoftwareRaster::BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) { Blend(px, n, src, a); }
 

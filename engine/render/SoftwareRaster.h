@@ -44,6 +44,12 @@ public:
     // channel becomes src + dst * (255 - a) / 255, as SDL's own blend does, thirty-two bytes a
     // step (in one instruction each where the processor has the wide registers).
     static void BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a);
+
+    // Lays a `w` x `h` picture of 0xAARRGGBB texels (straight alpha, rows `stride` texels apart)
+    // over the target with its top-left corner at (x, y), each texel's colour and alpha first
+    // multiplied by `rgba` (8-bit, straight), blended as SDL blends a tinted copy.
+    static void BlendImage(const RasterTarget& target, int x, int y, int w, int h, const std::uint32_t* argb, int stride,
+                           const std::uint8_t (&rgba)[4]);
 };
 
 }  // namespace engine

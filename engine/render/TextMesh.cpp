@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/AssetRefCodec.h"
@@ -21,6 +23,62 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
     t.Field("richText", &TextMesh::richText);
     t.Field("lineSpacing", &TextMesh::lineSpacing);
     t.Field("font", &TextMesh::font);
+}
+
+// True when `l` shows `text` laid out as `s`, within a fifth of its size.
+bool TextMesh::Shows(const Laid& l, const std::string& text, const TextSettings& s) {
+    if (!l.texture || l.text != text) return false;
+    const float size = l.settings.fontSize;
+    if (s.fontSize < size * 0.8f || s.fontSize > size * 1.25f) return false;
+    TextSettings same = s;
+    same.fontSize = size;
+    return same == l.settings;
+}
+
+// The pictures laid out lately by every world text, the least lately used giving way: a
+// battle's floating numbers come from a few hundred texts at a few sizes, so a new damage text
+// almost always finds its picture here instead of laying it out (and allocating) mid-frame.
+class TextMesh::SharedPictures {
+public:
+    static constexpr std::size_t kSize = 512;
+    SharedPictures() { entries_.reserve(kSize); }
+    const Laid* Find(const std::string& text, const TextSettings& s) {
+        const std::size_t key = Key(text);
+        for (Entry& e : entries_) {
+            if (e.key != key || !Shows(e.laid, text, s)) continue;
+            e.used = ++clock_;
+            return &e.laid;
+        }
+        return nullptr;
+    }
+    void Keep(const Laid& laid) {
+        if (!laid.texture) return;
+        Entry* slot = nullptr;
+        if (entries_.size() < kSize) {
+            slot = &entries_.emplace_back();
+        } else {
+            slot = &*std::min_element(entries_.begin(), entries_.end(),
+                                      [](const Entry& a, const Entry& b) { return a.used < b.used; });
+        }
+        slot->laid = laid;
+        slot->key = Key(laid.text);
+        slot->used = ++clock_;
+    }
+
+private:
+    static std::size_t Key(const std::string& text) { return std::hash<std::string>()(text); }
+    struct Entry {
+        Laid laid;
+        std::size_t key = 0;
+        std::uint64_t used = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+TextMesh::SharedPictures& TextMesh::Shared() {
+    static SharedPictures pictures;
+    return pictures;
 }
 
 void TextMesh::Draw(const RenderContext& ctx) {
@@ -48,23 +106,20 @@ void TextMesh::Draw(const RenderContext& ctx) {
     // scaled, until it is a fifth off the size it was laid out at; and the two latest pictures
     // are kept, so a text that two cameras show at two sizes is not laid out twice a frame.
     Laid* use = nullptr;
-    for (Laid& l : laid_) {
-        if (!l.texture || l.text != text) continue;
-        const float size = l.settings.fontSize;
-        if (s.fontSize < size * 0.8f || s.fontSize > size * 1.25f) continue;
-        TextSettings same = s;
-        same.fontSize = size;
-        if (same == l.settings) {
-            use = &l;
-            break;
-        }
-    }
+    for (Laid& l : laid_)
+        if (!use && Shows(l, text, s)) use = &l;
     if (!use) {
         use = &laid_[next_];
         next_ = (next_ + 1) % kLaid;
-        use->texture = TextLayout::Render(text, s);
-        use->text = text;
-        use->settings = std::move(s);
+        // damage numbers repeat all battle long: a picture some other text laid out serves again
+        if (const Laid* shared = Shared().Find(text, s)) {
+            *use = *shared;
+        } else {
+            use->texture = TextLayout::Render(text, s);
+            use->text = text;
+            use->settings = std::move(s);
+            Shared().Keep(*use);
+        }
     }
     texture_ = use->texture;
     pixels = static_cast<int>(use->settings.fontSize);

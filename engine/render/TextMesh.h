@@ -44,6 +44,9 @@ private:
     static constexpr int kLaid = 2;
     Laid laid_[kLaid];
     int next_ = 0;  // the one to lay out into next
+    static bool Shows(const Laid& l, const std::string& text, const TextSettings& s);
+    class SharedPictures;
+    static SharedPictures& Shared();
 };
 
 }  // namespace engine

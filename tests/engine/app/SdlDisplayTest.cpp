@@ -25,6 +25,19 @@ TEST(SdlDisplayTest, ADriverThatShowsNothingCountsOnlyWhenAskedFor) {
         EXPECT_EQ(SdlDisplay::DrawsUnseen(c.driver, c.requested), c.unseen) << c.driver << " / " << c.requested;
 }
 
+TEST(SdlDisplayTest, OpenGlDrawnByTheProcessorIsToldFromAGraphicsCard) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Mesa DRI swrast", true}, Case{"Software Rasterizer", true},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                          Case{"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+                          Case{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, Case{"", false}})
+        EXPECT_EQ(SdlDisplay::IsSoftwareGl(c.renderer), c.software) << c.renderer;
+}
+
 void PressKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include "engine/core/Recycled.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -186,6 +189,11 @@ public:
     int a = 0, b = 0;
     void A() { ++a; }
     void B() { ++b; }
+    virtual int Add(int x, const std::string& s) { return a += x + static_cast<int>(s.size()); }
+};
+class LoudCaller : public Caller {
+public:
+    int Add(int x, const std::string& s) override { return Caller::Add(10 * x, s); }
 };
 
 using TimedCallTest = hellas::test::EngineFixture;
@@ -234,6 +242,42 @@ TEST_F(TimedCallTest, DelegatesCompareByObjectAndMethodAndGoQuietWhenTheObjectDi
     Step();
     EXPECT_FALSE(d1.IsAlive());
     d1();  // must not touch the dead object
+}
+
+// Copies of a bound delegate (each post of an event makes one) call the same method with the
+// arguments given, an override where there is one, and fall silent with the object.
+TEST_F(TimedCallTest, CopiesOfABoundDelegatePassArgumentsAndResultsAndDieWithTheObject) {
+    auto* plain = GameObject::Create("P")->AddComponent<Caller>();
+    auto* loud = GameObject::Create("L")->AddComponent<LoudCaller>();
+    const auto onPlain = Delegate<int(int, const std::string&)>::Bind(plain, &Caller::Add);
+    const auto onLoud = Delegate<int(int, const std::string&)>::Bind(static_cast<Caller*>(loud), &Caller::Add);
+    auto copy = onPlain;
+    EXPECT_EQ(copy(2, "abc"), 5);
+    EXPECT_EQ(onPlain(1, ""), 6) << "the copy and the original reach one object";
+    auto loudCopy = onLoud;
+    EXPECT_EQ(loudCopy(1, "x"), 11);
+    EXPECT_TRUE(copy == onPlain);
+    GameObject::Destroy(plain->gameObject());
+    Step();
+    EXPECT_FALSE(copy.IsAlive());
+    EXPECT_EQ(copy(1, "x"), 0);
+    EXPECT_TRUE(loudCopy.IsAlive());
+}
+
+// Routine frames and states come from blocks handed back by earlier ones of their size.
+TEST(RecycledTest, ABlockGivenBackServesTheNextOfItsSize) {
+    struct Case {
+        std::size_t given, taken;
+        bool same;
+    };
+    for (const Case& c : {Case{40, 40, true}, Case{40, 48, true}, Case{33, 40, true}, Case{40, 100, false},
+                          Case{100, 40, false}, Case{1024, 1020, true}}) {
+        void* block = recycled::Take(c.given);
+        recycled::Give(block, c.given);
+        void* next = recycled::Take(c.taken);
+        EXPECT_EQ(next == block, c.same) << c.given << " then " << c.taken;
+        recycled::Give(next, c.taken);
+    }
 }
 
 }  // namespace

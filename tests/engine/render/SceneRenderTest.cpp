@@ -276,6 +276,41 @@ TEST_F(SceneRenderTest, WorldTextShownByTwoCamerasIsNotLaidOutEveryFrame) {
     GameObject::DestroyImmediate(go);
 }
 
+// Floating numbers come and go by the hundred in a battle: a new text showing what another one
+// showed at about its size takes that picture instead of laying it out again.
+TEST_F(SceneRenderTest, WorldTextsShowingTheSameNumberShareItsPicture) {
+    MakeCamera();
+    auto make = [](const char* text, float scale) {
+        auto* t = GameObject::Create("Floating")->AddComponent<TextMesh>();
+        t->text = text;
+        t->fontSize = 16;
+        t->transform().SetLocalScale({scale, scale, 1.0f});
+        return t;
+    };
+    TextMesh* first = make("317", 1.0f);
+    Draw();
+    ASSERT_NE(first->texture(), nullptr);
+    const auto picture = first->texture();
+    GameObject::DestroyImmediate(first->gameObject());
+    Draw();
+    struct Case {
+        const char* text;
+        float scale;
+        bool shared;
+    };
+    for (const Case& c : {Case{"317", 1.0f, true}, Case{"317", 1.1f, true}, Case{"318", 1.0f, false},
+                          Case{"317", 2.0f, false}}) {
+        TextMesh* t = make(c.text, c.scale);
+        Draw();
+        EXPECT_EQ(t->texture() == picture, c.shared) << c.text << " at " << c.scale;
+        GameObject::DestroyImmediate(t->gameObject());
+    }
+    TextMesh* green = make("317", 1.0f);
+    green->color = Color::green;
+    Draw();
+    EXPECT_NE(green->texture(), picture) << "another colour is another picture";
+}
+
 // The registry moves renderers around as they come and go; what is drawn, and on top, must not
 // follow those moves.
 TEST_F(SceneRenderTest, RenderersComingAndGoingKeepTheSetAndTheEnableOrder) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,103 @@ TEST_F(SoftwareFrameTest, LeaningQuadsShowNewPixelsOfTheirPicture) {
     tex->Fill(Color::green);
     tex->Apply();
     EXPECT_EQ(centre(), (std::array<int, 3>{0, 255, 0}));
+}
+
+// Copies let go of after a second are kept for the next copies, texture and all: one taken
+// again must show its new picture, never the one it was made for.
+TEST_F(SoftwareFrameTest, CopiesMadeAgainFromSparesShowTheirNewPicture) {
+    auto device = SdlRenderDevice::CreateOffscreen(100, 100);
+    auto plain = [](const Color& c) {
+        auto t = Texture::Create(4, 4, "plain");
+        t->Fill(c);
+        t->Apply();
+        return t;
+    };
+    const Vertex lean[4] = {{{30, 80}, Color::white, {0, 1}}, {{70, 80}, Color::white, {1, 1}},
+                            {{84, 20}, Color::white, {1, 0}}, {{44, 20}, Color::white, {0, 0}}};
+    struct Case {
+        const char* what;
+        std::function<void(const Texture&)> draw;
+    };
+    const Case cases[] = {
+        {"scaled", [&](const Texture& t) { device->DrawTexture(t, Rect(0, 0, 4, 4), Rect(30, 30, 40, 40), Color::white, 0, false, false); }},
+        {"leaning", [&](const Texture& t) { device->DrawQuad(&t, lean); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        auto centre = [&](const Texture& t) {
+            device->Clear(Color::black);
+            c.draw(t);
+            device->ReadPixels(px, w, h);
+            device->Present();
+            const std::uint8_t* p = &px[(50 * 100 + 57) * 4];
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        auto red = plain(Color::red), green = plain(Color::green), blue = plain(Color::blue);
+        EXPECT_EQ(centre(*red), (std::array<int, 3>{255, 0, 0}));
+        for (int i = 0; i < 62; ++i) device->Present();  // red's copy goes to the spares
+        EXPECT_EQ(centre(*green), (std::array<int, 3>{0, 255, 0}));
+        green.reset();  // its copy too, at the next present
+        device->Present();
+        EXPECT_EQ(centre(*blue), (std::array<int, 3>{0, 0, 255}));
+        EXPECT_EQ(centre(*red), (std::array<int, 3>{255, 0, 0}));
+    }
+}
+
+// Kept copies (dust, sprites, bars) are laid over the screen by the device's own loop; SDL's
+// tinted copy of the same picture is the reference. SDL's untinted copy rounds its blend its
+// own way, so a pixel may be a few levels off; the picture stays the same to the eye.
+TEST_F(SoftwareFrameTest, OwnCopiesLookAsSdlTintedCopies) {
+    constexpr int kW = 97, kH = 61;
+    auto picture = Texture::Create(9, 7, "spots");
+    std::uint32_t seed = 777;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            auto next = [&] {
+                seed = seed * 1664525u + 1013904223u;
+                return static_cast<float>(seed >> 24) / 255.0f;
+            };
+            const float a = (x + y) % 3 == 0 ? 1.0f : (x * y) % 4 == 0 ? 0.0f : next();
+            picture->SetPixel(x, y, Color(next(), next(), next(), a));
+        }
+    picture->Apply();
+    struct Case {
+        const char* what;
+        Color tint;
+        Rect dest;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"untinted", Color::white, Rect(5.3f, 4.1f, 60, 40), 12},
+        {"faded", Color(1, 1, 1, 0.45f), Rect(20, 10, 33, 47), 1},
+        {"tinted", Color(0.9f, 0.5f, 0.2f, 1.0f), Rect(-8, 30, 50, 40), 1},
+        {"tinted and faded", Color(0.3f, 0.8f, 1.0f, 0.6f), Rect(60, -5, 45, 30), 1},
+        {"mirrored, tinted", Color(0.7f, 0.7f, 0.7f, 0.8f), Rect(80, 50, -40, -30), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> pictures[2];
+        for (int own = 0; own < 2; ++own) {
+            auto device = SdlRenderDevice::CreateOffscreen(kW, kH);
+            ASSERT_NE(device, nullptr);
+            device->directPolygons = own == 1;
+            PaintNoise(*device, kW, kH);
+            for (int layer = 0; layer < 3; ++layer)  // stacked, as dust is
+                device->DrawTexture(*picture, Rect(0, 0, 9, 7), Rect(c.dest.x + layer * 3, c.dest.y + layer * 2, c.dest.width, c.dest.height),
+                                    c.tint, 0.0f, false, false);
+            int w = 0, h = 0;
+            ASSERT_TRUE(device->ReadPixels(pictures[own], w, h));
+        }
+        int worst = 0, changed = 0;
+        for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+            const int d = std::abs(pictures[0][i] - pictures[1][i]);
+            worst = std::max(worst, d);
+            changed += d != 0;
+        }
+        EXPECT_LE(worst, c.tolerance) << changed << " channels differ";
+    }
 }
 
 // Sprites drawn by the scene renderer into a 320 x 240 image, looked at corner by corner.
