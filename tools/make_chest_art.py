@@ -6,25 +6,14 @@ and the red disc behind the home corner's chest count ("chest_badge"). Wood plan
 bands and a lock, two samples a pixel a side. Standard library only; the output is committed."""
 import math
 import os
-import struct
-import zlib
+
+from make_artifact_icons import png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Chest", "Textures")
 WOOD = (0.47, 0.27, 0.12)
 WOOD_DARK = (0.3, 0.16, 0.07)
 GOLD = (0.95, 0.74, 0.22)
 GOLD_DARK = (0.65, 0.45, 0.1)
-
-
-def png(path, w, h, pixels):
-    rows = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def render(w, h, shade):

@@ -13,7 +13,9 @@ import json
 import re
 import sys
 
+import ui_nodes
 from scene_text import node
+from ui_nodes import rt, text
 
 ROOT = "CharViewCanvas"
 P = f"{ROOT}/PanelCharView"
@@ -35,12 +37,6 @@ SHEET = [0.1, 0.08, 0.06, 0.82]
 ROW = [0.24, 0.18, 0.12, 0.9]
 
 
-def rt(**k):
-    d = {"$type": "RectTransform"}
-    d.update(k)
-    return d
-
-
 def at(x, y, w, h, ax=0.5, ay=0.5, px=None, py=None):
     """A rectangle w x h whose pivot sits at (x, y) from the anchor point (ax, ay)."""
     return rt(anchorMin=[ax, ay], anchorMax=[ax, ay], pivot=[ax if px is None else px, ay if py is None else py],
@@ -57,23 +53,9 @@ def span(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
               sizeDelta=list(size))
 
 
-def text(size, color, value="", align=4, bold=True, **k):
-    d = {"$type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "fontStyle": 1 if bold else 0, "raycastTarget": False}
-    d.update(k)
-    return d
-
-
 def image(color=None, sprite=None, raycast=False, **k):
-    d = {"$type": "Image"}
-    if color:
-        d["color"] = color
-    if sprite:
-        d["sprite"] = sprite
-    if not raycast:
-        d["raycastTarget"] = False
-    d.update(k)
-    return d
+    """An image that lets clicks through unless told otherwise."""
+    return ui_nodes.image(color, sprite, raycast, **k)
 
 
 def obj(name, components, children=None, active=True):

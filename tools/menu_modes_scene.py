@@ -13,7 +13,7 @@ import json
 import os
 import sys
 
-from scene_text import put_top_text
+from scene_text import put_top_text, set_component_field
 
 ROOT = "ModesCanvas"
 MODES = f"{ROOT}/PanelModeSelection"
@@ -144,16 +144,8 @@ def write_scene(resources):
         lines = f.read().split("\n")
     put_top_text(lines, ROOT, object_lines(modes_object()))
     # The controller's line: only its two fields change.
-    menu = next(i for i, l in enumerate(lines) if l.startswith('  {"name": "MenuUIController"'))
-    prefix = '  {"name": "MenuUIController", "components": ['
-    line = lines[menu]
-    assert line.startswith(prefix) and line.endswith("],"), "the MenuUIController line is not in the expected form"
-    comps = json.loads(line[len(prefix) - 1:-1])
-    ctrl = next(c for c in comps if c.get("$type") == "MenuUIController")
-    ctrl["panelModeSelection"] = MODES
-    ctrl["panelOlympus"] = OLYMPUS
-    lines[menu] = prefix + one(comps)[1:] + ","
-    text = "\n".join(lines)
+    text = set_component_field("\n".join(lines), "MenuUIController", "panelModeSelection", MODES)
+    text = set_component_field(text, "MenuUIController", "panelOlympus", OLYMPUS)
     json.loads(text)  # the scene must stay valid JSON
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)

@@ -12,8 +12,7 @@
 #include "game/panels/PanelController.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
-#include "harness/EngineFixture.h"
-#include "harness/InputScript.h"
+#include "harness/PlayerRoadFixture.h"
 
 namespace {
 
@@ -28,38 +27,15 @@ const std::string kCampaignCard = "ModesCanvas/PanelModeSelection/Button - Campa
 
 // The menu as a player meets it, over a fresh data folder, with nothing but clicks on what the
 // window shows.
-class HomeRoadTest : public hellas::test::EngineFixture {
+class HomeRoadTest : public hellas::test::PlayerRoadFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        DataUtility::Unload();
+        PlayerRoadFixture::SetUp();
         Cinematic::isShowedFirstTime = false;
-        Log::isShowLog = false;
-        input = std::make_unique<hellas::test::InputScript>(world(), fixedDt);
     }
     void TearDown() override {
         Cinematic::isShowedFirstTime = false;
-        DataUtility::FinishWrites();
-        DataUtility::Unload();
-        Log::isShowLog = true;
-        EngineFixture::TearDown();
-    }
-    bool Shown(const std::string& path) {
-        engine::GameObject* g = Find(path);
-        return g && g->activeInHierarchy();
-    }
-    bool LoadingShown() const {
-        PanelController* panels = PanelController::Instance();
-        return panels && panels->IsLoadingShown();
-    }
-    // Frames until `done`, at most `seconds` of game time; false when it never came.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds / fixedDt);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            input->Frames(1);
-        }
-        return done();
+        PlayerRoadFixture::TearDown();
     }
     std::string Music() const {
         GameAudioManager* audio = GameAudioManager::Current();
@@ -74,8 +50,6 @@ protected:
         DataUtility::FinishWrites();
         DataUtility::Unload();
     }
-
-    std::unique_ptr<hellas::test::InputScript> input;
 };
 
 // A new player's first run opens on the intro, which a click skips; the menu music waits for it,

@@ -27,8 +27,7 @@
 #include "game/ui/PanelOlympus.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
-#include "harness/EngineFixture.h"
-#include "harness/InputScript.h"
+#include "harness/PlayerRoadFixture.h"
 
 namespace {
 
@@ -45,42 +44,16 @@ const std::string kOlympusContinue = "BattleUI/Results/PopupOlympusResult/Box/Bu
 
 // The whole road a player takes, with nothing but clicks on what the window shows: the menu,
 // a stage of the map, the battle's spawn bar and army orders, the result, and back.
-class MainRoadTest : public hellas::test::EngineFixture {
+class MainRoadTest : public hellas::test::PlayerRoadFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        DataUtility::Unload();
-        Log::isShowLog = false;
-        input = std::make_unique<hellas::test::InputScript>(world(), fixedDt);
-    }
     void TearDown() override {
         BattlefieldController::StageIndex = BattlefieldController::ModeIndex = BattlefieldController::DifficultyIndex = -1;
-        DataUtility::FinishWrites();
-        DataUtility::Unload();
-        Log::isShowLog = true;
-        EngineFixture::TearDown();
+        PlayerRoadFixture::TearDown();
     }
 
     std::string ActiveScene() const {
         engine::Scene* s = engine::SceneManager::GetActiveScene();
         return s ? s->name() : "";
-    }
-    bool Shown(const std::string& path) {
-        engine::GameObject* g = Find(path);
-        return g && g->activeInHierarchy();
-    }
-    bool LoadingShown() const {
-        PanelController* panels = PanelController::Instance();
-        return panels && panels->IsLoadingShown();
-    }
-    // Frames until `done`, at most `seconds` of game time; false when it never came.
-    bool Until(const std::function<bool()>& done, double seconds) {
-        const int frames = static_cast<int>(seconds / fixedDt);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            input->Frames(1);
-        }
-        return done();
     }
 
     // The menu opens on home; Fight opens the mode choice, whose campaign card opens the map.
@@ -150,8 +123,6 @@ protected:
         const float ratio = own->AllTroopsStrength() / std::max(1.0f, enemy ? enemy->AllTroopsStrength() : 0.0f);
         if (ratio >= 1.3f && own->CurrentArmyState != ArmyState::Attack) input->Click("BattleUI/CommandGroup/Attack");
     }
-
-    std::unique_ptr<hellas::test::InputScript> input;
 };
 
 TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {

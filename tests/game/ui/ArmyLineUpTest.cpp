@@ -18,6 +18,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopWarrior.h"
 #include "game/player/PlayerDataFixture.h"
+#include "harness/LineUpSummons.h"
 
 namespace {
 
@@ -275,12 +276,7 @@ TEST_F(ArmyLineUpTest, APriestsClubmenGoWithIt) {
     ASSERT_NE(priest, nullptr);
     SummonClubman* summon = priest->GetComponent<SummonClubman>();
     ASSERT_NE(summon, nullptr);
-    priest->SetCooldownAbilitiesReady();
-    for (int i = 0; i < 600 && summon->Summoneds().empty(); ++i) {
-        for (int s = 0; s < static_cast<int>(priest->Abilities().size()); ++s)
-            if (priest->Abilities()[static_cast<std::size_t>(s)] == summon) priest->CastSpell(s);
-        Step();
-    }
+    ASSERT_TRUE(hellas::test::SummonEscort(*priest, *summon, [this] { Step(); }));
     std::vector<engine::PooledHandle<TroopWarrior>> clubmen = summon->Summoneds();
     ASSERT_FALSE(clubmen.empty());
     ASSERT_TRUE(clubmen.front());

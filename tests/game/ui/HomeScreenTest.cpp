@@ -26,6 +26,7 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopWarrior.h"
 #include "harness/InputScript.h"
+#include "harness/LineUpSummons.h"
 
 namespace {
 
@@ -396,13 +397,7 @@ TEST_F(HomeScreenTest, APriestsEscortIsNobodyToOpen) {
     ASSERT_NE(priest, nullptr);
     SummonClubman* summon = priest->GetComponent<SummonClubman>();
     ASSERT_NE(summon, nullptr);
-    priest->SetCooldownAbilitiesReady();
-    for (int i = 0; i < 600 && summon->Summoneds().empty(); ++i) {
-        for (int s = 0; s < static_cast<int>(priest->Abilities().size()); ++s)
-            if (priest->Abilities()[static_cast<std::size_t>(s)] == summon) priest->CastSpell(s);
-        Step();
-    }
-    ASSERT_FALSE(summon->Summoneds().empty());
+    ASSERT_TRUE(hellas::test::SummonEscort(*priest, *summon, [this] { Step(); }));
     TroopWarrior* clubman = summon->Summoneds().front().Get();
     ASSERT_NE(clubman, nullptr);
     Step(30);
