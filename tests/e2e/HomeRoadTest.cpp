@@ -28,12 +28,14 @@ const std::string kDayOne = kCheckIn + "Box/Days/Day 1";
 const std::string kCheckInClose = kCheckIn + "Box/Button - Close";
 const std::string kRewardClose = "PanelController/PopupMessage/Box/Button";
 const std::string kCampaignCard = "ModesCanvas/PanelModeSelection/Button - Campaign";
-const std::string kView = "CharViewCanvas/PanelCharView/";
+const std::string kViewPanel = "CharViewCanvas/PanelCharView";
+const std::string kView = kViewPanel + "/";
 const std::string kViewName = kView + "Text - Name";
 const std::string kForm = kView + "Form/";
 const std::string kSetDetails = kForm + "Page - Artifact/Details/";
 const std::string kChestCorner = kHome + "ChestCorner/Button - Chest";
-const std::string kChest = "ChestCanvas/PanelChest/";
+const std::string kChestPanel = "ChestCanvas/PanelChest";
+const std::string kChest = kChestPanel + "/";
 const std::string kShop = "PanelController/PanelMagicShop/Box/";
 
 // The menu as a player meets it, over a fresh data folder, with nothing but clicks on what the
@@ -157,7 +159,9 @@ TEST_F(HomeRoadTest, AReturningPlayerRaisesATalentDressesTheHunterOpensAChestAnd
     }
     EndTheRun();
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
-    ASSERT_TRUE(Until([&] { return Shown(kFight) && !LoadingShown(); }, 2.0)) << "home, past its loading panel";
+    input->Frames(1);
+    ASSERT_TRUE(Shown(kFight));
+    ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "home, past its loading panel";
     input->Frames(30);
     PlayerRoammingData& record = DataUtility::RoammingData();
     UnitRoammingData& fortress = *(*record.units)[0];
@@ -165,7 +169,7 @@ TEST_F(HomeRoadTest, AReturningPlayerRaisesATalentDressesTheHunterOpensAChestAnd
 
     // TALENTS: the fortress's talents; one is raised for 100 experience.
     ClickAndSettle(kHome + "Button - Talent");
-    ASSERT_TRUE(Shown(kView)) << "the unit view opens in place of home";
+    ASSERT_TRUE(Shown(kViewPanel)) << "the unit view opens in place of home";
     EXPECT_FALSE(Shown(kFight));
     EXPECT_EQ(TextAt(kViewName), GameLocalize::GetText("UNIT_OSTRELHORSE"));
     ClickAndSettle(kForm + "Page - Talent/Rows/Talent 1/Button - Upgrade");
@@ -192,7 +196,7 @@ TEST_F(HomeRoadTest, AReturningPlayerRaisesATalentDressesTheHunterOpensAChestAnd
     // BACK: home again, over a line-up whose hunter wears the set.
     ClickAndSettle(kView + "Button - Back", 1.0);
     ASSERT_TRUE(Shown(kFight));
-    EXPECT_FALSE(Shown(kView));
+    EXPECT_FALSE(Shown(kViewPanel));
     auto* lined = dynamic_cast<Troop*>(HighlightingCamera::Instance()->spawnedUnits[1].Get());
     ASSERT_NE(lined, nullptr);
     EXPECT_EQ(static_cast<int>(lined->ClothSetInstance()->SetType()), bought);
@@ -212,7 +216,7 @@ TEST_F(HomeRoadTest, AReturningPlayerRaisesATalentDressesTheHunterOpensAChestAnd
     EXPECT_GE(record.Money(), coinsBefore);
     ClickAndSettle(kChest + "Button - Claim");
     ClickAndSettle(kChest + "Button - Close", 1.0);
-    EXPECT_FALSE(Shown(kChest));
+    EXPECT_FALSE(Shown(kChestPanel));
     EXPECT_TRUE(Shown(kFight));
 
     // MAGIC BOOKS: a book bought for coins.

@@ -364,18 +364,8 @@ TEST_F(HomeScreenTest, ATapOnALineUpUnitChoosesItAndNothingElseDoes) {
         }
     }
 
-    // Through the mode choice, which lies over the line-up.
-    chosen.clear();
-    menu->panelModeSelection->Open();
-    input.Frames(2);
-    ASSERT_TRUE(home->enabled());
-    input.Tap(hunter);
-    input.Frames(2);
-    EXPECT_TRUE(chosen.empty());
-
     // Pressed while home was switched off (a popup over it), released once it is back: no tap.
-    menu->panelModeSelection->Close();
-    input.Frames(30);
+    chosen.clear();
     home->SetEnabled(false);
     input.MoveMouse(hunter);
     engine::Input::InjectMouseButton(0, true);
@@ -386,7 +376,16 @@ TEST_F(HomeScreenTest, ATapOnALineUpUnitChoosesItAndNothingElseDoes) {
     EXPECT_TRUE(chosen.empty());
     input.Tap(hunter);
     input.Frames(2);
-    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen.size(), 1u) << "the next tap is a tap again";
+
+    // Through the mode choice, which lies over the line-up.
+    chosen.clear();
+    menu->panelModeSelection->Open();
+    input.Frames(2);
+    ASSERT_TRUE(home->enabled());
+    input.Tap(hunter);
+    input.Frames(2);
+    EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(HomeScreenTest, APriestsEscortIsNobodyToOpen) {
