@@ -92,7 +92,7 @@ panel = {"name": "PanelChest", "active": False, "components": [
      "buttonOpen": f"{P}/Button - Open", "buttonClaim": f"{P}/Button - Claim"}],
     "children": [
         # dims home and keeps its buttons from being pressed through the panel
-        {"name": "Backdrop", "components": [fill(), image([0.05, 0.03, 0.08, 0.7])]},
+        {"name": "Backdrop", "components": [fill(), image([0.05, 0.03, 0.08, 0.88])]},
         {"name": "Film", "components": [fill(), {"$type": "RawImage", "texture": FILM, "raycastTarget": False}]},
         {"name": "Text - Title", "components": [
             rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -40], sizeDelta=[-300, 100]),
