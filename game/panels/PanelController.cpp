@@ -29,9 +29,13 @@ void PanelController::HideLoading() {
 }
 
 void PanelController::OpenPopupNotEnought(const ListBaseItem& items) {
+    if (!items.Items().empty()) OpenPopupNotEnought(items.Items().front().ItemType());
+}
+
+void PanelController::OpenPopupNotEnought(ItemType type) {
     ::PopupMessage* popup = popupMessage.Get();
-    if (items.Items().empty() || !popup) return;
-    switch (items.Items().front().ItemType()) {
+    if (!popup) return;
+    switch (type) {
         case ItemType::Coin:
             popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_COIN"), GameLocalize::GetText("NOT_ENOUGHT_COIN_MSG"));
             break;

@@ -41,6 +41,8 @@ public:
     void HideLoading();
     // Tells the player what is missing: only the first item counts, coins or experience.
     void OpenPopupNotEnought(const ListBaseItem& items);
+    // The prompt for too few coins, or too little experience (with its way to a battle).
+    void OpenPopupNotEnought(ItemType type);
     // The "FIGHT" answer to missing experience; the menu scene sets it (it knows its screens).
     std::function<void()> onFightForExp;
     // The message popup with `body` under `title`.

@@ -157,11 +157,6 @@ void PlaySound(const std::string& clip) {
     if (GameAudioManager* audio = GameAudioManager::Current()) audio->PlaySoundFx(clip);
 }
 
-PopupMessage* MessagePopup() {
-    PanelController* panels = PanelController::Instance();
-    return panels ? panels->PopupMessage() : nullptr;
-}
-
 }  // namespace
 
 void PanelCharView::Awake() {
@@ -396,14 +391,8 @@ void PanelCharView::UpgradeTalent(int talentIndex) {
         if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->EmitExpSpend(TalentUpgradeExp);
         PlaySound(UpgradeSound);
         EventDispatcherExtension::PostEvent(this, EventID::UpgradeTroopTalent, record);
-    } else if (PopupMessage* popup = MessagePopup()) {
-        engine::Handle<PanelCharView> self(this);
-        popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_EXP"), GameLocalize::GetText("NOT_ENOUGHT_EXP_MSG"),
-                         GameLocalize::GetText("FIGHT"),
-                         [self] {
-                             if (PanelCharView* view = self.Get()) view->FightForExp();
-                         },
-                         GameLocalize::GetText("LATER"));
+    } else if (PanelController* panels = PanelController::Instance()) {
+        panels->OpenPopupNotEnought(ItemType::Exp);
     }
     if (row) ShowTalentButton(row, level < cap);
 }
@@ -750,7 +739,7 @@ void PanelCharView::BuyArtifact(int set) {
         DataUtility::RequestSaveRoamingData(true);
         if (UIEffectContextRenderer* effects = UIEffectContextRenderer::Current()) effects->EmitCoinSpend(price, -1);
         RefreshDetailsForm();
-    } else if (PopupMessage* popup = MessagePopup()) {
-        popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_COIN"), GameLocalize::GetText("NOT_ENOUGHT_COIN_MSG"));
+    } else if (PanelController* panels = PanelController::Instance()) {
+        panels->OpenPopupNotEnought(ItemType::Coin);
     }
 }

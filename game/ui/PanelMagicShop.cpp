@@ -15,7 +15,6 @@
 #include "game/online/AnalyticsConstants.h"
 #include "game/online/GameAnalytics.h"
 #include "game/panels/PanelController.h"
-#include "game/panels/PopupMessage.h"
 #include "game/panels/UIEffectContextRenderer.h"
 
 HELLAS_REGISTER_COMPONENT(PanelMagicShop, Panel)
@@ -152,7 +151,5 @@ void PanelMagicShop::OnClickBuy() {
         Refresh();
         return;
     }
-    PanelController* panels = PanelController::Instance();
-    if (PopupMessage* popup = panels ? panels->PopupMessage() : nullptr)
-        popup->OpenYesNo(GameLocalize::GetText("NOT_ENOUGHT_COIN"), GameLocalize::GetText("NOT_ENOUGHT_COIN_MSG"));
+    if (PanelController* panels = PanelController::Instance()) panels->OpenPopupNotEnought(ItemType::Coin);
 }
