@@ -10,7 +10,11 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "datagen"))
+import gen_templates  # noqa: E402  the horse's talents, from the talent table
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 CASTLES = os.path.join(ROOT, "Castles")
@@ -422,9 +426,11 @@ def main():
         write(os.path.join(CASTLES, name + ".prefab"),
               castle_template(name, model, archers, 3.8, 6.0, material, breaking, color))
     model, archers, wheels = horse()
-    write(os.path.join(CASTLES, "OstrelHorse.prefab"),
-          castle_template("OstrelHorse", model, archers, 3.2, 6.0, 1, "CastleCollapseWood", [0.55, 0.38, 0.2, 1],
-                          wheels=wheels, speed=1.0, unit_type=0))
+    horse_template = castle_template("OstrelHorse", model, archers, 3.2, 6.0, 1, "CastleCollapseWood",
+                                     [0.55, 0.38, 0.2, 1], wheels=wheels, speed=1.0, unit_type=0)
+    # The saved talent levels of the horse act on the template it fights as.
+    horse_template["components"] += gen_templates.unit_talents("OstrelHorse")
+    write(os.path.join(CASTLES, "OstrelHorse.prefab"), horse_template)
     deer = {"name": "DeadDeer", "components": [
         {"$type": "CharacterController", "radius": 0.8, "height": 1.0, "center": [0, 0.5, 0]},
         {"$type": "DeadDeer"}], "children": deer_model()}

@@ -3,7 +3,9 @@ from tables/talents.json, in talent order (the index of the saved talent levels)
 is already a whole troop (see tools/make_troop_templates.py) keeps everything else it holds: its
 talents are replaced where the first of them stood. The costume sets with troops of their own
 (China to JoanofArc) dress each kind in a template of its own, "{set}_{kind}", which takes the
-kind's talents: the saved talent levels are the kind's."""
+kind's talents: the saved talent levels are the kind's. The wooden horse fights as the castle
+template resources/Castles/OstrelHorse.prefab, which carries its talents too, or they would buy
+nothing in battle."""
 
 import json
 import os
@@ -36,6 +38,18 @@ def main():
         write_talents(unit, talents_written, True)
         for cloth in OWN_TEMPLATE_SETS:
             write_talents(cloth + "_" + unit, talents_written, False)
+        if unit in BATTLE_CASTLES:
+            write_talents(unit, talents_written, False, BATTLE_CASTLES[unit])
+
+
+# Player units that fight as a castle template rather than a troop template.
+BATTLE_CASTLES = {"OstrelHorse": "Castles/OstrelHorse.prefab"}
+
+
+def unit_talents(unit):
+    """The Talent components of a unit kind, as written onto its templates."""
+    table = datagen.load_table("talents.json")
+    return [talent(unit, i, e, table["cap"]) for i, e in enumerate(table["units"].get(unit, []))]
 
 
 # The sets whose troops have templates of their own.
@@ -43,10 +57,10 @@ OWN_TEMPLATE_SETS = [name for name, number in sorted(datagen.CLOTH.items(), key=
                      if datagen.CLOTH["China"] <= number <= datagen.CLOTH["JoanofArc"]]
 
 
-def write_talents(name, talents_written, make):
+def write_talents(name, talents_written, make, rel=None):
     """The template's talents replaced where the first of them stood; a missing template is made
     (`make`) or left for make_troop_templates.py to write."""
-    rel = "UnitsPrefabs/%s.prefab" % name
+    rel = rel or "UnitsPrefabs/%s.prefab" % name
     path = os.path.join(datagen.RESOURCES, rel)
     template = {"name": name, "components": []}
     if os.path.exists(path):

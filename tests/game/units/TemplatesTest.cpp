@@ -16,6 +16,7 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "game/abilities/Talent.h"
 #include "game/abilities/VisualFXManager.h"
 #include "game/defs/TroopClothSets.h"
 #include "game/units/Castle.h"
@@ -346,6 +347,32 @@ TEST_F(TemplatesTest, EveryNamedCastleSpawnsFromItsPool) {
         while (c->gameObject()->Find("ArcherPos_" + std::to_string(points))) ++points;
         EXPECT_EQ(c->BuiltInArchers().size(), points) << "one archer per wall position";
     }
+}
+
+// The horse fights as its castle template: the talents the unit view sells must be on it, in the
+// unit view's order, or the saved levels buy nothing in battle.
+TEST_F(TemplatesTest, TheHorseFightsWithTheTalentsTheUnitViewSells) {
+    auto* pool = MakePool<CastlePool>("Castles");
+    const std::int32_t levels[] = {3, 2, 1};  // hit points +10 %, archers +15 %, block +2 a level
+    Castle* c = pool->Pool("OstrelHorse", {}, engine::Quaternion::LookRotation(engine::Vector3::right), {},
+                           [&](Castle* k) {
+                               k->SetTeamIndex(1);
+                               k->SetTalentsLevel(levels);
+                               UnitBattleStats s;
+                               s.hitPoint = 1000;
+                               k->SetBattleBaseStats(s);
+                           });
+    ASSERT_NE(c, nullptr);
+    const Json sold = ReadJson("UnitsPrefabs/OstrelHorse", {".prefab"});
+    std::vector<std::string> soldCaptions;
+    for (const Json& comp : sold["components"])
+        if (comp.value("$type", "") == "Talent") soldCaptions.push_back(comp.value("caption", ""));
+    std::vector<std::string> fought;
+    for (Talent* t : c->Talents()) fought.push_back(t->Caption());
+    EXPECT_EQ(fought, soldCaptions);
+    EXPECT_FLOAT_EQ(c->BaseBattleStats().hitPoint, 1300.0f);
+    EXPECT_FLOAT_EQ(c->BaseBattleStats().damageBlock, 2.0f);
+    EXPECT_FLOAT_EQ(c->BonusArcherDamageMult, 30.0f);
 }
 
 // Side views of the new templates for a person to look at; each figure must be drawn.
