@@ -93,7 +93,7 @@ def talent_bar():
 def talent_row():
     return obj("Talent Row", [at(0, -10, 660, 196, 0.5, 1, 0.5, 1), image(ROW)], [
         obj("Image - Icon", [at(24, 0, 136, 136, 0, 0.5, 0, 0.5), image([1, 1, 1, 1], preserveAspect=True)]),
-        label("Text - Name", at(170, -14, 310, 46, 0, 1, 0, 1), 30, GOLD, "", align=3),
+        label("Text - Name", at(170, -14, 310, 46, 0, 1, 0, 1), 28, GOLD, "", align=3),
         label("Text - Description", at(170, -62, 310, 80, 0, 1, 0, 1), 22, CREAM, "", align=0, bold=False),
         talent_bar(),
         button("Button - Upgrade", at(-20, 26, 160, 84, 1, 0.5, 1, 0.5), "UPGRADE", GREEN, 28),
