@@ -11,8 +11,7 @@
 enum class TutorialArrowStyle : std::int32_t { Default = 0, SideSwipes = 1 };
 
 // One tutorial step in play order.
-class TutorialStep {
-public:
+struct TutorialStep {
     HELLAS_RECORD(TutorialStep)
     static void Reflect(engine::TypeBuilder<TutorialStep>& t);
 

@@ -1,26 +1,79 @@
 #pragma once
-#include "engine/core/GameObject.h"
+#include <memory>
+#include <string>
 
-// The step-driven tutorial runner, kept across scene loads.
+#include "engine/core/GameObject.h"
+#include "engine/core/PooledHandle.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/TutorialScriptableObject.h"
+
+// The step-driven tutorial runner: one per process, kept across scene loads, so a step started in
+// the menu may wait for the battle. Progress lives in the saved record's checkpoint only.
 class Tutorial : public engine::Component {
     HELLAS_COMPONENT(Tutorial)
 public:
-    static Tutorial* Instance() { return instance_.Get(); }
-    // True while a tutorial step runs; other parts hold back popups and escape handling.
-    static bool IsDoing() { return isDoing_; }
-    // Set while a step is on screen; tests stand in for the steps.
-    static void SetIsDoing(bool doing) { isDoing_ = doing; }
+    static void Reflect(engine::TypeBuilder<Tutorial>& t);
 
-    // Resumes from the saved checkpoint: whatever the runner was doing stops. Called once per menu
-    // start by the home screen.
+    // The speech body's text.
+    engine::Handle<engine::Text> textBody;
+    // The speech body; its first two children are hidden at every step.
+    engine::Handle<engine::RectTransform> bodyPart;
+    // The pointing arrow, with its image and one clip per arrow style.
+    engine::Handle<engine::RectTransform> arrow;
+    // The highlight frame, holding the tap button on itself or below it.
+    engine::Handle<engine::RectTransform> background;
+    // The full-screen input blocker; its own active flag is IsDoing.
+    engine::Handle<engine::GameObject> overlay;
+    // The overlay's image that catches pointer input (the joystick step lets input through it).
+    engine::Handle<engine::Image> overlayImage;
+    // Added to the arrow's turn every frame, degrees.
+    float arrowAngleOffset = 0.0f;
+    // The intro video's object of the scene the runner was placed in (the intro lives above).
+    engine::Handle<engine::GameObject> cinematic;
+    // The hand hint of the joystick step.
+    engine::Handle<engine::GameObject> leftHandThumb;
+
+    // The loaded "TutorialStepsData", reread at each start of the step routine.
+    std::shared_ptr<const TutorialScriptableObject> tutData;
+    // The frame's button, found at each start of the step routine.
+    engine::Handle<engine::Button> bgButton;
+    // A troop the frame follows on screen instead of a scene object; the troop type is resolved by
+    // the rules.
+    engine::PooledHandle<engine::Component> tempFocusingTroop;
+
+    // The runner; when none is cached, the first one among the loaded objects. May be none.
+    static Tutorial* Instance();
+    // The overlay's own active flag: a step is on screen (or the hunter search holds the screen).
+    static bool IsDoing();
+
+    // Stops every routine and starts the step routine anew from the saved checkpoint.
     void ReloadTutorial();
+    // Stops every routine, switches the runner off and starts it again one second later.
+    void Restart();
+    void DelayedStart();
+    // Stand-ins until the tests drive the real runner.
+    static void SetIsDoing(bool doing) { isDoingStandIn_ = doing; }
     int ReloadCount() const { return reloadCount_; }
+    // Whether any UI hit under the pointer is exactly `target`.
+    static bool IsMouseOver(const engine::GameObject* target);
+
+    engine::Routine IEStart();
+    // Keeps frame, arrow and body on the step's target and counts taps until the overlay goes.
+    engine::Routine BgFollowTarget(TutorialStep step);
+    // Starts the rules' camera glide on the runner; nothing without rules.
+    void MoveCameraToZone(float zone);
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
-    int reloadCount_ = 0;
     static inline engine::Handle<Tutorial> instance_;
-    static inline bool isDoing_ = false;
+    static inline bool isDoingStandIn_ = false;
+    int reloadCount_ = 0;
 };
