@@ -11,7 +11,7 @@
 #include "game/defs/UnitEnums.h"
 
 class Castle;
-class TutorialStep;
+struct TutorialStep;
 
 // Loads every configuration asset, stage record, unit stats file, template and scene through the
 // game's own loaders and lists what does not load or breaks a rule of the data. Each problem
