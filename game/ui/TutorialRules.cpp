@@ -51,10 +51,10 @@ engine::Routine TutorialRules::AwaitCondition(Tutorial& runner, const TutorialSt
     if (name == "AVAILABLE_TWO_SWORDMAN") return IETwoSwordmen();
     if (name == "WAIT_FOR_BOT_ATTACK") return IEBotAttack(self);
     if (name == "WAIT_FOR_BOT_DEAD") return IEBotDead(self);
-    return IEGiveNothing();
+    return IENothing();
 }
 
-engine::Routine TutorialRules::IEGiveNothing() { co_return; }
+engine::Routine TutorialRules::IENothing() { co_return; }
 
 engine::Routine TutorialRules::IEGiveBook() {
     PlayerRoammingData& record = DataUtility::RoammingData();

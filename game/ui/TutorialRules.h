@@ -40,7 +40,7 @@ public:
 
 private:
     // The routines hold the runner by handle: a reload or a scene change may take it away.
-    engine::Routine IEGiveNothing();
+    engine::Routine IENothing();
     engine::Routine IEGiveBook();
     engine::Routine IEHomeActive();
     engine::Routine IEBowmanUnlocked(engine::Handle<Tutorial> runner);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -22,16 +23,44 @@
 #include "game/defs/MagicBookType.h"
 #include "game/panels/ITutorialRules.h"
 #include "game/panels/Tutorial.h"
+#include "game/ui/MenuUIController.h"
+#include "game/ui/PanelCharView.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopInputController.h"
 #include "game/units/TroopPool.h"
+#include "game/units/UnitManager.h"
 #include "harness/BattleHudFixture.h"
 #include "harness/InputScript.h"
+#include "harness/MenuFixture.h"
 
 namespace hellas::test {
 namespace {
+
+// A runner with only what the rules reach: an overlay whose image catches input, a speech body
+// and a hand hint, all hidden. The scene's own runner when one is loaded.
+Tutorial* BareRunner() {
+    if (Tutorial* scene = Tutorial::Instance()) return scene;
+    auto* go = engine::GameObject::Create("Tutorial");
+    go->SetActive(false);
+    auto* runner = go->AddComponent<Tutorial>();
+    auto* overlay = engine::GameObject::Create("Overlay", go);
+    overlay->SetActive(false);
+    runner->overlay.Reset(overlay);
+    runner->overlayImage.Reset(overlay->AddComponent<engine::Image>());
+    runner->bodyPart.Reset(engine::GameObject::Create("Body", go)->AddComponent<engine::RectTransform>());
+    runner->leftHandThumb.Reset(engine::GameObject::Create("LeftHandThumb", go));
+    runner->leftHandThumb->SetActive(false);
+    go->SetActive(true);
+    return runner;
+}
+
+engine::RoutineHandle Await(Tutorial* runner, const std::string& condition) {
+    TutorialStep step;
+    step.awakeCondition = condition;
+    return runner->StartCoroutine(ITutorialRules::Current()->AwaitCondition(*runner, step));
+}
 
 // The installed step rules over the battle fixture, with a bare runner: its overlay (an image
 // that catches input), speech body and hand hint, and a record past every step, so the runner's
@@ -43,17 +72,7 @@ public:
         BattleHudFixture::SetUp();
         DataUtility::Unload();
         DataUtility::RoammingData().SetCompleteTutorial(1000);
-        auto* go = engine::GameObject::Create("Tutorial");
-        go->SetActive(false);
-        runner = go->AddComponent<Tutorial>();
-        auto* overlay = engine::GameObject::Create("Overlay", go);
-        overlay->SetActive(false);
-        runner->overlay.Reset(overlay);
-        runner->overlayImage.Reset(overlay->AddComponent<engine::Image>());
-        runner->bodyPart.Reset(engine::GameObject::Create("Body", go)->AddComponent<engine::RectTransform>());
-        runner->leftHandThumb.Reset(engine::GameObject::Create("LeftHandThumb", go));
-        runner->leftHandThumb->SetActive(false);
-        go->SetActive(true);
+        runner = BareRunner();
         Step();
         ASSERT_NE(Rules(), nullptr) << "the menus install the rules";
     }
@@ -63,11 +82,7 @@ public:
     }
 
     static ITutorialRules* Rules() { return ITutorialRules::Current(); }
-    engine::RoutineHandle Await(const std::string& condition) {
-        TutorialStep step;
-        step.awakeCondition = condition;
-        return runner->StartCoroutine(Rules()->AwaitCondition(*runner, step));
-    }
+    engine::RoutineHandle Await(const std::string& condition) { return test::Await(runner, condition); }
     bool Overlay() const { return runner->overlay->activeSelf(); }
 
     // One of the game's troop kinds from the unit manager's own pool, where its searches look.
@@ -326,8 +341,10 @@ TEST_F(TutorialRulesTest, TheCameraGlideSlowsIntoItsTargetAndStopsShortOfIt) {
     engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(TutorialRulesTest, WithNoBattleCameraTheGlideEndsAtOnce) {
+TEST_F(TutorialRulesTest, WithNoBattleCameraTheGlideEndsAtOnceAndWithNoMenuNothingCoversIt) {
     EXPECT_FALSE(runner->StartCoroutine(Rules()->MoveCameraToZone(*runner, 1.0f)).IsRunning());
+    EXPECT_FALSE(Rules()->InMenuScene());
+    EXPECT_FALSE(Rules()->MenuCovered());
 }
 
 TEST_F(TutorialRulesTest, TroopTargetsSteerTheFocusedTroopWhenThereIsAControllerAndOnlyCountWithout) {
@@ -430,6 +447,82 @@ TEST_F(TutorialJoystickTest, ASteeredTroopThatDiesGivesWayToThePlayersNextPick) 
     Step();
     EXPECT_FALSE(lesson.IsRunning()) << "and its walk ends the lesson";
     EXPECT_TRUE(Catches());
+}
+
+// The shipped menu with a runner of the rules' own beside it.
+class TutorialMenuRulesTest : public MenuFixture {
+protected:
+    void OpenMenuWithRunner() {
+        OpenMenu();
+        runner = BareRunner();
+        Step();
+        menu = MenuUIController::Instance();
+        ASSERT_NE(menu, nullptr);
+    }
+    UnitRoammingData& Unit(int place) { return *(*Record().units)[static_cast<std::size_t>(place)]; }
+    Tutorial* runner = nullptr;
+    MenuUIController* menu = nullptr;
+};
+
+TEST_F(TutorialMenuRulesTest, TheMenuIsCoveredWhileItsLoadingPanelOrTheFirstIntroShows) {
+    ITutorialRules* rules = ITutorialRules::Current();
+    EXPECT_FALSE(rules->InMenuScene()) << "no menu before it loads";
+    for (const bool newPlayer : {false, true}) {
+        SCOPED_TRACE(newPlayer ? "new player" : "returning player");
+        Record().SetCompleteTutorial(25);
+        Record().totalTimePlayed = newPlayer ? 0.0 : 60.0;
+        ASSERT_TRUE(LoadScene("Menu"));
+        Step();
+        EXPECT_TRUE(rules->InMenuScene());
+        EXPECT_TRUE(rules->MenuCovered()) << "the loading panel";
+        StepSeconds(1.1);
+        EXPECT_EQ(rules->MenuCovered(), newPlayer) << "only the intro is left";
+    }
+}
+
+TEST_F(TutorialMenuRulesTest, TheHomeConditionWaitsWhileAnotherScreenTakesHomesPlace) {
+    OpenMenuWithRunner();
+    EXPECT_FALSE(Await(runner, "PANEL_HOME_IS_ACTIVE").IsRunning()) << "home is shown";
+    menu->SelectUnitIndex(1, PanelHome::CharViewTab::Talent);
+    Step();
+    engine::RoutineHandle wait = Await(runner, "PANEL_HOME_IS_ACTIVE");
+    StepSeconds(0.5);
+    EXPECT_TRUE(wait.IsRunning());
+    menu->panelCharView->Close();
+    StepSeconds(1.0);
+    EXPECT_FALSE(wait.IsRunning()) << "home is back";
+}
+
+TEST_F(TutorialMenuRulesTest, ALockedBowmanIsAStatueNoLessonWaitsOnAndAnUnlockedOneOpensOnItsSkills) {
+    for (const bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked ? "unlocked" : "locked");
+        Unit(3).isUnlocked = unlocked;
+        OpenMenuWithRunner();
+        engine::RoutineHandle wait = Await(runner, "BOWMAN_IS_UNLOCKED");
+        StepSeconds(1.0);
+        EXPECT_EQ(wait.IsRunning(), !unlocked);
+        auto* bowman = dynamic_cast<Troop*>(runner->tempFocusingTroop.Get());
+        if (!unlocked) {
+            std::vector<Troop*> lineUp;
+            UnitManager::FindTroopsAll(1, lineUp);
+            const bool statue = std::ranges::any_of(
+                lineUp, [](Troop* t) { return t->Name() == "Bowman" && t->TakenStatus == TroopStatus::Stoned; });
+            EXPECT_TRUE(statue) << "the line-up shows the locked bowman as a statue";
+            EXPECT_EQ(bowman, nullptr) << "a statue is not focused";
+            continue;
+        }
+        ASSERT_NE(bowman, nullptr);
+        EXPECT_EQ(bowman->Name(), "Bowman");
+        EXPECT_TRUE(ITutorialRules::Current()->ApplySpecialTarget(*runner, "PLAYER_BOWMAN", {}, {}));
+        StepSeconds(1.0);
+        EXPECT_FALSE(menu->IsHomeMenuActive()) << "home makes way";
+        auto* view = dynamic_cast<PanelCharView*>(menu->panelCharView.Get());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(Shown("CharViewCanvas/PanelCharView/Form/Page - Skill"));
+        ASSERT_NE(view->selectedTroop.Get(), nullptr);
+        EXPECT_EQ(view->selectedTroop->Name(), "Bowman");
+        EXPECT_EQ(runner->tempFocusingTroop.Get(), nullptr) << "the lesson used the focus";
+    }
 }
 
 }  // namespace
