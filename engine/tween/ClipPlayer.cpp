@@ -29,7 +29,9 @@ void AnimClip::Reflect(TypeBuilder<AnimClip>& t) {
     t.Field("name", &AnimClip::name).Field("tracks", &AnimClip::tracks);
 }
 
-void ClipPlayer::Reflect(TypeBuilder<ClipPlayer>& t) { t.Field("clips", &ClipPlayer::clips); }
+void ClipPlayer::Reflect(TypeBuilder<ClipPlayer>& t) {
+    t.Field("clips", &ClipPlayer::clips).Field("playOnEnable", &ClipPlayer::playOnEnable);
+}
 
 bool ClipPlayer::HasClip(std::string_view name) const {
     for (const AnimClip& c : clips)
@@ -63,6 +65,10 @@ bool ClipPlayer::isPlaying() const {
     for (const Tween& t : running_)
         if (t.IsPlaying()) return true;
     return false;
+}
+
+void ClipPlayer::OnEnable() {
+    if (!playOnEnable.empty()) Play(playOnEnable);
 }
 
 void ClipPlayer::OnDisable() { Stop(); }

@@ -48,6 +48,8 @@ class ClipPlayer : public Component {
     HELLAS_COMPONENT(ClipPlayer)
 public:
     std::vector<AnimClip> clips;
+    // Played each time the object is switched on (an appearing frame); empty for none.
+    std::string playOnEnable;
 
     static void Reflect(TypeBuilder<ClipPlayer>& t);
 
@@ -63,6 +65,7 @@ public:
     bool HasClip(std::string_view name) const;
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 

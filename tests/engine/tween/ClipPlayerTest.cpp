@@ -29,7 +29,7 @@ protected:
                     {"property": 2, "from": [0, 0, 0], "to": [0, 0, 90], "duration": 0.5, "ease": 0}]},
                 {"name": "Broken", "tracks": [{"path": "Nowhere", "property": 1}]}]}],
              "children": [{"name": "Bubble", "position": [10, 20, 0], "components": [{"$type": "Image"}]}]},
-            {"name": "Arrow", "components": [{"$type": "Image"}, {"$type": "ClipPlayer", "clips": [
+            {"name": "Arrow", "components": [{"$type": "Image"}, {"$type": "ClipPlayer", "playOnEnable": "Bob", "clips": [
                 {"name": "Bob", "tracks": [{"property": 0, "from": [0, 0, 0], "to": [30, 0, 0], "duration": 0.25,
                  "ease": 0, "loops": -1, "loopType": 1}]}]}]}
         ]})");
@@ -78,18 +78,18 @@ TEST_F(ClipPlayerTest, ADelayedTrackCountsAsPlayingAndAnotherClipStopsTheFirst) 
     EXPECT_FALSE(body->isPlaying());
 }
 
-TEST_F(ClipPlayerTest, AnEndlessClipPlaysUntilStoppedOrSwitchedOff) {
+TEST_F(ClipPlayerTest, AnEndlessClipPlaysUntilSwitchedOffAndAgainFromItsStartWhenSwitchedOn) {
     GameObject* arrow = Find("Arrow");
     auto* bob = arrow->GetComponent<ClipPlayer>();
-    bob->Play("Bob");
+    EXPECT_EQ(bob->clipName(), "Bob") << "played as the scene switched the arrow on";
     Step(6);  // out to 30 in 0.25 s, then on its way back
     EXPECT_FLOAT_EQ(arrow->transform().localPosition().x, 15.0f);
     EXPECT_TRUE(bob->isPlaying());
     arrow->SetActive(false);
     EXPECT_FALSE(bob->isPlaying());
     arrow->SetActive(true);
-    Step(3);
-    EXPECT_FLOAT_EQ(arrow->transform().localPosition().x, 15.0f);
+    EXPECT_TRUE(bob->isPlaying()) << "and again from its start at each switching on";
+    EXPECT_FLOAT_EQ(arrow->transform().localPosition().x, 0.0f);
 }
 
 TEST_F(ClipPlayerTest, AnUnknownClipOrAMissingObjectIsSaidAndPlaysNothing) {
