@@ -34,8 +34,6 @@ namespace {
 const std::string kFight = "HomeCanvas/PanelHome/Button - Fight";
 const std::string kCampaignCard = "ModesCanvas/PanelModeSelection/Button - Campaign";
 const std::string kMapContent = "Canvas/PanelMapView/Scroll View/Viewport/Content/";
-const std::string kSpawnBar = "BattleUI/SpawnBar/";
-const std::string kIntroClose = "BattleUI/StageIntro/PopupStageIntro/Box/ButtonClose";
 const std::string kVictoryContinue = "BattleUI/Results/PopupVictory/Box/Button - Continue";
 const std::string kDefeatAgain = "BattleUI/Results/PopupDefeat/Box/Button - Again";
 const std::string kOlympusCard = "ModesCanvas/PanelModeSelection/Button - Olympus";
@@ -51,11 +49,6 @@ protected:
         PlayerRoadFixture::TearDown();
     }
 
-    std::string ActiveScene() const {
-        engine::Scene* s = engine::SceneManager::GetActiveScene();
-        return s ? s->name() : "";
-    }
-
     // The menu opens on home; Fight opens the mode choice, whose campaign card opens the map.
     void OpenTheModeChoice() {
         ASSERT_TRUE(input->Click(kFight));
@@ -66,14 +59,6 @@ protected:
         ASSERT_TRUE(input->Click(kCampaignCard));
         ASSERT_TRUE(Until([&] { return Shown(kMapContent + "Stage 1"); }, 2.0)) << "the map opens";
         input->Frames(30);  // its opening animation
-    }
-
-    // A new player's first menu plays the intro; a click anywhere skips it.
-    void SkipTheIntroVideo() {
-        Cinematic* intro = Cinematic::Current();
-        if (!intro || !intro->gameObject()->activeInHierarchy()) return;
-        input->Tap(engine::Screen::size() * 0.5f);
-        ASSERT_TRUE(Until([&] { return !intro->gameObject()->activeInHierarchy(); }, 4.0)) << "the intro ends";
     }
 
     void OpenMenuAndPickStageOne() {
@@ -88,41 +73,6 @@ protected:
         EXPECT_EQ(BattlefieldController::DifficultyIndex, static_cast<int>(DifficultyType::NORMAL));
     }
 
-    // The stage loads behind its loading panel, then its intro waits for the player's click.
-    void PassTheIntro() {
-        ASSERT_TRUE(Until([&] { return !LoadingShown() && Shown(kIntroClose); }, 30.0)) << "the stage intro shows";
-        input->Frames(30);  // its opening animation
-        ASSERT_TRUE(input->Click(kIntroClose));
-        ASSERT_TRUE(Until([&] { return !Shown(kIntroClose); }, 2.0));
-    }
-
-    // The spawn bar's button of a troop kind, when it is shown and can be pressed.
-    std::string SpawnButtonPath(const char* kind) {
-        const std::string path = kSpawnBar + "Button - Spawn(" + kind + ")";
-        engine::GameObject* g = Find(path);
-        if (!g || !g->activeInHierarchy()) return {};
-        auto* b = g->GetComponent<engine::Button>();
-        return b && b->IsInteractable() ? path : std::string();
-    }
-
-    // A plain way to win the first stage: two hunters for food, then the strongest troop the
-    // food allows, and the attack order once the army outweighs the enemy's.
-    void PlayOneDecision() {
-        BattlefieldController* battle = BattlefieldController::Instance();
-        TeamManager* own = battle ? battle->PlayerTeamManager.Get() : nullptr;
-        TeamManager* enemy = battle ? battle->BotTeamManager.Get() : nullptr;
-        Castle* castle = own ? own->MainCastle() : nullptr;
-        if (!castle || castle->IsDestroyed()) return;
-        if (castle->QueuedOrders() < 2) {
-            std::string path;
-            if (castle->CountTroopsByName(AllTroopName::Hunter, true) < 2) path = SpawnButtonPath("Hunter");
-            for (const char* kind : {"Cyclops", "Priest", "Hoplite", "Bowman", "SwordMan"})
-                if (path.empty()) path = SpawnButtonPath(kind);
-            if (!path.empty()) input->Click(path);
-        }
-        const float ratio = own->AllTroopsStrength() / std::max(1.0f, enemy ? enemy->AllTroopsStrength() : 0.0f);
-        if (ratio >= 1.3f && own->CurrentArmyState != ArmyState::Attack) input->Click("BattleUI/CommandGroup/Attack");
-    }
 };
 
 TEST_F(MainRoadTest, StageOneIsWonWithClicksAndTheMapOpensTheNextStage) {

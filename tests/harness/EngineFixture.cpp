@@ -76,6 +76,11 @@ void EngineFixture::TearDown() {
     config_.reset();
 }
 
+void EngineFixture::RestartWorld() {
+    world_.reset();
+    world_ = std::make_unique<engine::World>();
+}
+
 void EngineFixture::UseResources(const std::string& root) {
     engine::Resources::SetRoot(root);
     engine::SceneManager::ReloadBuildList();

@@ -58,6 +58,9 @@ protected:
     static std::string Fixtures();
 
     bool LoadScene(const std::string& name);
+    // A new run of the game over the same data and settings folders: every scene and every object
+    // kept across loads goes with the old world.
+    void RestartWorld();
     void Step(int frames = 1);
     void StepSeconds(double seconds);
     engine::GameObject* Find(const std::string& path) const;

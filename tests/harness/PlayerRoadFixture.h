@@ -19,6 +19,19 @@ protected:
     bool LoadingShown() const;
     // Frames until `done`, at most `seconds` of game time; false when it never came.
     bool Until(const std::function<bool()>& done, double seconds);
+    std::string ActiveScene() const;
+    // The game stops and starts again: what it saved is all the new run has.
+    void NewRun();
+
+    // A new player's first menu plays the intro; a click anywhere skips it.
+    void SkipTheIntroVideo();
+    // The stage loads behind its loading panel, then its intro waits for the player's click.
+    void PassTheIntro();
+    // The spawn bar's button of a troop kind, when it is shown and can be pressed.
+    std::string SpawnButtonPath(const char* kind);
+    // A plain way to win the first stage: two hunters for food, then the strongest troop the
+    // food allows, and the attack order once the army outweighs the enemy's.
+    void PlayOneDecision();
 
     std::unique_ptr<InputScript> input;
 };

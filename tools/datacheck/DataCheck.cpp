@@ -49,6 +49,27 @@ constexpr const char* kCastleFolder = "Castles";
 constexpr const char* kFortress = "OstrelHorse";
 constexpr std::size_t kOlympusStagesShown = 3;    // the mode choice sums the budgets of stages 0 to 2
 constexpr std::size_t kTutorialStepsNeeded = 21;  // the highest checkpoint other screens compare with
+// What the tutorial's steps may await and the targets that are no object path.
+const char* const kTutorialConditions[] = {
+    "GIVE_1_BOOK_IF_NEEDED",  "PANEL_HOME_IS_ACTIVE",   "BOWMAN_IS_UNLOCKED", "PLAYER_HUNTER_IS_AVAILABLE",
+    "PLAYER_HOPLITE_IS_AVAILABLE", "TWO_SWORDMAN_DEAD", "IN_BATTLE_STAGE_5",  "BUYABLE_1_SWORDMAN",
+    "BUYABLE_2_SWORDMAN",     "AVAILABLE_TWO_SWORDMAN", "WAIT_FOR_BOT_ATTACK", "WAIT_FOR_BOT_DEAD",
+};
+const char* const kTutorialTargets[] = {
+    "ANYWHERE",      "SWIPE_SCREEN_SIDEWAYS", "MOVE_GAMEPAD_JOYSTICK", "PLAYER_BOWMAN",
+    "PLAYER_HUNTER", "PLAYER_HOPLITE",        "CLEAR_SELECTED_TROOP",
+};
+// Checkpoints other screens compare with, and what they take them to mean.
+struct TutorialLesson {
+    int checkpoint;
+    const char* meaning;
+};
+const TutorialLesson kTutorialLessons[] = {
+    {13, "the first battle's lessons are done"},
+    {15, "the bowman's skill upgrade is done"},
+    {18, "the stage popup is in use"},
+    {21, "the book lesson is done"},
+};
 constexpr int kQuestTargetTypes = 50;
 constexpr int kTalentBuffTypes = 10;
 constexpr int kMagicBookTypes = 19;
@@ -160,6 +181,26 @@ std::string At(const std::string& member, std::size_t i) {
 template <class E>
 long long N(E e) {
     return static_cast<long long>(e);
+}
+
+template <std::size_t K>
+bool Listed(const char* const (&names)[K], const std::string& name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+bool IsTutorialCondition(const std::string& name) { return Listed(kTutorialConditions, name); }
+bool IsTutorialTarget(const std::string& name) { return Listed(kTutorialTargets, name); }
+template <std::size_t K>
+std::string JoinNames(const char* const (&names)[K]) {
+    std::string out;
+    for (const char* n : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+// Why a condition holds in the menu as well as in the battle; none when it waits for one of them.
+const char* SeenInBothScenes(const std::string& condition) {
+    if (condition == "GIVE_1_BOOK_IF_NEEDED") return "never waits";
+    if (condition == "PLAYER_HUNTER_IS_AVAILABLE" || condition == "PLAYER_HOPLITE_IS_AVAILABLE")
+        return "also finds the menu's line-up";
+    return nullptr;
 }
 
 bool ValidItemType(std::int32_t t) {
@@ -581,14 +622,104 @@ void DataCheck::CheckTutorial() {
     std::string file;
     auto data = LoadAsset<TutorialScriptableObject>(PathObjectConstants::GetTutorialData(), file);
     if (!data) return;
-    AtLeast(file, "steps", data->steps.size(), kTutorialStepsNeeded, "the menus expect checkpoints up to");
-    for (std::size_t i = 0; i < data->steps.size(); ++i) {
-        const TutorialStep& s = data->steps[i];
+    const std::vector<TutorialStep>& steps = data->steps;
+    AtLeast(file, "steps", steps.size(), kTutorialStepsNeeded, "the menus expect checkpoints up to");
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const TutorialStep& s = steps[i];
         std::string m = At("steps", i);
         Range(file, m + ".arrowStyle", N(s.arrowStyle), 0, 1, "TutorialArrowStyle");
         if (s.requiredClickTarget < 1) Add(file, m + ".requiredClickTarget", "must be at least 1");
         if (s.delayedAwake < 0 || s.delayedAppear < 0) Add(file, m, "delays must not be below 0");
-        if (s.targetButton.empty()) Add(file, m + ".targetButton", "must not be empty");
+        if (s.targetButton.empty())
+            Add(file, m + ".targetButton", "must not be empty");
+        else if (s.targetButton.find('/') == std::string::npos && !IsTutorialTarget(s.targetButton))
+            Add(file, m + ".targetButton",
+                "\"" + s.targetButton + "\" is no object path (\"Root/Child\") and no special target (" +
+                    JoinNames(kTutorialTargets) + ")");
+        if (!s.awakeCondition.empty() && !IsTutorialCondition(s.awakeCondition))
+            Add(file, m + ".awakeCondition",
+                "\"" + s.awakeCondition + "\" is no condition (" + JoinNames(kTutorialConditions) + ")");
+
+        // A reload resumes at the first step after the last checkpoint step, in whichever scene is
+        // loaded then; a step there must wait for its own scene or it shows over the wrong one.
+        if (i > 0 && !steps[i - 1].isCheckpoint) continue;
+        const std::string instead = i == 0 ? "" : " (or " + At("steps", i - 1) + " must be no checkpoint step)";
+        if (s.awakeCondition.empty())
+            Add(file, m + ".awakeCondition",
+                "a reload resumes here in whichever scene is loaded, so the step must await a condition of its "
+                "own scene" + instead);
+        else if (const char* why = SeenInBothScenes(s.awakeCondition))
+            Add(file, m + ".awakeCondition",
+                "a reload resumes here in whichever scene is loaded, and \"" + s.awakeCondition + "\" " + why +
+                    instead);
+    }
+    // Other screens read these checkpoints as lessons done.
+    for (const TutorialLesson& lesson : kTutorialLessons) {
+        const std::size_t i = static_cast<std::size_t>(lesson.checkpoint - 1);
+        if (i < steps.size() && !steps[i].isCheckpoint)
+            Add(file, At("steps", i) + ".isCheckpoint",
+                "must be true: the checkpoint " + std::to_string(lesson.checkpoint) + " it stores means " +
+                    lesson.meaning);
+    }
+    TutorialStages(file, steps);
+}
+
+void DataCheck::TutorialStages(const std::string& file, const std::vector<TutorialStep>& steps) {
+    const auto uses = [&](const char* condition) {
+        return std::any_of(steps.begin(), steps.end(),
+                           [&](const TutorialStep& s) { return s.awakeCondition == condition; });
+    };
+    // The lessons of the freed bowman and of the hoplite in stage 5 need those stages to free them.
+    struct Unlock {
+        const char* condition;
+        int stage;
+        DefaultLockedTroops troop;
+        const char* name;
+    };
+    const Unlock unlocks[] = {
+        {"BOWMAN_IS_UNLOCKED", 1, DefaultLockedTroops::Bowman, "Bowman"},
+        {"PLAYER_HOPLITE_IS_AVAILABLE", 4, DefaultLockedTroops::Hoplite, "Hoplite"},
+    };
+    // Stage records that do not load are reported by CheckStages.
+    const auto normalStage = [this](int number, std::string& stageFile) {
+        const std::string path = PathObjectConstants::GetCampaignStage(DifficultyType::NORMAL, number);
+        stageFile = FileOf(path, {kAsset});
+        return BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(path, true);
+    };
+    for (const Unlock& u : unlocks) {
+        if (!uses(u.condition)) continue;
+        std::string stageFile;
+        auto stage = normalStage(u.stage, stageFile);
+        if (!stage) continue;
+        const auto& freed = stage->unlockTroops;
+        if (std::find(freed.begin(), freed.end(), u.troop) == freed.end())
+            Add(stageFile, "unlockTroops",
+                std::string("must free the ") + u.name + ": the tutorial's " + u.condition + " lesson (" + file +
+                    ") waits for it after stage " + std::to_string(u.stage));
+    }
+
+    // The freed bowman's first skill upgrade is paid with what stage 1 earns a new player.
+    if (!uses("BOWMAN_IS_UNLOCKED")) return;
+    std::string stageFile;
+    auto stage = normalStage(1, stageFile);
+    const std::string playFile = FileOf(PathObjectConstants::GetGamePlayData(), {kAsset});
+    auto play = BaseData::Instance().GetDataFromResources<GamePlayConfigScriptableObject>(
+        PathObjectConstants::GetGamePlayData(), true);
+    if (!stage || !play) return;
+    const auto cost = play->GetUpgradeSkillCost(UnitType::Bowman, 0, 0);
+    if (!cost) {
+        Add(playFile, "upgradeSkills", "has no first cost of the Bowman's first skill, which the tutorial raises");
+        return;
+    }
+    for (const BaseItem& item : *cost) {
+        const bool exp = item.type == static_cast<std::int32_t>(ItemType::Exp);
+        const bool coin = item.type == static_cast<std::int32_t>(ItemType::Coin);
+        const std::int32_t earned = exp ? stage->expBonus : coin ? stage->goldBonus : 0;
+        if (item.quantity > earned)
+            Add(playFile, "upgradeSkills",
+                "the Bowman's first skill costs " + std::to_string(item.quantity) + " " +
+                    ToString(static_cast<ItemType>(item.type)) + ", more than a new player has after stage 1 (" +
+                    std::to_string(earned) + " from " + stageFile + "), yet the tutorial has it raised then");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/defs/UnitEnums.h"
 
 class Castle;
+struct TutorialStep;
 
 // Loads every configuration asset, stage record, unit stats file, template and scene through the
 // game's own loaders and lists what does not load or breaks a rule of the data. Each problem
@@ -92,6 +93,8 @@ private:
     void CheckAchievements();
     void CheckEventQuests();
     void CheckTutorial();
+    // The stage records and costs the tutorial's lessons take for granted.
+    void TutorialStages(const std::string& file, const std::vector<TutorialStep>& steps);
     void CheckStages();
     void CheckStatsFiles();
     void CheckTemplates();

@@ -527,6 +527,15 @@ private:
             for (const char* part : {"CAP", "DESC"})
                 Need(langs, "STORYMODE_" + n + "_INTRO_" + part, r.file, "introHeader", ", which the stage intro shows");
         }
+        // Step i of the tutorial speaks the term TUT_STEP_{i+1}.
+        for (const Record& r : records_) {
+            if (r.kind != "TutorialScriptableObject") continue;
+            auto steps = r.node->find("steps");
+            if (steps == r.node->end() || !steps->is_array()) continue;
+            for (std::size_t i = 0; i < steps->size(); ++i)
+                Need(langs, "TUT_STEP_" + std::to_string(i + 1), r.file, Join(r.at, "steps[" + std::to_string(i) + "]"),
+                     ", which the step's speech body shows");
+        }
         for (const auto& [file, name, root] : units_) {
             std::string upper = name;
             std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -186,26 +186,43 @@ def magic_books():
     datagen.write_asset("MagicBookData", "MagicBookScriptableObject", {"bookItems": items})
 
 
+# Every field of a step in the asset's order, with the value a step that leaves it out gets.
+TUTORIAL_STEP_DEFAULTS = {
+    "description": "",
+    "awakeCondition": "",
+    "waitPriorityObj": "",
+    "delayedAwake": 0,
+    "delayedAppear": 0,
+    "targetButton": "",
+    "backgroundOffset": [0, 0],
+    "backgroundSizeAdd": [0, 0],
+    "bodyPosition": [0, 0],
+    "arrowAngle": 0,
+    "arrowStyle": "Default",
+    "requiredClickTarget": 1,
+    "isPauseGame": False,
+    "isCheckpoint": True,
+}
+
+
+def tutorial_step(i, row):
+    where = "tutorial.json: steps[%d]" % i
+    unknown = sorted(set(row) - set(TUTORIAL_STEP_DEFAULTS))
+    if unknown:
+        raise SystemExit("%s: unknown field %s" % (where, ", ".join(unknown)))
+    step = {k: row.get(k, v) for k, v in TUTORIAL_STEP_DEFAULTS.items()}
+    if not step["targetButton"]:
+        raise SystemExit("%s: targetButton must not be empty" % where)
+    for k in ("backgroundOffset", "backgroundSizeAdd", "bodyPosition"):
+        if not (isinstance(step[k], list) and len(step[k]) == 2):
+            raise SystemExit("%s.%s: must be [x, y]" % (where, k))
+    step["arrowStyle"] = enum(datagen.ARROW, step["arrowStyle"], "%s.arrowStyle" % where)
+    return step
+
+
 def tutorial():
     t = datagen.load_table("tutorial.json")
-    steps = []
-    for description, condition, target, x, y, angle, pause, checkpoint in t["steps"]:
-        steps.append({
-            "description": description,
-            "awakeCondition": condition,
-            "waitPriorityObj": "",
-            "delayedAwake": 0.5 if condition else 0,
-            "delayedAppear": 0.2,
-            "targetButton": target,
-            "backgroundOffset": [0, 0],
-            "backgroundSizeAdd": [0, 0],
-            "bodyPosition": [x, y],
-            "arrowAngle": angle,
-            "arrowStyle": datagen.ARROW["SideSwipes" if target == "SWIPE_SCREEN_SIDEWAYS" else "Default"],
-            "requiredClickTarget": 1,
-            "isPauseGame": pause,
-            "isCheckpoint": checkpoint,
-        })
+    steps = [tutorial_step(i, row) for i, row in enumerate(t["steps"])]
     datagen.write_asset("TutorialStepsData", "TutorialScriptableObject", {"steps": steps})
 
 
