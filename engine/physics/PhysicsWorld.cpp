@@ -61,6 +61,8 @@ void PhysicsWorld::Add(Collider* c) {
         slot = static_cast<int>(entries_.size());
         entries_.emplace_back();
         who_.emplace_back();
+        // Room for every slot to come free, so a removal (a death) never grows the list.
+        if (free_.capacity() < entries_.capacity()) free_.reserve(entries_.capacity());
     }
     Entry& e = entries_[slot];
     e.collider = c;

@@ -165,8 +165,8 @@ void SpatialGrid::ReserveRoom(std::size_t itemCells) {
         }
     };
     fill(0, itemCells);
-    fill(1, itemCells / 9);
-    fill(2, itemCells / 17);
+    // Up to room for 256: two armies locked in melee crowd more than a hundred into a cell.
+    for (int k = 1; k <= 5; ++k) fill(k, itemCells / ((std::size_t{8} << (k - 1)) + 1));
     // A spare list never grows while cells hand their room back: each list can take every room.
     const std::size_t total = roomInCells_ + spareCount_;
     for (auto& list : spare_)
