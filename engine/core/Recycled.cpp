@@ -1,5 +1,6 @@
 #include "engine/core/Recycled.h"
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +36,18 @@ void* Take(std::size_t bytes) {
         }
     }
     return ::operator new((c + 1) * kStep);
+}
+
+void Stock(std::size_t bytes, std::size_t count) {
+    if (bytes == 0) bytes = 1;
+    if (bytes > kLargest) return;
+    const std::size_t c = ClassOf(bytes);
+    Lists& l = All();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::vector<void*>& list = l.free[c];
+    count = std::min(count, kKeep - std::min(kKeep, list.size()));
+    if (list.capacity() < list.size() + count) list.reserve(std::max(2 * list.capacity(), list.size() + count));
+    for (std::size_t i = 0; i < count; ++i) list.push_back(::operator new((c + 1) * kStep));
 }
 
 void Give(void* block, std::size_t bytes) noexcept {

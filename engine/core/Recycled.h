@@ -11,6 +11,8 @@ namespace engine {
 namespace recycled {
 void* Take(std::size_t bytes);
 void Give(void* block, std::size_t bytes) noexcept;
+// Puts `count` new blocks of that size in its list, for a burst known to come.
+void Stock(std::size_t bytes, std::size_t count);
 }  // namespace recycled
 
 // An allocator over those blocks, for std::allocate_shared.

@@ -9,6 +9,28 @@ RoutineState::~RoutineState() {
     if (handle) handle.destroy();
 }
 
+namespace {
+// The allocator of routine states: the count and the state share one block of a size only the
+// library knows, so it can report the size it is asked for (to stock blocks of it ahead).
+template <class T>
+struct StateAllocator {
+    using value_type = T;
+    static inline std::size_t* asked = nullptr;
+    StateAllocator() = default;
+    template <class U>
+    StateAllocator(const StateAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (StateAllocator<RoutineState>::asked) *StateAllocator<RoutineState>::asked = n * sizeof(T);
+        return static_cast<T*>(recycled::Take(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { recycled::Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const StateAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+}  // namespace
+
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     if (!routine) return {};
     if (!owner || owner->IsDestroyed() || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy_) {
@@ -18,7 +40,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
         return {};
     }
     auto h = routine.Release();
-    auto s = std::allocate_shared<RoutineState>(RecycledAllocator<RoutineState>{});
+    auto s = std::allocate_shared<RoutineState>(StateAllocator<RoutineState>{});
     s->handle = h;
     s->owner = owner;
     h.promise().state = s.get();
@@ -58,9 +80,32 @@ void World::StopRoutine(const std::shared_ptr<RoutineState>& s) {
 
 void World::StopRoutinesOf(Component* c) {
     if (c->routines_.empty()) return;
-    auto list = std::move(c->routines_);
-    c->routines_.clear();
+    // Taken out while they stop (a stop may start another), then the buffer goes back, so a
+    // pooled object's next life starts its routines without growing a new one.
+    std::vector<std::shared_ptr<RoutineState>> list;
+    list.swap(c->routines_);
     for (auto& s : list) StopRoutine(s);
+    list.clear();
+    if (c->routines_.empty()) c->routines_.swap(list);
+}
+
+void World::ReserveRoutines(Component& owner, std::size_t more) {
+    if (owner.routines_.capacity() < owner.routines_.size() + more) owner.routines_.reserve(owner.routines_.size() + more);
+    ReserveRoutines(more);
+}
+
+void World::ReserveRoutines(std::size_t more) {
+    routineRoom_ += more;
+    if (routines_.capacity() < routines_.size() + routineRoom_)
+        routines_.reserve(std::max(2 * routines_.capacity(), routines_.size() + routineRoom_));
+    static const std::size_t stateBytes = [] {
+        std::size_t asked = 0;
+        StateAllocator<RoutineState>::asked = &asked;
+        { auto probe = std::allocate_shared<RoutineState>(StateAllocator<RoutineState>{}); }
+        StateAllocator<RoutineState>::asked = nullptr;
+        return asked;
+    }();
+    recycled::Stock(stateBytes, more);
 }
 
 void World::ResumeRoutines(bool endOfFrame) {

@@ -177,6 +177,12 @@ public:
     std::size_t LiveRoutineCount() const { return routines_.size(); }
 
     RoutineHandle StartRoutine(Component* owner, Routine routine);
+    // Room for `more` routines running at once beyond those already made room for (their states
+    // and the frame's list), so a crowd of them starting together, such as a battle's deaths,
+    // takes it from the recycled blocks instead of the heap.
+    void ReserveRoutines(std::size_t more);
+    // The same for routines of one component, whose own list gets the room as well.
+    void ReserveRoutines(Component& owner, std::size_t more);
 
 private:
     friend class GameObject;
@@ -250,6 +256,7 @@ private:
     bool iteratingUpdate_ = false;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::size_t routineRoom_ = 0;
     std::vector<TimedCall> timed_;
     struct DelayedDestroy {
         Handle<Object> target;

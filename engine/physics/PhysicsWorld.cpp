@@ -61,6 +61,8 @@ void PhysicsWorld::Add(Collider* c) {
         slot = static_cast<int>(entries_.size());
         entries_.emplace_back();
         who_.emplace_back();
+        // Room for every slot to come free, so a removal (a death) never grows the list.
+        if (free_.capacity() < entries_.capacity()) free_.reserve(entries_.capacity());
     }
     Entry& e = entries_[slot];
     e.collider = c;
@@ -469,7 +471,8 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     const float cell = grid_.cellSize();
     auto visit = [&](int x, int z) {
         const SpatialGrid::Cell& c = grid_.CellAt(x, z);
-        if (c.size() == 0) return;
+        // An army's own cells behind its front hold nothing its scans take.
+        if (c.size() == 0 || (q.skipTag != 0 && c.TagCount(static_cast<std::uint32_t>(q.skipTag)) == c.size())) return;
         const float x0 = grid_.originX() + cell * static_cast<float>(x);
         const float z0 = grid_.originZ() + cell * static_cast<float>(z);
         const float dx = std::max(std::max(x0 - center.x, center.x - (x0 + cell)), 0.0f);

@@ -19,6 +19,12 @@ SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
 }
 
 void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
+    CountTag(I(Tag)[i], -1);
+    Store(i, item);
+    CountTag(I(Tag)[i], 1);
+}
+
+void SpatialGrid::Cell::Store(std::size_t i, const Item& item) {
     const float values[kFloatFields] = {item.box.min.x, item.box.min.y, item.box.min.z, item.box.max.x, item.box.max.y,
                                         item.box.max.z, item.a.x,       item.a.y,       item.a.z,       item.b.x,
                                         item.b.y,       item.b.z,       item.radius};
@@ -68,7 +74,8 @@ void SpatialGrid::Cell::Append(int id, const Item& item, const Range& r) {
     I(HomeZ)[i] = r.z0;
     I(EndX)[i] = r.x1;
     I(EndZ)[i] = r.z1;
-    Write(i, item);
+    Store(i, item);
+    CountTag(I(Tag)[i], 1);
 }
 
 std::size_t SpatialGrid::Cell::Find(int id) const {
@@ -90,6 +97,7 @@ std::size_t SpatialGrid::Cell::Find(int id) const {
 }
 
 void SpatialGrid::Cell::EraseAt(std::size_t i) {
+    CountTag(I(Tag)[i], -1);
     const std::size_t last = n_ - 1;
     for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = F(static_cast<FloatField>(k))[last];
     for (int k = 0; k < kIntFields; ++k) I(static_cast<IntField>(k))[i] = I(static_cast<IntField>(k))[last];
@@ -165,8 +173,8 @@ void SpatialGrid::ReserveRoom(std::size_t itemCells) {
         }
     };
     fill(0, itemCells);
-    fill(1, itemCells / 9);
-    fill(2, itemCells / 17);
+    // Up to room for 256: two armies locked in melee crowd more than a hundred into a cell.
+    for (int k = 1; k <= 5; ++k) fill(k, itemCells / ((std::size_t{8} << (k - 1)) + 1));
     // A spare list never grows while cells hand their room back: each list can take every room.
     const std::size_t total = roomInCells_ + spareCount_;
     for (auto& list : spare_)
@@ -277,6 +285,12 @@ bool SpatialGrid::Verify(const std::vector<Range>& ranges, const std::vector<Ite
                 return fail(item + " has a wrong first or last cell");
             if (!Same(c.ItemAt(i), items[id])) return fail(item + " keeps stale data");
             ++seen[id];
+        }
+        for (std::uint32_t tag = 0; tag < Cell::kCountedTags; ++tag) {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < c.size(); ++i) n += c.I(Cell::Tag)[i] == static_cast<int>(tag);
+            if (c.TagCount(tag) != n) return fail(where + " counts " + std::to_string(c.TagCount(tag)) + " items of tag " +
+                                                  std::to_string(tag) + ", holds " + std::to_string(n));
         }
         return true;
     };

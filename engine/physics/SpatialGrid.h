@@ -67,7 +67,12 @@ public:
         void Reserve(std::size_t cap, Block* spare = nullptr);
         // Hands over the room of an empty cell.
         Block Release();
+        // New data for the item at i.
         void Write(std::size_t i, const Item& item);
+        // Items of the cell with this tag, for tags below kCountedTags (0 for the others): a
+        // query leaving out a tag passes over a cell that holds only those.
+        static constexpr std::uint32_t kCountedTags = 8;
+        std::size_t TagCount(std::uint32_t tag) const { return tag < kCountedTags ? tagCounts_[tag] : 0; }
         // Index of the id, size() when absent.
         std::size_t Find(int id) const;
         void EraseAt(std::size_t i);
@@ -75,7 +80,12 @@ public:
     private:
         float* F(FloatField k) { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
         int* I(IntField k) { return ints_.data() + static_cast<std::size_t>(k) * cap_; }
+        void Store(std::size_t i, const Item& item);
+        void CountTag(int tag, int by) {
+            if (tag >= 0 && static_cast<std::uint32_t>(tag) < kCountedTags) tagCounts_[static_cast<std::size_t>(tag)] += static_cast<std::uint32_t>(by);
+        }
         std::size_t n_ = 0, cap_ = 0;
+        std::array<std::uint32_t, kCountedTags> tagCounts_{};
         std::vector<float> floats_;
         std::vector<int> ints_;
     };

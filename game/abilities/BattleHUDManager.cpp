@@ -1,5 +1,6 @@
 #include "game/abilities/BattleHUDManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,6 +45,17 @@ void BattleHUDManager::Start() {
         texts->Warm(TextCriticalDamage, kWarmDamageTexts);
         texts->Warm(TextHealthRestore, kWarmOtherTexts);
         texts->Warm(TextStunned, kWarmOtherTexts);
+    }
+}
+
+void BattleHUDManager::WarmForUnit() {
+    ++warmUnits;
+    const auto share = [this](float s) { return static_cast<std::size_t>(std::ceil(static_cast<float>(warmUnits) * s)); };
+    if (HUDHealthBarPool* bars = HealthBarPool(); bars && !MuteHealthBar)
+        bars->Warm(CommonHealthBar, std::max(kWarmBars, warmUnits));
+    if (HUDTextPool* texts = TextPool(); texts && !MuteMiscText) {
+        texts->Warm(TextNormalDamage, std::max(kWarmDamageTexts, share(kNormalTextShare)));
+        texts->Warm(TextCriticalDamage, std::max(kWarmDamageTexts, share(kCriticalTextShare)));
     }
 }
 
@@ -127,6 +139,9 @@ public:
     void ShowStunned(Unit& host) override {
         if (BattleHUDManager* hud = BattleHUDManager::Instance())
             hud->SpawnTextLabel(BattleHUDManager::TextStunned, host.HeadHUDPosition(), std::string());
+    }
+    void WarmForUnit() override {
+        if (BattleHUDManager* hud = BattleHUDManager::Instance()) hud->WarmForUnit();
     }
 };
 

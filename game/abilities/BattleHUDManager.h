@@ -49,6 +49,10 @@ public:
     static constexpr std::size_t kWarmBars = 128;
     static constexpr std::size_t kWarmDamageTexts = 48;
     static constexpr std::size_t kWarmOtherTexts = 12;
+    // Beyond those, a bar for every unit and damage numbers for a share of them, counted as the
+    // army grows (the shares are the peaks of battles of 50 to 400 a side, with a margin).
+    static constexpr float kNormalTextShare = 0.8f, kCriticalTextShare = 0.5f;
+    void WarmForUnit();
 
 protected:
     void Start() override;
@@ -56,4 +60,5 @@ protected:
 private:
     engine::Handle<HUDHealthBarPool> _healthBarPool;
     engine::Handle<HUDTextPool> _textPool;
+    std::size_t warmUnits = 0;
 };

@@ -1,5 +1,8 @@
 #include "game/abilities/VisualFXManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/math/Random.h"
 #include "game/abilities/CollectableCoinObject.h"
 #include "game/abilities/ProjectileFXBehaviour.h"
@@ -36,6 +39,16 @@ VisualFXBehaviour* VisualFXManager::SpawnVisualFX(const std::string& name, engin
         fx->SetTargetObject(host);
         fx->SetManualDuration(duration);
     });
+}
+
+void VisualFXManager::WarmFor(const std::string& name, float copies) {
+    if (mute) return;
+    VisualFXPool* pool = VFXPool();
+    if (!pool) return;
+    auto it = std::find_if(warmShares.begin(), warmShares.end(), [&](const auto& w) { return w.first == name; });
+    if (it == warmShares.end()) it = warmShares.insert(warmShares.end(), {name, 0.0f});
+    it->second += copies;
+    pool->Warm(name, static_cast<std::size_t>(std::ceil(it->second)));
 }
 
 VisualFXBehaviour* VisualFXManager::SpawnVisualFX(const VisualFXBehaviour* fxTemplate, engine::GameObject* host,
@@ -94,6 +107,9 @@ public:
         ProjectileFXBehaviour* shot = fx ? fx->SpawnProjectile(name, position, rotation, target, {}) : nullptr;
         if (shot) shot->SetHit(shooter, victim, critical);
         return shot != nullptr;
+    }
+    void WarmFor(const std::string& name, float copies) override {
+        if (VisualFXManager* fx = VisualFXManager::Instance()) fx->WarmFor(name, copies);
     }
 };
 

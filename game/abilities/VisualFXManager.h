@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -42,8 +44,12 @@ public:
     CollectableCoinObject* SpawnCollectableCoin(const engine::Vector3& position);
 
     VisualFXPool* VFXPool();
+    // Adds a unit's share of copies of an effect that may show at once and makes the pool hold
+    // that many (nothing while muted: no copy would be shown).
+    void WarmFor(const std::string& name, float copies);
 
 private:
     bool mute = false;
     engine::Handle<VisualFXPool> _vfxPool;
+    std::vector<std::pair<std::string, float>> warmShares;  // per template, in first-asked order
 };

@@ -75,8 +75,15 @@ public:
         while (set.freeInstances.size() + set.busyInstances.size() < count) {
             T* t = Create(set, templateName, engine::Vector3::zero, engine::Quaternion::identity, {});
             if (!t) return;
+            // Named now as a take would name it: a long name renamed in a fight allocates.
+            if (engine::GameObject* go = t->Instance(); go && go->name() != templateName) go->SetName(templateName);
             PoolOrRelease(set, t, false);
         }
+        // Room for all of them busy at once, so taking them grows no list either.
+        Room(set.busyInstances, set.freeInstances.size() + set.busyInstances.size());
+        std::size_t all = 0;
+        for (const auto& s : poolSets) all += s->freeInstances.size() + s->busyInstances.size();
+        Room(AllActiveObjects, all);
     }
 
     // The instances come back in the next per-frame step.
@@ -252,6 +259,11 @@ private:
         auto it = std::find_if(AllActiveObjects.begin(), AllActiveObjects.end(),
                                [&](const engine::Handle<T>& h) { return h.Raw() == raw; });
         if (it != AllActiveObjects.end()) AllActiveObjects.erase(it);
+    }
+
+    // Grows in steps, as pushing would: warming one copy at a time must not copy the list each time.
+    static void Room(std::vector<engine::Handle<T>>& list, std::size_t n) {
+        if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
     }
 
     static void Erase(std::vector<engine::Handle<T>>& list, const T* target) {

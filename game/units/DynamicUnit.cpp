@@ -215,7 +215,7 @@ void DynamicUnit::ScanNearestEnemyInSight() {
     if (R < 0.0f) return;
     // Allies are left out of the query itself: in a packed army they are most of the sphere.
     // The nearest few decide almost every scan, and a query for a few costs the same in any
-    // crowd; only when none of them settles it is the whole sphere read, in the same order.
+    // crowd.
     DynamicUnit* result = current;
     auto pick = [&](std::size_t room) {
         const int n = engine::Physics::OverlapSphereNonAlloc(pos, R, std::span(gScan.data(), room),
@@ -238,7 +238,10 @@ void DynamicUnit::ScanNearestEnemyInSight() {
         if (fallback) result = fallback;
         return true;
     };
-    if (!pick(kFirstLook)) pick(gScan.size());
+    // Each look is the head of the next, so the answer is the whole sphere's; growing by steps,
+    // the search stops near the nearest that will do instead of reading every enemy in sight.
+    for (std::size_t room = kFirstLook; !pick(room); room = std::min(room * 4, gScan.size())) {
+    }
     nearestEnemyInSightRange.Reset(result);
 }
 

@@ -25,4 +25,10 @@ public:
     virtual bool SpawnHitShot(const std::string& name, const engine::Vector3& position,
                               const engine::Quaternion& rotation, engine::GameObject* target, Troop* shooter,
                               Unit* victim, float critical) = 0;
+    // One more unit on the field may show `copies` of this effect at once (a share, added up
+    // over the army): the copies are made now, so a fight takes them from the free list.
+    virtual void WarmFor(const std::string& name, float copies) {
+        (void)name;
+        (void)copies;
+    }
 };

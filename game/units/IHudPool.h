@@ -18,4 +18,7 @@ public:
     virtual void ShowHit(Unit& host, float dealt, bool critical) = 0;
     virtual void ShowHealthRestore(Unit& host, std::int32_t amount) = 0;
     virtual void ShowStunned(Unit& host) = 0;
+    // One more unit on the field: its bar and its share of the floating texts are made now, so a
+    // fight takes them from the free lists.
+    virtual void WarmForUnit() {}
 };

@@ -5,6 +5,7 @@
 
 #include "engine/anim/HumanBones.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "game/data/DataUtility.h"
@@ -16,6 +17,7 @@
 #include "game/units/AnimationEventListener.h"
 #include "game/units/Castle.h"
 #include "game/units/IEffectPool.h"
+#include "game/units/IHudPool.h"
 #include "game/units/TroopClothSet.h"
 #include "game/units/TroopPool.h"
 #include "game/units/UnitSearches.h"
@@ -124,6 +126,7 @@ void Troop::Awake() {
 
 void Troop::OnEnable() {
     DynamicUnit::OnEnable();
+    if (!preparedDeath) preparedDeath = DoBackToTheDust();
     approachStalledFor = 0.0f;
     for (ITroopSkill* a : skills) a->SyncCooldownCounter();
 }
@@ -191,6 +194,22 @@ void Troop::OnDisable() {
     selectionFxInstance.Reset();
     for (ITroopSkill* a : skills) a->ReleaseSide();
     if (clothSet.Get()) SetEquipmentClothSet(TroopClothSets::None, true);
+    // The finished death's state goes back to the recycled blocks for the next one.
+    deathRoutine = {};
+}
+
+void Troop::WarmForFight() {
+    // Copies at once per troop, from the peaks of battles of 50 to 400 a side with a margin:
+    // running feet raise dust, every hit shows blood and a number. Shots are left to grow on
+    // demand: warming them changed how a campaign stage's battle went, for a reason not yet found.
+    constexpr float kDustShare = 2.0f, kBloodShare = 0.75f, kCleaveShare = 0.5f;
+    if (IEffectPool* fx = IEffectPool::Current()) {
+        fx->WarmFor(FootstepDustFX, kDustShare);
+        fx->WarmFor(vfxTakeDamage.empty() ? DefaultTakeDamageFX : vfxTakeDamage, kBloodShare);
+        if (!vfxCleaveAOE.empty()) fx->WarmFor(vfxCleaveAOE, kCleaveShare);
+    }
+    if (IHudPool* hud = IHudPool::Current()) hud->WarmForUnit();
+    engine::World::Current().ReserveRoutines(*this, 1);
 }
 
 void Troop::SetBattleBaseStats(const UnitBattleStats& stats) {

@@ -26,6 +26,9 @@ public:
     static void Reflect(engine::TypeBuilder<Troop>& t);
     static constexpr const char* ControllerPath = "Animations/Controllers/TroopAnimatorController";
     static constexpr float CrossFadeTime = 0.14f;
+    // Effect template names: the dust of a running step and the blood of a hit by default.
+    static const std::string FootstepDustFX;
+    static const std::string DefaultTakeDamageFX;
 
     Troop();
 
@@ -63,6 +66,8 @@ public:
     // Gods and heroes keep their looks whatever they wear.
     virtual bool CostumeChangesLook() const { return true; }
     bool IsDying() const { return deathRoutine.IsRunning(); }
+    // A new copy joins the army: what its fights and its death will ask for is made now.
+    void WarmForFight();
 
     bool CastSpell(int index);
     void JumpToPosition(const engine::Vector3& position) { transform().SetPosition(position); }
@@ -170,6 +175,8 @@ private:
     engine::Handle<TroopClothSet> clothSet;
     engine::PooledHandle<Castle> mainCastle;
     engine::RoutineHandle deathRoutine;
+    // Made at each enabling, from the block the last death gave back, so a death allocates nothing.
+    engine::Routine preparedDeath;
     // Search results, kept so that a hit allocates nothing once warm.
     std::vector<Unit*> cleaveTargets;
     std::vector<Troop*> targetSearch;

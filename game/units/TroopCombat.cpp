@@ -13,8 +13,9 @@
 #include "game/units/TroopClothSet.h"
 #include "game/units/UnitSearches.h"
 
+const std::string Troop::DefaultTakeDamageFX = "BloodExplosion";
+
 namespace {
-const std::string kDefaultTakeDamageFX = "BloodExplosion";
 const std::vector<std::string> kClashSounds = {
     "Metal Weapon Hit Metal 4_1", "Metal Weapon Hit Metal 5_1", "Metal Weapon Hit Metal 6_1",
     "Metal Weapon Hit Stone 1_5", "Metal Weapon Hit Stone 2_3", "Metal Weapon Hit Stone 3_1"};
@@ -209,6 +210,6 @@ void Troop::TakeDamage(Unit* attacker, float damage, float critical) {
         return;
     }
     if (IEffectPool* fx = IEffectPool::Current())
-        fx->SpawnVisualFX(vfxTakeDamage.empty() ? kDefaultTakeDamageFX : vfxTakeDamage, nullptr,
+        fx->SpawnVisualFX(vfxTakeDamage.empty() ? DefaultTakeDamageFX : vfxTakeDamage, nullptr,
                           h->transform().position(), engine::Quaternion::identity);
 }

@@ -11,6 +11,7 @@ TroopPool* TroopPool::Current() { return gCurrent.Get(); }
 void TroopPool::Awake() {
     ObjectPool<Troop>::Awake();
     gCurrent.Reset(this);
+    OnCreateInstance = [](Troop* t) { t->WarmForFight(); };
 }
 
 void TroopPool::OnDestroy() {

@@ -10,10 +10,8 @@
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
 
-namespace {
 // Built once: a footstep would otherwise build the name on the heap at every running step.
-const std::string kFootstepDust = "SurfaceImpactDirt";
-}  // namespace
+const std::string Troop::FootstepDustFX = "SurfaceImpactDirt";
 
 bool Troop::TakeStatus(Troop* sender, TroopStatus status, float duration) {
     if (statusAffectRemain > 0.0f && static_cast<int>(status) > static_cast<int>(TakenStatus)) return false;
@@ -62,7 +60,7 @@ void Troop::OnStepGrounded(int foot, engine::GameObject* left, engine::GameObjec
     GameAudioManager* audio = GameAudioManager::Current();
     if (running) {
         if (IEffectPool* fx = IEffectPool::Current())
-            fx->SpawnVisualFX(kFootstepDust, nullptr, at, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
+            fx->SpawnVisualFX(FootstepDustFX, nullptr, at, engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f));
         if (!CheckIsInjured()) {
             if (audio) audio->PlayRandomSFX(sfxRunFootprint.empty() ? sfxFootStepRun : sfxRunFootprint, at);
             return;
@@ -77,7 +75,7 @@ void Troop::BackToTheDust() {
     }
     choosenSpellToCast = -1;
     CurrentState = TroopState::Death;
-    deathRoutine = StartCoroutine(DoBackToTheDust());
+    deathRoutine = StartCoroutine(preparedDeath ? std::move(preparedDeath) : DoBackToTheDust());
     if (GameAudioManager* audio = GameAudioManager::Current())
         audio->PlayRandomSFX(sfxDeath, Position() + engine::Vector3::up * ColliderHeight());
 }

@@ -447,6 +447,41 @@ TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValue
     }
 }
 
+// An army's scan for enemies passes over the cells holding only its own side: behind the front
+// it reads nothing, however packed; a cell where both sides stand is read whole.
+TEST_F(PhysicsQueryTest, AQueryLeavingATagOutReadsNoCellHoldingOnlyThatTag) {
+    const float cell = PhysicsWorld::kDefaultCellSize;
+    std::vector<Collider*> own;
+    for (int i = 0; i < 200; ++i) {  // a packed army over four by two cells
+        const Vector3 at(0.1f + static_cast<float>(i % 20) * 0.19f * 4.0f, 0, 0.1f + static_cast<float>(i / 20) * 0.7f);
+        Collider* c = Sphere(std::string("own").append(std::to_string(i)), at, 0.2f);
+        c->SetUser(nullptr, 1);
+        own.push_back(c);
+    }
+    Collider* foe = Sphere("foe", {cell * 6 + 1, 0, 1}, 0.2f);
+    foe->SetUser(nullptr, 2);
+    PhysicsWorld& physics = world().Module<PhysicsWorld>();
+    Physics::SyncTransforms();
+    const Vector3 centre(cell * 2, 0, 2);
+    const std::uint64_t before = physics.Stats().collidersVisited;
+    const auto found = physics.OverlapSphere(centre, 30.0f, Physics::AllLayers, 8, 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].collider, foe);
+    EXPECT_EQ(physics.Stats().collidersVisited - before, 1u) << "only the foe's cell is read";
+
+    // One foe among them: its cell is read with everyone in it, the others still are not.
+    own[0]->SetUser(nullptr, 2);
+    own[0]->transform().SetPosition({2, 0, 2});  // well inside one cell
+    Physics::SyncTransforms();
+    const std::uint64_t mixed = physics.Stats().collidersVisited;
+    const auto near = physics.OverlapSphere(centre, 30.0f, Physics::AllLayers, 8, 1);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_EQ(near[0].collider, own[0]);
+    const std::size_t inFirstCell = physics.grid().CellAt(physics.grid().CellX(2), physics.grid().CellZ(2)).size();
+    EXPECT_GT(inFirstCell, 10u) << "the foe stands among its enemies";
+    EXPECT_EQ(physics.Stats().collidersVisited - mixed, inFirstCell + 1);
+}
+
 TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
     auto* g = GameObject::Create("troop");
     g->transform().SetPosition({0, 3, 0});
