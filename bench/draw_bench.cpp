@@ -3,7 +3,7 @@
 // kinds with their shape models) on the meadow's environment scene, marched until the armies
 // meet, so effects, health bars, floating texts and dust are on screen. One iteration is one
 // frame: the world's step runs outside the timing, then the world and the UI are drawn.
-//   BM_DrawBattle/N/W/D: N a side at W x (W * 9 / 16) pixels, side by side: into an image in
+//   BM_DrawBattle/N/W/D: N a side (1: the field, castles and HUD alone) at W x (W * 9 / 16) pixels, side by side: into an image in
 //   memory with the model parts filled by the device's own polygon fill (D = 1) or as SDL's
 //   triangles (D = 0); in a window (needs a display, e.g. xvfb-run) through SDL's accelerated
 //   renderer (D = 2: OpenGL, Mesa's software rasteriser where there is no graphics card) or its
@@ -106,9 +106,9 @@ void BM_DrawBattle(benchmark::State& state) {
             ui.Render();
             device->Present();
         };
-        // pictures uploaded, copies made, texts laid out, and the device's copies trimmed once
-        // (after a second), so the measured frames are the steady ones a window draws
-        for (int i = 0; i < 90; ++i) {
+        // pictures uploaded, copies made, the damage numbers seen so far laid out, and the device's
+        // copies trimmed a few times, so the measured frames are the steady ones a window draws
+        for (int i = 0; i < 300; ++i) {
             world.Step(BattleScenario::kDt);
             draw();
         }
@@ -155,6 +155,7 @@ void BM_DrawBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawBattle)
+    ->Args({1, 1280, 1})
     ->Args({50, 1280, 1})
     ->Args({50, 1280, 0})
     ->Args({200, 1280, 1})
