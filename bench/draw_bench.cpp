@@ -1,6 +1,7 @@
 // Drawing a real battle with the software renderer, as a window without a graphics card does:
 // the battle of tests/harness/BattleScenario.h (castles, deer, N troops a side of the player's
-// kinds with their shape models) on the meadow's environment scene, marched until the armies
+// kinds with their shape models) on the meadow's environment scene, seen by one camera from the
+// battle camera's place in the middle of the field, marched until the armies
 // meet, so effects, health bars, floating texts and dust are on screen. One iteration is one
 // frame: the world's step runs outside the timing, then the world and the UI are drawn.
 //   BM_DrawBattle/N/W/D: N a side (1: the field, castles and HUD alone) at W x (W * 9 / 16) pixels, side by side: into an image in
@@ -23,6 +24,7 @@
 
 #include "bench/CountingAlloc.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
@@ -94,12 +96,21 @@ void BM_DrawBattle(benchmark::State& state) {
                    AllTroopName::Priest};
         BattleScenario battle(o);
         SceneManager::LoadSceneNow("Level_00", LoadSceneMode::Additive);
+        // as the battle does with its environment: the scene's own preview camera goes, and the
+        // battle's camera looks on from where it stands in the middle of the field
+        if (Scene* environment = SceneManager::GetSceneByName("Level_00"))
+            for (GameObject* root : environment->GetRootGameObjects())
+                if (root->GetComponent<Camera>()) GameObject::DestroyImmediate(root);
+        if (Camera* camera = Camera::main()) camera->transform().SetLocalPosition({0, 6, -22});
         world.Step(BattleScenario::kDt);
         battle.Populate();
         // headless until the fronts meet in the middle and the fight is on
         for (int i = 0; i < 900 && !battle.Finished(); ++i) world.Step(BattleScenario::kDt);
         RenderDevice::SetCurrent(device.get());
         auto& scene = world.Module<SceneRenderer>();
+        // HELLAS_DRAW_BENCH_DRAW_BACKGROUND=1 draws the still background every frame, to set the
+        // copy of it against drawing it
+        if (const char* again = std::getenv("HELLAS_DRAW_BENCH_DRAW_BACKGROUND")) scene.keepBackground = std::atoi(again) == 0;
         auto& ui = world.Module<UIRenderPass>();
         auto draw = [&] {
             scene.Render();

@@ -726,6 +726,30 @@ bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h
     return ok;
 }
 
+// The screen's rows straight from the surface the software renderer draws into.
+bool SdlRenderDevice::SaveScreen(std::vector<std::uint8_t>& pixels) {
+    if (!directPolygons) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    const std::size_t row = static_cast<std::size_t>(direct_->w) * 4, rows = static_cast<std::size_t>(direct_->h);
+    pixels.resize(row * rows);
+    for (std::size_t y = 0; y < rows; ++y) std::memcpy(&pixels[y * row], t.pixels + y * t.pitch, row);
+    EndDirect();
+    return true;
+}
+
+bool SdlRenderDevice::RestoreScreen(const std::vector<std::uint8_t>& pixels) {
+    if (!directPolygons) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    const std::size_t row = static_cast<std::size_t>(direct_->w) * 4, rows = static_cast<std::size_t>(direct_->h);
+    const bool fits = pixels.size() == row * rows;
+    if (fits)
+        for (std::size_t y = 0; y < rows; ++y) std::memcpy(t.pixels + y * t.pitch, &pixels[y * row], row);
+    EndDirect();
+    return fits;
+}
+
 bool SdlRenderDevice::ReadTargetPixels(RenderTexture& target, std::vector<std::uint8_t>& rgba) {
     auto it = cache_.find(target.id());
     if (it == cache_.end() || !it->second.target) return false;
