@@ -456,7 +456,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 const double minutesBefore = std::floor(gameTime / 60.0);
                 gameTime += static_cast<double>(kStep) * engine::Time::timeScale();
-                if (device && options.drawAll && options.drawMemory && std::floor(gameTime / 60.0) > minutesBefore)
+                if (options.drawMemory && std::floor(gameTime / 60.0) > minutesBefore)
                     result.residentMb.push_back(ResidentMb());
                 FoldFrame(hash, units);
                 ++result.frames;

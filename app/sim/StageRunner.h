@@ -28,7 +28,7 @@ struct RunOptions {
     std::string screenshot;    // a PNG of the battle as the window would show it, when set
     float screenshotAt = 40.0f; // seconds of game time (or the end, when it comes first)
     bool drawAll = false;      // draw every frame, not only the one the screenshot shows
-    bool drawMemory = false;   // with drawAll, the resident memory after each minute of game time
+    bool drawMemory = false;   // the resident memory after each minute of game time (with drawAll, drawing too)
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
     std::string dataDir;       // kept across runs when set; else a fresh temporary one, removed after

@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--draw-all", o.drawAll, "With --screenshot, draw every frame as a window would, not only the one shot");
     app.add_flag("--draw-memory", o.drawMemory,
-                 "With --draw-all, print the resident memory after each minute of game time to standard error, and "
-                 "the last minute's against the first");
+                 "Print the resident memory after each minute of game time to standard error, and the last minute's "
+                 "against the first; run with and without --draw-all to see what the drawing holds");
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
     app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "
@@ -117,10 +117,6 @@ int main(int argc, char** argv) {
     }
     if (o.mode == hellas::sim::Mode::Campaign && difficulty->count() == 0) {
         std::fprintf(stderr, "hellas-sim: --difficulty is required for a campaign stage (see --help)\n");
-        return 2;
-    }
-    if (o.drawMemory && !o.drawAll) {
-        std::fprintf(stderr, "hellas-sim: --draw-memory needs --draw-all (and --screenshot)\n");
         return 2;
     }
     const hellas::sim::RunResult r = hellas::sim::RunStage(o);
