@@ -1,9 +1,10 @@
 // Drawing a real battle with the software renderer, as a window without a graphics card does:
 // the battle of tests/harness/BattleScenario.h (castles, deer, N troops a side of the player's
-// kinds with their shape models) on the meadow's environment scene, marched until the armies
+// kinds with their shape models) on the meadow's environment scene, seen by one camera from the
+// battle camera's place in the middle of the field, marched until the armies
 // meet, so effects, health bars, floating texts and dust are on screen. One iteration is one
 // frame: the world's step runs outside the timing, then the world and the UI are drawn.
-//   BM_DrawBattle/N/W/D: N a side at W x (W * 9 / 16) pixels, side by side: into an image in
+//   BM_DrawBattle/N/W/D: N a side (1: the field, castles and HUD alone) at W x (W * 9 / 16) pixels, side by side: into an image in
 //   memory with the model parts filled by the device's own polygon fill (D = 1) or as SDL's
 //   triangles (D = 0); in a window (needs a display, e.g. xvfb-run) through SDL's accelerated
 //   renderer (D = 2: OpenGL, Mesa's software rasteriser where there is no graphics card) or its
@@ -23,6 +24,7 @@
 
 #include "bench/CountingAlloc.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
@@ -94,21 +96,30 @@ void BM_DrawBattle(benchmark::State& state) {
                    AllTroopName::Priest};
         BattleScenario battle(o);
         SceneManager::LoadSceneNow("Level_00", LoadSceneMode::Additive);
+        // as the battle does with its environment: the scene's own preview camera goes, and the
+        // battle's camera looks on from where it stands in the middle of the field
+        if (Scene* environment = SceneManager::GetSceneByName("Level_00"))
+            for (GameObject* root : environment->GetRootGameObjects())
+                if (root->GetComponent<Camera>()) GameObject::DestroyImmediate(root);
+        if (Camera* camera = Camera::main()) camera->transform().SetLocalPosition({0, 6, -22});
         world.Step(BattleScenario::kDt);
         battle.Populate();
         // headless until the fronts meet in the middle and the fight is on
         for (int i = 0; i < 900 && !battle.Finished(); ++i) world.Step(BattleScenario::kDt);
         RenderDevice::SetCurrent(device.get());
         auto& scene = world.Module<SceneRenderer>();
+        // HELLAS_DRAW_BENCH_DRAW_BACKGROUND=1 draws the still background every frame, to set the
+        // copy of it against drawing it
+        if (const char* again = std::getenv("HELLAS_DRAW_BENCH_DRAW_BACKGROUND")) scene.keepBackground = std::atoi(again) == 0;
         auto& ui = world.Module<UIRenderPass>();
         auto draw = [&] {
             scene.Render();
             ui.Render();
             device->Present();
         };
-        // pictures uploaded, copies made, texts laid out, and the device's copies trimmed once
-        // (after a second), so the measured frames are the steady ones a window draws
-        for (int i = 0; i < 90; ++i) {
+        // pictures uploaded, copies made, the damage numbers seen so far laid out, and the device's
+        // copies trimmed a few times, so the measured frames are the steady ones a window draws
+        for (int i = 0; i < 300; ++i) {
             world.Step(BattleScenario::kDt);
             draw();
         }
@@ -155,6 +166,7 @@ void BM_DrawBattle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawBattle)
+    ->Args({1, 1280, 1})
     ->Args({50, 1280, 1})
     ->Args({50, 1280, 0})
     ->Args({200, 1280, 1})

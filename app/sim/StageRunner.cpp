@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -48,6 +49,16 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kShotWidth = 1280, kShotHeight = 720;
+
+// The process's resident memory in megabytes, 0 where the system does not say.
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0.0;
+    long size = 0, resident = 0;
+    const bool read = std::fscanf(f, "%ld %ld", &size, &resident) == 2;
+    std::fclose(f);
+    return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
+}
 // How often the scripted player looks at the battle, in seconds of game time.
 constexpr float kThinkEvery = 0.5f;
 // Seconds a player leaves the result popup open before the record is read (the end has paid at once).
@@ -443,7 +454,10 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 world.Step(kStep);
                 if (device && options.drawAll) device->Present();
                 steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                const double minutesBefore = std::floor(gameTime / 60.0);
                 gameTime += static_cast<double>(kStep) * engine::Time::timeScale();
+                if (options.drawMemory && std::floor(gameTime / 60.0) > minutesBefore)
+                    result.residentMb.push_back(ResidentMb());
                 FoldFrame(hash, units);
                 ++result.frames;
                 if (device) LookAtTheFront(units);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 // Plays one battle headless (a campaign stage, an Olympus stage or an endless run) from the
 // opening of the battle scene to its end, with a simple player on the player's side, and reports
@@ -27,6 +28,7 @@ struct RunOptions {
     std::string screenshot;    // a PNG of the battle as the window would show it, when set
     float screenshotAt = 40.0f; // seconds of game time (or the end, when it comes first)
     bool drawAll = false;      // draw every frame, not only the one the screenshot shows
+    bool drawMemory = false;   // the resident memory after each minute of game time (with drawAll, drawing too)
     std::string resources;     // empty: found beside the executable, as the game does
     std::string executable;
     std::string dataDir;       // kept across runs when set; else a fresh temporary one, removed after
@@ -48,6 +50,7 @@ struct RunResult {
     int nights = 0;  // survived in an endless run
     bool screenshotWritten = false;
     std::string screenshotError;  // why the picture was not written
+    std::vector<double> residentMb;  // with drawMemory: after each whole minute of game time
     // "castle fallen", "fortress fallen", "time up", "budget collected" or "" (none came)
     std::string reason;
     int coinsPaid = 0;  // into the player's record by the battle

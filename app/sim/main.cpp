@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--draw-all", o.drawAll, "With --screenshot, draw every frame as a window would, not only the one shot");
+    app.add_flag("--draw-memory", o.drawMemory,
+                 "Print the resident memory after each minute of game time to standard error, and the last minute's "
+                 "against the first; run with and without --draw-all to see what the drawing holds");
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
     app.footer("Exit status: 0 when the stage was played to an end or a timeout, 1 when it could not be played, 2 for a "
@@ -118,6 +121,13 @@ int main(int argc, char** argv) {
     }
     const hellas::sim::RunResult r = hellas::sim::RunStage(o);
     print(o, r);
+    if (o.drawMemory) {
+        for (std::size_t i = 0; i < r.residentMb.size(); ++i)
+            std::fprintf(stderr, "hellas-sim: after minute %zu of game time, %.1f MB resident\n", i + 1, r.residentMb[i]);
+        if (r.residentMb.size() >= 2 && r.residentMb.front() > 0.0)
+            std::fprintf(stderr, "hellas-sim: the last minute's memory is %+.1f %% of the first's\n",
+                         (r.residentMb.back() / r.residentMb.front() - 1.0) * 100.0);
+    }
     if (!o.screenshot.empty() && !r.screenshotWritten) {
         std::fprintf(stderr, "hellas-sim: the picture %s could not be written%s%s\n", o.screenshot.c_str(),
                      r.screenshotError.empty() ? "" : ": ", r.screenshotError.c_str());

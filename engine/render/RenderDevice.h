@@ -64,6 +64,11 @@ public:
 
     // The screen's pixels, RGBA rows from the top.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+    // Keeps what the screen shows now in `pixels`, in the device's own layout, and puts it back
+    // later, each at the cost of a copy; false (and nothing kept or put back) where the device
+    // cannot, or when `pixels` was kept at another size.
+    virtual bool SaveScreen(std::vector<std::uint8_t>& /*pixels*/) { return false; }
+    virtual bool RestoreScreen(const std::vector<std::uint8_t>& /*pixels*/) { return false; }
     virtual void Present() = 0;
     // Counts of the last frame, for benchmarks and tests.
     std::uint64_t drawCalls = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FingerprintDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -163,11 +164,6 @@ void SceneRenderer::Render() {
 void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
     device.SetTarget(camera.targetTexture.get());
     device.SetClip(nullptr);
-    if (camera.clearFlags == CameraClearFlags::SolidColor) {
-        Color bg = camera.backgroundColor;
-        if (!camera.targetTexture) bg.a = 1.0f;  // the screen has nothing behind it
-        device.Clear(bg);
-    }
     const Vector3 eye = camera.transform().position();
     const Vector3 forward = camera.transform().forward();
     items_.clear();
@@ -182,14 +178,66 @@ void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.sequence < b.sequence;
     });
+    // A camera that clears the whole screen leaves nothing of what came before, so what it shows
+    // after its background depends on that background alone.
+    std::size_t first = 0;
+    const bool wholeScreen = !camera.targetTexture && camera.clearFlags == CameraClearFlags::SolidColor &&
+                             camera.pixelWidth() == device.width() && camera.pixelHeight() == device.height();
+    backgroundKeptLastFrame = false;
+    if (keepBackground && wholeScreen) {
+        while (first < items_.size() && items_[first].order < 0) ++first;
+        DrawBackground(camera, device, first);
+    } else if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        Color bg = camera.backgroundColor;
+        if (!camera.targetTexture) bg.a = 1.0f;  // the screen has nothing behind it
+        device.Clear(bg);
+    }
     RenderContext ctx{device, camera, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
                       lights_};
-    for (const Item& it : items_) {
-        it.renderer->Draw(ctx);
-        it.renderer->visible_ = true;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        items_[i].renderer->Draw(ctx);
+        items_[i].renderer->visible_ = true;
         ++drawnLastFrame;
     }
     if (camera.targetTexture) camera.targetTexture->MarkRendered();
+}
+
+// The field, hills and sky cover the screen several times over and stand still while the camera
+// does: when their calls fold to the fingerprint of the kept copy, a copy of the screen replaces
+// them. A background is kept once it drew the same two frames running, so a moving camera pays
+// only the fingerprint, and the first frame after it stops one copy.
+void SceneRenderer::DrawBackground(Camera& camera, RenderDevice& device, std::size_t count) {
+    FingerprintDevice print(device);
+    RenderContext ctx{print, camera, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
+                      lights_};
+    auto draw = [&](bool forward) {
+        print.forward = forward;
+        print.Reset();
+        print.Add(camera.sequence_);
+        Color bg = camera.backgroundColor;
+        bg.a = 1.0f;  // the screen has nothing behind it
+        print.Clear(bg);
+        for (std::size_t i = 0; i < count; ++i) items_[i].renderer->Draw(ctx);
+        return print.fingerprint();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        items_[i].renderer->visible_ = true;
+        ++drawnLastFrame;
+    }
+    if (backgroundKept_) {
+        if (draw(false) == keptPrint_ && device.RestoreScreen(background_)) {
+            device.SetClip(print.lastClip());
+            backgroundKeptLastFrame = true;
+            return;
+        }
+        backgroundKept_ = false;
+    }
+    const std::uint64_t now = draw(true);
+    if (now == lastPrint_ && device.SaveScreen(background_)) {
+        backgroundKept_ = true;
+        keptPrint_ = now;
+    }
+    lastPrint_ = now;
 }
 
 }  // namespace engine

@@ -70,6 +70,12 @@ public:
 
     // Renderers drawn in the last frame, over all cameras.
     std::size_t drawnLastFrame = 0;
+    // A screen camera's background (the renderers of negative sorting order, over its clear)
+    // that draws exactly what it drew the frame before is put back from a copy of the screen
+    // instead of being drawn again, where the device can keep one; off, it is always drawn.
+    bool keepBackground = true;
+    // The last frame put its background back from the copy.
+    bool backgroundKeptLastFrame = false;
 
 private:
     struct Item {
@@ -84,6 +90,14 @@ private:
     std::vector<Item> items_;        // reused every frame
     std::vector<Camera*> ordered_;   // reused every frame
     std::uint64_t nextSequence_ = 1;
+    // Clears the screen for `camera` and draws its first `count` items, or puts back the copy
+    // of what they drew when they draw the same again.
+    void DrawBackground(Camera& camera, RenderDevice& device, std::size_t count);
+    std::vector<std::uint8_t> background_;  // the screen after the background, when kept
+    bool backgroundKept_ = false;
+    std::uint64_t keptPrint_ = 0;  // the fingerprint of the kept background
+    std::uint64_t lastPrint_ = 0;  // of the background drawn last
+
 };
 
 }  // namespace engine

@@ -119,22 +119,20 @@ SdlRenderDevice::~SdlRenderDevice() {
 template <class Key, class Hash>
 SdlRenderDevice::Variant* SdlRenderDevice::CopyFor(Copies<Key, Hash>& copies, const Key& key, int w, int h) {
     if (auto it = copies.map.find(key); it != copies.map.end()) return &it->second;
-    if (copies.map.size() >= kMaxCopies) return nullptr;
-    typename Copies<Key, Hash>::Map::node_type node;
-    if (!copies.spare.empty()) {
-        // a spare of the same size keeps its texture; the last few are looked at
-        std::size_t pick = copies.spare.size() - 1;
-        for (std::size_t i = copies.spare.size(), seen = 0; i-- > 0 && seen < 64; ++seen)
-            if (copies.spare[i].mapped().width == w && copies.spare[i].mapped().height == h) {
-                pick = i;
-                break;
-            }
-        std::swap(copies.spare[pick], copies.spare.back());
-        node = std::move(copies.spare.back());
-        copies.spare.pop_back();
-        node.key() = key;
-    }
-    Variant& v = node ? copies.map.insert(std::move(node)).position->second : copies.map.emplace(key, Variant{}).first->second;
+    // every node lives in the map or among the spares, so no spare means the cache is full
+    if (copies.spare.empty()) return nullptr;
+    // a spare of the same size keeps its texture; the last few are looked at
+    std::size_t pick = copies.spare.size() - 1;
+    for (std::size_t i = copies.spare.size(), seen = 0; i-- > 0 && seen < 64; ++seen)
+        if (copies.spare[i].mapped().width == w && copies.spare[i].mapped().height == h) {
+            pick = i;
+            break;
+        }
+    std::swap(copies.spare[pick], copies.spare.back());
+    typename Copies<Key, Hash>::Map::node_type node = std::move(copies.spare.back());
+    copies.spare.pop_back();
+    node.key() = key;
+    Variant& v = copies.map.insert(std::move(node)).position->second;
     if (v.texture && (v.width != w || v.height != h)) {
         SDL_DestroyTexture(v.texture);
         v.texture = nullptr;
@@ -142,7 +140,7 @@ SdlRenderDevice::Variant* SdlRenderDevice::CopyFor(Copies<Key, Hash>& copies, co
     if (!v.texture) {
         v.texture = SDL_CreateTexture(renderer_, kScreenFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!v.texture) {
-            copies.map.erase(key);
+            copies.spare.push_back(copies.map.extract(key));
             return nullptr;
         }
         SDL_SetTextureBlendMode(v.texture, SDL_BLENDMODE_BLEND);
@@ -164,22 +162,18 @@ void SdlRenderDevice::Trim(Copies<Key, Hash>& copies) {
         }
         auto node = copies.map.extract(it++);
         node.mapped().owner.reset();
-        if (copies.spare.size() < kMaxCopies) {
-            copies.spare.push_back(std::move(node));
-        } else if (node.mapped().texture) {
-            SDL_DestroyTexture(node.mapped().texture);
-        }
+        copies.spare.push_back(std::move(node));
     }
 }
 
+// The textures go (they belong to the renderer); the nodes stay as spares for the next copies.
 template <class Key, class Hash>
 void SdlRenderDevice::Drop(Copies<Key, Hash>& copies) {
-    for (auto& [key, v] : copies.map)
-        if (v.texture) SDL_DestroyTexture(v.texture);
-    copies.map.clear();
-    for (auto& node : copies.spare)
+    while (!copies.map.empty()) copies.spare.push_back(copies.map.extract(copies.map.begin()));
+    for (auto& node : copies.spare) {
         if (node.mapped().texture) SDL_DestroyTexture(node.mapped().texture);
-    copies.spare.clear();
+        node.mapped() = Variant{};
+    }
 }
 
 void SdlRenderDevice::DropCache() {
@@ -730,6 +724,30 @@ bool SdlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h
     if (previous) SDL_SetRenderTarget(renderer_, previous);
     if (!ok) rgba.clear();
     return ok;
+}
+
+// The screen's rows straight from the surface the software renderer draws into.
+bool SdlRenderDevice::SaveScreen(std::vector<std::uint8_t>& pixels) {
+    if (!directPolygons) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    const std::size_t row = static_cast<std::size_t>(direct_->w) * 4, rows = static_cast<std::size_t>(direct_->h);
+    pixels.resize(row * rows);
+    for (std::size_t y = 0; y < rows; ++y) std::memcpy(&pixels[y * row], t.pixels + y * t.pitch, row);
+    EndDirect();
+    return true;
+}
+
+bool SdlRenderDevice::RestoreScreen(const std::vector<std::uint8_t>& pixels) {
+    if (!directPolygons) return false;
+    RasterTarget t;
+    if (!BeginDirect(t)) return false;
+    const std::size_t row = static_cast<std::size_t>(direct_->w) * 4, rows = static_cast<std::size_t>(direct_->h);
+    const bool fits = pixels.size() == row * rows;
+    if (fits)
+        for (std::size_t y = 0; y < rows; ++y) std::memcpy(t.pixels + y * t.pitch, &pixels[y * row], row);
+    EndDirect();
+    return fits;
 }
 
 bool SdlRenderDevice::ReadTargetPixels(RenderTexture& target, std::vector<std::uint8_t>& rgba) {

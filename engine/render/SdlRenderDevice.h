@@ -47,6 +47,8 @@ public:
     void DrawQuad(const Texture* texture, const Vertex (&corners)[4]) override;
     void DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool SaveScreen(std::vector<std::uint8_t>& pixels) override;
+    bool RestoreScreen(const std::vector<std::uint8_t>& pixels) override;
     void Present() override;
 
     // The pixels a camera drew into `target`, RGBA rows from the top; false when it was never
@@ -117,9 +119,9 @@ private:
     bool BlendCopy(const Variant& copy, int x, int y, const SDL_Color& tint);
     // Copies kept of each kind at most; those not drawn for a second go at a Present.
     static constexpr std::size_t kMaxCopies = 2048;
-    // Copies of pictures by what they show. What a trim lets go of is kept for the next copy
-    // (the map's node and the SDL texture), so a frame that makes new copies (dust growing,
-    // a part turning) allocates nothing once the cache has been full.
+    // Copies of pictures by what they show. Every node the map will ever hold is made up front
+    // and kept as a spare, and what a trim lets go of goes back there (node and SDL texture),
+    // so a frame that makes new copies (dust growing, a part turning) allocates no node.
     template <class Key, class Hash>
     struct Copies {
         using Map = std::unordered_map<Key, Variant, Hash>;
@@ -128,6 +130,12 @@ private:
         Copies() {
             map.reserve(kMaxCopies);
             spare.reserve(kMaxCopies);
+            for (std::size_t i = 0; i < kMaxCopies; ++i) {
+                Key k{};
+                k.id = i;
+                map.emplace(k, Variant{});
+            }
+            while (!map.empty()) spare.push_back(map.extract(map.begin()));
         }
     };
     // The copy kept for `key`, or a new one of `w` x `h` (version 0) when there is none; null

@@ -36,11 +36,11 @@ bool TextMesh::Shows(const Laid& l, const std::string& text, const TextSettings&
 }
 
 // The pictures laid out lately by every world text, the least lately used giving way: a
-// battle's floating numbers come from a few hundred texts at a few sizes, so a new damage text
-// almost always finds its picture here instead of laying it out (and allocating) mid-frame.
+// battle's floating numbers come from a few hundred texts at a few sizes (two colours, a few
+// dozen numbers, a dozen sizes as they pop), so a new damage text almost always finds its picture here instead of laying it out (and allocating) mid-frame.
 class TextMesh::SharedPictures {
 public:
-    static constexpr std::size_t kSize = 512;
+    static constexpr std::size_t kSize = 1024;
     SharedPictures() { entries_.reserve(kSize); }
     const Laid* Find(const std::string& text, const TextSettings& s) {
         const std::size_t key = Key(text);
@@ -76,6 +76,23 @@ private:
     std::uint64_t clock_ = 0;
 };
 
+// Texts are laid out only at these sizes, each a fifth above the one before, and shown scaled
+// to the size they take: a battle's damage numbers, at every distance from the camera, then come
+// from a few pictures a number that stay shared, not a new layout (and allocation) for each.
+int TextMesh::LaidSize(float pixels) {
+    static constexpr int kSizes[] = {4, 5, 6, 7, 8, 10, 12, 14, 17, 20, 24, 29, 35, 42, 50, 60, 72, 86, 104, 124, 149, 179, 215, 256};
+    int best = kSizes[0];
+    float off = 1e30f;
+    for (int size : kSizes) {
+        const float d = std::fabs(std::log(std::max(pixels, 1.0f) / static_cast<float>(size)));
+        if (d < off) {
+            off = d;
+            best = size;
+        }
+    }
+    return best;
+}
+
 TextMesh::SharedPictures& TextMesh::Shared() {
     static SharedPictures pictures;
     return pictures;
@@ -91,8 +108,7 @@ void TextMesh::Draw(const RenderContext& ctx) {
     Vector2 a = ctx.ToPixel(t.position(), depth);
     if (depth <= 0.0f) return;
     Vector2 b = ctx.ToPixel(t.position() + ctx.camera.transform().up() * lineUnits * std::fabs(t.lossyScale().y), depth);
-    int pixels = static_cast<int>(std::lround((a - b).magnitude() / 2.0f)) * 2;
-    pixels = std::clamp(pixels, 4, 256);
+    int pixels = LaidSize((a - b).magnitude());
 
     TextSettings s;
     s.font = font;

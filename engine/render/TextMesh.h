@@ -45,6 +45,8 @@ private:
     Laid laid_[kLaid];
     int next_ = 0;  // the one to lay out into next
     static bool Shows(const Laid& l, const std::string& text, const TextSettings& s);
+    // The size a text `pixels` high on screen is laid out at.
+    static int LaidSize(float pixels);
     class SharedPictures;
     static SharedPictures& Shared();
 };

@@ -62,6 +62,9 @@ void UIEffectContextRenderer::Awake() {
         rawImage->SetEnabled(false);
         rawImage->raycastTarget = false;
     }
+    // the film's camera draws only while the film is shown: a hidden one would draw the whole
+    // battle a second time every frame
+    if (camera) camera->SetEnabled(false);
 }
 
 void UIEffectContextRenderer::OnDestroy() { moneyHeard_.Disconnect(); }
@@ -77,6 +80,7 @@ bool UIEffectContextRenderer::IsActive() const { return rawImage && rawImage->en
 void UIEffectContextRenderer::SetIsActive(bool value) {
     if (!rawImage) return;
     if (context) context->SetActive(value);
+    if (camera) camera->SetEnabled(value);
     rawImage->SetEnabled(value);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/render/Camera.h"
@@ -340,6 +341,61 @@ TEST_F(SceneRenderTest, RenderersComingAndGoingKeepTheSetAndTheEnableOrder) {
     sprites[1]->gameObject()->SetActive(true);
     Draw();
     EXPECT_TRUE(IsColor(Pixel(32, 32), 255, 0, 0));
+}
+
+// A background that draws what it drew before is put back from a copy of the screen; each
+// change to it, to what lights it or to the view shows at once, pixel for pixel as drawn.
+TEST_F(SceneRenderTest, AStillBackgroundIsPutBackExactlyAsItWouldBeDrawn) {
+    auto* camera = MakeCamera(Color(0.1f, 0.2f, 0.3f));
+    auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();
+    auto* ground = GameObject::Create("Ground");
+    auto* part = ground->AddComponent<MeshPart>();
+    part->shape = PartShape::Sphere;
+    part->size = {3, 2, 1};
+    part->sortingOrder = -10;
+    part->SetSharedMaterial(std::make_shared<Material>("grass"));
+    auto* hill = MakeSprite(Color::red, {-1, 1, 0}, -5, 1.5f);
+    auto* troop = MakeSprite(Color::blue, {0, 0, 0}, 0, 1.0f);
+    auto& scene = world().Module<SceneRenderer>();
+    auto frame = [&](bool keep) {
+        scene.keepBackground = keep;
+        scene.Render();
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(device->ReadPixels(px, w, h));
+        device->Present();
+        return px;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}},
+        {"the foreground moves", [&] { troop->transform().SetLocalPosition({0.5f, -0.5f, 0}); }},
+        {"a background sprite moves", [&] { hill->transform().SetLocalPosition({-0.5f, 1, 0}); }},
+        {"a background colour changes", [&] { hill->color = Color::green; }},
+        {"its picture is painted anew", [&] {
+             hill->sprite->texture->SetPixel(0, 0, Color::white);
+             hill->sprite->texture->Apply();
+         }},
+        {"the light dims", [&] { lamp->intensity = 0.3f; }},
+        {"the camera moves", [&] { camera->transform().SetLocalPosition({0.25f, 0, -10}); }},
+        {"a background part is hidden", [&] { ground->SetActive(false); }},
+        {"the clear colour changes", [&] { camera->backgroundColor = Color::white; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<std::uint8_t> kept = frame(true);
+            const bool fromCopy = scene.backgroundKeptLastFrame;
+            ASSERT_EQ(kept, frame(false)) << "frame " << i << (fromCopy ? ", put back" : ", drawn");
+            if (i == 2) {
+                EXPECT_TRUE(fromCopy) << "a background still for two frames is put back";
+            }
+        }
+    }
 }
 
 TEST_F(SceneRenderTest, HeadlessDrawsNothingButKeepsCamerasAndLights) {
