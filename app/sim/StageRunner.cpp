@@ -657,6 +657,8 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
     if (options.talentsAtCap) TalentsAtCap(DataUtility::RoammingData());
     RunOptions battle = options;
     battle.mode = Mode::Campaign;
+    battle.inOrder = true;
+    battle.campaignSeed = options.seed;
     for (battle.stage = 1;; ++battle.stage) {
         if (options.lastStage > 0 && battle.stage > options.lastStage) return true;
         if (!MissingStage(battle).empty()) return battle.stage > 1;  // past the last stage
@@ -750,6 +752,7 @@ std::string FormatJson(const RunOptions& o, const RunResult& r) {
                   r.foodBankedMedian, r.foodBankedWorst, r.tenDearest, r.totalTimePlayed,
                   o.unlockAll ? "true" : "false", o.talentsAtCap ? "true" : "false", o.spend ? "true" : "false");
     out += food;
+    if (o.inOrder) out += ", \"campaignSeed\": " + std::to_string(o.campaignSeed);
     if (!r.upgrades.empty()) out += ", \"upgrades\": " + r.upgrades;
     if (!r.error.empty()) out += ", \"error\": \"" + Escaped(r.error) + "\"";
     return out + "}";

@@ -33,6 +33,8 @@ struct RunOptions {
     int tries = 5;             // a campaign played in order gives up a stage lost this many times
     int lastStage = 0;         // a campaign played in order stops after this stage; 0 plays every one
     bool spend = false;        // a campaign played in order spends coins and experience between battles
+    bool inOrder = false;      // the battle is one of a campaign played in order ...
+    std::uint32_t campaignSeed = 0;  // ... which began with this seed
 };
 
 struct RunResult {
