@@ -630,7 +630,12 @@ int SpendLikeAPlayer() {
         cheapest->buy();
         ++bought;
     }
-    if (bought > 0) DataUtility::RequestSaveRoamingData(true);
+    // Between battles no scene runs the save queue: the record is written at once, with no play
+    // time added for the moment spent in the shop.
+    if (bought > 0) {
+        DataUtility::lastTimeSavedLocal = engine::Time::time();
+        DataUtility::SaveRoammingData(false);
+    }
     return bought;
 }
 
@@ -663,7 +668,6 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
         if (options.lastStage > 0 && battle.stage > options.lastStage) return true;
         if (!MissingStage(battle).empty()) return battle.stage > 1;  // past the last stage
         bool won = false;
-        if (options.spend) SpendLikeAPlayer();
         for (int attempt = 1; attempt <= std::max(1, options.tries) && !won; ++attempt) {
             RunResult result;
             result.attempt = attempt;
@@ -671,9 +675,10 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
             report(battle, result);
             if (result.outcome == "error") return false;
             won = result.outcome == "won";
-            // Each try its own battle, as a player's next try is; a lost one pays too, so the
-            // player looks at the shop again before it.
-            if (!won && options.spend) SpendLikeAPlayer();
+            // The player shops after every battle, a lost one too (it pays its experience), so
+            // the profile a battle leaves in the data folder is the one the next battle starts on.
+            if (options.spend) SpendLikeAPlayer();
+            // Each try its own battle, as a player's next try is.
             battle.seed = battle.seed * 1664525u + 1013904223u;
         }
         if (!won) return false;

@@ -70,8 +70,8 @@ RunResult RunStage(const RunOptions& options);
 
 // Plays the campaign in order on options.difficulty from a fresh profile (or the one in
 // options.dataDir), carrying the record from battle to battle, retrying a lost stage up to
-// options.tries times and, unless options.spend is off, spending coins and experience between
-// battles (SpendLikeAPlayer). Each battle is handed
+// options.tries times and, when options.spend is on, spending coins and experience after each
+// battle (SpendLikeAPlayer). Each battle is handed
 // to `report`; true when the last stage was won. Each battle is seeded with the seed it is reported
 // with, so any one of them replays alone from the profile it started on.
 bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report);
