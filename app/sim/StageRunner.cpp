@@ -336,10 +336,12 @@ std::string EndReason(const RunOptions& o, const RunResult& r) {
     if (fallen(battle->PlayerTeamManager.Get())) return "fortress fallen";
     if (o.mode == Mode::Olympus && battle->OlympusCoinBudget() > 0 && r.coins >= battle->OlympusCoinBudget())
         return "budget collected";
+    // A castle down with its late bosses still standing is no end: the run ran out of time.
+    if (r.outcome == "timeout") return "time up";
     if (fallen(battle->BotTeamManager.Get())) return "castle fallen";
     if (g_end.ended && o.mode != Mode::Campaign) return "time up";
     if (g_end.ended) return g_end.won ? "castle fallen" : "time up";
-    return r.outcome == "timeout" ? "time up" : std::string();
+    return {};
 }
 
 // One battle on the record as it stands: the game opened on its data folder already.
