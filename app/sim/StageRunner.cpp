@@ -22,6 +22,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRenderPass.h"
+#include "game/abilities/Ability.h"
 #include "game/abilities/Talent.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
@@ -30,6 +31,8 @@
 #include "game/data/BaseData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/GameDataUtility.h"
+#include "game/data/GamePlayConfigScriptableObject.h"
+#include "game/data/GodEquipmentScriptableObject.h"
 #include "game/data/OlympusScriptaleObject.h"
 #include "game/data/PlayerRoammingData.h"
 #include "game/data/StageScenarioScriptableObject.h"
@@ -43,6 +46,7 @@
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
 #include "game/units/UnitManager.h"
+#include "game/ui/PanelCharView.h"
 
 namespace hellas::sim {
 namespace {
@@ -343,10 +347,12 @@ std::string EndReason(const RunOptions& o, const RunResult& r) {
     if (fallen(battle->PlayerTeamManager.Get())) return "fortress fallen";
     if (o.mode == Mode::Olympus && battle->OlympusCoinBudget() > 0 && r.coins >= battle->OlympusCoinBudget())
         return "budget collected";
+    // A castle down with its late bosses still standing is no end: the run ran out of time.
+    if (r.outcome == "timeout") return "time up";
     if (fallen(battle->BotTeamManager.Get())) return "castle fallen";
     if (g_end.ended && o.mode != Mode::Campaign) return "time up";
     if (g_end.ended) return g_end.won ? "castle fallen" : "time up";
-    return r.outcome == "timeout" ? "time up" : std::string();
+    return {};
 }
 
 // One battle on the record as it stands: the game opened on its data folder already.
@@ -524,7 +530,130 @@ void TalentsAtCap(PlayerRoammingData& record) {
     }
 }
 
+// One thing the player could buy now: its price in coins and experience and how it is paid.
+struct Purchase {
+    std::int64_t coins = 0, exp = 0;
+    std::function<void()> buy;
+};
+
+// The template's talents and skills of an unlocked kind, as the unit view lists them.
+void KindPurchases(UnitRoammingData& unit, const GamePlayConfigScriptableObject* config, std::vector<Purchase>& out) {
+    engine::GameObject* unitTemplate = BaseData::Instance().GetDataFromResources<engine::GameObject>(
+        PathObjectConstants::GetUnit(unit.prefabName), true);
+    if (!unitTemplate) return;
+    std::size_t talent = 0;
+    for (const auto& component : unitTemplate->components()) {
+        const auto* t = dynamic_cast<const Talent*>(component.get());
+        if (!t) continue;
+        const std::size_t i = talent++;
+        const int level = unit.talentLevels && i < unit.talentLevels->size() ? (*unit.talentLevels)[i] : 0;
+        if (level >= t->LevelUpgradeableCount() - 1) continue;
+        out.push_back({0, PanelCharView::TalentUpgradeExp, [&unit, i, level] {
+                           auto& levels = unit.talentLevels;
+                           if (!levels) levels.emplace();
+                           if (levels->size() <= i) levels->resize(i + 1, 0);
+                           (*levels)[i] = level + 1;
+                           PlayerRoammingData& record = DataUtility::RoammingData();
+                           record.SetExp(record.Exp() - PanelCharView::TalentUpgradeExp,
+                                         std::string(PanelCharView::ScreenTag));
+                       }});
+    }
+    if (!config) return;
+    const UnitType kind = unit.GetUnitType();
+    // The unit view's skill rows: the template's abilities that show in it, in order.
+    int slot = -1;
+    for (const auto& component : unitTemplate->components()) {
+        const auto* ability = dynamic_cast<const Ability*>(component.get());
+        if (!ability) continue;
+        ++slot;
+        if (!ability->CanShowUI() || !config->CanUpgradeSkill(kind, slot)) continue;
+        const int enhance = unit.GetEnhanceSkillLevel(slot);
+        if (enhance >= config->GetUpgradeSkillLimitEnhanceLevel(kind, slot)) continue;
+        std::optional<std::vector<BaseItem>> cost = config->GetUpgradeSkillCost(kind, slot, unit.GetSkillLevel(slot));
+        if (!cost) continue;
+        Purchase p;
+        for (const BaseItem& item : *cost) {
+            if (item.type == static_cast<std::int32_t>(ItemType::Coin)) p.coins += item.quantity;
+            else if (item.type == static_cast<std::int32_t>(ItemType::Exp)) p.exp += item.quantity;
+        }
+        p.buy = [&unit, slot, enhance, cost = *cost] {
+            unit.SetEnhanceSkillLevel(slot, enhance + 1);
+            DataUtility::AddSpentData(&cost, std::string("upgrade_skill"), false);
+        };
+        out.push_back(std::move(p));
+    }
+}
+
+// The costume set every unlocked kind is to wear: the dearest one any of them owns, or, once all
+// of them own it, the next dearer one.
+void CostumePurchase(const std::vector<UnitRoammingData*>& kinds, std::vector<Purchase>& out) {
+    const auto data = BaseData::Instance().GetDataFromResources<GodEquipmentScriptableObject>(
+        PathObjectConstants::GetGodEquipmentData(), true);
+    if (!data || kinds.empty()) return;
+    std::vector<GodEquipmentItemByType> sets;
+    for (const GodEquipmentItemByType& entry : data->equipmentSets)
+        if (entry.equipment != TroopClothSets::None && entry.price > 0) sets.push_back(entry);
+    std::stable_sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) { return a.price < b.price; });
+    std::size_t next = 0;
+    for (std::size_t s = 0; s < sets.size(); ++s)
+        for (const UnitRoammingData* unit : kinds)
+            if (unit->IsUnclockedCloth(sets[s].equipment)) next = s;
+    auto everyKind = [&](std::size_t s) {
+        return std::all_of(kinds.begin(), kinds.end(),
+                           [&](const UnitRoammingData* u) { return u->IsUnclockedCloth(sets[s].equipment); });
+    };
+    if (next < sets.size() && everyKind(next)) ++next;
+    if (next >= sets.size()) return;
+    const GodEquipmentItemByType set = sets[next];
+    std::vector<UnitRoammingData*> bare;
+    for (UnitRoammingData* unit : kinds)
+        if (!unit->IsUnclockedCloth(set.equipment)) bare.push_back(unit);
+    out.push_back({static_cast<std::int64_t>(set.price) * static_cast<std::int64_t>(bare.size()), 0, [bare, set] {
+                       PlayerRoammingData& record = DataUtility::RoammingData();
+                       for (UnitRoammingData* unit : bare) {
+                           record.SetMoney(record.Money() - set.price, std::string(PanelCharView::ScreenTag));
+                           unit->GotCloth(set.equipment);
+                           unit->SetEquipedCostume(static_cast<std::int32_t>(set.equipment));
+                       }
+                   }});
+}
+
 }  // namespace
+
+int SpendLikeAPlayer() {
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    if (!record.units) return 0;
+    const auto config = BaseData::Instance().GetDataFromResources<GamePlayConfigScriptableObject>(
+        PathObjectConstants::GetGamePlayData(), true);
+    std::vector<UnitRoammingData*> kinds;
+    // The troop kinds: the fortress has a record too, but no skills to raise and no sets to wear.
+    for (const auto& unit : *record.units) {
+        if (!unit || !unit->isUnlocked) continue;
+        engine::GameObject* unitTemplate = BaseData::Instance().GetDataFromResources<engine::GameObject>(
+            PathObjectConstants::GetUnit(unit->prefabName), true);
+        if (unitTemplate && unitTemplate->GetComponent<Troop>()) kinds.push_back(unit.get());
+    }
+    int bought = 0;
+    for (std::vector<Purchase> offers;; offers.clear()) {
+        for (UnitRoammingData* unit : kinds) KindPurchases(*unit, config.get(), offers);
+        CostumePurchase(kinds, offers);
+        const Purchase* cheapest = nullptr;
+        for (const Purchase& p : offers)
+            if (p.coins <= record.Money() && p.exp <= record.Exp() &&
+                (!cheapest || p.coins + p.exp < cheapest->coins + cheapest->exp))
+                cheapest = &p;
+        if (!cheapest) break;
+        cheapest->buy();
+        ++bought;
+    }
+    // Between battles no scene runs the save queue: the record is written at once, with no play
+    // time added for the moment spent in the shop.
+    if (bought > 0) {
+        DataUtility::lastTimeSavedLocal = engine::Time::time();
+        DataUtility::SaveRoammingData(false);
+    }
+    return bought;
+}
 
 RunResult RunStage(const RunOptions& options) {
     RunResult result;
@@ -549,6 +678,8 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
     if (options.talentsAtCap) TalentsAtCap(DataUtility::RoammingData());
     RunOptions battle = options;
     battle.mode = Mode::Campaign;
+    battle.inOrder = true;
+    battle.campaignSeed = options.seed;
     for (battle.stage = 1;; ++battle.stage) {
         if (options.lastStage > 0 && battle.stage > options.lastStage) return true;
         if (!MissingStage(battle).empty()) return battle.stage > 1;  // past the last stage
@@ -560,6 +691,9 @@ bool RunCampaign(const RunOptions& options, const std::function<void(const RunOp
             report(battle, result);
             if (result.outcome == "error") return false;
             won = result.outcome == "won";
+            // The player shops after every battle, a lost one too (it pays its experience), so
+            // the profile a battle leaves in the data folder is the one the next battle starts on.
+            if (options.spend) SpendLikeAPlayer();
             // Each try its own battle, as a player's next try is.
             battle.seed = battle.seed * 1664525u + 1013904223u;
         }
@@ -634,10 +768,12 @@ std::string FormatJson(const RunOptions& o, const RunResult& r) {
     out += "}";
     char food[256];
     std::snprintf(food, sizeof food,
-                  ", \"foodBankedMedian\": %d, \"foodBankedWorst\": %d, \"tenDearest\": %d, \"totalTimePlayed\": %.3f, \"unlockAll\": %s, \"talentsAtCap\": %s",
+                  ", \"foodBankedMedian\": %d, \"foodBankedWorst\": %d, \"tenDearest\": %d, \"totalTimePlayed\": %.3f, \"unlockAll\": %s, \"talentsAtCap\": %s, "
+                  "\"spends\": %s",
                   r.foodBankedMedian, r.foodBankedWorst, r.tenDearest, r.totalTimePlayed,
-                  o.unlockAll ? "true" : "false", o.talentsAtCap ? "true" : "false");
+                  o.unlockAll ? "true" : "false", o.talentsAtCap ? "true" : "false", o.spend ? "true" : "false");
     out += food;
+    if (o.inOrder) out += ", \"campaignSeed\": " + std::to_string(o.campaignSeed);
     if (!r.upgrades.empty()) out += ", \"upgrades\": " + r.upgrades;
     if (!r.error.empty()) out += ", \"error\": \"" + Escaped(r.error) + "\"";
     return out + "}";

@@ -34,6 +34,9 @@ struct RunOptions {
     std::string dataDir;       // kept across runs when set; else a fresh temporary one, removed after
     int tries = 5;             // a campaign played in order gives up a stage lost this many times
     int lastStage = 0;         // a campaign played in order stops after this stage; 0 plays every one
+    bool spend = false;        // a campaign played in order spends coins and experience between battles
+    bool inOrder = false;      // the battle is one of a campaign played in order ...
+    std::uint32_t campaignSeed = 0;  // ... which began with this seed
 };
 
 struct RunResult {
@@ -70,10 +73,17 @@ RunResult RunStage(const RunOptions& options);
 
 // Plays the campaign in order on options.difficulty from a fresh profile (or the one in
 // options.dataDir), carrying the record from battle to battle, retrying a lost stage up to
-// options.tries times and spending coins and experience between battles. Each battle is handed
+// options.tries times and, when options.spend is on, spending coins and experience after each
+// battle (SpendLikeAPlayer). Each battle is handed
 // to `report`; true when the last stage was won. Each battle is seeded with the seed it is reported
 // with, so any one of them replays alone from the profile it started on.
 bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report);
+
+// What a careful player buys with the record's coins and experience between battles, cheapest
+// first, until nothing more is affordable: skill steps and talent levels of the kinds it has
+// unlocked (experience), and one costume set for all of them, the next dearer set once every
+// kind wears the last (coins). Returns the upgrades bought.
+int SpendLikeAPlayer();
 
 // "won 3 stars in 95.2 s ..." on one line, or one JSON object.
 std::string FormatText(const RunOptions& options, const RunResult& result);

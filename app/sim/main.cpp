@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 100));
     CLI::Option* lastStage = app.add_option("--last-stage", o.lastStage, "With --campaign: stop after this stage (default: play every one)")
                                  ->check(CLI::Range(1, 999));
+    bool keep = false;
+    app.add_flag("--no-spending", keep, "With --campaign: spend no coins or experience between battles");
     app.add_flag("--log", o.log, "Show warnings and the game's information log (errors always show)");
     app.add_option("--screenshot", o.screenshot, "Write a PNG (1280x720) of the battle as a window shows it");
     app.add_option("--screenshot-at", o.screenshotAt, "Seconds of game time at which the picture is taken (default 40)")
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (difficulty->count() == 0) o.difficulty = 0;
+        o.spend = !keep;
         bool failed = false;
         hellas::sim::RunCampaign(o, [&](const hellas::sim::RunOptions& options, const hellas::sim::RunResult& r) {
             print(options, r);

@@ -8,6 +8,7 @@
 #include "game/frame/GameAudioManager.h"
 #include "game/frame/Log.h"
 #include "game/units/Castle.h"
+#include "game/units/DeadDeer.h"
 #include "game/units/IEffectPool.h"
 #include "game/units/Troop.h"
 #include "game/units/TroopClothSet.h"
@@ -32,6 +33,9 @@ engine::Quaternion Facing(const engine::Vector3& direction) {
 
 void Troop::DoAttackBehaviour(float dt) {
     if (DoAttackNearestEnemy(dt)) return;
+    // A deer kept from hunting is nothing to march on: a hunter sent to attack would stand by it
+    // for good, and a stage won by clearing its waves would wait on it.
+    if (dynamic_cast<DeadDeer*>(OnWorkingTarget())) SetOnWorkingTarget(nullptr);
     if (Unit* target = OnWorkingTarget()) {
         if (auto* moving = dynamic_cast<DynamicUnit*>(target)) MoveToPosition(moving->LastDestinationReached, 0.0f);
         return;

@@ -280,6 +280,28 @@ TEST(StageRunnerTest, ACampaignCountsPlayTimeForwardAndPricesFoodByTheProfile) {
     EXPECT_EQ(Field(lines[1], "tenDearest"), "800") << "the bowman the first stage gave, 80 food";
 }
 
+// A campaign's player shops after each battle with what the battle paid, never going into debt;
+// one told to save buys nothing. Both play the same first battle: nothing is bought before it.
+TEST(StageRunnerTest, ASpendingCampaignBuysBetweenBattlesAndASavingOneKeepsItsPay) {
+    const std::string args = "--campaign --difficulty normal --seed 1 --json --last-stage 3";
+    const std::vector<std::string> spending = Lines(Played(args)), saving = Lines(Played(args + " --no-spending"));
+    ASSERT_EQ(spending.size(), 3u);
+    ASSERT_EQ(saving.size(), 3u);
+    EXPECT_EQ(Field(spending[0], "stateHash"), Field(saving[0], "stateHash"));
+    EXPECT_EQ(Field(spending[0], "spends"), "true");
+    EXPECT_EQ(Field(saving[0], "spends"), "false");
+    auto upgrade = [](const std::string& line, const char* name) {
+        return std::stoi(Field(line.substr(line.find("\"upgrades\"")), name));
+    };
+    for (const std::string& line : spending) {
+        EXPECT_GE(upgrade(line, "exp"), 0) << line;
+        EXPECT_GE(upgrade(line, "coins"), 0) << line;
+    }
+    EXPECT_GT(upgrade(spending[2], "skillLevels"), 0) << "the skill steps are the cheapest buy";
+    EXPECT_EQ(upgrade(saving[2], "skillLevels"), 0);
+    EXPECT_EQ(upgrade(saving[2], "costumes"), 0);
+}
+
 // A capped profile has every talent at the top and every troop kind; a fresh one neither.
 TEST(StageRunnerTest, TalentsAtCapRaiseEveryTalent) {
     struct Case {

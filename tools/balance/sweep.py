@@ -3,7 +3,8 @@
 seeds, in parallel, and writes what it saw:
     docs/balance.jsonl  one line per battle, as hellas-sim printed it (the data the rest comes from)
     docs/balance.md     a table per difficulty: win rate, median battle time of the wins, the
-                        idle player's wins, Olympus and Hell lines below
+                        idle player's wins, Olympus and Hell lines below, and the campaign
+                        played in order (--campaign) by a spending and a saving player
     docs/balance.png    win rate (solid) and median time of the wins (thin) along the campaign,
                         one colour per difficulty: easy green, normal blue, hard red
 Usage (from the repository root, after a build):
@@ -31,7 +32,19 @@ PLAYERS = {"scripted": ["--player", "scripted"], "idle": ["--player", "idle"],
            "capped": ["--player", "scripted", "--unlock-all", "--talents-at-cap"]}
 
 
-def runs(stages, seeds, olympus, hell):
+# The campaign played in order from a fresh profile: the spending player buys upgrades between
+# battles, the saving one keeps its coins and experience.
+ROADS = {"spending": ["--campaign"], "saving": ["--campaign", "--no-spending"]}
+ROAD_DIFFICULTIES = ["easy", "normal"]
+
+
+def runs(stages, seeds, olympus, hell, roads):
+    # The long campaign roads first, so the pool does not end waiting on one of them.
+    if roads:
+        for d in ROAD_DIFFICULTIES:
+            for road in ROADS:
+                for seed in seeds:
+                    yield ROADS[road] + ["--difficulty", d, "--seed", str(seed)]
     for stage in stages:
         for d in DIFFICULTIES:
             for player in ("scripted", "idle", "capped") if d == "hard" else ("scripted", "idle"):
@@ -48,22 +61,71 @@ def runs(stages, seeds, olympus, hell):
 
 
 def who(r):
-    """The player of a battle line: scripted, idle or capped."""
+    """The player of a battle line: scripted, idle or capped; spending or saving on a campaign road."""
+    if "campaignSeed" in r:
+        return "spending" if r.get("spends") else "saving"
     if r.get("player") == "scripted" and r.get("talentsAtCap"):
         return "capped"
     return r.get("player", "")
 
 
 def play(sim, args):
+    """The battle lines of one run: one, or one per battle of a campaign road."""
     p = subprocess.run(["nice", "-n", "10", sim, "--json"] + args, capture_output=True, text=True)
-    for line in p.stdout.splitlines():
-        if line.startswith("{"):
-            return json.loads(line)
-    return {"args": args, "outcome": "error", "error": (p.stderr.strip() or "no result line")[-300:]}
+    lines = [json.loads(line) for line in p.stdout.splitlines() if line.startswith("{")]
+    if p.returncode != 0 and not any(r.get("outcome") == "error" for r in lines):
+        lines.append({"args": args, "outcome": "error", "error": (p.stderr.strip() or "no result line")[-300:]})
+    return lines or [{"args": args, "outcome": "error", "error": "no result line"}]
 
 
 def key(r):
-    return (r.get("mode", ""), r.get("stage", 0), r.get("difficulty", ""), who(r), r.get("seed", 0))
+    return (r.get("mode", ""), r.get("stage", 0), r.get("difficulty", ""), who(r), r.get("campaignSeed", 0),
+            r.get("attempt", 1), r.get("seed", 0))
+
+
+def roads_table(results):
+    """The campaign played in order: how far each road got, in how many battles and how much time."""
+    lines = [r for r in results if "campaignSeed" in r]
+    if not lines:
+        return []
+    out = ["## Campaign in order", "",
+           "Each road plays stages 1 to 53 in order from a fresh profile with `--campaign`, up to 5 tries a stage. "
+           "The spending player buys the cheapest skill step, talent level or costume set it can afford between "
+           "battles; the saving player buys nothing. Battles and minutes are the median over the seeds; the most "
+           "tries are those of the hardest stage on any seed (which stage in brackets).", "",
+           "| difficulty | player | seeds through stage 53 | battles | stages won at the first try | most tries | "
+           "minutes of battle | skill steps, talent levels, sets at the end |",
+           "|---|---|---:|---:|---:|---|---:|---|"]
+    for d in ROAD_DIFFICULTIES:
+        for road in ROADS:
+            mine = [r for r in lines if r.get("difficulty") == d and who(r) == road]
+            seeds = sorted({r["campaignSeed"] for r in mine})
+            if not seeds:
+                continue
+            through, battles, first, minutes, bought = 0, [], [], [], []
+            most, most_at = 0, []
+            for seed in seeds:
+                road_lines = [r for r in mine if r["campaignSeed"] == seed]
+                won = {r["stage"] for r in road_lines if r["outcome"] == "won"}
+                through += 53 in won
+                battles.append(len(road_lines))
+                tries = {}
+                for r in road_lines:
+                    tries[r["stage"]] = tries.get(r["stage"], 0) + 1
+                first.append(sum(1 for s in won if tries[s] == 1))
+                for s, n in sorted(tries.items()):
+                    if n > most:
+                        most, most_at = n, [s]
+                    elif n == most and s not in most_at:
+                        most_at.append(s)
+                minutes.append(sum(r.get("battleSeconds", 0) for r in road_lines) / 60.0)
+                up = road_lines[-1].get("upgrades", {})
+                bought.append((up.get("skillLevels", 0), up.get("talentLevels", 0), up.get("costumes", 0)))
+            last = sorted(bought)[len(bought) // 2]
+            out.append("| %s | %s | %d/%d | %.0f | %.0f | %d (%s) | %.0f | %d, %d, %d |" % (
+                d, road, through, len(seeds), median(battles), median(first), most,
+                ", ".join(str(s) for s in sorted(most_at)[:6]) if most > 1 else "-", median(minutes), last[0], last[1], last[2]))
+    return out + [""]
 
 
 def median(values):
@@ -71,7 +133,7 @@ def median(values):
 
 
 def table(results):
-    camp = [r for r in results if r.get("mode") == "campaign"]
+    camp = [r for r in results if r.get("mode") == "campaign" and "campaignSeed" not in r]
     out = ["# Balance sweep", "",
            "Written by `tools/balance/sweep.py` from `docs/balance.jsonl` (%d battles). Win rate is the scripted "
            "player's from a fresh profile; time is the median battle time of its wins; idle counts the idle "
@@ -120,6 +182,7 @@ def table(results):
                     out.append("| %d | %s | %s | %s | %s |" % (stage, player, median([r.get(unit, 0) for r in mine]),
                                                               min(r.get(unit, 0) for r in mine), ", ".join(ends)))
         out.append("")
+    out += roads_table(results)
     return "\n".join(out) + "\n"
 
 
@@ -184,6 +247,7 @@ def main():
     ap.add_argument("--stages", type=int, nargs="+", default=list(range(1, 54)))
     ap.add_argument("--olympus", type=int, default=3, help="Olympus stages to play (0: none)")
     ap.add_argument("--no-hell", action="store_true")
+    ap.add_argument("--no-roads", action="store_true", help="play no campaign in order")
     ap.add_argument("--from", dest="source", help="a JSON-lines file of earlier battles: no battle is played")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
     a = ap.parse_args()
@@ -193,13 +257,13 @@ def main():
     else:
         if not os.path.exists(a.sim):
             sys.exit("sweep.py: no %s: build hellas-sim first (or name it with --sim)" % a.sim)
-        todo = list(runs(a.stages, a.seeds, a.olympus, not a.no_hell))
+        todo = list(runs(a.stages, a.seeds, a.olympus, not a.no_hell, not a.no_roads))
         results = []
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
-            for i, r in enumerate(pool.map(lambda args: play(a.sim, args), todo)):
-                results.append(r)
+            for i, lines in enumerate(pool.map(lambda args: play(a.sim, args), todo)):
+                results.extend(lines)
                 if (i + 1) % 50 == 0:
-                    print("sweep.py: %d of %d battles" % (i + 1, len(todo)), file=sys.stderr)
+                    print("sweep.py: %d of %d runs" % (i + 1, len(todo)), file=sys.stderr)
         results.sort(key=key)
         os.makedirs(a.out, exist_ok=True)
         with open(os.path.join(a.out, "balance.jsonl"), "w") as f:

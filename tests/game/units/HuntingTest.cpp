@@ -422,6 +422,23 @@ TEST_F(HuntingTest, ALoadedHunterWithNoCastleLeftFightsOnlyItsLastAttackerOrWand
     }
 }
 
+// A wave of a castle-less stage pushes every troop to attack, its hunters too; one that kept its
+// deer from hunting must still go for the enemy, or the stage waits on it.
+TEST_F(HuntingTest, AHunterSentToAttackLeavesItsDeerForTheEnemy) {
+    TroopHunter* h = SpawnHunter(1);
+    DeadDeer* deer = SpawnDeer({-4, 0, 0}, 1000);
+    GivenOf(h)->given = deer;
+    h->SetCurrentBehaviour(TroopBehaviours::Defense);
+    h->SetOnWorkingTarget(deer);
+    Troop* enemy = SpawnUnit(Stats(100), 2, {30, 0, 0});
+    Step();
+    h->SetCurrentBehaviour(TroopBehaviours::Attack);
+    StepSeconds(0.5);
+    EXPECT_EQ(h->OnWorkingTarget(), enemy) << "out of its sight, found by the search";
+    StepSeconds(3.0);
+    EXPECT_GT(h->Position().x, 3.0f) << "walks toward the enemy";
+}
+
 // Needs the castle's food stock.
 TEST_F(HuntingTest, AHunterWithinReachOfItsCastleDeliversItsRoundedLoad) {
     struct Case {
