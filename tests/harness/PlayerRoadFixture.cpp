@@ -11,6 +11,7 @@
 #include "game/ui/Cinematic.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
+#include "harness/TutorialFixture.h"
 
 namespace hellas::test {
 
@@ -22,6 +23,7 @@ const std::string kIntroClose = "BattleUI/StageIntro/PopupStageIntro/Box/ButtonC
 void PlayerRoadFixture::SetUp() {
     EngineFixture::SetUp();
     DataUtility::Unload();
+    if (!PlaysTutorial()) ServeNoTutorial();
     Log::isShowLog = false;
     input = std::make_unique<InputScript>(world(), fixedDt);
 }
@@ -29,6 +31,7 @@ void PlayerRoadFixture::SetUp() {
 void PlayerRoadFixture::TearDown() {
     DataUtility::FinishWrites();
     DataUtility::Unload();
+    ForgetTutorialSteps();
     Log::isShowLog = true;
     EngineFixture::TearDown();
 }
