@@ -56,9 +56,6 @@ public:
     // Stops every routine, switches the runner off and starts it again one second later.
     void Restart();
     void DelayedStart();
-    // Stand-ins until the tests drive the real runner.
-    static void SetIsDoing(bool doing) { isDoingStandIn_ = doing; }
-    int ReloadCount() const { return reloadCount_; }
     // Whether any UI hit under the pointer is exactly `target`.
     static bool IsMouseOver(const engine::GameObject* target);
 
@@ -68,12 +65,25 @@ public:
     // Starts the rules' camera glide on the runner; nothing without rules.
     void MoveCameraToZone(float zone);
 
+    // The frame's edge before `backgroundSizeAdd`, and the arrow's distance from its centre.
+    static constexpr float FrameSize = 333.0f;
+    static constexpr float ArrowDistance = 170.0f;
+
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
+    // Stops the steps; a battle a stopped step had paused goes on.
+    void StopSteps();
+    void SetBattlePaused(bool paused);
+    void HideParts();
+    void ShowBody(const TutorialStep& step, int index);
+    void ShowArrow(const TutorialStep& step);
+    // Places frame, body and arrow for this frame of the follow routine.
+    void PlaceParts(const TutorialStep& step, engine::GameObject* target);
+    // The tap of this frame, if any, released over the tap area while the frame does not animate.
+    bool CountsTap(const TutorialStep& step, engine::GameObject* target, engine::Vector2& press);
+
+    bool pausedBattle_ = false;
     static inline engine::Handle<Tutorial> instance_;
-    static inline bool isDoingStandIn_ = false;
-    int reloadCount_ = 0;
 };

@@ -27,6 +27,9 @@
 #include "game/units/TroopWarrior.h"
 #include "harness/InputScript.h"
 #include "harness/LineUpSummons.h"
+#include "harness/TutorialFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -46,10 +49,10 @@ protected:
     void SetUp() override {
         PlayerDataFixture::SetUp();
         IStoreRating::Install(&store);
+        hellas::test::ServeNoTutorial();
     }
     void TearDown() override {
         IStoreRating::Install(nullptr);
-        Tutorial::SetIsDoing(false);
         GameSetup::IsInBattle = false;
         PlayerDataFixture::TearDown();
     }
@@ -84,6 +87,12 @@ protected:
         OpenMenu();
         StepSeconds(1.1);
     }
+    // A tutorial step up on the menu's own runner, as far as the screens can tell: its overlay.
+    static void StepOnScreen(bool on) {
+        Tutorial* tutorial = Tutorial::Instance();
+        ASSERT_TRUE(tutorial && tutorial->overlay) << "the menu has no tutorial overlay";
+        tutorial->overlay->SetActive(on);
+    }
     bool Shown(const Panel* panel) const { return panel && panel->gameObject()->activeInHierarchy(); }
     bool Shown(const std::string& path) const {
         engine::GameObject* go = Find(path);
@@ -117,13 +126,15 @@ TEST_F(HomeScreenTest, FightOpensTheModeChoiceOrTheMapDuringATutorialStepAndBack
     for (bool tutorial : {false, true}) {
         SCOPED_TRACE(tutorial ? "tutorial step" : "no step");
         OpenMenuAndWait();
-        Tutorial::SetIsDoing(tutorial);
+        StepOnScreen(tutorial);
         hellas::test::InputScript input(world(), fixedDt);
-        ASSERT_TRUE(input.Click(kHome + "Button - Fight"));
+        // Under a step's overlay the tap reaches Fight as the runner forwards it.
+        if (tutorial) engine::EventSystem::Current().Click(Find(kHome + "Button - Fight"));
+        else ASSERT_TRUE(input.Click(kHome + "Button - Fight"));
         input.Frames(30);
         EXPECT_EQ(Shown(menu->panelModeSelection.Get()), !tutorial);
         EXPECT_EQ(Shown(menu->panelMapView.Get()), tutorial);
-        Tutorial::SetIsDoing(false);
+        StepOnScreen(false);
         if (!tutorial) {
             ASSERT_TRUE(input.Click("ModesCanvas/PanelModeSelection/Button - Back"));
             input.Frames(30);
@@ -246,23 +257,25 @@ TEST_F(HomeScreenTest, EveryShowingResetsTheClockAndRefreshesTheCheckInButtonAnd
     }
 }
 
-// The tutorial resumes from its checkpoint once per menu start, not at every showing of home.
+// The tutorial resumes from its checkpoint once per menu start, not at every showing of home: a
+// lesson that sets no checkpoint comes back with the next menu only.
 TEST_F(HomeScreenTest, TheTutorialIsReloadedOncePerMenuStart) {
-    Tutorial* tutorial = nullptr;
-    int firstReloads = 0;
+    TutorialStep lesson;
+    lesson.targetButton = "ANYWHERE";
+    lesson.isCheckpoint = false;
+    hellas::test::ServeTutorialSteps({lesson});
     for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("menu start " + std::to_string(start));
         OpenMenuAndWait();
-        tutorial = Tutorial::Instance();
-        ASSERT_NE(tutorial, nullptr);
-        const int reloads = tutorial->ReloadCount();
+        ASSERT_TRUE(Tutorial::IsDoing());
+        hellas::test::InputScript input(world(), fixedDt);
+        input.Tap(engine::Canvas::ScreenSize() * 0.5f);
+        input.Frames(2);
+        EXPECT_FALSE(Tutorial::IsDoing());
         home->SetActive(false);
         home->SetActive(true);
-        Step(2);
-        EXPECT_EQ(tutorial->ReloadCount(), reloads);
-        if (start == 2) {
-            EXPECT_EQ(reloads, firstReloads + 1);
-        }
-        firstReloads = reloads;
+        StepSeconds(1.0);
+        EXPECT_FALSE(Tutorial::IsDoing()) << "home shown again is no new start";
     }
 }
 
@@ -306,7 +319,7 @@ TEST_F(HomeScreenTest, AtMostOnePopupASecondAfterHomeFirstShows) {
                                   if (sender == checkIn) ++opens;
                               }));
         EXPECT_EQ(PanelController::Instance()->CanShowEffectUnlockTroop(), c.troopFreed);
-        Tutorial::SetIsDoing(c.tutorialStep);
+        StepOnScreen(c.tutorialStep);
         StepSeconds(0.9);
         EXPECT_FALSE(home->HasCheckedPopups());
         EXPECT_EQ(opens, 0);
@@ -318,7 +331,7 @@ TEST_F(HomeScreenTest, AtMostOnePopupASecondAfterHomeFirstShows) {
         EXPECT_EQ(store.requests, c.ratings);
         EXPECT_EQ(Record().CanShowRating, c.canShowRating && c.ratings == 0);
         // Coming back to home later in the same scene opens nothing more.
-        Tutorial::SetIsDoing(false);
+        StepOnScreen(false);
         if (c.checkIn) checkIn->SetActive(false);
         home->SetActive(false);
         home->SetActive(true);
