@@ -261,6 +261,8 @@ void Tutorial::ShowArrow(const TutorialStep& step) {
 }
 
 void Tutorial::PlaceParts(const TutorialStep& step, engine::GameObject* target) {
+    // The runner's own rectangle is laid out on first use: a canvas covers the screen.
+    if (auto* own = GetComponent<engine::RectTransform>()) own->Sync();
     engine::Vector3 anchor = transform().position();
     if (engine::Component* troop = tempFocusingTroop.Get()) {
         if (engine::Camera* camera = engine::Camera::main())

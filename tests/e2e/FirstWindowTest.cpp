@@ -3,6 +3,8 @@
 #include <string>
 
 #include "e2e/RunGame.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Texture.h"
 #include "harness/EngineFixture.h"
 
@@ -18,6 +20,13 @@ TEST(FirstWindowTest, TheFirstWindowShowsHomeOverTheLineUp) {
     // The very first start plays the intro over the menu; this is the start after it.
     auto first = RunGame("--headless --frames 5 --data-dir '" + data.path() + "'", "ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(first.status, 0) << first.output;
+    // ... by a player past the lessons, whose first step would lie over home.
+    const std::string save = data.File("PlayerRoammingData.json");
+    std::string text;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(save, text));
+    engine::Json record = engine::Json::parse(text);
+    record["tutorialCheckpoint"] = 23;
+    ASSERT_TRUE(engine::FileSystem::WriteAllTextAtomic(save, record.dump(1)));
     auto r = RunGame("--frames 150 --screenshot '" + shot + "' --data-dir '" + data.path() + "'",
                      "SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.status, 0) << r.output;

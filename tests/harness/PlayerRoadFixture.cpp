@@ -3,12 +3,14 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
 #include "game/panels/PanelController.h"
+#include "harness/TutorialFixture.h"
 
 namespace hellas::test {
 
 void PlayerRoadFixture::SetUp() {
     EngineFixture::SetUp();
     DataUtility::Unload();
+    if (!PlaysTutorial()) ServeNoTutorial();
     Log::isShowLog = false;
     input = std::make_unique<InputScript>(world(), fixedDt);
 }
@@ -16,6 +18,7 @@ void PlayerRoadFixture::SetUp() {
 void PlayerRoadFixture::TearDown() {
     DataUtility::FinishWrites();
     DataUtility::Unload();
+    ForgetTutorialSteps();
     Log::isShowLog = true;
     EngineFixture::TearDown();
 }

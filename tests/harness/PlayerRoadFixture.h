@@ -9,9 +9,11 @@
 namespace hellas::test {
 
 // A player's road through the shipped scenes, over a fresh record, with nothing but clicks on
-// what the window shows. The show-log switch is off, as a player has it.
+// what the window shows. The show-log switch is off, as a player has it. The lessons are left out
+// unless the road is the tutorial's own.
 class PlayerRoadFixture : public EngineFixture {
 protected:
+    virtual bool PlaysTutorial() const { return false; }
     void SetUp() override;
     void TearDown() override;
 

@@ -101,6 +101,8 @@ void ServeTutorialSteps(std::vector<TutorialStep> steps) {
     ServeCached("TutorialStepsData", data);
 }
 
+void ForgetTutorialSteps() { BaseData::Instance().objectDataCache.mapObjectCache.erase("TutorialStepsData"); }
+
 void TutorialFixture::MakeRunner() {
     using P = engine::ClipTrack::Property;
     engine::GameObject* screen = engine::GameObject::Create("Screen");

@@ -14,6 +14,8 @@ namespace hellas::test {
 void ServeTutorialSteps(std::vector<TutorialStep> steps);
 // No lesson at all: for the screens' own tests, whatever the checkpoint.
 inline void ServeNoTutorial() { ServeTutorialSteps({}); }
+// The game's own list again, for whatever runs next in the process.
+void ForgetTutorialSteps();
 
 // A tutorial runner with the shipped look's parts built in code (overlay, frame with its button
 // and appear clip, arrow, speech body with its two hidden hints, hand), over a screen with one

@@ -18,6 +18,7 @@
 #include "game/ui/PanelModeSelection.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class CampaignMapTest : public hellas::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         DataUtility::Unload();
         Log::isShowLog = false;
     }
@@ -38,6 +40,7 @@ protected:
         MenuUIController::OpenOlympusOnAwake = false;
         DataUtility::Unload();
         Log::isShowLog = true;
+        hellas::test::ForgetTutorialSteps();
         EngineFixture::TearDown();
     }
     MapUserRomaingData& Record() { return DataUtility::RoammingData().MapUserRomaingData(); }

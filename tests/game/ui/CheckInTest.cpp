@@ -16,6 +16,7 @@
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PopupSevenDayCheckIn.h"
 #include "harness/InputScript.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class CheckInTest : public hellas::test::PlayerDataFixture {
 protected:
     void SetUp() override {
         PlayerDataFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         deviceNow = start = At(10, 0);
         TimeManager::SetTimeSource({[] { return (deviceNow - start).TotalSeconds(); }, [] { return deviceNow; },
                                     [] { return deviceNow; }});

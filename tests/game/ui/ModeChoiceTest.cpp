@@ -28,6 +28,7 @@
 #include "game/ui/PanelOlympus.h"
 #include "harness/InputScript.h"
 #include "harness/SideGallery.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class ModeChoiceTest : public hellas::test::PlayerDataFixture {
 protected:
     void SetUp() override {
         PlayerDataFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         deviceNow = start = At(13, 10);
         TimeManager::SetTimeSource({[] { return (deviceNow - start).TotalSeconds(); }, [] { return deviceNow; },
                                     [] { return deviceNow; }});

@@ -18,6 +18,7 @@
 #include "harness/EngineFixture.h"
 #include "harness/SideGallery.h"
 #include "harness/InputScript.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         EngineFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         DataUtility::Unload();
     }
     void TearDown() override {
@@ -35,6 +37,7 @@ protected:
         engine::Screen::SetResolution(1920, 1080, false);
         DataUtility::Unload();
         Log::isShowLog = true;
+        hellas::test::ForgetTutorialSteps();
         EngineFixture::TearDown();
     }
     void UseWindow(int w, int h) {

@@ -8,6 +8,7 @@
 #include "game/panels/PopupMessage.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -17,11 +18,13 @@ protected:
     // A record an earlier test left loaded would hide this test's save file.
     void SetUp() override {
         EngineFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         DataUtility::Unload();
     }
     void TearDown() override {
         DataUtility::Unload();
         Log::isShowLog = true;
+        hellas::test::ForgetTutorialSteps();
         EngineFixture::TearDown();
     }
     std::string SavePath() const { return dataDir() + "/PlayerRoammingData.json"; }

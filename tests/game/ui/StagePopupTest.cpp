@@ -19,6 +19,7 @@
 #include "harness/InputScript.h"
 #include "harness/SideGallery.h"
 #include "harness/TestAds.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ class StagePopupTest : public hellas::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
         DataUtility::Unload();
         PopupStageMap::rewards.reset();
     }
@@ -45,6 +47,7 @@ protected:
         PopupStageMap::rewards.reset();
         DataUtility::Unload();
         engine::Screen::SetResolution(1920, 1080, false);
+        hellas::test::ForgetTutorialSteps();
         EngineFixture::TearDown();
     }
     PlayerRoammingData& Record() { return DataUtility::RoammingData(); }

@@ -28,6 +28,7 @@
 #include "game/units/TroopClothSet.h"
 #include "game/units/VisualFXBehaviour.h"
 #include "harness/InputScript.h"
+#include "harness/TutorialFixture.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ public:
 // The menu scene as shipped, with the line-up, over the record the test prepares before it opens.
 class UnitViewTest : public hellas::test::PlayerDataFixture {
 protected:
+    void SetUp() override {
+        PlayerDataFixture::SetUp();
+        hellas::test::ServeNoTutorial();  // the screens' own tests, not the lessons
+    }
     PlayerRoammingData& Record() { return DataUtility::RoammingData(); }
     UnitRoammingData& Unit(int i) { return *(*Record().units)[static_cast<std::size_t>(i)]; }
 
