@@ -333,12 +333,15 @@ class TutorialRulesTest : public TutorialTest {
 protected:
     void SetUp() override {
         TutorialTest::SetUp();
+        // The game's own rules are installed for the whole process: put them back afterwards.
+        installed = ITutorialRules::Current();
         ITutorialRules::Install(&rules);
     }
     void TearDown() override {
-        ITutorialRules::Install(nullptr);
+        ITutorialRules::Install(installed);
         TutorialTest::TearDown();
     }
+    ITutorialRules* installed = nullptr;
     // Frames until `done`, at most two seconds.
     bool Until(const std::function<bool()>& done) {
         for (int i = 0; i < 120 && !done(); ++i) input->Frames(1);

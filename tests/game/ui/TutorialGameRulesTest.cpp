@@ -65,7 +65,7 @@ engine::RoutineHandle Await(Tutorial* runner, const std::string& condition) {
 // The installed step rules over the battle fixture, with a bare runner: its overlay (an image
 // that catches input), speech body and hand hint, and a record past every step, so the runner's
 // own routine shows nothing.
-class TutorialRulesTest : public BattleHudFixture {
+class TutorialGameRulesTest : public BattleHudFixture {
 public:
     void SetUp() override {
         gameTroopKinds = true;
@@ -126,12 +126,12 @@ public:
 struct WaitCase {
     const char* condition;
     double phase;  // seconds of game time each half is given
-    std::function<void(TutorialRulesTest&)> before;
-    std::function<void(TutorialRulesTest&)> meet;
-    std::function<void(TutorialRulesTest&)> after;
+    std::function<void(TutorialGameRulesTest&)> before;
+    std::function<void(TutorialGameRulesTest&)> meet;
+    std::function<void(TutorialGameRulesTest&)> after;
 };
 
-using T = TutorialRulesTest;
+using T = TutorialGameRulesTest;
 
 const std::vector<WaitCase>& WaitCases() {
     static const std::vector<WaitCase> cases = {
@@ -207,7 +207,7 @@ const std::vector<WaitCase>& WaitCases() {
     return cases;
 }
 
-class TutorialWaitTest : public TutorialRulesTest, public ::testing::WithParamInterface<std::size_t> {};
+class TutorialWaitTest : public TutorialGameRulesTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(TutorialWaitTest, HoldsUntilItsMomentAndNotBefore) {
     const WaitCase& c = WaitCases()[GetParam()];
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, TutorialWaitTest, ::testing::Range<std::siz
                              return name;
                          });
 
-TEST_F(TutorialRulesTest, TheBookIsGivenOnlyWhenNoneIsHeldAndNothingIsAwaited) {
+TEST_F(TutorialGameRulesTest, TheBookIsGivenOnlyWhenNoneIsHeldAndNothingIsAwaited) {
     struct Row {
         std::optional<std::vector<std::int32_t>> stock;
         std::int32_t expected;
@@ -258,7 +258,7 @@ TEST_F(TutorialRulesTest, TheBookIsGivenOnlyWhenNoneIsHeldAndNothingIsAwaited) {
     EXPECT_FALSE(Await("NO_SUCH_CONDITION").IsRunning()) << "an unknown name waits for nothing";
 }
 
-TEST_F(TutorialRulesTest, OnlyTheHunterSearchRaisesTheOverlayBeforeItsTroopExists) {
+TEST_F(TutorialGameRulesTest, OnlyTheHunterSearchRaisesTheOverlayBeforeItsTroopExists) {
     for (const auto& [condition, raises] : {std::pair{"PLAYER_HUNTER_IS_AVAILABLE", true},
                                             std::pair{"PLAYER_HOPLITE_IS_AVAILABLE", false}}) {
         SCOPED_TRACE(condition);
@@ -272,7 +272,7 @@ TEST_F(TutorialRulesTest, OnlyTheHunterSearchRaisesTheOverlayBeforeItsTroopExist
     }
 }
 
-TEST_F(TutorialRulesTest, TheBotDeadWaitNeedsAnEnemyToComeNearAndThenToGo) {
+TEST_F(TutorialGameRulesTest, TheBotDeadWaitNeedsAnEnemyToComeNearAndThenToGo) {
     sling = AddInputPath(true).sling;
     Battle();
     Troop* bot = Kind("SwordMan", 2, {-40 + 11, 0, 0});
@@ -295,7 +295,7 @@ TEST_F(TutorialRulesTest, TheBotDeadWaitNeedsAnEnemyToComeNearAndThenToGo) {
     EXPECT_LT(Camera(), 0.45f) << "then it glides back toward 0";
 }
 
-TEST_F(TutorialRulesTest, ASideSwipeCountsOnlyPast150PixelsLeftAndMovesTheCameraTowardTheEnemy) {
+TEST_F(TutorialGameRulesTest, ASideSwipeCountsOnlyPast150PixelsLeftAndMovesTheCameraTowardTheEnemy) {
     sling = AddInputPath(true).sling;
     struct Row {
         float releaseX;
@@ -317,7 +317,7 @@ TEST_F(TutorialRulesTest, ASideSwipeCountsOnlyPast150PixelsLeftAndMovesTheCamera
     }
 }
 
-TEST_F(TutorialRulesTest, TheCameraGlideSlowsIntoItsTargetAndStopsShortOfIt) {
+TEST_F(TutorialGameRulesTest, TheCameraGlideSlowsIntoItsTargetAndStopsShortOfIt) {
     sling = AddInputPath(true).sling;
     sling->SetNormalizedPosition(0.0f);
     engine::RoutineHandle glide = runner->StartCoroutine(Rules()->MoveCameraToZone(*runner, 1.0f));
@@ -341,13 +341,13 @@ TEST_F(TutorialRulesTest, TheCameraGlideSlowsIntoItsTargetAndStopsShortOfIt) {
     engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(TutorialRulesTest, WithNoBattleCameraTheGlideEndsAtOnceAndWithNoMenuNothingCoversIt) {
+TEST_F(TutorialGameRulesTest, WithNoBattleCameraTheGlideEndsAtOnceAndWithNoMenuNothingCoversIt) {
     EXPECT_FALSE(runner->StartCoroutine(Rules()->MoveCameraToZone(*runner, 1.0f)).IsRunning());
     EXPECT_FALSE(Rules()->InMenuScene());
     EXPECT_FALSE(Rules()->MenuCovered());
 }
 
-TEST_F(TutorialRulesTest, TroopTargetsSteerTheFocusedTroopWhenThereIsAControllerAndOnlyCountWithout) {
+TEST_F(TutorialGameRulesTest, TroopTargetsSteerTheFocusedTroopWhenThereIsAControllerAndOnlyCountWithout) {
     Troop* hunter = Kind("Hunter", 1, {0, 0, 0});
     for (const char* target : {"PLAYER_HUNTER", "PLAYER_HOPLITE", "CLEAR_SELECTED_TROOP", "ANYWHERE", "Canvas/Gone"}) {
         SCOPED_TRACE(target);
@@ -376,10 +376,10 @@ TEST_F(TutorialRulesTest, TroopTargetsSteerTheFocusedTroopWhenThereIsAController
 }
 
 // The joystick lesson over the steering path, the player's own troop selected.
-class TutorialJoystickTest : public TutorialRulesTest {
+class TutorialJoystickTest : public TutorialGameRulesTest {
 protected:
     void SetUp() override {
-        TutorialRulesTest::SetUp();
+        TutorialGameRulesTest::SetUp();
         path = AddInputPath(true);
         steered = Kind("SwordMan", 1, {0, 0, 0});
         other = Kind("SwordMan", 1, {4, 0, 0});
