@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/render/Screen.h"
