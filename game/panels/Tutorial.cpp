@@ -269,6 +269,8 @@ void Tutorial::PlaceParts(const TutorialStep& step, engine::GameObject* target) 
             anchor = camera->WorldToScreenPoint(troop->transform().position());
         anchor.z = 0.0f;
     } else if (target) {
+        // A rect's Transform follows its layout only once synced (a scrolled map's stage, say).
+        if (auto* rect = target->GetComponent<engine::RectTransform>()) rect->Sync();
         anchor = target->transform().position();
     }
     engine::RectTransform* frame = background.Get();
