@@ -66,7 +66,8 @@ public:
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     // Keeps what the screen shows now in `pixels`, in the device's own layout, and puts it back
     // later, each at the cost of a copy; false (and nothing kept or put back) where the device
-    // cannot, or when `pixels` was kept at another size.
+    // cannot (CanKeepScreen says whether it ever can), or when `pixels` was kept at another size.
+    virtual bool CanKeepScreen() const { return false; }
     virtual bool SaveScreen(std::vector<std::uint8_t>& /*pixels*/) { return false; }
     virtual bool RestoreScreen(const std::vector<std::uint8_t>& /*pixels*/) { return false; }
     virtual void Present() = 0;

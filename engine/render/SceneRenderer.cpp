@@ -184,7 +184,7 @@ void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
     const bool wholeScreen = !camera.targetTexture && camera.clearFlags == CameraClearFlags::SolidColor &&
                              camera.pixelWidth() == device.width() && camera.pixelHeight() == device.height();
     backgroundKeptLastFrame = false;
-    if (keepBackground && wholeScreen) {
+    if (keepBackground && wholeScreen && device.CanKeepScreen()) {
         while (first < items_.size() && items_[first].order < 0) ++first;
         DrawBackground(camera, device, first);
     } else if (camera.clearFlags == CameraClearFlags::SolidColor) {

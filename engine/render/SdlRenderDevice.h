@@ -47,6 +47,7 @@ public:
     void DrawQuad(const Texture* texture, const Vertex (&corners)[4]) override;
     void DrawConvexFan(const Texture* texture, const Vertex* vertices, int vertexCount) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    bool CanKeepScreen() const override { return software_ && directPolygons; }
     bool SaveScreen(std::vector<std::uint8_t>& pixels) override;
     bool RestoreScreen(const std::vector<std::uint8_t>& pixels) override;
     void Present() override;
