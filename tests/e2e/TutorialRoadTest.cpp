@@ -40,6 +40,7 @@ engine::Rect ScreenRectOf(const engine::Handle<engine::RectTransform>& h) {
 // only where its frame points (or as its words ask, for a swipe, the joystick or a tap anywhere).
 class TutorialRoadTest : public hellas::test::PlayerRoadFixture {
 protected:
+    bool PlaysTutorial() const override { return true; }
     void SetUp() override {
         PlayerRoadFixture::SetUp();
         Cinematic::isShowedFirstTime = false;
