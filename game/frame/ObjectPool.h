@@ -142,9 +142,10 @@ protected:
     void Update() override {
         const float dt = pause ? 0.0f : engine::Time::deltaTime();
         for (std::size_t i = 0; i < poolSets.size(); ++i) {
+            // Held by pointer: a set made during the step shifts the list.
+            PoolSet& set = *poolSets[i];
             std::size_t j = 0;
-            while (j < poolSets[i]->busyInstances.size()) {
-                PoolSet& set = *poolSets[i];
+            while (j < set.busyInstances.size()) {
                 T* t = set.busyInstances[j].Get();
                 engine::GameObject* go = t ? t->Instance() : nullptr;
                 if (!go) {
@@ -159,16 +160,20 @@ protected:
                 t->DoUpdate(dt);
                 ++j;
             }
+            // Sets made ahead of this one during the step count as passed: they wait for the next.
+            while (poolSets[i].get() != &set) ++i;
         }
     }
 
 private:
+    // Sets stay in name order, which is the order of the step: when a template is first asked
+    // for (warmed at the start or taken mid-fight) must not change who acts first in a frame.
     PoolSet& SetFor(const std::string& templateName) {
-        for (std::size_t i = 0; i < setNames.size(); ++i)
-            if (setNames[i] == templateName) return *poolSets[i];
-        setNames.push_back(templateName);
-        poolSets.push_back(std::make_unique<PoolSet>());
-        return *poolSets.back();
+        const auto at = std::lower_bound(setNames.begin(), setNames.end(), templateName);
+        const auto i = at - setNames.begin();
+        if (at != setNames.end() && *at == templateName) return *poolSets[static_cast<std::size_t>(i)];
+        setNames.insert(at, templateName);
+        return **poolSets.insert(poolSets.begin() + i, std::make_unique<PoolSet>());
     }
 
     T* TakeFree(PoolSet& set, const Condition& condition) {

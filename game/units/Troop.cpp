@@ -200,13 +200,13 @@ void Troop::OnDisable() {
 
 void Troop::WarmForFight() {
     // Copies at once per troop, from the peaks of battles of 50 to 400 a side with a margin:
-    // running feet raise dust, every hit shows blood and a number. Shots are left to grow on
-    // demand: warming them changed how a campaign stage's battle went, for a reason not yet found.
-    constexpr float kDustShare = 2.0f, kBloodShare = 0.75f, kCleaveShare = 0.5f;
+    // running feet raise dust, every hit shows blood and a number, a shooter has a shot in flight.
+    constexpr float kDustShare = 2.0f, kBloodShare = 0.75f, kCleaveShare = 0.5f, kShotShare = 1.0f;
     if (IEffectPool* fx = IEffectPool::Current()) {
         fx->WarmFor(FootstepDustFX, kDustShare);
         fx->WarmFor(vfxTakeDamage.empty() ? DefaultTakeDamageFX : vfxTakeDamage, kBloodShare);
         if (!vfxCleaveAOE.empty()) fx->WarmFor(vfxCleaveAOE, kCleaveShare);
+        if (IsRanged()) fx->WarmFor(projectileFX, kShotShare);
     }
     if (IHudPool* hud = IHudPool::Current()) hud->WarmForUnit();
     engine::World::Current().ReserveRoutines(*this, 1);

@@ -56,15 +56,20 @@ protected:
         Log::isShowLog = true;
         PoolProbe::trace = &trace;
         PoolProbe::onStep = nullptr;
-        engine::GameObject* root = engine::GameObject::Create("Pool");
+        pool = MakePool("Pool");
+        trace.clear();
+    }
+    // A pool with the child templates "Archer" and "Deer".
+    static ProbePool* MakePool(const std::string& name) {
+        engine::GameObject* root = engine::GameObject::Create(name);
         root->SetActive(false);
-        for (const char* name : {"Archer", "Deer"}) {
-            engine::GameObject* child = engine::GameObject::Create(name, root);
+        for (const char* templateName : {"Archer", "Deer"}) {
+            engine::GameObject* child = engine::GameObject::Create(templateName, root);
             child->AddComponent<PoolProbe>();
         }
-        pool = root->AddComponent<ProbePool>();
+        auto* made = root->AddComponent<ProbePool>();
         root->SetActive(true);
-        trace.clear();
+        return made;
     }
     void TearDown() override {
         PoolProbe::trace = nullptr;
@@ -214,6 +219,31 @@ TEST_F(ObjectPoolTest, InstancesTakenDuringTheStepFollowTheIndexRules) {
     for (const auto& t : trace)
         if (t.rfind("step ", 0) == 0) steps.push_back(t);
     EXPECT_EQ(steps, (Trace{"step archer", "step archer2", "step archer3", "step deer", "step deer2"}));
+}
+
+// Who steps first in a frame follows the template names, not the order in which sets were first
+// asked for: a set warmed at the start and one first asked for during the step run the same.
+TEST_F(ObjectPoolTest, StepOrderFollowsTemplateNamesWhateverSetWasAskedForFirst) {
+    for (bool warmed : {false, true}) {
+        SCOPED_TRACE(warmed ? "archers warmed ahead" : "archers first asked for mid-step");
+        ProbePool* p = MakePool(warmed ? "Warmed" : "Cold");
+        if (warmed) p->Warm("Archer", 1);
+        PoolProbe* deer = p->Pool("Deer", engine::Vector3::zero, kNoTurn, {}, [](PoolProbe* q) { q->label = "deer"; });
+        PoolProbe::onStep = [&](PoolProbe* q, float) {
+            if (q == deer && q->steps.size() == 1)
+                p->Pool("Archer", engine::Vector3::zero, kNoTurn, {}, [](PoolProbe* a) { a->label = "archer"; });
+        };
+        Trace steps;
+        for (int frame = 0; frame < 2; ++frame) {
+            trace.clear();
+            p->StepInstances();
+            for (const auto& t : trace)
+                if (t.rfind("step ", 0) == 0) steps.push_back(t);
+        }
+        // The archer taken in the deer's step waits a frame, then steps ahead of the deer.
+        EXPECT_EQ(steps, (Trace{"step deer", "step archer", "step deer"}));
+        PoolProbe::onStep = nullptr;
+    }
 }
 
 // A present callback that takes from the same set (a unit that brings an escort of its own kind)
