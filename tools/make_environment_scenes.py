@@ -402,7 +402,7 @@ def dusk():
         part("DomeA", SPHERE, (-10, 7, 0), (10, 8), mat("DuskCity", [0.35, 0.22, 0.28]), BACKDROP + 2),
         part("DomeB", SPHERE, (12, 6.5, 0), (8, 7), mat("DuskCity", [0.35, 0.22, 0.28]), BACKDROP + 2),
         part("Tower", BOX, (2, 8, 0), (3, 16), mat("DuskCity", [0.35, 0.22, 0.28]), BACKDROP + 2)]))
-    return level_scene("Level_03", mat("DuskSand", [0.72, 0.5, 0.35], "Sand"), backdrop, props,
+    return level_scene("Level_03", mat("DuskSand", [0.8, 0.6, 0.42], "Sand"), backdrop, props,
                        sky("DuskSky", [0.95, 0.5, 0.4], ([1.0, 0.72, 0.35], 18, 26)),
                        light([1.0, 0.72, 0.52], 0.8), [0.5, 0.3, 0.45])
 
