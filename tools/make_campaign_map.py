@@ -17,7 +17,7 @@ import struct
 import sys
 import zlib
 
-from scene_text import put_top_text
+from scene_text import put_top_text, write_scene_text, resources_dir
 
 STAGES = 53
 SPACING = 260          # reference units between two stages
@@ -327,13 +327,11 @@ def write_scene(resources):
         lines = f.read().split("\n")
     put_top_text(lines, "Canvas", scene_lines(map_object()))
     text = "\n".join(lines)
-    json.loads(text)  # the scene must stay valid JSON
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_scene_text(path, text)
 
 
 def main():
-    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    resources = resources_dir(sys.argv)
     out = os.path.join(resources, "Textures", "Map")
     for i, (_, first, last) in enumerate(CHAPTERS):
         x0 = 0 if i == 0 else (stage_x(first - 2) + stage_x(first - 1)) // 2

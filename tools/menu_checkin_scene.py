@@ -11,7 +11,7 @@ import json
 import os
 import sys
 
-from scene_text import put_top_object, set_component_field
+from scene_text import put_top_object, set_component_field, write_scene_text
 
 ROOT = "CheckInCanvas"
 P = f"{ROOT}/PopupSevenDayCheckIn"
@@ -157,9 +157,7 @@ def write(path):
     # under the shared panels (the reward popup, loading), over the screens
     s = put_top_object(s, canvas(resources), before="PanelController")
     s = set_component_field(s, "MenuUIController", "popupSevenDayCheckIn", P)
-    json.loads(s)  # the scene must stay valid JSON
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(s)
+    write_scene_text(path, s)
 
 
 if __name__ == "__main__":

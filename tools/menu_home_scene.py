@@ -17,7 +17,7 @@ import sys
 
 from badge_scene import ACHIEVEMENT, SEVEN_DAY_REWARD, badge
 from menu_chest_scene import chest_corner
-from scene_text import put_top_level, set_component_field
+from scene_text import put_top_level, set_component_field, write_scene_text, resources_dir
 
 ROOT = "HomeCanvas"
 HOME = f"{ROOT}/PanelHome"
@@ -167,13 +167,11 @@ def write_scene(resources):
         lines[menu + 1] = '   "children": ' + json.dumps(children, ensure_ascii=False) + "},"
     put_top_level(lines, ROOT, home_object(), before="Canvas")
     text = set_component_field("\n".join(lines), "MenuUIController", "panelHome", HOME)
-    json.loads(text)  # the scene must stay valid JSON
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_scene_text(path, text)
 
 
 def main():
-    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    resources = resources_dir(sys.argv)
     write_scene(resources)
 
 

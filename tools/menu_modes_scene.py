@@ -13,7 +13,7 @@ import json
 import os
 import sys
 
-from scene_text import put_top_text, set_component_field
+from scene_text import put_top_text, set_component_field, write_scene_text, resources_dir
 
 ROOT = "ModesCanvas"
 MODES = f"{ROOT}/PanelModeSelection"
@@ -146,13 +146,11 @@ def write_scene(resources):
     # The controller's line: only its two fields change.
     text = set_component_field("\n".join(lines), "MenuUIController", "panelModeSelection", MODES)
     text = set_component_field(text, "MenuUIController", "panelOlympus", OLYMPUS)
-    json.loads(text)  # the scene must stay valid JSON
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_scene_text(path, text)
 
 
 def main():
-    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    resources = resources_dir(sys.argv)
     write_scene(resources)
 
 

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from scene_text import write_menu_object  # noqa: E402
+from scene_text import resources_dir, write_menu_object  # noqa: E402
 
 ROOT = "Showcase"
 OVERLAY = f"{ROOT}/OverlayCanvas/InvisibleOverlay"
@@ -122,7 +122,7 @@ def showcase_object():
 
 
 def main():
-    resources = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources")
+    resources = resources_dir(sys.argv)
     write_menu_object(resources, ROOT, showcase_object())
 
 

@@ -34,16 +34,25 @@ def put_top_level(lines, root, obj, before="PanelController"):
     put_top_text(lines, root, node(obj, 2), before)
 
 
+def write_scene_text(path, text):
+    """Writes a scene's text, checked first to stay valid JSON: a broken scene is never written."""
+    json.loads(text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def resources_dir(argv):
+    """The resources folder a scene script writes into: its first argument, else the game's own."""
+    return argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+
 def write_menu_object(resources, root, obj, before="PanelController"):
     """put_top_level on RESOURCES/Scenes/Menu.scene, checked to stay valid JSON before it is written."""
     path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     put_top_level(lines, root, obj, before)
-    text = "\n".join(lines)
-    json.loads(text)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_scene_text(path, "\n".join(lines))
 
 
 def put_top_object(s, obj, before="PanelController"):
