@@ -35,7 +35,9 @@ std::string QuestDescription::Get(const AchievementInfo& info) {
         if (target == Target::NotUseMagicBook)
             return GameLocalize::GetTextFormat(term, GameLocalize::GetQuestStageDescription(sourceValue) + " " +
                                                          GameLocalize::GetQuestStageDescription(source));
-        if (ConfigConstants::IsMagicBookType(target) || ConfigConstants::IsArtifact(target) || target == Target::Chest)
+        // The costume quest of this kind names its set as the source, and shows its count too.
+        if (ConfigConstants::IsMagicBookType(target) || ConfigConstants::IsArtifact(target) || target == Target::Chest ||
+            (target == Target::None && ConfigConstants::IsArtifact(source)))
             return GameLocalize::GetTextFormat(term, maxCount);
         break;
     case QuestType::Unlock:

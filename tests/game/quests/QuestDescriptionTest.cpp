@@ -69,7 +69,8 @@ TEST_F(QuestDescriptionTest, EachKindFillsInTheNumbersItsTargetShows) {
         {QuestType::Use, T::DeerhornsArtemis, T::None, 0, 3, "q/one", "<3>"},
         {QuestType::Use, T::Chest, T::None, 0, 10, "q/one", "<10>"},
         {QuestType::Use, T::TheAuraOfZeus, T::None, 0, 3, "q/one", "<{0}>"},
-        {QuestType::Use, T::None, T::DemeterArtifact, 0, 6, "q/one", "<{0}>"},
+        {QuestType::Use, T::None, T::DemeterArtifact, 0, 6, "q/one", "<6>"},
+        {QuestType::Use, T::None, T::Hunter, 0, 6, "q/one", "<{0}>"},
         {QuestType::Unlock, T::JoanofArcArtifact, T::None, 0, 6, "q/one", "<6>"},
         // 25 enhance steps are skill level 2, and the player reads the level about to be reached
         {QuestType::Unlock, T::LevelSkillReached, T::Hunter, 25, 2, "q/two", "<2> <3>"},
