@@ -47,9 +47,9 @@ def cell():
             {"name": "Image - Icon", "components": [
                 rt(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[32, 0],
                    sizeDelta=[200, 200]), image([1, 1, 1, 1], raycast=False, preserveAspect=True)]},
-            {"name": "Text - Caption", "components": [left(262, 30, 860, 70), text(50, INK, "", align=3)]},
+            {"name": "Text - Caption", "components": [left(262, 30, 640, 70), text(50, INK, "", align=3)]},
             {"name": "Text - Desc", "components": [
-                left(262, 108, 860, 140), text(36, [0.32, 0.22, 0.1, 1], "", align=0, bold=False)]},
+                left(262, 108, 640, 140), text(36, [0.32, 0.22, 0.1, 1], "", align=0, bold=False)]},
             # the first reward: its small picture and amount
             {"name": "Reward", "components": [
                 rt(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5], anchoredPosition=[-330, 0],
@@ -74,7 +74,7 @@ def scroll_view():
         rt(anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, -55], sizeDelta=[-60, -170]),
         # a pale well behind the cells, which also takes the drags between them
         image([0.8, 0.7, 0.5, 0.5]),
-        {"$type": "ScrollRect", "content": f"{LIST}/Content", "horizontal": False, "vertical": True,
+        {"$type": "ScrollRect", "content": f"{LIST}/Content", "viewport": LIST, "horizontal": False, "vertical": True,
          "movementType": 1, "inertia": True, "decelerationRate": 0.135},
         {"$type": "RecyclingListView", "scrollDirection": 0, "spacing": 14, "paddingStart": 12, "paddingEnd": 12}],
         "children": [{"name": "Content", "components": [

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/AchievementScriptableObject.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/EventConnection.h"
+#include "game/frame/ConfigConstants.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/PathObjectConstants.h"
@@ -20,6 +27,7 @@
 #include "harness/CachedAsset.h"
 #include "harness/InputScript.h"
 #include "harness/MenuFixture.h"
+#include "harness/SideGallery.h"
 #include "harness/TutorialFixture.h"
 
 namespace {
@@ -228,6 +236,48 @@ TEST_F(AchievementPanelTest, QuestsBuiltAgainWhileOpenAreTakenAfreshBeforeAnyCla
     ASSERT_TRUE(input.Click(*Cells(*panel)[0]->buttonClaim->gameObject(), 1, "the first cell's claim"));
     StepSeconds(0.5);
     EXPECT_EQ(Record().Money(), money + 100);
+}
+
+// Drawn by the software renderer over the shipped table: a claimable achievement's green button
+// and its medallion stand out on the parchment; "achievements.png" is left for a person to see.
+TEST_F(AchievementPanelTest, ThePanelIsDrawnInAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto device = engine::SdlRenderDevice::CreateOffscreen(1280, 720);
+    ASSERT_NE(device, nullptr);
+    engine::RenderDevice::SetCurrent(device.get());
+    engine::Screen::SetResolution(1280, 720, false);
+    Record().MapUserRomaingData().UnlockMapTo(DifficultyType::NORMAL, 3);
+    // every check-in day taken, so home opens no popup over its buttons
+    Record().SevenDayReward().SetDayReceived(ConfigConstants::SevenDayRewardLimitDay);
+    QuestUserRoamingData& saved = Record().QuestUserRoamingData();
+    saved.GetOrCreateQuest(0).SetComplete(true);
+    saved.GetOrCreateQuest(0).SetCount(5);
+    saved.GetOrCreateQuest(2).SetComplete(true);
+    saved.GetOrCreateQuest(2).SetReceived(true);
+    saved.GetOrCreateQuest(22).SetCount(2);
+    OpenMenu();
+    PanelAchievement* panel = OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    StepSeconds(0.5);
+    device->Clear(engine::Color::black);
+    Step();
+    auto shot = hellas::test::ShootFrame(*device, dataDir() + "/achievements.png");
+    device->Present();
+    ASSERT_NE(shot, nullptr);
+    auto at = [&](engine::GameObject* go) {
+        const engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenRect();
+        return shot->GetPixel(static_cast<int>(r.center().x), shot->height() - 1 - static_cast<int>(r.center().y));
+    };
+    UIAchievementItem* first = Cells(*panel)[0];
+    ASSERT_EQ(first->Quest()->Id(), 0);
+    const engine::Color claim = at(first->buttonClaim->gameObject());
+    EXPECT_GT(claim.g, claim.r + 0.1f) << "the claim button is green";
+    EXPECT_GT(claim.g, claim.b + 0.1f);
+    const engine::Color sign = at(first->icon->gameObject());
+    EXPECT_GT(sign.r, 0.8f) << "the medallion's pale sign";
+    EXPECT_GT(sign.g, 0.8f);
+    engine::RenderDevice::SetCurrent(nullptr);
+    engine::Screen::SetResolution(1920, 1080, false);
 }
 
 }  // namespace
