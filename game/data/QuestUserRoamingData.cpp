@@ -17,12 +17,14 @@ QuestUserRoamingData::QuestList& QuestUserRoamingData::Quests() {
     return Created(quests);
 }
 
-QuestUserItem& QuestUserRoamingData::GetOrCreateQuest(std::int32_t questId) {
+QuestUserItem& QuestUserRoamingData::GetOrCreateQuest(std::int32_t questId) { return *GetOrCreateQuestItem(questId); }
+
+std::shared_ptr<QuestUserItem> QuestUserRoamingData::GetOrCreateQuestItem(std::int32_t questId) {
     QuestList& list = Quests();
     for (const auto& item : list)
-        if (item && item->id == questId) return *item;
+        if (item && item->id == questId) return item;
     list.push_back(std::make_shared<QuestUserItem>(questId));
-    return *list.back();
+    return list.back();
 }
 
 QuestUserRoamingData::QuestList QuestUserRoamingData::GetAllQuests() { return Quests(); }

@@ -47,6 +47,8 @@ public:
 
     QuestList& Quests();
     QuestUserItem& GetOrCreateQuest(std::int32_t questId);
+    // The same item, shared: a quest bound to it stays valid if the record is replaced.
+    std::shared_ptr<QuestUserItem> GetOrCreateQuestItem(std::int32_t questId);
     QuestList GetAllQuests();
     void SetCompleteQuest(std::int32_t questId);
     bool CanReceive() const;

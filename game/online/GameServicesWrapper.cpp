@@ -34,6 +34,8 @@ GameServicesWrapper* GameServicesWrapper::Instance() {
     return _instance.Get();
 }
 
+bool GameServicesWrapper::UnlockAchievementIfNeeded(bool, const std::string&) const { return false; }
+
 void GameServicesWrapper::WriteSavedGame(const std::vector<std::uint8_t>&, std::function<void(bool)>) {
     // No platform game services are linked into this build: they are never initialised, so
     // there is no cloud saved game to write and, as on a device that is not signed in, nothing

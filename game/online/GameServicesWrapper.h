@@ -16,6 +16,9 @@ public:
     // Nothing happens while the game services are not initialised.
     static void WriteSavedGame(const std::vector<std::uint8_t>& data, std::function<void(bool)> callback);
     static bool IsInitialized() { return false; }
+    // True when a complete quest's platform achievement was newly unlocked. There are no platform
+    // achievements on this machine, so nothing is ever unlocked.
+    bool UnlockAchievementIfNeeded(bool questComplete, const std::string& identifier) const;
 
     // Leaderboards of the local player, in "<data folder>/leaderboards.json": each board keeps
     // the last score reported to it (whether higher or lower is better is the board's own

@@ -1,14 +1,30 @@
 #pragma once
-#include "game/frame/UnloadableSingleton.h"
+#include <memory>
+#include <vector>
 
-// The achievement quests of the scene.
+#include "game/frame/UnloadableSingleton.h"
+#include "game/quests/IQuest.h"
+
+// The achievement quests of the scene, built from "AchievementData" on the player's saved items.
 class QuestManager : public UnloadableSingleton<QuestManager> {
     HELLAS_COMPONENT(QuestManager)
 public:
-    // Counted only: no quest kinds exist yet, so no achievement quests are built.
+    using QuestList = std::vector<std::unique_ptr<IQuest>>;
+
+    // A new quest of that kind with no data bound; none (logged) for a kind this game lacks.
+    static std::unique_ptr<IQuest> GetQuest(QuestType questType);
+
+    // (Re)builds the quests: the previous set stops listening first.
     void Init();
-    int InitCount() const { return initCount_; }
+    // In table order, complete ones included.
+    const QuestList& Quests() const { return quests; }
+    // Added to every incomplete quest: the platform unlock, then a save.
+    void HandleOnComplete(IQuest& quest);
+
+protected:
+    // Built on waking, so a battle scene's quests hear the battle's first StarGame.
+    void Awake() override;
 
 private:
-    int initCount_ = 0;
+    QuestList quests;
 };

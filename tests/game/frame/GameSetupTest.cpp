@@ -96,6 +96,10 @@ protected:
              "children": [{"name": "Home", "components": [{"$type": "PanelHome"}]}]}]})");
         res.Write("Scenes/Bare.scene", R"({"objects": [)" + SetupObject(showLog, isTest) + "]}");
         res.Write("Scenes/Empty.scene", R"({"objects": []})");
+        // One hunter quest, so a rebuild of the quests can be seen.
+        res.Write("AchievementData.asset", R"({"$type": "AchievementScriptableObject", "achievements": [
+            {"id": 0, "identifier": "ACH_HUNTERS", "rewards": {"00": [{"00": 0, "01": 100, "02": 1}]},
+             "questType": 0, "questTargetType": 2, "count": 5}]})");
     }
     // The index of the first line holding `text` from `from` on, or -1.
     static int IndexOf(const hellas::test::LogCapture& log, const std::string& text, int from = 0) {
@@ -160,6 +164,9 @@ TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     Log::isShowLog = true;
     auto* quests = QuestManager::Instance();
     ASSERT_NE(quests, nullptr);
+    // Built once on waking; a rebuild gives the quest its completion handler again.
+    ASSERT_EQ(quests->Quests().size(), 1u);
+    quests->Quests().front()->OnComplete = nullptr;
 
     // Step 0 runs with the first frame: the saved graphics setting.
     record.graphics = 0;
@@ -174,13 +181,14 @@ TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     // Step 1, one frame later: the server time is asked for and fails honestly.
     Step();
     EXPECT_GE(IndexOf(log, "[Post] Url=http://127.0.0.1:9/prod/get-game-config"), 0);
-    EXPECT_EQ(quests->InitCount(), 0);
+    EXPECT_FALSE(quests->Quests().front()->OnComplete);
     Step();
     EXPECT_GE(IndexOf(log, "[Setup] Sync time server result: False"), 0);
     EXPECT_FALSE(GameSetup::Instance()->TimeUTC().IsSyncedTime());
 
     // Step 2 on the next frame: quests, then the server events.
-    EXPECT_EQ(quests->InitCount(), 1);
+    ASSERT_EQ(quests->Quests().size(), 1u);
+    EXPECT_TRUE(quests->Quests().front()->OnComplete);
     EXPECT_GE(IndexOf(log, "get-event"), 0);
 
     // The one-second waits count game time: nothing moves while paused.
@@ -432,7 +440,8 @@ TEST_F(GameSetupTest, EachMenuLoadStartsAfresh) {
     EXPECT_NE(GameSetup::Instance(), first);
     EXPECT_EQ(log.Count("[Time] Is sync time success: False"), 2u);
     EXPECT_EQ(log.Count("[Setup] Sync time server result: False"), 2u);
-    EXPECT_EQ(QuestManager::Instance()->InitCount(), 1);
+    ASSERT_NE(QuestManager::Instance(), nullptr);
+    EXPECT_EQ(QuestManager::Instance()->Quests().size(), 1u);
 }
 
 }  // namespace
