@@ -4,8 +4,8 @@
 
 #include "game/battle/BattlefieldController.h"
 #include "game/frame/ConfigConstants.h"
-#include "game/frame/GameLocalize.h"
 #include "game/frame/GameSetup.h"
+#include "game/quests/QuestDescription.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
@@ -46,7 +46,7 @@ void BuildQuest::Init() {
     Listen(EventID::StarGame, &BuildQuest::HandleStartGame);
 }
 
-std::string BuildQuest::GetDescription() const { return GameLocalize::GetText(DescriptionKey()); }
+std::string BuildQuest::GetDescription() const { return QuestDescription::Get(AchievementData()); }
 
 void BuildQuest::HandleStartGame(engine::Component*, const EventParam&) { SetCount(0); }
 

@@ -2,7 +2,7 @@
 
 #include "game/battle/BattlefieldController.h"
 #include "game/frame/ConfigConstants.h"
-#include "game/frame/GameLocalize.h"
+#include "game/quests/QuestDescription.h"
 #include "game/units/Troop.h"
 
 namespace {
@@ -25,11 +25,7 @@ void KillQuest::Init() {
     Listen(EventID::TroopKill, &KillQuest::HandleTroopKill);
 }
 
-std::string KillQuest::GetDescription() const {
-    if (TargetType() == QuestTargetType::Enemy && SourceTargetType() == QuestTargetType::HellMode)
-        return GameLocalize::GetTextFormat(DescriptionKey(), MaxCount());
-    return GameLocalize::GetText(DescriptionKey());
-}
+std::string KillQuest::GetDescription() const { return QuestDescription::Get(AchievementData()); }
 
 void KillQuest::HandleStartGame(engine::Component*, const EventParam&) { SetCount(0); }
 

@@ -6,7 +6,7 @@
 #include "game/data/ConvertData.h"
 #include "game/data/DataUtility.h"
 #include "game/data/PlayerRoammingData.h"
-#include "game/frame/GameLocalize.h"
+#include "game/quests/QuestDescription.h"
 
 namespace {
 
@@ -33,14 +33,7 @@ void PlayQuest::Init() {
     CalculateCompleteQuest();
 }
 
-std::string PlayQuest::GetDescription() const {
-    const QuestTargetType source = SourceTargetType();
-    if ((TargetType() == QuestTargetType::HellMode && source == QuestTargetType::HellNight) ||
-        ConvertData::IsConsecutiveCampaignMode(source))
-        return GameLocalize::GetTextFormat(DescriptionKey(), MaxCount());
-    if (ConvertData::IsCampaignMode(source)) return GameLocalize::GetTextFormat(DescriptionKey(), SourceValue(), MaxCount());
-    return GameLocalize::GetTextFormat(DescriptionKey(), SourceValue());
-}
+std::string PlayQuest::GetDescription() const { return QuestDescription::Get(AchievementData()); }
 
 void PlayQuest::CalculateCompleteQuest() {
     if (!ConvertData::IsCampaignMode(TargetType()) || !ConvertData::IsCampaignMode(SourceTargetType())) return;
