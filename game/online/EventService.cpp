@@ -9,9 +9,13 @@
 #include "game/online/GameClient.h"
 #include "game/online/HttpConstants.h"
 
-void EventService::SyncAllEvent(bool canShowLoading, Callback callback) {
+void EventService::Reset() {
     isSyncEvent = false;
     events.reset();
+}
+
+void EventService::SyncAllEvent(bool canShowLoading, Callback callback) {
+    Reset();
     GameSetup* setup = GameSetup::Instance();
     const std::string url = (setup ? setup->ServerUrl() : std::string()) + HttpConstants::GetEvent;
     GameClient::Instance().CreatePOST(
@@ -25,6 +29,7 @@ void EventService::SyncAllEvent(bool canShowLoading, Callback callback) {
 void EventService::HandleSyncAllEvent(GameClientStatusCode status, const std::string& data,
                                       const Callback& callback) {
     auto fail = [&] {
+        Reset();
         if (callback) callback(GameClientCode::ERROR_PARAM, {});
     };
     if (status != GameClientStatusCode::SUCCESS) {
@@ -51,7 +56,6 @@ void EventService::HandleSyncAllEvent(GameClientStatusCode status, const std::st
         }
     } catch (const std::exception& e) {
         Log::Exception(e);
-        isSyncEvent = false;
         fail();
         return;
     }

@@ -27,6 +27,8 @@ public:
 
     // Reads one "get-event" answer as the download's completion does.
     void HandleSyncAllEvent(GameClientStatusCode status, const std::string& data, const Callback& callback);
+    // Forgets the list, as at process start.
+    void Reset();
 
 private:
     std::optional<EventList> events;

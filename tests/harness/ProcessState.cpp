@@ -5,6 +5,7 @@
 #include "game/data/BaseData.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "game/online/EventService.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
@@ -28,6 +29,8 @@ void ResetProcessState() {
     Cinematic::isShowedFirstTime = false;
     // Stand-in stages and settings a test served must not reach the next one.
     BaseData::Instance().objectDataCache.ClearCache();
+    // The server's events are kept for the process, as a download left them.
+    EventService::Instance().Reset();
 }
 
 }  // namespace hellas::test

@@ -34,6 +34,7 @@
 #include "game/frame/Log.h"
 #include "game/frame/ParseDataKeyConstants.h"
 #include "game/frame/PathObjectConstants.h"
+#include "game/quests/EventQuestsManager.h"
 #include "game/units/Castle.h"
 #include "game/units/Troop.h"
 
@@ -201,6 +202,27 @@ const char* SeenInBothScenes(const std::string& condition) {
     if (condition == "PLAYER_HUNTER_IS_AVAILABLE" || condition == "PLAYER_HOPLITE_IS_AVAILABLE")
         return "also finds the menu's line-up";
     return nullptr;
+}
+
+// Event quests listen on the menu's bus only, so a kind that counts battles never moves there:
+// talent upgrades of the hunter and the horse, skill upgrades of a troop, chests opened, costume
+// sets owned and skill levels reached are what the menu can count.
+bool CountsInMenu(const AchievementInfo& q) {
+    const QuestTargetType target = q.questTargetType;
+    const QuestTargetType source = q.sourceTargetType;
+    switch (q.questType) {
+        case QuestType::Upgrade:
+            return target == QuestTargetType::Hunter || target == QuestTargetType::Kelvaran ||
+                   (target == QuestTargetType::Skill && ConfigConstants::IsTroop(source) &&
+                    source != QuestTargetType::Kelvaran);
+        case QuestType::Use:
+            return target == QuestTargetType::Chest;
+        case QuestType::Unlock:
+            return ConfigConstants::IsArtifact(target) ||
+                   (target == QuestTargetType::LevelSkillReached && ConfigConstants::IsTroop(source));
+        default:
+            return false;
+    }
 }
 
 bool ValidItemType(std::int32_t t) {
@@ -608,13 +630,22 @@ void DataCheck::CheckEventQuests() {
     std::string file;
     auto data = LoadAsset<EventQuestsScriptableObject>(PathObjectConstants::GetEventQuestsData(), file);
     if (!data) return;
-    Count(file, "m_dayQuestsData", data->m_dayQuestsData.size(), ConfigConstants::SevenDayRewardLimitDay);
+    Count(file, "m_dayQuestsData", data->m_dayQuestsData.size(), EventQuestsManager::sumDay);
     for (std::size_t d = 0; d < data->m_dayQuestsData.size(); ++d) {
         const DayQuestData& day = data->m_dayQuestsData[d];
         std::string m = At("m_dayQuestsData", d) + ".eventQuests";
         if (!NotEmpty(file, m, day.eventQuests)) continue;
         UniqueIds(file, m, day.eventQuests);
-        for (std::size_t i = 0; i < day.eventQuests.size(); ++i) Quest(file, At(m, i), day.eventQuests[i]);
+        for (std::size_t i = 0; i < day.eventQuests.size(); ++i) {
+            const AchievementInfo& q = day.eventQuests[i];
+            Quest(file, At(m, i), q);
+            if (!CountsInMenu(q))
+                Add(file, At(m, i),
+                    "a quest of kind " + std::to_string(N(q.questType)) + " with target " +
+                        std::string(NameOf(q.questTargetType)) + " and source " +
+                        std::string(NameOf(q.sourceTargetType)) + " never counts in the menu (event quests count talent and skill upgrades, chests and "
+                        "unlocks)");
+        }
     }
 }
 
