@@ -211,6 +211,7 @@ FixtureServer::FixtureServer() : server_(std::make_unique<httplib::Server>()) {
             return;
         }
         res.status = answer.status;
+        for (const auto& [name, value] : answer.headers) res.set_header(name, value);
         res.set_content(answer.body, answer.contentType.c_str());
     };
     server_->Post(".*", [handle](const httplib::Request& req, httplib::Response& res,

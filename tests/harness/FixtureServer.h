@@ -20,6 +20,8 @@ struct ScriptedAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    // Sent besides the content type (a redirect's "Location", say).
+    std::vector<std::pair<std::string, std::string>> headers;
     // Held back this long before answering (to run past a client's shortened time-out).
     std::chrono::milliseconds delay{0};
     // Close the connection without sending a byte of answer.
