@@ -7,9 +7,9 @@
 #include "game/data/AchievementInfo.h"
 #include "game/data/EventQuestUserRoamingData.h"
 #include "game/data/EventQuestsScriptableObject.h"
-#include "game/defs/QuestType.h"
 #include "game/frame/UnloadableSingleton.h"
 #include "game/online/EventDataConfig.h"
+#include "game/quests/QuestType.h"
 
 class IQuest;
 
@@ -76,6 +76,12 @@ public:
     const std::shared_ptr<EventDataConfig>& EventData() const { return eventData; }
 
 private:
+    // Unregisters and drops the built days.
+    void CleanQuests();
+    // The days were built on saved days the record no longer holds (another event's id dropped
+    // them, or the record itself was replaced): their progress would go nowhere.
+    bool IsBoundToDroppedDays() const;
+
     std::shared_ptr<EventDataConfig> eventData;
     engine::DateTime m_startTime;
     engine::DateTime m_endTime;

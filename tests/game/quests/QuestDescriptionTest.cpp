@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/text/Localization.h"
 #include "game/data/AchievementInfo.h"
 #include "game/frame/Log.h"
-#include "game/quests/QuestDescription.h"
+#include "game/quests/QuestManager.h"
 #include "harness/EngineFixture.h"
 
 namespace {
@@ -30,7 +31,8 @@ protected:
         EngineFixture::TearDown();
     }
 
-    static AchievementInfo Info(QuestType kind, T target, T source, int sourceValue, int count, const char* term) {
+    // As the kind's own quest describes it.
+    static std::string Describe(QuestType kind, T target, T source, int sourceValue, int count, const char* term) {
         AchievementInfo info;
         info.questType = kind;
         info.questTargetType = target;
@@ -38,7 +40,10 @@ protected:
         info.sourceValue = sourceValue;
         info.count = count;
         info.description = term;
-        return info;
+        std::unique_ptr<IQuest> quest = QuestManager::GetQuest(kind);
+        if (!quest) return "no quest";
+        quest->SetData(std::make_shared<QuestUserItem>(1), info);
+        return quest->GetDescription();
     }
 
     hellas::test::TempDir res;
@@ -79,20 +84,17 @@ TEST_F(QuestDescriptionTest, EachKindFillsInTheNumbersItsTargetShows) {
     };
     hellas::test::LogCapture log;
     for (const Case& c : cases) {
-        const AchievementInfo info = Info(c.kind, c.target, c.source, c.sourceValue, c.count, c.term);
-        EXPECT_EQ(QuestDescription::Get(info), c.text)
+        EXPECT_EQ(Describe(c.kind, c.target, c.source, c.sourceValue, c.count, c.term), c.text)
             << static_cast<int>(c.kind) << " " << ToString(c.target) << " " << ToString(c.source);
     }
     EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(QuestDescriptionTest, ABooklessWinNamesTheStageAndDifficultyInTheCurrentLanguage) {
-    const AchievementInfo onCityStage = Info(QuestType::Use, T::NotUseMagicBook, T::NormalMode, 12, 1, "q/one");
-    const AchievementInfo onPlainStage = Info(QuestType::Use, T::NotUseMagicBook, T::HardMode, 7, 1, "q/one");
-    EXPECT_EQ(QuestDescription::Get(onCityStage), "<12 (Ostrelon) Normal>");
-    EXPECT_EQ(QuestDescription::Get(onPlainStage), "<7 Hard>");
+    EXPECT_EQ(Describe(QuestType::Use, T::NotUseMagicBook, T::NormalMode, 12, 1, "q/one"), "<12 (Ostrelon) Normal>");
+    EXPECT_EQ(Describe(QuestType::Use, T::NotUseMagicBook, T::HardMode, 7, 1, "q/one"), "<7 Hard>");
     ASSERT_TRUE(engine::Localization::SetCurrentLanguage("el"));
-    EXPECT_EQ(QuestDescription::Get(onCityStage), "«12 (Ostrelon) Κανονικό»");
+    EXPECT_EQ(Describe(QuestType::Use, T::NotUseMagicBook, T::NormalMode, 12, 1, "q/one"), "«12 (Ostrelon) Κανονικό»");
 }
 
 }  // namespace
