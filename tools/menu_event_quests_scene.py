@@ -52,9 +52,10 @@ def tab(day, x):
                 rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -14], sizeDelta=[-10, 64]),
                 text(46, [0.725, 0.612, 0.486, 1], f"DAY {day + 1}")]},
             {"name": "Countdown", "components": [
-                rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 22], sizeDelta=[-8, 48]),
+                # room for two lines: a longer language wraps the time below its words
+                rt(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 16], sizeDelta=[-8, 62]),
                 {"$type": "TimeRemainUI", "TimeLb": f"{path}/Countdown/Text - Time"}],
-             "children": [{"name": "Text - Time", "components": [fill(), text(27, RED_INK)]}]},
+             "children": [{"name": "Text - Time", "components": [fill(), text(24, RED_INK)]}]},
             # type 0: the tab's dot follows its own day only, never the event's badge posts
             badge(f"{path}/Badge", 0, size=44, inset=(8, 8))]}
 
