@@ -16,6 +16,7 @@ void PanelEventQuests::Reflect(engine::TypeBuilder<PanelEventQuests>& t) {
 }
 
 void PanelEventQuests::RefeshMissionDay(int indexDay) {
+    indexDay_ = indexDay;
     quests.clear();
     isSelectOldDay = false;
     if (EventQuestsManager* manager = EventQuestsManager::Instance()) {
@@ -38,13 +39,21 @@ void PanelEventQuests::HandleOnClick(UIMissionDay& cell) {
     IQuest* quest = cell.Quest().get();
     // A second press before the cell is redrawn finds it claimed.
     if (!quest || !quest->CanReceive()) return;
+    // A list taken before the days were built again (a restored record) may hold quests of saved
+    // days the record no longer has: claiming one would pay without keeping the claim. Show the
+    // day afresh instead; the player claims on the new list.
+    EventQuestsManager* manager = EventQuestsManager::Instance();
+    const EventQuestList current = manager ? manager->GetListQuest(indexDay_) : EventQuestList{};
+    if (std::find(current.begin(), current.end(), cell.Quest()) == current.end()) {
+        RefeshMissionDay(indexDay_);
+        return;
+    }
     quest->SetReceived(true);
     // A copy: a grant may rebuild what the quest's definition lives in.
     const std::vector<BaseItem> rewards = quest->Rewards();
     DataUtility::AddData(rewards, std::string(AnalyticsConstants::achievement), true);
     cell.ReloadData();
-    EventQuestsManager* manager = EventQuestsManager::Instance();
-    EventDispatcher::UpdateBadge(this, BadgeType::EventQuest, manager && manager->CanReceive() ? 1 : 0);
+    EventDispatcher::UpdateBadge(this, BadgeType::EventQuest, manager->CanReceive() ? 1 : 0);
     EventDispatcherExtension::PostEvent(this, EventID::EventQuestClaim);
     DataUtility::RequestSaveRoamingData(true);
 }

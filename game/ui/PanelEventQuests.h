@@ -27,4 +27,8 @@ public:
     int GetNumberOfCells(engine::RecyclingListView& list) override;
     float GetCellViewSize(engine::RecyclingListView& list, int dataIndex) override;
     engine::ListCellView* GetCellView(engine::RecyclingListView& list, int dataIndex, int cellIndex) override;
+
+private:
+    // The day on show.
+    int indexDay_ = -1;
 };

@@ -366,3 +366,24 @@ TEST_F(EventQuestScreensTest, TheChosenTabSurvivesClosingUntilTheDayTurns) {
     EXPECT_TRUE(Shown(Tab(2) + "/Line Active"));
     EXPECT_EQ(Cells().size(), 3u);
 }
+
+TEST_F(EventQuestScreensTest, AListTakenBeforeTheDaysWereBuiltAgainPaysOnlyFromTheNewList) {
+    OpenEventOnDay(2);
+    QuestOf(2, 0)->SetCount(10);
+    OpenScreen();
+    UIMissionDay* stale = Cells().at(0);
+    const std::shared_ptr<IQuest> old = stale->Quest();
+    // A restored record builds the days again while the screen is up.
+    manager->Init(EventService::Instance().GetEventData(EventType::QuestEvent), true);
+    ASSERT_NE(QuestOf(2, 0), old);
+
+    const std::int64_t money = Record().Money();
+    stale->OnClickBtn();
+    EXPECT_EQ(Record().Money(), money) << "nothing paid from the old list";
+    EXPECT_FALSE(QuestOf(2, 0)->Received());
+    UIMissionDay* fresh = Cells().at(0);
+    ASSERT_EQ(fresh->Quest(), QuestOf(2, 0)) << "the day is shown afresh";
+    ClickClaim(fresh);
+    EXPECT_EQ(Record().Money(), money + 300);
+    EXPECT_TRUE(QuestOf(2, 0)->Received());
+}
