@@ -106,6 +106,14 @@ void QuestFixture::Post(engine::Component* sender, EventID id, const std::any& p
 
 void QuestFixture::EndCampaign(bool won) { Post(battle, EventID::CompleteGame, won); }
 
-void QuestFixture::EndHell(int nights) { Post(battle, EventID::CompleteGame, nights); }
+void QuestFixture::EndHell(int nights) {
+    battle->SetCurNight(nights);
+    Post(battle, EventID::CompleteGame, nights);
+}
+
+void QuestFixture::EndOlympus(int coins) {
+    battle->SetCollectedCoin(coins);
+    Post(battle, EventID::CompleteGame);
+}
 
 }  // namespace hellas::test

@@ -43,9 +43,11 @@ public:
     // Its fall, as the castle and the side see it; no TroopKill is posted.
     void Kill(Troop* troop);
     void Post(engine::Component* sender, EventID id, const std::any& param = {});
-    // The battle's end as its mode posts it: campaign with the won flag, Hell with the nights.
+    // The battle's end as its mode posts it: campaign with the won flag, Hell with the nights
+    // (also the battle's current night), Olympus with none and the coins the battle collected.
     void EndCampaign(bool won);
     void EndHell(int nights);
+    void EndOlympus(int coins);
 
     BattlefieldController* battle = nullptr;
     Castle* playerCastle = nullptr;
