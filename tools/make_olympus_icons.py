@@ -87,15 +87,17 @@ def colour_at(stage, x, y):
     return tuple(round(c * shade) for c in SKY[stage])
 
 
-def draw(stage):
+def raster(colour_at, size, samples):
+    """RGBA rows of a size x size picture from `colour_at(x, y)` (None is clear), averaged over
+    samples x samples points a pixel."""
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray()
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0, 0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = colour_at(stage, px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = colour_at(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
                     if c is not None:
                         acc[0] += c[0]
                         acc[1] += c[1]
@@ -103,19 +105,25 @@ def draw(stage):
                         acc[3] += 255
             n = acc[3] // 255
             if n:
-                row += bytes((acc[0] // n, acc[1] // n, acc[2] // n, acc[3] // (SS * SS)))
+                row += bytes((acc[0] // n, acc[1] // n, acc[2] // n, acc[3] // (samples * samples)))
             else:
                 row += bytes(4)
         rows.append(bytes(row))
     return rows
 
 
+def draw(stage):
+    return raster(lambda x, y: colour_at(stage, x, y), SIZE, SS)
+
+
 def write_png(path, rows):
+    """Square RGBA rows as a PNG file."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    size = len(rows)
     raw = b"".join(b"\x00" + r for r in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)

@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "game/defs/DifficultyType.h"
 #include "game/frame/UnloadableSingleton.h"
+#include "game/ui/PanelAchievement.h"
 #include "game/ui/PanelHome.h"
 #include "game/ui/PanelMapView.h"
 #include "game/ui/PanelModeSelection.h"
@@ -45,6 +46,7 @@ public:
     engine::Handle<PanelModeSelection> panelModeSelection;
     engine::Handle<PanelOlympus> panelOlympus;
     engine::Handle<PopupSevenDayCheckIn> popupSevenDayCheckIn;
+    engine::Handle<PanelAchievement> panelAchievement;
     engine::Handle<Panel> popupSetting;
     engine::Handle<Panel> popupLanguage;
     engine::Handle<Panel> popupAvatar;
@@ -80,7 +82,6 @@ protected:
     void Update() override;
 
 private:
-    engine::Handle<Panel> panelAchievement;
     void Wire();
     bool noticeChecked_ = false;
 };

@@ -60,17 +60,22 @@ bool InputScript::Click(const std::string& path, int holdFrames) {
         ADD_FAILURE() << "no UI element at " << path;
         return false;
     }
-    if (!g->activeInHierarchy()) {
-        ADD_FAILURE() << "the UI element " << path << " is not shown";
+    return Click(*g, holdFrames, path);
+}
+
+bool InputScript::Click(engine::GameObject& g, int holdFrames, const std::string& shownAs) {
+    const std::string& name = shownAs.empty() ? g.name() : shownAs;
+    if (!g.activeInHierarchy()) {
+        ADD_FAILURE() << "the UI element " << name << " is not shown";
         return false;
     }
     if (!TheLocator()) {
-        ADD_FAILURE() << "no UI toolkit tells where " << path << " is on screen";
+        ADD_FAILURE() << "no UI toolkit tells where " << name << " is on screen";
         return false;
     }
-    std::optional<engine::Vector2> at = TheLocator()(*g);
+    std::optional<engine::Vector2> at = TheLocator()(g);
     if (!at) {
-        ADD_FAILURE() << "the UI element " << path << " is not on screen";
+        ADD_FAILURE() << "the UI element " << name << " is not on screen";
         return false;
     }
     Tap(*at, holdFrames);

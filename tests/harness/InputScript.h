@@ -32,6 +32,9 @@ public:
     // Taps the centre of the UI element at `path` ("Canvas/Panel/Button - Close", from a scene
     // root). False, with a test failure, when the element is missing, inactive or not on screen.
     bool Click(const std::string& path, int holdFrames = 1);
+    // The same for an element found another way (one of a list's copied cells); `shownAs` names
+    // it in a failure.
+    bool Click(engine::GameObject& element, int holdFrames = 1, const std::string& shownAs = "");
 
     // Where an element is on screen; the UI toolkit provides it.
     using Locator = std::function<std::optional<engine::Vector2>(engine::GameObject&)>;

@@ -1,6 +1,7 @@
 #include "DataCheck.h"
 
 #include "DataRules.h"
+#include "QuestRules.h"
 #include "TroopRules.h"
 
 #include <algorithm>
@@ -242,6 +243,10 @@ void DataCheck::Add(const std::string& file, const std::string& member, const st
     problems_.push_back({file, member, message});
 }
 
+void DataCheck::Warn(const std::string& file, const std::string& member, const std::string& message) {
+    warnings_.push_back({file, member, message});
+}
+
 std::string DataCheck::FileOf(const std::string& path, const std::vector<std::string>& extensions) {
     std::filesystem::path f = engine::Resources::FindFile(path, extensions);
     if (f.empty()) return path + extensions.front();
@@ -397,14 +402,17 @@ void DataCheck::Quest(const std::string& file, const std::string& member, const 
 }
 
 void DataCheck::UniqueIds(const std::string& file, const std::string& member,
-                          const std::vector<AchievementInfo>& quests) {
+                          const std::vector<AchievementInfo>& quests, bool warnOnly) {
     std::map<std::int32_t, std::size_t> seen;
     for (std::size_t i = 0; i < quests.size(); ++i) {
         auto [it, fresh] = seen.emplace(quests[i].id, i);
-        if (!fresh)
-            Add(file, At(member, i) + ".id",
-                std::to_string(quests[i].id) + " is also the id of " + At(member, it->second) +
-                    " (both would share one saved progress item)");
+        if (fresh) continue;
+        const std::string message = std::to_string(quests[i].id) + " is also the id of " + At(member, it->second) +
+                                    " (both share one saved progress item)";
+        if (warnOnly)
+            Warn(file, At(member, i) + ".id", message);
+        else
+            Add(file, At(member, i) + ".id", message);
     }
 }
 
@@ -611,7 +619,8 @@ void DataCheck::CheckAchievements() {
     auto data = LoadAsset<AchievementScriptableObject>(PathObjectConstants::GetAchievementData(), file);
     if (!data) return;
     if (!NotEmpty(file, "achievements", data->achievements)) return;
-    UniqueIds(file, "achievements", data->achievements);
+    // Allowed: the later entry goes on from the earlier one's progress.
+    UniqueIds(file, "achievements", data->achievements, true);
     std::map<std::string, std::size_t> identifiers;
     for (std::size_t i = 0; i < data->achievements.size(); ++i) {
         const AchievementInfo& a = data->achievements[i];
@@ -622,7 +631,18 @@ void DataCheck::CheckAchievements() {
             Add(file, m + ".identifier",
                 "\"" + a.identifier + "\" is also the identifier of " + At("achievements", it->second));
         Range(file, m + ".requireMapUnlockedToShow", a.requireMapUnlockedToShow, 0, kCampaignStages, "a stage");
+        // The list's cell shows it beside the title.
+        if (engine::Resources::FindFile(a.icon, {".png", ".jpg"}).empty())
+            Add(file, m + ".icon", "names the picture \"" + a.icon + "\", which is not in the resources");
         Quest(file, m, a);
+        // Numbers outside their enumerations are reported by Quest.
+        if (N(a.questType) < 0 || N(a.questType) > 6) continue;
+        if (N(a.questTargetType) < 0 || N(a.questTargetType) >= kQuestTargetTypes) continue;
+        if (N(a.sourceTargetType) < 0 || N(a.sourceTargetType) >= kQuestTargetTypes) continue;
+        if (const std::string why = questrules::WhyNeverCounts(a, kCampaignStages); !why.empty()) {
+            const std::size_t colon = why.find(": ");
+            Add(file, m + "." + why.substr(0, colon), why.substr(colon + 2));
+        }
     }
 }
 
@@ -1051,6 +1071,7 @@ void DataCheck::CheckTroopHearts() {
 
 std::vector<DataCheck::Problem> DataCheck::Run() {
     problems_.clear();
+    warnings_.clear();
     loaderErrors_.clear();
     templates_.clear();
     brokenStats_.clear();

@@ -27,9 +27,12 @@ public:
 
     // Checks the resources root that is current (engine::Resources::Root()).
     std::vector<Problem> Run();
+    // What the last run found odd but playable: the data works, though maybe not as meant.
+    const std::vector<Problem>& Warnings() const { return warnings_; }
 
 private:
     void Add(const std::string& file, const std::string& member, const std::string& message);
+    void Warn(const std::string& file, const std::string& member, const std::string& message);
     // The file that holds `path` with one of the extensions, relative to the resources root; the
     // path with the first extension when there is none.
     static std::string FileOf(const std::string& path, const std::vector<std::string>& extensions);
@@ -79,7 +82,10 @@ private:
     void SpawnedTroop(const std::string& file, const std::string& member, AllTroopName troop);
     void SpawnedTroops(const std::string& file, const std::string& member, const std::vector<AllTroopName>& troops);
     void Quest(const std::string& file, const std::string& member, const AchievementInfo& quest);
-    void UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests);
+    // Two quests of one id share one saved progress item: a problem, or only a warning where that
+    // is allowed.
+    void UniqueIds(const std::string& file, const std::string& member, const std::vector<AchievementInfo>& quests,
+                   bool warnOnly = false);
 
     void LoadTemplates();
     void CheckScenes();
@@ -106,6 +112,7 @@ private:
     void CheckTroopHearts();
 
     std::vector<Problem> problems_;
+    std::vector<Problem> warnings_;
     struct LoggedError {
         std::string text;
         bool reported = false;

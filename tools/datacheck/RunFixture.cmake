@@ -1,5 +1,6 @@
 # Runs the checker on the game's resources with one fixture laid over them and expects it to
-# fail with the fixture's expected line.
+# fail with the fixture's expected line, or, for a fixture with "warning.txt" in its place, to pass
+# with that warning.
 file(REMOVE_RECURSE ${WORK})
 # The game's resources as links (a copy where links cannot be made): what the templates and scenes
 # load is all there, pictures included.
@@ -10,7 +11,7 @@ if(NOT linked EQUAL 0)
 endif()
 file(GLOB_RECURSE overlay RELATIVE ${FIXTURE} ${FIXTURE}/*)
 foreach(f ${overlay})
-  if(NOT f STREQUAL "expected.txt" AND NOT f STREQUAL "remove.txt")
+  if(NOT f STREQUAL "expected.txt" AND NOT f STREQUAL "warning.txt" AND NOT f STREQUAL "remove.txt")
     # Always replaced: file(COPY) would skip a file whose time stamp equals the original's.
     get_filename_component(sub ${f} DIRECTORY)
     file(MAKE_DIRECTORY ${WORK}/${sub})
@@ -25,15 +26,21 @@ if(EXISTS ${FIXTURE}/remove.txt)
     file(REMOVE ${WORK}/${f})
   endforeach()
 endif()
-file(READ ${FIXTURE}/expected.txt expected)
+if(EXISTS ${FIXTURE}/warning.txt)
+  file(READ ${FIXTURE}/warning.txt expected)
+  set(expected_rc 0)
+else()
+  file(READ ${FIXTURE}/expected.txt expected)
+  set(expected_rc 1)
+endif()
 string(STRIP "${expected}" expected)
 
 execute_process(COMMAND ${CHECKER} --root ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE_RECURSE ${WORK})
-if(NOT rc EQUAL 1)
-  message(FATAL_ERROR "the checker should fail with exit code 1, got ${rc}:\n${out}${err}")
+if(NOT rc EQUAL expected_rc)
+  message(FATAL_ERROR "the checker should end with exit code ${expected_rc}, got ${rc}:\n${out}${err}")
 endif()
 if(NOT out MATCHES "${expected}")
   message(FATAL_ERROR "the checker's report lacks \"${expected}\":\n${out}${err}")
 endif()
-message(STATUS "rejected as expected:\n${out}")
+message(STATUS "reported as expected:\n${out}")

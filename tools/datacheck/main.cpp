@@ -2,7 +2,8 @@
 // record, unit stats file and player unit template, loaded through the game's own loaders.
 //   datacheck [--root <resources folder>]
 // Prints one line per problem ("<file>: <member>: <what is wrong>") and exits with 1 when there
-// is any, 0 when the data is sound, 2 on a bad command line.
+// is any, 0 when the data is sound, 2 on a bad command line. Warnings ("warning: <file>: ...")
+// name what plays but may not be meant; they alone leave the exit code at 0.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
 
     DataCheck check;
     const auto problems = check.Run();
+    for (const auto& w : check.Warnings()) std::cout << "warning: " << w.Text() << "\n";
     for (const auto& p : problems) std::cout << p.Text() << "\n";
     if (!problems.empty()) {
         std::cout << "datacheck: " << problems.size() << " problem(s) in " << engine::Resources::Root().string()
