@@ -8,6 +8,7 @@
 #include "game/frame/Log.h"
 #include "game/online/GameClient.h"
 #include "game/online/HttpConstants.h"
+#include "game/online/HttpDefaultParams.h"
 
 void EventService::Reset() {
     isSyncEvent = false;
@@ -38,17 +39,15 @@ void EventService::HandleSyncAllEvent(GameClientStatusCode status, const std::st
     }
     EventList list;
     try {
-        const engine::Json envelope = engine::JsonRecord::Parse(data, HttpConstants::GetEvent);
-        if (!envelope.is_object() || !envelope.contains("code") || !envelope.at("code").is_number_integer() ||
-            envelope.at("code").get<int>() != static_cast<int>(GameClientCode::SUCCESS)) {
+        const auto envelope = HttpDefaultParams<engine::Json>::Read(data);
+        if (!envelope.IsSuccess()) {
             fail();
             return;
         }
-        // A success without events ("data" null or absent) is an empty list.
-        const engine::Json* items = envelope.contains("data") ? &envelope.at("data") : nullptr;
-        if (items && !items->is_null()) {
-            if (!items->is_array()) throw std::runtime_error("get-event: \"data\" is not a list of events");
-            for (const engine::Json& item : *items) {
+        // A success whose "data" is null is an empty list.
+        if (!envelope.Data.is_null()) {
+            if (!envelope.Data.is_array()) throw std::runtime_error("get-event: \"data\" is not a list of events");
+            for (const engine::Json& item : envelope.Data) {
                 auto event = std::make_shared<EventDataConfig>();
                 engine::JsonRecord::FromJson(item, *event, HttpConstants::GetEvent);
                 list.push_back(std::move(event));

@@ -123,6 +123,7 @@ TEST_F(ServerEventsTest, TheEventListIsReadFromTheAnswerOrNotAtAll) {
         {"a 404 page", S::NOT_FOUND, "<html><body>404</body></html>", GameClientCode::ERROR_PARAM, -1, 0},
         {"no answer", S::INTERNAL_SERVER_ERROR, GameClient::NoResponseData(), GameClientCode::ERROR_PARAM, -1, 0},
         {"not JSON", S::SUCCESS, "abc", GameClientCode::ERROR_PARAM, -1, 0},
+        {"success without data", S::SUCCESS, R"({"code":1})", GameClientCode::ERROR_PARAM, -1, 0},
         {"data not a list", S::SUCCESS, R"({"code":1,"data":{"id":5}})", GameClientCode::ERROR_PARAM, -1, 0},
         {"an id that is no number", S::SUCCESS, R"({"code":1,"data":[{"id":"x","type":0}]})", GameClientCode::ERROR_PARAM, -1, 0},
         {"an id past 32 bits", S::SUCCESS, R"({"code":1,"data":[{"id":4294967296,"type":0}]})", GameClientCode::ERROR_PARAM, -1, 0},
