@@ -17,6 +17,7 @@ import sys
 
 from badge_scene import ACHIEVEMENT, SEVEN_DAY_REWARD, badge
 from menu_chest_scene import chest_corner
+from menu_event_quests_scene import home_button as event_button
 from scene_text import put_top_level, set_component_field, write_scene_text, resources_dir
 
 ROOT = "HomeCanvas"
@@ -67,12 +68,12 @@ CAPTIONS = [
     ("Button - Artifact", "HOME_ARTIFACT", "ARTIFACTS"),
     ("Button - MagicShop", "HOME_MAGIC_SHOP", "MAGIC BOOKS"),
     ("Top/Button - SevenDayReward", "HOME_CHECK_IN", "DAILY GIFT"),
-    ("Top/Button - EventQuests", "HOME_EVENT_QUESTS", "EVENT"),
     ("Top/Button - Achievement", "HOME_ACHIEVEMENT", "ACHIEVEMENTS"),
     ("Top/Button - Leaderboard", "HOME_LEADERBOARD", "RANKING"),
     ("Top/Button - Setting", "HOME_SETTINGS", "SETTINGS"),
 ]
 ENGLISH = {path.split("/")[-1]: english for path, _, english in CAPTIONS}
+TOP_EDGE, TOP_FACE = [0.12, 0.18, 0.3, 1], [0.22, 0.33, 0.52, 1]
 
 
 def bottom_button(name, x):
@@ -82,8 +83,8 @@ def bottom_button(name, x):
 
 
 def top_button(name, x, y=0, children=(), active=True):
-    return button(name, rt((1, 1), (1, 1), (x, y), (270, 96), (1, 1)), ENGLISH[name],
-                  [0.12, 0.18, 0.3, 1], [0.22, 0.33, 0.52, 1], 27, children, active)
+    return button(name, rt((1, 1), (1, 1), (x, y), (270, 96), (1, 1)), ENGLISH[name], TOP_EDGE, TOP_FACE, 27,
+                  children, active)
 
 
 def balance(name, icon, label, x):
@@ -107,6 +108,10 @@ def top_row():
     kids = []
     badges = {"Button - Achievement": ACHIEVEMENT, "Button - SevenDayReward": SEVEN_DAY_REWARD}
     for name, x, y in places:
+        if name == "Button - EventQuests":
+            # its label, countdown and badge are the event screen's (tools/menu_event_quests_scene.py)
+            kids.append(event_button(HOME, name, rt((1, 1), (1, 1), (x, y), (270, 120), (1, 1)), TOP_EDGE, TOP_FACE))
+            continue
         extra = [badge(f"{HOME}/Top/{name}/Badge", badges[name], size=44, inset=(8, 8))] if name in badges else []
         # The event button shows only while the event quests are open, the check-in while a
         # day can still come; the screen decides when it refreshes.
