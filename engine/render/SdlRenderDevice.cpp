@@ -420,6 +420,8 @@ bool SdlRenderDevice::ImageOf(const Texture& texture, RasterImage& out) {
     out.rgba = texture.data();
     out.width = texture.width();
     out.height = texture.height();
+    out.id = texture.id();
+    out.version = texture.version();
     return true;
 }
 
