@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr float kReach = 1.0e6f;
+constexpr float kFixedStep = 30000.0f;  // texels a pixel; a step beyond is never taken in 16.16
 constexpr std::size_t kMaxTinted = 256 * 256;  // texels of the largest picture tinted ahead  // pixels; beyond this (or not a number) a polygon is refused
 
 // The rows a convex polygon covers, each with the first and one-past-the-last pixel, walking its
@@ -198,7 +199,8 @@ TintCache& Tints() {
     return cache;
 }
 
-// `n` texels of 0xAARRGGBB (straight alpha) laid over as many pixels, each channel first
+// `rows` rows of `n` texels of 0xAARRGGBB (straight alpha) laid over as many pixels (rows
+// `pitch` bytes and `stride` texels apart), each channel first
 // multiplied by `mod` (B, G, R, A): as SDL, tint, then premultiply by the tinted alpha, then lay
 // over. Every step is a whole-number product divided by 255 rounded down, so eight pixels at a
 // time give the same bytes as one at a time: a clear texel leaves its pixel as it was, an
@@ -206,46 +208,51 @@ TintCache& Tints() {
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void BlendTinted(std::uint8_t* d, const std::uint32_t* s, int n, const std::uint8_t (&mod)[4]) {
-    int i = 0;
+void BlendTinted(std::uint8_t* row, int pitch, const std::uint32_t* texelRow, int stride, int n, int rows,
+                 const std::uint8_t (&mod)[4]) {
+    for (int y = 0; y < rows; ++y, row += pitch, texelRow += stride) {
+        std::uint8_t* d = row;
+        const std::uint32_t* s = texelRow;
+        int i = 0;
 #if defined(__GNUC__)
-    typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
-    typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
-    U16x32 m;
-    for (int k = 0; k < 32; ++k) m[k] = mod[k % 4];
-    // each pixel's alpha in its four bytes; for the premultiply, 255 in the alpha byte itself
-    const U8x32 alpha = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                         19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
-    const U8x32 colourAlpha = {3, 3, 3, 32, 7, 7, 7, 32, 11, 11, 11, 32, 15, 15, 15, 32,
-                               19, 19, 19, 32, 23, 23, 23, 32, 27, 27, 27, 32, 31, 31, 31, 32};
-    U8x32 full;
-    for (int k = 0; k < 32; ++k) full[k] = 255;
-    for (; i + 8 <= n; i += 8) {
-        U8x32 texels, pixels;
-        std::memcpy(&texels, s + i, 32);
-        std::memcpy(&pixels, d + i * 4, 32);
-        // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
-        U16x32 x = __builtin_convertvector(texels, U16x32) * m + 1;
-        const U8x32 tinted = __builtin_convertvector((x + (x >> 8)) >> 8, U8x32);
-        const U16x32 a = __builtin_convertvector(__builtin_shuffle(tinted, alpha), U16x32);
-        const U16x32 pa = __builtin_convertvector(__builtin_shuffle(tinted, full, colourAlpha), U16x32);
-        x = __builtin_convertvector(tinted, U16x32) * pa + 1;
-        U16x32 y = __builtin_convertvector(pixels, U16x32) * (255 - a) + 1;
-        pixels = __builtin_convertvector(((x + (x >> 8)) >> 8) + ((y + (y >> 8)) >> 8), U8x32);
-        std::memcpy(d + i * 4, &pixels, 32);
-    }
+        typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
+        typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
+        const std::uint16_t mb = mod[0], mg = mod[1], mr = mod[2], ma = mod[3];
+        const U16x32 m = {mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma,
+                          mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma};
+        // each pixel's alpha in its four bytes; for the premultiply, 255 in the alpha byte itself
+        const U8x32 alpha = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
+                             19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+        const U8x32 colourAlpha = {3,  3,  3,  32, 7,  7,  7,  32, 11, 11, 11, 32, 15, 15, 15, 32,
+                                   19, 19, 19, 32, 23, 23, 23, 32, 27, 27, 27, 32, 31, 31, 31, 32};
+        const U8x32 full = U8x32{} + 255;
+        for (; i + 8 <= n; i += 8) {
+            U8x32 texels, pixels;
+            std::memcpy(&texels, s + i, 32);
+            std::memcpy(&pixels, d + i * 4, 32);
+            // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
+            U16x32 x = __builtin_convertvector(texels, U16x32) * m + 1;
+            const U8x32 tinted = __builtin_convertvector((x + (x >> 8)) >> 8, U8x32);
+            const U16x32 a = __builtin_convertvector(__builtin_shuffle(tinted, alpha), U16x32);
+            const U16x32 pa = __builtin_convertvector(__builtin_shuffle(tinted, full, colourAlpha), U16x32);
+            x = __builtin_convertvector(tinted, U16x32) * pa + 1;
+            U16x32 z = __builtin_convertvector(pixels, U16x32) * (255 - a) + 1;
+            pixels = __builtin_convertvector(((x + (x >> 8)) >> 8) + ((z + (z >> 8)) >> 8), U8x32);
+            std::memcpy(d + i * 4, &pixels, 32);
+        }
 #endif
-    for (std::uint8_t* px = d + i * 4; i < n; ++i, px += 4) {
-        const std::uint32_t c = s[i];
-        const unsigned a = (c >> 24) * mod[3] / 255u;
-        if (a == 0) continue;
-        const unsigned b = (c & 0xFFu) * mod[0] / 255u, g = (c >> 8 & 0xFFu) * mod[1] / 255u,
-                       r = (c >> 16 & 0xFFu) * mod[2] / 255u;
-        const unsigned inva = 255u - a;
-        px[0] = static_cast<std::uint8_t>(b * a / 255u + inva * px[0] / 255u);
-        px[1] = static_cast<std::uint8_t>(g * a / 255u + inva * px[1] / 255u);
-        px[2] = static_cast<std::uint8_t>(r * a / 255u + inva * px[2] / 255u);
-        px[3] = static_cast<std::uint8_t>(a + inva * px[3] / 255u);
+        for (std::uint8_t* px = d + i * 4; i < n; ++i, px += 4) {
+            const std::uint32_t c = s[i];
+            const unsigned a = (c >> 24) * mod[3] / 255u;
+            if (a == 0) continue;
+            const unsigned b = (c & 0xFFu) * mod[0] / 255u, g = (c >> 8 & 0xFFu) * mod[1] / 255u,
+                           r = (c >> 16 & 0xFFu) * mod[2] / 255u;
+            const unsigned inva = 255u - a;
+            px[0] = static_cast<std::uint8_t>(b * a / 255u + inva * px[0] / 255u);
+            px[1] = static_cast<std::uint8_t>(g * a / 255u + inva * px[1] / 255u);
+            px[2] = static_cast<std::uint8_t>(r * a / 255u + inva * px[2] / 255u);
+            px[3] = static_cast<std::uint8_t>(a + inva * px[3] / 255u);
+        }
     }
 }
 
@@ -259,9 +266,8 @@ void SoftwareRaster::BlendImage(const RasterTarget& t, int x, int y, int w, int 
     if (x1 <= x0 || y1 <= y0) return;
     // B, G, R, A as they lie in memory
     const std::uint8_t mod[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
-    for (int row = y0; row < y1; ++row)
-        BlendTinted(reinterpret_cast<std::uint8_t*>(Row(t, row) + x0),
-                    argb + static_cast<std::ptrdiff_t>(row - y) * stride + (x0 - x), x1 - x0, mod);
+    BlendTinted(reinterpret_cast<std::uint8_t*>(Row(t, y0) + x0), t.pitch,
+                argb + static_cast<std::ptrdiff_t>(y0 - y) * stride + (x0 - x), stride, x1 - x0, y1 - y0, mod);
 }
 
 void SoftwareRaster::BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) { Blend(px, n, src, a); }
@@ -342,6 +348,9 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
         const std::uint8_t* s = image.rgba + (static_cast<std::size_t>(ty) * tw + tx) * 4;
         return Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
     };
+    // the step along a row, the same for every row (used only where it is in reach)
+    const std::int32_t dU = std::fabs(udx) < kFixedStep ? static_cast<std::int32_t>(std::lround(udx * 65536.0f)) : 0;
+    const std::int32_t dV = std::fabs(vdx) < kFixedStep ? static_cast<std::int32_t>(std::lround(vdx * 65536.0f)) : 0;
     return Scan(t, p, count, [&](int y, int x0, int x1) {
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(Row(t, y) + x0);
         const float yc = static_cast<float>(y) + 0.5f;
@@ -363,8 +372,6 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
         }
         std::int32_t U = static_cast<std::int32_t>(std::floor(us * 65536.0f));
         std::int32_t V = static_cast<std::int32_t>(std::floor(vs * 65536.0f));
-        const std::int32_t dU = static_cast<std::int32_t>(std::lround(udx * 65536.0f));
-        const std::int32_t dV = static_cast<std::int32_t>(std::lround(vdx * 65536.0f));
         const int n = x1 - x0;
         // the row's texels stay inside the picture when both its ends do, so it needs no clamp
         const std::int32_t Ul = U + dU * (n - 1), Vl = V + dV * (n - 1);
