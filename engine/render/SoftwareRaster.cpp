@@ -381,6 +381,17 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
             TintedSpan(reinterpret_cast<std::uint32_t*>(out), n, tinted, tw, U, V, dU, dV, opaque);
             return;
         }
+        // a row whose ends reach just past the picture's edge (most of a small part's rows)
+        if (pretint) {
+            std::uint32_t* px = reinterpret_cast<std::uint32_t*>(out);
+            for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                const std::uint32_t c =
+                    tinted[static_cast<std::size_t>(std::clamp(V >> 16, 0, th - 1)) * tw + std::clamp(U >> 16, 0, tw - 1)];
+                if (opaque) px[i] = c;
+                else Put(px + i, c);
+            }
+            return;
+        }
         for (int i = 0; i < n; ++i, out += 4, U += dU, V += dV)
             Put(reinterpret_cast<std::uint32_t*>(out), texel(std::clamp(U >> 16, 0, tw - 1), std::clamp(V >> 16, 0, th - 1)));
     });
