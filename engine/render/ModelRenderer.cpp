@@ -39,16 +39,19 @@ const UnitCircle& Circle() {
 }  // namespace
 
 void MeshPart::Draw(const RenderContext& ctx) {
-    std::shared_ptr<Material> m = sharedMaterial();
+    const Material* m = sharedMaterials.empty() ? nullptr : sharedMaterials[0].get();
     const Texture* tex = m && m->mainTexture ? m->mainTexture.get() : nullptr;
     Color c = m ? m->color : Color::white;
     if (c.a <= 0.0f) return;
-    const Transform& t = transform();
     // The part lies on its object's x-y plane, and the chain of transforms above it is affine:
     // its centre and two axes in the world place every point of it without walking the chain.
-    const Vector3 origin = t.TransformPoint(center);
-    const Vector3 ax = t.TransformPoint(center + Vector3{1, 0, 0}) - origin;
-    const Vector3 ay = t.TransformPoint(center + Vector3{0, 1, 0}) - origin;
+    // The three are carried up the chain together, each step as TransformPoint takes it.
+    Vector3 p[3] = {center, center + Vector3{1, 0, 0}, center + Vector3{0, 1, 0}};
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (Vector3& v : p) v = t->localRotation() * Vector3::Scale(t->localScale(), v) + t->localPosition();
+    const Vector3 origin = p[0];
+    const Vector3 ax = p[1] - origin;
+    const Vector3 ay = p[2] - origin;
     auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
     Color light = ctx.LightAt(origin, gameObject() ? gameObject()->layer : 0);
     c = {c.r * light.r, c.g * light.g, c.b * light.b, c.a};

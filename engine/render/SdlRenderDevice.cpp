@@ -29,14 +29,25 @@ void StoreArgb(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b
     std::memcpy(out, &v, 4);
 }
 
+// std::lround as an int, without the call into the maths library it costs on every copy drawn:
+// the whole part, then the half away from zero (a float's fraction is exact).
+inline int Round(float v) {
+    if (!(std::fabs(v) < 1.0e9f)) return static_cast<int>(std::lround(v));
+    int i = static_cast<int>(v);
+    const float f = v - static_cast<float>(i);
+    if (f >= 0.5f) ++i;
+    else if (f <= -0.5f) --i;
+    return i;
+}
+
 // One shown pixel of the region (sx, sy, sw, sh) of an RGBA picture `px` of width `tw`, at
 // (u, v) in region pixels where whole numbers are pixel centres, stored as 0xAARRGGBB. Smooth
 // unless `nearest`; colour is weighted by coverage so transparent edges do not darken.
 void SampleArgb(std::uint8_t* out, const std::uint8_t* px, int tw, int sx, int sy, int sw, int sh, float u, float v,
                 bool nearest) {
     if (nearest) {
-        int x = std::clamp(static_cast<int>(std::lround(u)), 0, sw - 1) + sx;
-        int y = std::clamp(static_cast<int>(std::lround(v)), 0, sh - 1) + sy;
+        int x = std::clamp(Round(u), 0, sw - 1) + sx;
+        int y = std::clamp(Round(v), 0, sh - 1) + sy;
         const std::uint8_t* p = px + (static_cast<std::size_t>(y) * tw + x) * 4;
         StoreArgb(out, p[0], p[1], p[2], p[3]);
         return;
@@ -420,6 +431,8 @@ bool SdlRenderDevice::ImageOf(const Texture& texture, RasterImage& out) {
     out.rgba = texture.data();
     out.width = texture.width();
     out.height = texture.height();
+    out.id = texture.id();
+    out.version = texture.version();
     return true;
 }
 
@@ -469,8 +482,7 @@ void SdlRenderDevice::DrawTexture(const Texture& texture, const Rect& source, co
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t, c.a);
-    SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
-                 static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
+    SDL_Rect src{Round(source.x), Round(source.y), Round(source.width), Round(source.height)};
     SDL_FRect dst = ToSdl(dest);
     // a negative size is a mirrored picture
     if (dst.w < 0) {
@@ -509,12 +521,12 @@ bool SdlRenderDevice::DrawPrescaled(const Texture& texture, const Rect& source, 
         fh = -fh;
         flipY = !flipY;
     }
-    const int x = static_cast<int>(std::lround(fx)), y = static_cast<int>(std::lround(fy));
-    const int w = static_cast<int>(std::lround(fx + fw)) - x, h = static_cast<int>(std::lround(fy + fh)) - y;
+    const int x = Round(fx), y = Round(fy);
+    const int w = Round(fx + fw) - x, h = Round(fy + fh) - y;
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
     if (w > 2048 || h > 2048) return false;
-    const int sx = static_cast<int>(std::lround(source.x)), sy = static_cast<int>(std::lround(source.y));
-    const int sw = static_cast<int>(std::lround(source.width)), sh = static_cast<int>(std::lround(source.height));
+    const int sx = Round(source.x), sy = Round(source.y);
+    const int sw = Round(source.width), sh = Round(source.height);
     if (sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > texture.width() || sy + sh > texture.height()) return false;
 
     SDL_Texture* t = nullptr;
@@ -629,15 +641,15 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         return false;
     int w = 0, h = 0;
     for (int i = 0; i < 4; ++i) {
-        key.x[i] = static_cast<int>(std::lround(c[i].position.x - left));
-        key.y[i] = static_cast<int>(std::lround(c[i].position.y - top));
+        key.x[i] = Round(c[i].position.x - left);
+        key.y[i] = Round(c[i].position.y - top);
         w = std::max(w, key.x[i]);
         h = std::max(h, key.y[i]);
         key.u[i] = c[i].uv.x;
         key.v[i] = c[i].uv.y;
     }
     if (w <= 0 || h <= 0) return true;  // less than a pixel: nothing to see
-    const int x0 = static_cast<int>(std::lround(left)), y0 = static_cast<int>(std::lround(top));
+    const int x0 = Round(left), y0 = Round(top);
 
     Variant* copy = CopyFor(shapes_, key, w, h);
     if (!copy) return false;
@@ -649,10 +661,10 @@ bool SdlRenderDevice::DrawLeaning(const Texture& texture, const Vertex (&c)[4]) 
         const float uMax = std::max({key.u[0], key.u[1], key.u[2], key.u[3]});
         const float vMin = std::min({key.v[0], key.v[1], key.v[2], key.v[3]});
         const float vMax = std::max({key.v[0], key.v[1], key.v[2], key.v[3]});
-        const int sx = std::clamp(static_cast<int>(std::lround(uMin * tw)), 0, tw - 1);
-        const int sy = std::clamp(static_cast<int>(std::lround(vMin * th)), 0, th - 1);
-        const int sw = std::clamp(static_cast<int>(std::lround(uMax * tw)) - sx, 1, tw - sx);
-        const int sh = std::clamp(static_cast<int>(std::lround(vMax * th)) - sy, 1, th - sy);
+        const int sx = std::clamp(Round(uMin * tw), 0, tw - 1);
+        const int sy = std::clamp(Round(vMin * th), 0, th - 1);
+        const int sw = std::clamp(Round(uMax * tw) - sx, 1, tw - sx);
+        const int sh = std::clamp(Round(vMax * th) - sy, 1, th - sy);
         scaleScratch_.assign(static_cast<std::size_t>(w) * h * 4, 0);
         // the same two triangles the rasteriser would fill, each mapping the picture affinely
         const float X[4] = {float(key.x[0]), float(key.x[1]), float(key.x[2]), float(key.x[3])};

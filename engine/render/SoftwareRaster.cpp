@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 constexpr float kReach = 1.0e6f;
+constexpr float kFixedStep = 30000.0f;  // texels a pixel; a step beyond is never taken in 16.16
 constexpr std::size_t kMaxTinted = 256 * 256;  // texels of the largest picture tinted ahead  // pixels; beyond this (or not a number) a polygon is refused
 
 // The rows a convex polygon covers, each with the first and one-past-the-last pixel, walking its
@@ -24,7 +25,9 @@ bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
         if (p[i].y < p[top].y) top = i;
         if (p[i].y > p[bottom].y) bottom = i;
         // every corner turns the same way, or not at all
-        const Vector2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        // the next two points round the outline, without a division each
+        const int i1 = i + 1 < n ? i + 1 : i + 1 - n, i2 = i + 2 < n ? i + 2 : i + 2 - n;
+        const Vector2 a = p[i], b = p[i1], c = p[i2];
         const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
         if (std::fabs(cross) < 1e-4f) continue;
         if (turn == 0.0f) turn = cross;
@@ -49,10 +52,11 @@ bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
         const float yc = static_cast<float>(y) + 0.5f;
         float xs[2];
         for (Chain& c : chains) {
-            int next = (c.at + c.step) % n;
+            auto after = [n](int at, int step) { return at + step < n ? at + step : at + step - n; };
+            int next = after(c.at, c.step);
             while (c.at != bottom && p[next].y <= yc) {
                 c.at = next;
-                next = (c.at + c.step) % n;
+                next = after(c.at, c.step);
             }
             const Vector2 a = p[c.at], b = p[next];
             const float dy = b.y - a.y;
@@ -155,6 +159,103 @@ void Blend(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a
         for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(src[c] + px[i * 4 + c] * inva / 255u);
 }
 
+// Small pictures kept tinted, by picture, version and colour, each in its own slot of one
+// block made on first use; a slot taken by another picture or colour is tinted again.
+struct TintCache {
+    static constexpr std::size_t kTexels = 64 * 64;  // the largest picture kept
+    static constexpr std::size_t kSlots = 512;
+    struct Slot {
+        std::uint64_t id = 0, version = 0;
+        std::uint32_t colour = 0;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> texels;
+    template <class Tint>
+    const std::uint32_t* Find(const RasterImage& image, const std::uint8_t (&rgba)[4], bool& opaque, Tint& tint) {
+        if (slots.empty()) {
+            slots.resize(kSlots);
+            texels.resize(kSlots * kTexels);
+        }
+        const std::uint32_t colour = static_cast<std::uint32_t>(rgba[0]) << 24 | static_cast<std::uint32_t>(rgba[1]) << 16 |
+                                     static_cast<std::uint32_t>(rgba[2]) << 8 | rgba[3];
+        std::uint64_t h = (image.id * 0x9E3779B97F4A7C15ull) ^ (colour * 0xC2B2AE3D27D4EB4Full) ^ image.version;
+        h ^= h >> 29;
+        const std::size_t at = static_cast<std::size_t>(h % kSlots);
+        Slot& s = slots[at];
+        std::uint32_t* px = texels.data() + at * kTexels;
+        if (s.id != image.id || s.version != image.version || s.colour != colour || s.width != image.width ||
+            s.height != image.height) {
+            tint(px);
+            s = {image.id, image.version, colour, image.width, image.height, opaque};
+        }
+        opaque = s.opaque;
+        return px;
+    }
+};
+TintCache& Tints() {
+    thread_local TintCache cache;
+    return cache;
+}
+
+// `rows` rows of `n` texels of 0xAARRGGBB (straight alpha) laid over as many pixels (rows
+// `pitch` bytes and `stride` texels apart), each channel first
+// multiplied by `mod` (B, G, R, A): as SDL, tint, then premultiply by the tinted alpha, then lay
+// over. Every step is a whole-number product divided by 255 rounded down, so eight pixels at a
+// time give the same bytes as one at a time: a clear texel leaves its pixel as it was, an
+// opaque one replaces it.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlendTinted(std::uint8_t* row, int pitch, const std::uint32_t* texelRow, int stride, int n, int rows,
+                 const std::uint8_t (&mod)[4]) {
+    for (int y = 0; y < rows; ++y, row += pitch, texelRow += stride) {
+        std::uint8_t* d = row;
+        const std::uint32_t* s = texelRow;
+        int i = 0;
+#if defined(__GNUC__)
+        typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
+        typedef std::uint16_t U16x32 __attribute__((vector_size(64)));
+        const std::uint16_t mb = mod[0], mg = mod[1], mr = mod[2], ma = mod[3];
+        const U16x32 m = {mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma,
+                          mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma, mb, mg, mr, ma};
+        // each pixel's alpha in its four bytes; for the premultiply, 255 in the alpha byte itself
+        const U8x32 alpha = {3,  3,  3,  3,  7,  7,  7,  7,  11, 11, 11, 11, 15, 15, 15, 15,
+                             19, 19, 19, 19, 23, 23, 23, 23, 27, 27, 27, 27, 31, 31, 31, 31};
+        const U8x32 colourAlpha = {3,  3,  3,  32, 7,  7,  7,  32, 11, 11, 11, 32, 15, 15, 15, 32,
+                                   19, 19, 19, 32, 23, 23, 23, 32, 27, 27, 27, 32, 31, 31, 31, 32};
+        const U8x32 full = U8x32{} + 255;
+        for (; i + 8 <= n; i += 8) {
+            U8x32 texels, pixels;
+            std::memcpy(&texels, s + i, 32);
+            std::memcpy(&pixels, d + i * 4, 32);
+            // x / 255 rounded down is ((x + 1) + ((x + 1) >> 8)) >> 8 for x below 65535
+            U16x32 x = __builtin_convertvector(texels, U16x32) * m + 1;
+            const U8x32 tinted = __builtin_convertvector((x + (x >> 8)) >> 8, U8x32);
+            const U16x32 a = __builtin_convertvector(__builtin_shuffle(tinted, alpha), U16x32);
+            const U16x32 pa = __builtin_convertvector(__builtin_shuffle(tinted, full, colourAlpha), U16x32);
+            x = __builtin_convertvector(tinted, U16x32) * pa + 1;
+            U16x32 z = __builtin_convertvector(pixels, U16x32) * (255 - a) + 1;
+            pixels = __builtin_convertvector(((x + (x >> 8)) >> 8) + ((z + (z >> 8)) >> 8), U8x32);
+            std::memcpy(d + i * 4, &pixels, 32);
+        }
+#endif
+        for (std::uint8_t* px = d + i * 4; i < n; ++i, px += 4) {
+            const std::uint32_t c = s[i];
+            const unsigned a = (c >> 24) * mod[3] / 255u;
+            if (a == 0) continue;
+            const unsigned b = (c & 0xFFu) * mod[0] / 255u, g = (c >> 8 & 0xFFu) * mod[1] / 255u,
+                           r = (c >> 16 & 0xFFu) * mod[2] / 255u;
+            const unsigned inva = 255u - a;
+            px[0] = static_cast<std::uint8_t>(b * a / 255u + inva * px[0] / 255u);
+            px[1] = static_cast<std::uint8_t>(g * a / 255u + inva * px[1] / 255u);
+            px[2] = static_cast<std::uint8_t>(r * a / 255u + inva * px[2] / 255u);
+            px[3] = static_cast<std::uint8_t>(a + inva * px[3] / 255u);
+        }
+    }
+}
+
 }  // namespace
 
 void SoftwareRaster::BlendImage(const RasterTarget& t, int x, int y, int w, int h, const std::uint32_t* argb,
@@ -163,38 +264,10 @@ void SoftwareRaster::BlendImage(const RasterTarget& t, int x, int y, int w, int 
     const int x0 = std::max(x, t.clipX0), x1 = std::min(x + w, t.clipX1);
     const int y0 = std::max(y, t.clipY0), y1 = std::min(y + h, t.clipY1);
     if (x1 <= x0 || y1 <= y0) return;
-    const unsigned mr = rgba[0], mg = rgba[1], mb = rgba[2], ma = rgba[3];
-    const bool tinted = (mr & mg & mb) != 255;
-    for (int row = y0; row < y1; ++row) {
-        const std::uint32_t* s = argb + static_cast<std::ptrdiff_t>(row - y) * stride + (x0 - x);
-        std::uint8_t* d = reinterpret_cast<std::uint8_t*>(Row(t, row) + x0);
-        for (int i = 0; i < x1 - x0; ++i, d += 4) {
-            const std::uint32_t c = s[i];
-            // as SDL: tint, then premultiply by the tinted alpha, then lay over
-            unsigned a = c >> 24;
-            if (ma != 255) a = a * ma / 255u;
-            if (a == 0) continue;
-            unsigned r = c >> 16 & 0xFFu, g = c >> 8 & 0xFFu, b = c & 0xFFu;
-            if (tinted) {
-                r = r * mr / 255u;
-                g = g * mg / 255u;
-                b = b * mb / 255u;
-            }
-            if (a == 255) {
-                const std::uint32_t v = 0xFF000000u | r << 16 | g << 8 | b;
-                std::memcpy(d, &v, 4);
-                continue;
-            }
-            r = r * a / 255u;
-            g = g * a / 255u;
-            b = b * a / 255u;
-            const unsigned inva = 255u - a;
-            d[0] = static_cast<std::uint8_t>(b + inva * d[0] / 255u);
-            d[1] = static_cast<std::uint8_t>(g + inva * d[1] / 255u);
-            d[2] = static_cast<std::uint8_t>(r + inva * d[2] / 255u);
-            d[3] = static_cast<std::uint8_t>(a + inva * d[3] / 255u);
-        }
-    }
+    // B, G, R, A as they lie in memory
+    const std::uint8_t mod[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
+    BlendTinted(reinterpret_cast<std::uint8_t*>(Row(t, y0) + x0), t.pitch,
+                argb + static_cast<std::ptrdiff_t>(y0 - y) * stride + (x0 - x), stride, x1 - x0, y1 - y0, mod);
 }
 
 void SoftwareRaster::BlendSpan(std::uint8_t* px, int n, const std::uint8_t (&src)[4], std::uint8_t a) { Blend(px, n, src, a); }
@@ -237,25 +310,47 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
     const float v0 = uv[i0].y * h - (p[i0].x * vdx + p[i0].y * vdy);
     const unsigned cr = rgba[0], cg = rgba[1], cb = rgba[2], ca = rgba[3];
     const int tw = image.width, th = image.height;
-    // A small picture is tinted once, into the screen's layout, rather than at every pixel it
-    // covers: a part's pictures have a few dozen texels and cover hundreds of pixels.
+    // A picture is tinted once, into the screen's layout, rather than at every pixel it covers.
+    // A small one named by the device is kept tinted: a troop's parts paint one pattern in a
+    // dozen colours every frame. A large one is tinted for this fill when it covers more pixels
+    // than it has texels (the scenery's boxes), else where it lands.
     const std::size_t texels = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
-    thread_local std::vector<std::uint32_t> tinted;
-    const bool pretint = texels <= kMaxTinted;
+    const std::uint32_t* tinted = nullptr;
     bool opaque = ca == 255;
-    if (pretint) {
-        if (tinted.size() < texels) tinted.resize(kMaxTinted);
+    auto tint = [&](std::uint32_t* into) {
         for (std::size_t i = 0; i < texels; ++i) {
             const std::uint8_t* s = image.rgba + i * 4;
-            tinted[i] = Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
+            into[i] = Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
             opaque = opaque && s[3] == 255;
         }
+    };
+    if (image.id != 0 && texels <= TintCache::kTexels) {
+        tinted = Tints().Find(image, rgba, opaque, tint);
+    } else if (texels <= kMaxTinted) {
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+            minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+        }
+        const float covered =
+            (std::min(maxX, static_cast<float>(t.clipX1)) - std::max(minX, static_cast<float>(t.clipX0))) *
+            (std::min(maxY, static_cast<float>(t.clipY1)) - std::max(minY, static_cast<float>(t.clipY0)));
+        if (covered >= static_cast<float>(texels)) {
+            thread_local std::vector<std::uint32_t> scratch;
+            if (scratch.size() < texels) scratch.resize(kMaxTinted);
+            tint(scratch.data());
+            tinted = scratch.data();
+        }
     }
+    const bool pretint = tinted != nullptr;
     auto texel = [&](int tx, int ty) -> std::uint32_t {
         if (pretint) return tinted[static_cast<std::size_t>(ty) * tw + tx];
         const std::uint8_t* s = image.rgba + (static_cast<std::size_t>(ty) * tw + tx) * 4;
         return Div255(s[3] * ca) << 24 | Div255(s[0] * cr) << 16 | Div255(s[1] * cg) << 8 | Div255(s[2] * cb);
     };
+    // the step along a row, the same for every row (used only where it is in reach)
+    const std::int32_t dU = std::fabs(udx) < kFixedStep ? static_cast<std::int32_t>(std::lround(udx * 65536.0f)) : 0;
+    const std::int32_t dV = std::fabs(vdx) < kFixedStep ? static_cast<std::int32_t>(std::lround(vdx * 65536.0f)) : 0;
     return Scan(t, p, count, [&](int y, int x0, int x1) {
         std::uint8_t* out = reinterpret_cast<std::uint8_t*>(Row(t, y) + x0);
         const float yc = static_cast<float>(y) + 0.5f;
@@ -277,15 +372,24 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
         }
         std::int32_t U = static_cast<std::int32_t>(std::floor(us * 65536.0f));
         std::int32_t V = static_cast<std::int32_t>(std::floor(vs * 65536.0f));
-        const std::int32_t dU = static_cast<std::int32_t>(std::lround(udx * 65536.0f));
-        const std::int32_t dV = static_cast<std::int32_t>(std::lround(vdx * 65536.0f));
         const int n = x1 - x0;
         // the row's texels stay inside the picture when both its ends do, so it needs no clamp
         const std::int32_t Ul = U + dU * (n - 1), Vl = V + dV * (n - 1);
         const bool inside = pretint && (U >> 16) >= 0 && (U >> 16) < tw && (Ul >> 16) >= 0 && (Ul >> 16) < tw &&
                             (V >> 16) >= 0 && (V >> 16) < th && (Vl >> 16) >= 0 && (Vl >> 16) < th;
         if (inside) {
-            TintedSpan(reinterpret_cast<std::uint32_t*>(out), n, tinted.data(), tw, U, V, dU, dV, opaque);
+            TintedSpan(reinterpret_cast<std::uint32_t*>(out), n, tinted, tw, U, V, dU, dV, opaque);
+            return;
+        }
+        // a row whose ends reach just past the picture's edge (most of a small part's rows)
+        if (pretint) {
+            std::uint32_t* px = reinterpret_cast<std::uint32_t*>(out);
+            for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                const std::uint32_t c =
+                    tinted[static_cast<std::size_t>(std::clamp(V >> 16, 0, th - 1)) * tw + std::clamp(U >> 16, 0, tw - 1)];
+                if (opaque) px[i] = c;
+                else Put(px + i, c);
+            }
             return;
         }
         for (int i = 0; i < n; ++i, out += 4, U += dU, V += dV)

@@ -14,10 +14,12 @@ struct RasterTarget {
 };
 
 // An RGBA picture (rows from the top) a polygon is painted with, sampled at the nearest pixel,
-// as SDL's software triangles do.
+// as SDL's software triangles do. A picture with an `id` (never reused for other pixels) whose
+// pixels change only with its `version` may be kept tinted between fills.
 struct RasterImage {
     const std::uint8_t* rgba = nullptr;
     int width = 0, height = 0;
+    std::uint64_t id = 0, version = 0;
 };
 
 // Fills convex polygons straight into a screen image: the software renderer's triangles cost

@@ -25,6 +25,15 @@ void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
+void Canvas::OnEnable() {
+    if (World* w = World::CurrentOrNull()) w->Module<UIRenderPass>().Add(this);
+}
+
+void Canvas::OnDisable() {
+    if (World* w = World::CurrentOrNull())
+        if (auto* pass = w->FindModule<UIRenderPass>()) pass->Remove(this);
+}
+
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
         if (p->GetComponent<Canvas>()) return false;

@@ -37,6 +37,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class UIRenderPass;
+    // its place in the UI pass's list of canvases, so the UI finds its layers without a walk
+    std::size_t slot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIRenderPass.h"
 
 namespace engine {
 
@@ -17,6 +18,37 @@ struct WalkState {
     bool clipped = false;
     Rect clip;
 };
+
+// `a` comes before `b` in the order the scenes are walked: scene by scene, each root, then
+// depth first in sibling order.
+bool TreeBefore(const World& world, const GameObject* a, const GameObject* b) {
+    if (a == b) return false;
+    auto depth = [](const GameObject* g) {
+        int d = 0;
+        for (; g->parent(); g = g->parent()) ++d;
+        return d;
+    };
+    int da = depth(a), db = depth(b);
+    // an ancestor comes before what lies below it
+    for (; da > db; --da) {
+        a = a->parent();
+        if (a == b) return false;
+    }
+    for (; db > da; --db) {
+        b = b->parent();
+        if (a == b) return true;
+    }
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    if (a->parent() || a->scene() == b->scene()) return a->GetSiblingIndex() < b->GetSiblingIndex();
+    for (const auto& s : world.Scenes()) {
+        if (s.get() == a->scene()) return true;
+        if (s.get() == b->scene()) return false;
+    }
+    return false;
+}
 
 void Walk(GameObject* g, const Canvas* layer, WalkState state, float scale, std::vector<UIElement>& out) {
     if (Canvas* c = g->GetComponent<Canvas>()) {
@@ -74,16 +106,19 @@ void UIGraph::Collect(const World& world, std::vector<UIElement>& out) {
 void UIGraph::Collect(const World& world, std::vector<UIElement>& out, std::vector<Canvas*>& layers) {
     out.clear();
     layers.clear();
-    world.ForEachObject([&](GameObject* g) {
-        for (const auto& comp : g->components())
-            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && !c->IsDestroyed() && c->enabled() && c->isSortingRoot())
-                layers.push_back(c);
-    }, false);
-    // stable by straight insertion: a handful of layers, and no buffer to allocate
+    // the canvases registered themselves as they were enabled, so no walk of the scenes is needed
+    if (const auto* pass = world.FindModule<UIRenderPass>())
+        for (Canvas* c : pass->canvases())
+            if (!c->IsDestroyed() && c->isSortingRoot()) layers.push_back(c);
+    // by straight insertion: a handful of layers, and no buffer to allocate
+    auto before = [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return TreeBefore(world, a->gameObject(), b->gameObject());
+    };
     for (std::size_t i = 1; i < layers.size(); ++i) {
         Canvas* c = layers[i];
         std::size_t at = i;
-        for (; at > 0 && layers[at - 1]->sortingOrder > c->sortingOrder; --at) layers[at] = layers[at - 1];
+        for (; at > 0 && before(c, layers[at - 1]); --at) layers[at] = layers[at - 1];
         layers[at] = c;
     }
     for (Canvas* layer : layers) {

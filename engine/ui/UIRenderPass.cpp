@@ -1,9 +1,25 @@
 #include "engine/ui/UIRenderPass.h"
 
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+void UIRenderPass::Add(Canvas* c) {
+    if (c->slot_ < canvases_.size() && canvases_[c->slot_] == c) return;
+    c->slot_ = canvases_.size();
+    canvases_.push_back(c);
+}
+
+void UIRenderPass::Remove(Canvas* c) {
+    const std::size_t slot = c->slot_;
+    if (slot >= canvases_.size() || canvases_[slot] != c) return;
+    canvases_[slot] = canvases_.back();
+    canvases_[slot]->slot_ = slot;
+    canvases_.pop_back();
+    c->slot_ = static_cast<std::size_t>(-1);
+}
 
 void UIRenderPass::Render() {
     RenderDevice& device = RenderDevice::Current();

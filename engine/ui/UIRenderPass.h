@@ -17,7 +17,14 @@ public:
     // Draws the UI of `world` into `device` now.
     void Draw(const World& world, RenderDevice& device);
 
+    // The enabled canvases of active objects, in no particular order: a removal moves the last
+    // one into the freed place.
+    void Add(Canvas* c);
+    void Remove(Canvas* c);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
 private:
+    std::vector<Canvas*> canvases_;
     std::vector<UIElement> elements_;  // reused every frame
     std::vector<Canvas*> layers_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,90 @@ TEST(SoftwareRasterTest, RefusesWhatItCannotFillAndDrawsNothingThen) {
             n += in;
         }
     EXPECT_EQ(n, 60);
+}
+
+// A tinted copy laid over the screen one pixel at a time, as SDL blends it: tint, premultiply by
+// the tinted alpha, lay over.
+void BlendOneByOne(std::uint32_t* px, const std::uint32_t* texels, int n, const std::uint8_t (&rgba)[4]) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t c = texels[i];
+        const unsigned a = (c >> 24) * rgba[3] / 255u;
+        if (a == 0) continue;
+        const unsigned r = (c >> 16 & 0xFFu) * rgba[0] / 255u * a / 255u, g = (c >> 8 & 0xFFu) * rgba[1] / 255u * a / 255u,
+                       b = (c & 0xFFu) * rgba[2] / 255u * a / 255u;
+        const std::uint32_t d = px[i];
+        const unsigned inva = 255u - a;
+        px[i] = (a + inva * (d >> 24) / 255u) << 24 | (r + inva * (d >> 16 & 0xFFu) / 255u) << 16 |
+                (g + inva * (d >> 8 & 0xFFu) / 255u) << 8 | (b + inva * (d & 0xFFu) / 255u);
+    }
+}
+
+// Copies are laid over eight pixels at a time and the rest one by one: every width, tint and
+// alpha (clear, opaque, between) gives the same bytes as one pixel at a time, and nothing
+// beyond the copy's own pixels changes.
+TEST(SoftwareRasterTest, CopiesLaidOverAsOnePixelAtATime) {
+    struct Case {
+        const char* what;
+        int width;
+        std::uint8_t rgba[4];
+    };
+    const Case cases[] = {
+        {"one pixel", 1, {255, 255, 255, 255}},        {"short of a step", 7, {255, 255, 255, 255}},
+        {"one step", 8, {255, 255, 255, 255}},         {"a step and one", 9, {200, 120, 40, 255}},
+        {"two steps and a tail", 21, {255, 255, 255, 115}}, {"tinted and faded", 37, {233, 152, 82, 115}},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        constexpr int kRows = 3, kPad = 2;
+        const int stride = c.width + kPad * 2;
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width * kRows));
+        for (std::uint32_t& t : texels) {
+            t = static_cast<std::uint32_t>(rng());
+            if (rng() % 3 == 0) t &= 0x00FFFFFFu;  // clear
+            else if (rng() % 2 == 0) t |= 0xFF000000u;  // opaque
+        }
+        std::vector<std::uint32_t> screen(static_cast<std::size_t>(stride * kRows));
+        for (std::uint32_t& p : screen) p = static_cast<std::uint32_t>(rng());
+        std::vector<std::uint32_t> expected = screen;
+        for (int y = 0; y < kRows; ++y)
+            BlendOneByOne(&expected[static_cast<std::size_t>(y * stride + kPad)], &texels[static_cast<std::size_t>(y * c.width)],
+                          c.width, c.rgba);
+        RasterTarget t{reinterpret_cast<std::uint8_t*>(screen.data()), stride * 4, 0, 0, stride, kRows};
+        SoftwareRaster::BlendImage(t, kPad, 0, c.width, kRows, texels.data(), c.width, c.rgba);
+        for (std::size_t i = 0; i < screen.size(); ++i) ASSERT_EQ(screen[i], expected[i]) << "pixel " << i;
+    }
+}
+
+// A picture kept tinted between fills: another colour, or the picture's new pixels after a
+// change of version, are never painted from what was kept; the bytes are those of a picture
+// that is never kept.
+TEST(SoftwareRasterTest, KeptTintsFollowTheColourAndThePicturesChanges) {
+    constexpr int kS = 32;
+    std::vector<std::uint8_t> pixels(8 * 8 * 4);
+    auto paint = [&](std::uint8_t seed) {
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(seed + i * 37);
+        for (std::size_t i = 3; i < pixels.size(); i += 8) pixels[i] = 255;
+    };
+    const Vector2 quad[] = {{2, 3}, {29, 1}, {30, 28}, {1, 30}};
+    const Vector2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto fill = [&](std::uint64_t id, std::uint64_t version, const std::uint8_t (&rgba)[4]) {
+        std::vector<std::uint32_t> screen(kS * kS, 0xFF336699u);
+        RasterTarget t{reinterpret_cast<std::uint8_t*>(screen.data()), kS * 4, 0, 0, kS, kS};
+        const RasterImage image{pixels.data(), 8, 8, id, version};
+        EXPECT_TRUE(SoftwareRaster::FillConvexTextured(t, quad, uvs, 4, image, rgba));
+        return screen;
+    };
+    const std::uint8_t red[4] = {255, 80, 80, 255}, blue[4] = {60, 90, 255, 200};
+    paint(1);
+    const std::vector<std::uint32_t> before = fill(0, 0, red);
+    EXPECT_EQ(fill(9001, 1, red), before);
+    EXPECT_EQ(fill(9001, 1, blue), fill(0, 0, blue));
+    EXPECT_EQ(fill(9001, 1, red), before);
+    paint(90);
+    const std::vector<std::uint32_t> after = fill(0, 0, red);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(fill(9001, 2, red), after);
 }
 
 }  // namespace

@@ -60,6 +60,32 @@ TEST_F(RaycastTest, NestedCanvasesSortByTheirOwnOrderOnlyWhenOverriding) {
     EXPECT_EQ(At(centre), (Hits{"Dialog", "Back", "Child", "Front"}));
 }
 
+// Canvases find their layers as they are switched on and off, in any order, yet equal orders
+// stay in scene order (roots in order, an overriding nested canvas after its parent's root and
+// before the next root), and a switched-off or hidden canvas hits nothing.
+TEST_F(RaycastTest, EqualOrdersKeepSceneOrderHoweverTheCanvasesCameAndWent) {
+    Canvas* later = MakeCanvas("Later", 0);
+    MakeImage(later->gameObject(), "LaterImage", {0, 0}, {100, 100});
+    Canvas* nested = MakeImage(back->gameObject(), "Holder", {0, 0}, {100, 100})->gameObject()->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    MakeImage(nested->gameObject(), "NestedImage", {0, 0}, {50, 50});
+    const Hits all{"Dialog", "LaterImage", "NestedImage", "Holder", "Child", "Front", "Back"};
+    EXPECT_EQ(At(centre), all);
+    // switched off and on again in another order: the same layers, in the same order
+    canvas->SetEnabled(false);
+    later->gameObject()->SetActive(false);
+    EXPECT_EQ(At(centre), (Hits{"Dialog"}));
+    later->gameObject()->SetActive(true);
+    canvas->SetEnabled(true);
+    EXPECT_EQ(At(centre), all);
+    // a root moved first is drawn first among equal orders
+    later->gameObject()->SetAsFirstSibling();
+    EXPECT_EQ(At(centre), (Hits{"Dialog", "NestedImage", "Holder", "Child", "Front", "Back", "LaterImage"}));
+    // a canvas destroyed is gone from the layers at once
+    GameObject::DestroyImmediate(later->gameObject());
+    EXPECT_EQ(At(centre), (Hits{"Dialog", "NestedImage", "Holder", "Child", "Front", "Back"}));
+}
+
 TEST_F(RaycastTest, WhatPassesThrough) {
     struct Case {
         const char* what;
