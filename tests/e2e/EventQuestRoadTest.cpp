@@ -107,9 +107,10 @@ TEST_F(EventQuestRoadTest, TodaysQuestIsDoneWithATalentAndClaimedOnTheEventScree
     OpenMenu();
     ASSERT_TRUE(Until([&] { return Shown(kEventButton); }, 5.0)) << "the event's button shows once the server answers";
     EXPECT_EQ(TextAt(kEventButton + "/Text - Caption"), "EVENT");
-    // Seven days less the hour gone: 167 hours left, counting down.
-    EXPECT_EQ(TextAt(kEventButton + "/Countdown/Text - Time").rfind("166:59:", 0), 0u)
-        << TextAt(kEventButton + "/Countdown/Text - Time");
+    // Seven days less the hour gone: 167 hours left, counting down (within the first second of
+    // the answer it still reads the whole 167 hours).
+    const std::string left = TextAt(kEventButton + "/Countdown/Text - Time");
+    EXPECT_TRUE(left == "167:00:00" || left.rfind("166:59:", 0) == 0) << left;
     EXPECT_FALSE(Shown(kEventDot)) << "nothing to claim yet";
 
     ClickAndSettle(kEventButton);

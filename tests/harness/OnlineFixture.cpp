@@ -5,9 +5,40 @@
 
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "engine/net/CurlHttpTransport.h"
 #include "game/online/GameClient.h"
 
 namespace hellas::test {
+
+namespace {
+
+class ShippedServersRefused : public engine::IHttpTransport {
+public:
+    void Post(engine::HttpRequest request, engine::HttpCompletion done) override {
+        for (const char* shipped : {"http://127.0.0.1:8080/", "http://127.0.0.1:8081/"}) {
+            const std::string prefix = shipped;
+            if (request.url.compare(0, prefix.size(), prefix) == 0) {
+                request.url = refused_.BaseUrl() + request.url.substr(prefix.size());
+                break;
+            }
+        }
+        engine::CurlHttpTransport::Shared().Post(std::move(request), std::move(done));
+    }
+    void SetTimeOuts(std::chrono::milliseconds request, std::chrono::milliseconds connect) override {
+        engine::CurlHttpTransport::Shared().SetTimeOuts(request, connect);
+    }
+    std::size_t InFlight() const override { return engine::CurlHttpTransport::Shared().InFlight(); }
+
+private:
+    RefusingPort refused_;
+};
+
+}  // namespace
+
+void RefuseShippedServers() {
+    static ShippedServersRefused guard;
+    GameClient::Instance().SetTransport(&guard);
+}
 
 void OnlineFixture::SetUp() {
     EngineFixture::SetUp();

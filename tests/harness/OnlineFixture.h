@@ -25,4 +25,10 @@ protected:
     FixtureServer server;
 };
 
+// Sends what the shipped scenes address to the game server and the gift-code server on this
+// machine (127.0.0.1, ports 8080 and 8081) to a port that refuses instead, so a dev server left
+// running there cannot answer a test. The process reset installs it for every test; OnlineFixture
+// puts the plain transport back for its own fixture server.
+void RefuseShippedServers();
+
 }  // namespace hellas::test

@@ -9,6 +9,7 @@
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
+#include "harness/OnlineFixture.h"
 
 namespace hellas::test {
 
@@ -31,6 +32,8 @@ void ResetProcessState() {
     BaseData::Instance().objectDataCache.ClearCache();
     // The server's events are kept for the process, as a download left them.
     EventService::Instance().Reset();
+    // Nothing a test did not start itself may answer its requests.
+    RefuseShippedServers();
 }
 
 }  // namespace hellas::test
