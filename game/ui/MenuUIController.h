@@ -31,7 +31,8 @@ public:
             .Field("popupLanguage", &MenuUIController::popupLanguage)
             .Field("popupAvatar", &MenuUIController::popupAvatar)
             .Field("popupStageMap", &MenuUIController::popupStageMap)
-            .Field("panelEventQuests", &MenuUIController::panelEventQuests);
+            .Field("panelEventQuests", &MenuUIController::panelEventQuests)
+            .Field("panelGiftCode", &MenuUIController::panelGiftCode);
     }
 
     // Raised by the Olympus result just before it loads the menu; the next menu start takes it.
@@ -52,6 +53,8 @@ public:
     engine::Handle<Panel> popupAvatar;
     engine::Handle<PopupStageMap> popupStageMap;
     engine::Handle<Panel> panelEventQuests;
+    // Opened from the settings popup.
+    engine::Handle<Panel> panelGiftCode;
 
     // What the unit view is opened with: the line-up place of the unit and the tab to show.
     struct CharViewRequest {
