@@ -5,26 +5,13 @@
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "game/online/AdmobAds.h"
+#include "game/online/FacebookAds.h"
+#include "game/online/IronSourceAds.h"
 #include "game/online/StubAds.h"
 
-namespace {
-
-const char* TypeName(AdsType type) {
-    switch (type) {
-    case AdsType::StubAds: return "StubAds";
-    case AdsType::AdmobAds: return "AdmobAds";
-    case AdsType::IronSourceAds: return "IronSourceAds";
-    case AdsType::FacebookAds: return "FacebookAds";
-    }
-    return "Unknown";
-}
-
-}  // namespace
-
 void AdsManager::Init() {
-    // The ad layer lives for the process: the next scene's start-up object keeps its networks
-    // and the ads they have loaded.
-    if (CountAds() > 0) return;
+    Clear();
     std::unique_ptr<IAds> live = GetAds(kLiveNetwork);
     if (!live) return;
     GameSetup* setup = GameSetup::Instance();
@@ -33,9 +20,13 @@ void AdsManager::Init() {
 }
 
 std::unique_ptr<IAds> AdsManager::GetAds(AdsType type) {
-    // No ad network is linked into a desktop build: the stub stands for every network.
-    if (type == AdsType::StubAds) return std::make_unique<StubAds>();
-    Log::Error(std::string("[Ads] Not implement: ") + TypeName(type));
+    switch (type) {
+    case AdsType::StubAds: return std::make_unique<StubAds>();
+    case AdsType::AdmobAds: return std::make_unique<AdmobAds>();
+    case AdsType::IronSourceAds: return std::make_unique<IronSourceAds>();
+    case AdsType::FacebookAds: return FacebookAds::Borrow();
+    }
+    Log::Error("[Ads] Not implement: " + ToString(type));
     return nullptr;
 }
 
@@ -75,7 +66,7 @@ void AdsManager::ShowAds(AdsPlacementType placement, ShowAdsType kind, const Ads
 
 void AdsManager::RequestAds(AdsPlacementType placement, ShowAdsType kind, AdsType type,
                             const AdsResultCallback& callback) {
-    Log::Info(std::string("[Ads] Request ads type") + TypeName(type));
+    Log::Info("[Ads] Request ads type" + ToString(type));
     if (IAds* ads = GetAdsFromType(type)) ads->RequestAds(placement, kind, callback);
 }
 
@@ -107,7 +98,7 @@ std::string AdsManager::ListText() const {
     std::string text = "[";
     for (std::size_t i = 0; i < adsList.size(); ++i) {
         if (i) text += ", ";
-        text += TypeName(adsList[i]->GetAdsType());
+        text += ToString(adsList[i]->GetAdsType());
     }
     return text + "]";
 }

@@ -22,12 +22,16 @@ public:
         ::AdsCallbackType AdsCallbackType = ::AdsCallbackType::Failed;
     };
 
-    // The network the layer loads from; a desktop build has only the stub.
-    static constexpr ::AdsType kLiveNetwork = ::AdsType::StubAds;
+    // The network the layer loads from: the ad-mediation network (on a desktop, one that never
+    // has an ad).
+    static constexpr ::AdsType kLiveNetwork = ::AdsType::IronSourceAds;
 
-    // Lets go of the old wrappers and sets up the live network with the start-up object's app key.
+    // Retires the old wrappers and sets up a fresh live one with the start-up object's app key,
+    // so its pause notice is heard on the current scene's bus. Loaded ads live in the network,
+    // which the new wrapper speaks to just as the old one did.
     void Init();
-    // A new wrapper of that network; none for one this build cannot speak to.
+    // A new wrapper of that network (for FacebookAds, one over the scene's instance); none for a
+    // network this build cannot speak to.
     static std::unique_ptr<IAds> GetAds(AdsType type);
 
     bool IsRewardedAdReady() { return CanShowAds(AdsPlacementType::DEFAULT, ShowAdsType::RewardVideo); }
@@ -56,7 +60,7 @@ public:
     // Appends a wrapper after the live one (a test network, say).
     void AddAds(std::unique_ptr<IAds> ads);
     void RemoveAds(IAds* ads);
-    // Lets go of every wrapper.
+    // Retires and lets go of every wrapper.
     void Clear();
     static bool IsEditor() { return false; }
 

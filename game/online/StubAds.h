@@ -1,8 +1,8 @@
 #pragma once
 #include "game/online/IAds.h"
 
-// The network of a build without an ad network: nothing ever loads, so a show answers
-// NotAvailable within the call and a load request is never answered.
+// A network that never has an ad: a show answers NotAvailable within the call and a load
+// request is kept but never answered.
 class StubAds : public IAds {
 public:
     AdsType GetAdsType() const override { return AdsType::StubAds; }
@@ -12,16 +12,21 @@ public:
     bool CanShowAds(AdsPlacementType, ShowAdsType) override { return false; }
     void ShowAds(AdsPlacementType, ShowAdsType, const AdsResultCallback& cb) override {
         callback = cb;
-        AdsResultCallback answer = std::move(callback);
-        callback = nullptr;
-        if (answer) answer(AdsCallbackType::NotAvailable);
+        Answer(callback, AdsCallbackType::NotAvailable);
     }
     void HideAds(AdsPlacementType, ShowAdsType, const AdsResultCallback& cb) override {
         if (cb) cb(AdsCallbackType::NotAvailable);
     }
     void ShowTestUI(ShowAdsType) override {}
 
-private:
+protected:
+    // Empties the field before the call, so the callback may store the next one.
+    static void Answer(AdsResultCallback& field, AdsCallbackType result) {
+        AdsResultCallback call = std::move(field);
+        field = nullptr;
+        if (call) call(result);
+    }
+
     AdsResultCallback callback;
     AdsResultCallback callbackRequestAds;
 };

@@ -5,6 +5,8 @@
 #include "game/data/BaseData.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "game/online/AdsManager.h"
+#include "game/online/IAdNetwork.h"
 #include "game/online/EventService.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
@@ -34,6 +36,9 @@ void ResetProcessState() {
     EventService::Instance().Reset();
     // Nothing a test did not start itself may answer its requests.
     RefuseShippedServers();
+    // A test's own ad network goes with it; the wrappers of its scenes too.
+    AdsManager::Instance().Clear();
+    IAdNetwork::Use(nullptr);
 }
 
 }  // namespace hellas::test

@@ -48,7 +48,9 @@ private:
     Shared& s;
 };
 
-// Puts a test network in the ad layer in place of the stub for the life of a test.
+// Puts a test network in the ad layer in place of the live wrapper for the life of a test. Make
+// it once the test's scene is loaded: every start-up object that wakes puts a fresh live wrapper
+// in the ad layer in place of whatever was there.
 struct TestAdsScope {
     TestAds::Shared shared;
     TestAdsScope() {

@@ -201,12 +201,13 @@ TEST_F(HellBattleTest, NightsPastTheTableReuseTheLastNightWithTheRaise) {
 TEST_F(HellBattleTest, TheChestPopupConfirmsHoweverItIsClosed) {
     // The tutorial runner comes along from the menu; escape-closing needs it.
     engine::GameObject::Create("Tutorial")->AddComponent<Tutorial>();
-    TestAdsScope ads;
-    ads.shared.interstitialReady = true;
     for (bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "escape" : "button");
         DataUtility::Unload();
         ASSERT_NE(OpenHell(Nights(1, {AllTroopName::Ghoul}, 1, 40.0f)), nullptr);
+        // after the scene's start-up object, which puts a fresh live wrapper in the ad layer
+        TestAdsScope ads;
+        ads.shared.interstitialReady = true;
         // The chest of the round before is saved: the reloaded record starts with it.
         const int chests = Chests();
         Message()->canEscapeKeyClose = true;
