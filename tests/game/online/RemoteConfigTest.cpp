@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "game/data/ItemCheck.h"
 #include "game/online/DesktopRemoteConfig.h"
 #include "game/online/GameRemoteConfig.h"
 #include "harness/EngineFixture.h"
@@ -206,6 +207,24 @@ TEST_F(RemoteConfigTest, EachFetchStatusIsLoggedAndOnlySuccessActivates) {
     EXPECT_TRUE(log.Contains("Remote data loaded and ready (last fetch time " + engine::DateTime(2026, 5, 1, 13, 0, 0).ToString() + ")."));
     EXPECT_EQ(remote.GetLimitNumberShowPopupPrommo(), 4);
     EXPECT_EQ(service->fetches, 3);
+}
+
+TEST_F(RemoteConfigTest, TheSampleFileOffersTwoPromosThatCanBeSold) {
+    std::string sample;
+    ASSERT_TRUE(engine::FileSystem::ReadAllText(GameResources() + "/../docs/remote_config.json", sample));
+    WriteConfig(sample);
+    LogCapture log;
+    remote.Init(true);
+    Step();
+    EXPECT_EQ(remote.GetLimitNumberShowPopupPrommo(), 3);
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"promo_evening_books", "promo_starter_pack"}));
+    const auto offers = remote.GetListPopupPromo();
+    ASSERT_TRUE(offers);
+    for (const auto& offer : *offers) {
+        EXPECT_TRUE(offer->CanSpend()) << offer->PopupKey;
+        for (const BaseItem& item : *offer->Items()) EXPECT_TRUE(ItemCheck::IsGrantable(item)) << offer->PopupKey;
+    }
+    EXPECT_EQ(log.Count("unreadable"), 0u);
 }
 
 TEST_F(RemoteConfigTest, AConfiguredAddressAnswersTheValues) {
