@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,10 @@ T GameRemoteConfig::Read(const nlohmann::json& json) {
     if constexpr (std::is_integral_v<T>) {
         // Only a whole number in range: "abc", 1.5 or a list is a fault, not a value.
         if (!json.is_number_integer()) throw engine::DataError("not a whole number: " + json.dump());
+        const bool huge = json.is_number_unsigned() &&
+                          json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
         const auto value = json.get<std::int64_t>();
-        if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
+        if (huge || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
             throw engine::DataError("out of range: " + json.dump());
         return static_cast<T>(value);
     } else if constexpr (remote_config_detail::IsOptionalList<T>::value) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"LettersReadZeroAndAreLogged", R"({"popup_promo_show_per_play": "abc"})", 0, {},
                   "Value of \"popup_promo_show_per_play\" unreadable"},
         ValueCase{"FractionReadsZero", R"({"popup_promo_show_per_play": 2.5})", 0, {}, "not a whole number"},
+        ValueCase{"BeyondTheRangeReadsZero", R"({"popup_promo_show_per_play": 18446744073709551615})", 0, {}, "out of range"},
         ValueCase{"LimitAsANumber", R"({"popup_promo_show_per_play": 3})", 3, {}, ""},
         ValueCase{"LimitAsJsonText", R"({"popup_promo_show_per_play": "7"})", 7, {}, ""},
         ValueCase{"EqualOrdersKeepTheirPlace",
