@@ -2,6 +2,7 @@
 # so the menu and the battle share one layout.  Usage: python3 tools/panel_controller_scene.py resources/Scenes/Menu.scene resources/Scenes/Battle.scene
 import json
 from magic_shop_layout import shop
+from promo_popup_layout import promo
 P = "PanelController"
 def rt(**k):
     d = {"$type": "RectTransform"}; d.update(k); return d
@@ -67,9 +68,10 @@ obj = {"name": P, "components": [
     rt(), {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 100},
     {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
     {"$type": "PanelController", "panelLoading": f"{P}/PanelLoading", "miniLoading": f"{P}/MiniLoading",
-     "popupMessage": f"{P}/PopupMessage", "magicShop": f"{P}/PanelMagicShop"}],
-    # the shop before the message popup, so that its questions show over it
-    "children": [shop(P), popup, loading, mini]}
+     "popupMessage": f"{P}/PopupMessage", "magicShop": f"{P}/PanelMagicShop",
+     "popupPromo": f"{P}/PopupPromo"}],
+    # the shop and the promo before the message popup, so that its questions and rewards show over them
+    "children": [shop(P), promo(P), popup, loading, mini]}
 
 import sys, re
 from scene_text import node

@@ -165,6 +165,8 @@ void GameSetup::ReadLocalSettings() {
             ok = ReadMember(value, gameId);
         } else if (key == "fanpageId") {
             ok = ReadMember(value, fanpageId);
+        } else if (key == "remoteConfig") {
+            ok = ReadMember(value, remoteConfig);
         } else {
             known = false;
         }

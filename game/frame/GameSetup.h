@@ -40,6 +40,9 @@ public:
     std::vector<std::string> ironsourceAds;
     std::int32_t gameId = 0;
     std::string fanpageId;
+    // Where the remote configuration is read from: a file or an http(s) address; empty for the
+    // data folder's file. Only the settings file sets it.
+    std::string remoteConfig;
     engine::Handle<engine::GameObject> logViewer;
     engine::Handle<engine::GameObject> fpsDisplay;
     bool runeInBackground = false;

@@ -178,10 +178,11 @@ void GameAnalytics::Write(const std::string& jsonLine) {
 }
 
 void GameAnalytics::CheckDependencies(std::function<void(bool, const std::string&)> callback) {
-    // No analytics service is linked into this build; the answer says so, a frame later as a
-    // real check would.
+    // The services of this build are its local ones (the analytics log, the remote configuration
+    // file), which need nothing the machine could lack; the answer comes a frame later, as a
+    // real check's would.
     auto answer = [callback = std::move(callback)] {
-        if (callback) callback(false, "no analytics service in this build");
+        if (callback) callback(true, "local services");
     };
     if (engine::World* world = engine::World::CurrentOrNull()) world->PostToMainThread(std::move(answer));
     else answer();

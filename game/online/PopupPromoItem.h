@@ -40,7 +40,11 @@ public:
     std::int32_t LimitNumberShowPerPlay() const { return limitNumberShowPerPlay; }
     // A window cannot start at hour 0.
     bool CanLimitTimeInDay() const { return hourStartInDay > 0 && hourEndInDay > 0 && hourStartInDay < hourEndInDay; }
-    bool CanSpend() const { return spendItem && spendItem->quantity > 0 && items.has_value(); }
+    // Only coins or experience pay: any other price would be taken as a negated grant.
+    bool CanSpend() const {
+        return spendItem && spendItem->quantity > 0 &&
+               (spendItem->ItemType() == ItemType::Coin || spendItem->ItemType() == ItemType::Exp) && items.has_value();
+    }
     bool ShowAfterPurchased() const { return showAfterPurchased > 0; }
     const std::vector<BaseItem>* Items() const { return items ? &*items : nullptr; }
 };

@@ -1,9 +1,12 @@
 #include "game/online/PopupPromoService.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataUtility.h"
+#include "game/data/RecordServices.h"
+#include "game/frame/ConfigConstants.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/TimeManager.h"
 
@@ -23,8 +26,28 @@ bool PopupPromoService::CanShowPromo(const std::string& key, const std::vector<B
     return DataUtility::CanPurchase(rewards);
 }
 
+bool PopupPromoService::CanShowPopup() const {
+    const IMenuState* menus = IMenuState::Current();
+    if (menus && menus->TutorialRunning()) return false;
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    if (record.MapUserRomaingData().MapUnlockedCurrent() < ConfigConstants::RequireMapShowPopup) return false;
+    if (!record.IsCompleteTutorial(ConfigConstants::FirstTutorialCheckPoint)) return false;
+    return !(menus && menus->UnlockEffectPending());
+}
+
+bool PopupPromoService::IsGameKey(const std::string& key) {
+    // The stage best times, the Olympus budget stamps and the balance switch's folder.
+    static const std::string prefixes[] = {"STAGE_", "OLYMPUS_LASTDAY_", "Kelvaran/"};
+    for (const std::string& prefix : prefixes)
+        if (key.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 void PopupPromoService::SetTimeCanShowPromo(const std::string& key, std::int64_t seconds) const {
-    engine::PlayerPrefs::SetFloat(key, static_cast<float>(seconds));
+    // A float holds present-day seconds in steps of 128: round up, never before the time asked.
+    float stored = static_cast<float>(seconds);
+    if (static_cast<double>(stored) < static_cast<double>(seconds)) stored = std::nextafter(stored, INFINITY);
+    engine::PlayerPrefs::SetFloat(key, stored);
 }
 
 std::int32_t PopupPromoService::GetNumberShow() const {
@@ -48,4 +71,9 @@ void PopupPromoService::AddPurchased(const std::string& popupKey) {
 
 bool PopupPromoService::IsPurchasedId(const std::string& popupKey) const {
     return std::find(purchased.begin(), purchased.end(), popupKey) != purchased.end();
+}
+
+void PopupPromoService::Reset() {
+    numberShow.clear();
+    purchased.clear();
 }

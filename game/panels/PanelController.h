@@ -21,7 +21,8 @@ public:
         t.Field("panelLoading", &PanelController::panelLoading)
             .Field("miniLoading", &PanelController::miniLoading)
             .Field("magicShop", &PanelController::magicShop)
-            .Field("popupMessage", &PanelController::popupMessage);
+            .Field("popupMessage", &PanelController::popupMessage)
+            .Field("popupPromo", &PanelController::popupPromo);
     }
 
     engine::Handle<::PanelLoading> panelLoading;
@@ -29,6 +30,8 @@ public:
     // The menu's magic shop; the battle's magic book opens it as a panel like any other.
     engine::Handle<Panel> magicShop;
     engine::Handle<::PopupMessage> popupMessage;
+    // The menu's promo popup (a PopupPromo); the battle has none.
+    engine::Handle<Panel> popupPromo;
 
     ::PanelLoading* PanelLoading() const { return panelLoading.Get(); }
     Panel* MagicShop() const { return magicShop.Get(); }

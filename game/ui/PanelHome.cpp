@@ -18,6 +18,8 @@
 #include "game/online/GameRemoteConfig.h"
 #include "game/online/IStoreRating.h"
 #include "game/online/PopupPromoService.h"
+#include "game/ui/PopupPromo.h"
+#include "game/panels/PanelController.h"
 #include "game/panels/Tutorial.h"
 #include "game/panels/UIEffectContextRenderer.h"
 #include "game/quests/EventQuestsManager.h"
@@ -127,9 +129,11 @@ void PanelHome::ReloadEvent() {
     button->gameObject()->SetActive(events && events->IsOpen());
 }
 
-const PopupPromoItem* PanelHome::GetPopupPromoAvailable() const {
-    for (const auto& offer : GameRemoteConfig::Instance().GetListPopupPromo())
-        if (offer && DataUtility::CanOpen(*offer)) return offer.get();
+std::shared_ptr<PopupPromoItem> PanelHome::GetPopupPromoAvailable() const {
+    const auto offers = GameRemoteConfig::Instance().GetListPopupPromo();
+    if (!offers) return nullptr;
+    for (const auto& offer : *offers)
+        if (offer && DataUtility::CanOpen(*offer)) return offer;
     return nullptr;
 }
 
@@ -170,8 +174,16 @@ void PanelHome::ShowOnePopup() {
     // Not above the limit, so a run may see one promo more than the limit says.
     if (PopupPromoService::Instance().GetNumberShow() <= GameRemoteConfig::Instance().GetLimitNumberShowPopupPrommo()) {
         if (shown) return;
-        // The promo popup comes with the remote offers; while none is fetched there is none to open.
-        if (GetPopupPromoAvailable()) return;
+        PopupPromoService& promos = PopupPromoService::Instance();
+        PanelController* panels = PanelController::Instance();
+        auto* popup = panels ? dynamic_cast<PopupPromo*>(panels->popupPromo.Get()) : nullptr;
+        if (popup && promos.CanShowPopup()) {
+            if (std::shared_ptr<PopupPromoItem> offer = GetPopupPromoAvailable()) {
+                popup->SetData(offer);
+                popup->Open();
+                return;
+            }
+        }
     }
     if (shown) return;
     if (record.CanShowRating && IStoreRating::CanRequest() && record.CanShowRatingPopup()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ public:
     // The event-quest button follows whether the event quests are open.
     void ReloadEvent();
     // The first offer of the remote promo list that may open now; none without one.
-    const PopupPromoItem* GetPopupPromoAvailable() const;
+    std::shared_ptr<PopupPromoItem> GetPopupPromoAvailable() const;
     // The topmost UI element under the pointer, none over nothing.
     engine::GameObject* OnTopUIPanel() const;
 

@@ -30,7 +30,7 @@ TEST(StartupTest, MenuRunsTheStartupSequenceWithNoServer) {
     at = After(r.output, "get-event", at);
     // Logging is on, so analytics counts this as a test run and sends nothing.
     at = After(r.output, "[Analytics] Can log event: False", at);
-    at = After(r.output, "[RemoteConfig] Init, service available: False", at);
+    at = After(r.output, "[RemoteConfig] Init, service available: True", at);
     EXPECT_NE(at, std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Sync time server result: True"), std::string::npos);
 }

@@ -8,6 +8,8 @@
 #include "game/online/AdsManager.h"
 #include "game/online/IAdNetwork.h"
 #include "game/online/EventService.h"
+#include "game/online/GameRemoteConfig.h"
+#include "game/online/PopupPromoService.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
@@ -34,6 +36,9 @@ void ResetProcessState() {
     BaseData::Instance().objectDataCache.ClearCache();
     // The server's events are kept for the process, as a download left them.
     EventService::Instance().Reset();
+    // Each test is a run of its own: nothing fetched, no promo shown or bought.
+    GameRemoteConfig::Instance().Reset();
+    PopupPromoService::Instance().Reset();
     // Nothing a test did not start itself may answer its requests.
     RefuseShippedServers();
     // A test's own ad network goes with it; the wrappers of its scenes too.

@@ -198,11 +198,11 @@ TEST_F(GameSetupTest, StartupSequenceStepsAndWaits) {
     engine::Time::SetTimeScale(1.0f);
 
     // Step 3 after one second: analytics allowed (neither test build nor logging), remote
-    // configuration started without a service.
+    // configuration started over the local service.
     StepSeconds(1.05);
     const int analytics = IndexOf(log, "[Analytics] Can log event: True");
     EXPECT_GE(analytics, 0);
-    EXPECT_GT(IndexOf(log, "[RemoteConfig] Init, service available: False", analytics), analytics);
+    EXPECT_GT(IndexOf(log, "[RemoteConfig] Init, service available: True", analytics), analytics);
     // The home screen's badges read the saved record, whose first load may report balances.
     EXPECT_EQ(IndexOf(log, "[Analytics] User property", analytics), -1);
 

@@ -43,6 +43,13 @@ TEST(PopupPromoItem, ReadFromItsKeysWithWindowAndPriceRules) {
     PopupPromoItem free;
     engine::JsonRecord::FromText(R"({"05": {"00": 0, "01": 0, "02": 0}, "06": []})", free);
     EXPECT_FALSE(free.CanSpend());
+    // Only coins or experience pay for an offer.
+    PopupPromoItem books;
+    engine::JsonRecord::FromText(R"({"05": {"00": 1, "01": 2, "02": 2}, "06": []})", books);
+    EXPECT_FALSE(books.CanSpend());
+    PopupPromoItem exp;
+    engine::JsonRecord::FromText(R"({"05": {"00": 0, "01": 20, "02": 1}, "06": []})", exp);
+    EXPECT_TRUE(exp.CanSpend());
     PopupPromoItem noRewards;
     engine::JsonRecord::FromText(R"({"05": {"00": 0, "01": 10, "02": 0}})", noRewards);
     EXPECT_FALSE(noRewards.CanSpend());
@@ -75,6 +82,9 @@ TEST_F(PopupPromoServiceTest, NotBeforeTimeAndGrantableRewardsGateAnOffer) {
     // Floats hold present-day seconds in steps of 128, so a time well past counts as past.
     service.SetTimeCanShowPromo("promo_a", now - 1000);
     EXPECT_TRUE(service.CanShowPromo("promo_a"));
+    // Rounded up to the float's step, never down to a time already past.
+    service.SetTimeCanShowPromo("promo_b", now + 1);
+    EXPECT_FALSE(service.CanShowPromo("promo_b"));
 
     const std::vector<BaseItem> speedUp = {BaseItem(0, 1, ItemType::SpeedUpBattle)};
     EXPECT_TRUE(service.CanShowPromo("promo_a", &speedUp));

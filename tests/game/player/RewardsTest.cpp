@@ -420,6 +420,14 @@ TEST_F(PromoGateTest, EachStepCanCloseTheOffer) {
     owned.items = std::vector<BaseItem>{BaseItem(ArtifactType::DemeterHunter)};
     DataUtility::AddData(BaseItem(ArtifactType::DemeterHunter), std::nullopt, false);
     EXPECT_FALSE(DataUtility::CanOpen(owned));
+    PopupPromoItem bought = Offer("promo_bought");
+    PopupPromoService::Instance().AddPurchased("promo_bought");
+    EXPECT_FALSE(DataUtility::CanOpen(bought));
+    bought.showAfterPurchased = 1;
+    EXPECT_TRUE(DataUtility::CanOpen(bought));
+    PopupPromoItem unknown = Offer("promo_unknown");
+    unknown.items = std::vector<BaseItem>{BaseItem(0, 500, ItemType::Coin), BaseItem(99, 1, ItemType::MagicBook)};
+    EXPECT_FALSE(DataUtility::CanOpen(unknown)) << "a reward the game does not have";
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/online/PopupPromoListItem.h"
+
+HELLAS_REGISTER_RECORD(PopupPromoListItem)
