@@ -187,8 +187,6 @@ private:
     static std::optional<BaseItem> Negated(const BaseItem& item);
     // Whether the game has the item; an item that fails is reported by name.
     static bool CheckGrant(const BaseItem& item);
-    // The item as messages name it.
-    static std::string Describe(const BaseItem& item);
     static std::shared_ptr<PlayerRoammingData> CreateNewPlayer();
     static std::shared_ptr<PlayerRoammingData> LoadFromDisk();
     static std::shared_ptr<PlayerRoammingData> LoadBackup();

@@ -3,6 +3,7 @@
 
 #include "game/data/ConvertData.h"
 #include "game/data/DataUtility.h"
+#include "game/data/ItemCheck.h"
 #include "game/data/RecordServices.h"
 #include "game/frame/GameSetup.h"
 
@@ -55,7 +56,7 @@ void DataUtility::AddSpentData(const BaseItem* data, const std::optional<std::st
 
 std::optional<BaseItem> DataUtility::Negated(const BaseItem& item) {
     if (item.quantity == std::numeric_limits<std::int32_t>::min()) {
-        Log::Error("[Data] Cost refused, " + Describe(item) + ": the quantity cannot be spent");
+        Log::Error("[Data] Cost refused, " + ItemCheck::Describe(item) + ": the quantity cannot be spent");
         return std::nullopt;
     }
     return BaseItem(item.id, -item.quantity, item.type);
@@ -63,34 +64,13 @@ std::optional<BaseItem> DataUtility::Negated(const BaseItem& item) {
 
 bool DataUtility::CheckGrant(const BaseItem& item) {
     // Rewards come from outside too (server answers, gift codes, remote offers): an id the game
-    // does not have must never reach the record. Amounts need no check: balances are held to
-    // their range.
-    auto refuse = [&](const std::string& why) {
-        Log::Error("[Data] Reward refused, " + Describe(item) + ": " + why);
-        return false;
-    };
-    switch (item.ItemType()) {
-    case ItemType::Coin:
-    case ItemType::Exp:
-    case ItemType::TreaSureChest:
-    case ItemType::CampaignStar: return true;
-    case ItemType::MagicBook:
-        if (item.id < 0 || item.id > static_cast<std::int32_t>(MagicBookType::FullJoanofArc)) return refuse("no such magic book");
-        return true;
-    case ItemType::Artifact:
-        if (item.id < 0 || item.id >= ArtifactTypeCount) return refuse("no such artifact");
-        return true;
-    case ItemType::SpeedUpBattle:
-    case ItemType::UnlockTest:
-    case ItemType::UnlockLog:
-    // Known but never granted: the grant says so itself.
-    case ItemType::GiftCode: return true;
-    }
-    return refuse("no such kind of item");
-}
-
-std::string DataUtility::Describe(const BaseItem& item) {
-    return ToString(item.ItemType()) + " id " + std::to_string(item.id) + " quantity " + std::to_string(item.quantity);
+    // does not have must never reach the record. Amounts need no check here, as spending grants
+    // negated amounts and balances are held to their range; outside lists go through
+    // ItemCheck::Grantable first.
+    const std::string why = ItemCheck::UnknownItem(item);
+    if (why.empty()) return true;
+    Log::Error("[Data] Reward refused, " + ItemCheck::Describe(item) + ": " + why);
+    return false;
 }
 
 bool DataUtility::CanSpentData(const BaseItem& reward) {
