@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/DataUtility.h"
+#include "game/data/ItemCheck.h"
 #include "game/frame/GameLocalize.h"
 #include "game/frame/GameSetup.h"
 #include "game/online/AnalyticsConstants.h"
@@ -53,7 +54,8 @@ void PanelGiftCode::HandleClaimResult(GameClientCode result, const std::vector<B
         if (popup) popup->Open(GameLocalize::GetText("ui/notice"), GameLocalize::GetText("ui/gift_code_not_found"));
         return;
     }
-    const std::vector<BaseItem> granted = items;
+    // the server says what a code is worth, but an item the game cannot hold is never granted
+    const std::vector<BaseItem> granted = ItemCheck::Grantable(items, "claim-gift");
     DataUtility::AddData(granted, std::string(AnalyticsConstants::test), true);
     if (popup)
         popup->Open(GameLocalize::GetText("ui/rewards_name"), "", ListBaseItem(granted), GameLocalize::GetText("CLAIM"));
