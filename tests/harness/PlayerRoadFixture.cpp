@@ -1,6 +1,8 @@
 #include "harness/PlayerRoadFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -53,6 +55,16 @@ bool PlayerRoadFixture::Until(const std::function<bool()>& done, double seconds)
         input->Frames(1);
     }
     return done();
+}
+
+bool PlayerRoadFixture::UntilAnswered(const std::function<bool()>& done, double realSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        input->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 std::string PlayerRoadFixture::ActiveScene() const {

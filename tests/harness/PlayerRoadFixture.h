@@ -21,6 +21,8 @@ protected:
     bool LoadingShown() const;
     // Frames until `done`, at most `seconds` of game time; false when it never came.
     bool Until(const std::function<bool()>& done, double seconds);
+    // The same while a server answers: frames go on with real time passing, at most `realSeconds`.
+    bool UntilAnswered(const std::function<bool()>& done, double realSeconds = 5.0);
     std::string ActiveScene() const;
     // The game stops and starts again: what it saved is all the new run has.
     void NewRun();
