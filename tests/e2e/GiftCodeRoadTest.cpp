@@ -26,16 +26,6 @@ const std::string kRewardButton = "PanelController/PopupMessage/Box/Button";
 // over, and the gift-code server's answer pays its coins.
 class GiftCodeRoadTest : public hellas::test::PlayerRoadFixture {
 protected:
-    void ABackPlayer() {
-        PlayerRoammingData& record = DataUtility::RoammingData();
-        record.MapUserRomaingData().UnlockMapTo(DifficultyType::NORMAL, 2);
-        record.SetCompleteTutorial(23);
-        record.totalTimePlayed = 600.0;
-        record.SevenDayReward().dayReceived = 7;
-        ASSERT_TRUE(DataUtility::SaveRoammingData(false));
-        DataUtility::FinishWrites();
-        DataUtility::Unload();
-    }
     static void Feed(const SDL_Event& e) {
         const engine::Vector2 size = engine::Screen::size();
         const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -75,7 +65,7 @@ TEST_F(GiftCodeRoadTest, ACodeTypedOnTheKeyboardPaysItsCoins) {
     std::ofstream(configDir() + "/settings.json") << R"({"serverUrlProductions": [")" << server.BaseUrl() << R"(", ")"
                                                   << server.BaseUrl() << R"("], "serverGiftCodeProduction": [")"
                                                   << server.BaseUrl() << R"(", ")" << server.BaseUrl() << R"("]})";
-    ABackPlayer();
+    SaveABackPlayer();
     ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();
     input->Frames(1);
     ASSERT_TRUE(Until([&] { return !LoadingShown(); }, 2.0)) << "home, past its loading panel";

@@ -72,6 +72,18 @@ std::string PlayerRoadFixture::ActiveScene() const {
     return s ? s->name() : "";
 }
 
+void PlayerRoadFixture::SaveABackPlayer(const std::function<void(PlayerRoammingData&)>& more) {
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.MapUserRomaingData().UnlockMapTo(DifficultyType::NORMAL, 2);
+    record.SetCompleteTutorial(23);
+    record.totalTimePlayed = 600.0;
+    record.SevenDayReward().dayReceived = 7;
+    if (more) more(record);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    DataUtility::FinishWrites();
+    DataUtility::Unload();
+}
+
 void PlayerRoadFixture::NewRun() {
     DataUtility::FinishWrites();
     DataUtility::Unload();

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/reflect/Serializer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "game/data/DataUtility.h"
 #include "game/data/PlayerRoammingData.h"
@@ -18,6 +24,7 @@
 #include "harness/InputScript.h"
 #include "harness/MenuFixture.h"
 #include "harness/OnlineFixture.h"
+#include "harness/SideGallery.h"
 #include "harness/TutorialFixture.h"
 
 namespace {
@@ -180,6 +187,38 @@ TEST_F(GiftCodePanelTest, AnAcceptedEmptyListShowsAnEmptyRewardPopup) {
     EXPECT_TRUE(ShownItems().empty());
     record.totalTimePlayed = played;  // the clock of play goes on
     EXPECT_EQ(engine::JsonRecord::ToText(record), before);
+}
+
+// Drawn by the software renderer over the home screen: the field's pale face, the code in dark
+// ink and the caret after it; "gift-code.png" is left for a person to see.
+TEST_F(GiftCodePanelTest, ThePanelIsDrawnInAWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto device = engine::SdlRenderDevice::CreateOffscreen(1280, 720);
+    ASSERT_NE(device, nullptr);
+    engine::RenderDevice::SetCurrent(device.get());
+    engine::Screen::SetResolution(1280, 720, false);
+    OpenPanel();
+    ASSERT_TRUE(input->Click(kField));
+    input->Type("SPRING2026");
+    Step();
+    device->Clear(engine::Color::black);
+    Step();
+    auto shot = hellas::test::ShootFrame(*device, dataDir() + "/gift-code.png");
+    device->Present();
+    ASSERT_NE(shot, nullptr);
+    auto at = [&](engine::Vector2 p) {
+        return shot->GetPixel(static_cast<int>(p.x), shot->height() - 1 - static_cast<int>(p.y));
+    };
+    const engine::Rect caret = panel->inputField->caret->rectTransform()->ScreenRect();
+    const engine::Color bar = at(caret.center());
+    EXPECT_LT(bar.r, 0.4f) << "the caret in dark ink";
+    const engine::Rect field = Find(kField)->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GT(caret.center().x, field.xMin() + field.width * 0.25f) << "after the code";
+    const engine::Color face = at({field.xMax() - 30.0f, field.center().y});
+    EXPECT_GT(face.r, 0.9f) << "the field's pale face";
+    EXPECT_FALSE(Shown(kField + "/Text - Hint"));
+    engine::RenderDevice::SetCurrent(nullptr);
+    engine::Screen::SetResolution(1920, 1080, false);
 }
 
 }  // namespace
