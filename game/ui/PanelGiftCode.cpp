@@ -25,7 +25,6 @@ void PanelGiftCode::OnDestroy() {
 
 void PanelGiftCode::OnEnable() {
     Panel::OnEnable();
-    claiming_ = false;
     if (engine::InputField* field = inputField.Get()) field->SetText("");
     if (engine::Text* title = textTitle.Get()) title->SetText(GameLocalize::GetText("ui/gift_code_title"));
     if (engine::Text* hint = textHint.Get()) hint->SetText(GameLocalize::GetText("ui/gift_code_hint"));
@@ -34,8 +33,6 @@ void PanelGiftCode::OnEnable() {
 }
 
 void PanelGiftCode::ClaimGiftCode() {
-    if (claiming_) return;
-    claiming_ = true;
     engine::Handle<PanelGiftCode> self(this);
     Close([self] {
         PanelGiftCode* panel = self.Get();

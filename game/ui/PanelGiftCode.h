@@ -37,9 +37,4 @@ protected:
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
-
-private:
-    // Set by the first press of claim until the panel opens again, so a second press while it
-    // closes sends the code no second time.
-    bool claiming_ = false;
 };

@@ -140,8 +140,8 @@ TEST_F(GiftCodePanelTest, EveryFailedClaimEndsInTheNotFoundNoticeAndGrantsNothin
 
 // An accepted code pays what the server names, through the checker: a magic book the game does
 // not have is left out and the rest is paid and shown under "CLAIM". The code goes as typed,
-// once, however often claim is pressed while the panel closes, and the field is empty when the
-// panel opens again.
+// once, however often claim is pressed while the panel closes (each press starts the closing
+// again, and only the last one's end sends), and the field is empty when the panel opens again.
 TEST_F(GiftCodePanelTest, AnAcceptedCodePaysItsGrantableItemsAndShowsThem) {
     const std::int64_t coins = Record().Money();
     const std::int64_t exp = Record().Exp();
