@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/SdlInputFeed.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -109,6 +110,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const AppOptions& options, std::str
     RenderDevice::SetCurrent(d->device_.get());
     if (options.fullScreen) d->SetFullScreen(*options.fullScreen);
     d->keepFrames_ = !options.screenshot.empty();
+    // SDL starts with text input on; it stays off (no input method window) until a field asks
+    SDL_StopTextInput();
     Debug::Log(std::string("Drawing with the ") + d->device_->name() + " renderer");
     return d;
 }
@@ -140,6 +143,10 @@ void SdlDisplay::SetFullScreen(bool full) {
 }
 
 bool SdlDisplay::PumpEvents() {
+    if (const bool wanted = Input::textInputActive(); wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {

@@ -14,6 +14,16 @@ int KeyIndex(KeyCode key) {
     return i > 0 && i < static_cast<int>(KeyCode::Count) ? i : -1;
 }
 bool ValidButton(int b) { return b >= 0 && b < Input::kMouseButtons; }
+// The character a key adds to the typed text when it goes down; 0 for none.
+char TypedCharacter(KeyCode key) {
+    switch (key) {
+        case KeyCode::Backspace: return '\b';
+        case KeyCode::Delete: return '\x7f';
+        case KeyCode::Return:
+        case KeyCode::KeypadEnter: return '\n';
+        default: return 0;
+    }
+}
 }  // namespace
 
 Input* Input::Self() {
@@ -25,24 +35,29 @@ void Input::Push(const Event& e) { pending_.push_back(e); }
 
 void Input::InjectKey(KeyCode key, bool down) {
     if (KeyIndex(key) < 0) return;
-    if (Input* in = Self()) in->Push({EventKind::Key, static_cast<int>(key), down, {}});
+    if (Input* in = Self()) in->Push({EventKind::Key, static_cast<int>(key), down, {}, {}});
 }
 
 void Input::InjectMouseButton(int button, bool down) {
     if (!ValidButton(button)) return;
-    if (Input* in = Self()) in->Push({EventKind::Button, button, down, {}});
+    if (Input* in = Self()) in->Push({EventKind::Button, button, down, {}, {}});
 }
 
 void Input::InjectMousePosition(Vector2 screenBottomLeft) {
-    if (Input* in = Self()) in->Push({EventKind::Position, 0, false, screenBottomLeft});
+    if (Input* in = Self()) in->Push({EventKind::Position, 0, false, screenBottomLeft, {}});
 }
 
 void Input::InjectScroll(Vector2 delta) {
-    if (Input* in = Self()) in->Push({EventKind::Scroll, 0, false, delta});
+    if (Input* in = Self()) in->Push({EventKind::Scroll, 0, false, delta, {}});
+}
+
+void Input::InjectText(std::string_view utf8) {
+    if (utf8.empty()) return;
+    if (Input* in = Self()) in->Push({EventKind::Text, 0, false, {}, std::string(utf8)});
 }
 
 void Input::ReleaseAll() {
-    if (Input* in = Self()) in->Push({EventKind::ReleaseAll, 0, false, {}});
+    if (Input* in = Self()) in->Push({EventKind::ReleaseAll, 0, false, {}, {}});
 }
 
 void Input::ApplyRelease() {
@@ -67,6 +82,7 @@ void Input::EarlyUpdate() {
     buttonChanged_.fill(false);
     anyDown_ = false;
     scroll_ = Vector2::zero;
+    typed_.clear();
 
     std::vector<Event> events;
     events.swap(carried_);
@@ -92,6 +108,7 @@ void Input::EarlyUpdate() {
                 changed_[k] = true;
                 (e.down ? down_ : up_)[k] = true;
                 anyDown_ |= e.down;
+                if (char c = TypedCharacter(static_cast<KeyCode>(k)); c && e.down) typed_ += c;
                 break;
             }
             case EventKind::Button: {
@@ -114,6 +131,11 @@ void Input::EarlyUpdate() {
             case EventKind::Scroll:
                 if (pointerWaits) wait = true;
                 else scroll_ += e.value;
+                break;
+            case EventKind::Text:
+                // typed after a key that waits: it comes after that key
+                if (std::find(keyWaits.begin(), keyWaits.end(), true) != keyWaits.end()) wait = true;
+                else typed_ += e.text;
                 break;
             case EventKind::ReleaseAll: {
                 bool busy = pointerWaits || std::find(keyWaits.begin(), keyWaits.end(), true) != keyWaits.end() ||
@@ -206,6 +228,25 @@ bool Input::anyKey() {
 bool Input::anyKeyDown() {
     Input* in = Self();
     return in && in->anyDown_;
+}
+
+const std::string& Input::inputString() {
+    static const std::string none;
+    Input* in = Self();
+    return in ? in->typed_ : none;
+}
+
+void Input::BeginTextInput() {
+    if (Input* in = Self()) ++in->textInputRequests_;
+}
+
+void Input::EndTextInput() {
+    if (Input* in = Self(); in && in->textInputRequests_ > 0) --in->textInputRequests_;
+}
+
+bool Input::textInputActive() {
+    Input* in = Self();
+    return in && in->textInputRequests_ > 0;
 }
 
 int Input::touchCount() {

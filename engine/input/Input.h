@@ -35,6 +35,14 @@ struct Touch {
 // The left mouse button stands in for touch 0: Began on the press frame, Moved or Stationary while
 // held, Ended on the release frame; touchCount is 1 from Began to Ended inclusive.
 //
+// Typed text: the characters of the frame, in the order typed, as UTF-8 (from the window's text
+// input or a test). Backspace, Delete and Enter (Return or the keypad's) join the same stream as
+// "\b", "\x7f" and "\n" when they go down, so "ab", Backspace, "c" typed between two frames
+// reads "ab\bc". Text after a key that must wait for the next frame waits with it.
+//
+// Text fields ask for the window's text input while one of them is focused (BeginTextInput and
+// EndTextInput in pairs); the window switches its text input on while any asks.
+//
 // Axes "Horizontal" (left/right arrows, A/D) and "Vertical" (down/up arrows, S/W): GetAxisRaw is
 // -1, 0 or 1; GetAxis moves toward it at 3 units per real second and falls back to 0 at 3 units
 // per second once released, snapping through 0 when the direction reverses. Both run on real
@@ -49,6 +57,8 @@ public:
     static void InjectMouseButton(int button, bool down);
     static void InjectMousePosition(Vector2 screenBottomLeft);
     static void InjectScroll(Vector2 delta);
+    // Characters typed, UTF-8; control characters as inputString has them.
+    static void InjectText(std::string_view utf8);
     // Releases everything held (the window lost focus).
     static void ReleaseAll();
 
@@ -60,6 +70,12 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
     static Vector2 mouseScrollDelta();
+    // The text typed this frame (see above).
+    static const std::string& inputString();
+    static void BeginTextInput();
+    static void EndTextInput();
+    // Whether a text field is asking for typed text.
+    static bool textInputActive();
     static bool anyKey();
     // A key or mouse button went down this frame.
     static bool anyKeyDown();
@@ -74,12 +90,13 @@ public:
     void EarlyUpdate() override;
 
 private:
-    enum class EventKind : std::uint8_t { Key, Button, Position, Scroll, ReleaseAll };
+    enum class EventKind : std::uint8_t { Key, Button, Position, Scroll, ReleaseAll, Text };
     struct Event {
         EventKind kind;
         int code = 0;
         bool down = false;
         Vector2 value;
+        std::string text;
     };
     struct Axis {
         float value = 0.0f;
@@ -108,6 +125,8 @@ private:
     bool anyDown_ = false;
     Vector2 mouse_;
     Vector2 scroll_;
+    std::string typed_;
+    int textInputRequests_ = 0;
     Axis axes_[2];
     std::vector<std::string> unknownAxes_;
 

@@ -27,9 +27,17 @@ void FeedSdlEvent(const SDL_Event& e, int pointsW, int pointsH, int pixelsW, int
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) return;
+            if (e.key.repeat) {
+                // a held Backspace or Delete keeps erasing, as in any text box
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) Input::InjectText("\b");
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_DELETE) Input::InjectText("\x7f");
+                return;
+            }
             if (KeyCode k = KeyCodeFromSdl(e.key.keysym.sym); k != KeyCode::None)
                 Input::InjectKey(k, e.type == SDL_KEYDOWN);
+            return;
+        case SDL_TEXTINPUT:
+            Input::InjectText(e.text.text);
             return;
         case SDL_MOUSEMOTION:
             Input::InjectMousePosition(ToScreen(e.motion.x, e.motion.y, pointsW, pointsH, pixelsW, pixelsH));

@@ -5,7 +5,8 @@ struct SDL_Window;
 
 namespace engine {
 
-// Hands one SDL window event to Input: keys (auto-repeats dropped), mouse buttons with the
+// Hands one SDL window event to Input: keys (auto-repeats dropped, but a held Backspace or Delete
+// goes on erasing in the typed text), typed text, mouse buttons with the
 // position they were pressed at, motion, the wheel, and focus loss, which lets go of everything
 // held. SDL gives positions in window points from the top-left; Input gets pixels of the drawn
 // screen from the bottom-left, so `points` and `pixels` are the window's size in each.

@@ -34,24 +34,6 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::optional<Color> NamedColor(std::string_view n) {
     struct Named {
         const char* name;
@@ -224,6 +206,24 @@ void Box(Texture& dst, int x0, int y0, int w, int h, const Color& c) {
 
 }  // namespace
 
+void TextLayout::AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::u32string TextLayout::Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
@@ -386,7 +386,7 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
             float runWidth = 0.0f;
             run.clear();
             while (j < line.end && l.glyphs[j].span == first.span && l.glyphs[j].face == first.face) {
-                AppendUtf8(run, l.glyphs[j].cp);
+                TextLayout::AppendUtf8(run, l.glyphs[j].cp);
                 runWidth += l.glyphs[j].advance;
                 ++j;
             }

@@ -51,6 +51,7 @@ public:
     // The text without its tags.
     static std::string StripTags(std::string_view text);
     static std::u32string Decode(std::string_view utf8);
+    static void AppendUtf8(std::string& out, char32_t c);
 
     // Size of the laid-out block in pixels.
     static Vector2 Measure(std::string_view text, const TextSettings& settings);

@@ -51,7 +51,8 @@ bool Selectable::IsInteractable() const {
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;
-    return pressed_ ? State::Pressed : State::Normal;
+    if (pressed_) return State::Pressed;
+    return selected_ ? State::Selected : State::Normal;
 }
 
 void Selectable::ApplyState() {

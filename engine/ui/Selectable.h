@@ -23,7 +23,7 @@ struct ColorBlock {
 
 // The base of pressable controls: whether it can be used (its own flag and every canvas group
 // above it), and the tint of its target graphic for the state it is in: normal, pressed while
-// the pointer holds it, or disabled.
+// the pointer holds it, selected while it has the keyboard (a focused text field), or disabled.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
     HELLAS_COMPONENT(Selectable)
 public:
@@ -55,6 +55,7 @@ protected:
 
     bool interactable_ = true;
     bool pressed_ = false;
+    bool selected_ = false;
 };
 
 }  // namespace engine

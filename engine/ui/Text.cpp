@@ -53,6 +53,15 @@ float Text::preferredHeight() {
     return TextLayout::Measure(text, Settings(1.0f, w, 0.0f)).y;
 }
 
+float Text::WidthOf(std::string_view piece) const {
+    if (piece.empty()) return 0.0f;
+    const float scale = cacheValid_ && cachedSettings_.scale > 0.0f ? cachedSettings_.scale : 1.0f;
+    TextSettings s = Settings(scale, 0.0f, 0.0f);
+    s.wrap = false;
+    s.maxWidth = 0.0f;
+    return TextLayout::Measure(piece, s).x / scale;
+}
+
 void Text::Draw(const UIDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/AssetRefCodec.h"
 #include "engine/render/Font.h"
@@ -38,6 +39,9 @@ public:
     // Size of the laid-out text in reference units (wrapped at the rectangle's width).
     float preferredWidth();
     float preferredHeight();
+    // The width of `piece` on one line in this label's font and size, in reference units,
+    // measured at the scale the label was last drawn at (so it matches what shows).
+    float WidthOf(std::string_view piece) const;
 
     void Draw(const UIDrawContext& ctx) override;
     static void Reflect(TypeBuilder<Text>& t);

@@ -47,14 +47,7 @@ protected:
     }
     // Past the tutorial and the check-in, with experience for a talent.
     void ABackPlayer() {
-        PlayerRoammingData& record = DataUtility::RoammingData();
-        record.MapUserRomaingData().UnlockMapTo(DifficultyType::NORMAL, 2);
-        record.SetCompleteTutorial(23);
-        record.totalTimePlayed = 600.0;
-        record.SevenDayReward().dayReceived = 7;
-        record.SetExp(100000);
-        ASSERT_TRUE(DataUtility::SaveRoammingData(false));
-        EndTheRun();
+        SaveABackPlayer([](PlayerRoammingData& record) { record.SetExp(100000); });
     }
     void OpenMenu() {
         ASSERT_TRUE(LoadScene("Menu")) << engine::SceneManager::LastError();

@@ -31,6 +31,16 @@ void InputScript::PressKey(engine::KeyCode key, int holdFrames) {
     Frames(1);
 }
 
+void InputScript::Type(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t next = i + 1;
+        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+        engine::Input::InjectText(std::string_view(utf8).substr(i, next - i));
+        Frames(1);
+        i = next;
+    }
+}
+
 void InputScript::MoveMouse(engine::Vector2 screen) { engine::Input::InjectMousePosition(screen); }
 
 void InputScript::Tap(engine::Vector2 screen, int holdFrames) {

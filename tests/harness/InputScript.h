@@ -23,6 +23,9 @@ public:
     void KeyDown(engine::KeyCode key);  // seen in the next frame
     void KeyUp(engine::KeyCode key);
 
+    // Types UTF-8 text as the window's text input hands it over: one character a frame.
+    void Type(const std::string& utf8);
+
     void MoveMouse(engine::Vector2 screen);
     // Left button down at the point, held `holdFrames` frames, released in the frame after.
     void Tap(engine::Vector2 screen, int holdFrames = 1);

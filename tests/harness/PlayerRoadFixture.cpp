@@ -1,6 +1,8 @@
 #include "harness/PlayerRoadFixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
@@ -55,9 +57,31 @@ bool PlayerRoadFixture::Until(const std::function<bool()>& done, double seconds)
     return done();
 }
 
+bool PlayerRoadFixture::UntilAnswered(const std::function<bool()>& done, double realSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        input->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 std::string PlayerRoadFixture::ActiveScene() const {
     engine::Scene* s = engine::SceneManager::GetActiveScene();
     return s ? s->name() : "";
+}
+
+void PlayerRoadFixture::SaveABackPlayer(const std::function<void(PlayerRoammingData&)>& more) {
+    PlayerRoammingData& record = DataUtility::RoammingData();
+    record.MapUserRomaingData().UnlockMapTo(DifficultyType::NORMAL, 2);
+    record.SetCompleteTutorial(23);
+    record.totalTimePlayed = 600.0;
+    record.SevenDayReward().dayReceived = 7;
+    if (more) more(record);
+    ASSERT_TRUE(DataUtility::SaveRoammingData(false));
+    DataUtility::FinishWrites();
+    DataUtility::Unload();
 }
 
 void PlayerRoadFixture::NewRun() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/data/PlayerRoammingData.h"
 #include "harness/EngineFixture.h"
 #include "harness/InputScript.h"
 
@@ -21,7 +22,12 @@ protected:
     bool LoadingShown() const;
     // Frames until `done`, at most `seconds` of game time; false when it never came.
     bool Until(const std::function<bool()>& done, double seconds);
+    // The same while a server answers: frames go on with real time passing, at most `realSeconds`.
+    bool UntilAnswered(const std::function<bool()>& done, double realSeconds = 5.0);
     std::string ActiveScene() const;
+    // A player back for more, saved for the next scene to load: stage 2 open, past the tutorial's
+    // lessons and the check-in's seven days. `more` changes the record before it is saved.
+    void SaveABackPlayer(const std::function<void(PlayerRoammingData&)>& more = {});
     // The game stops and starts again: what it saved is all the new run has.
     void NewRun();
 

@@ -199,4 +199,41 @@ TEST(KeyCodeNames, RoundTripAndSdlMapping) {
     EXPECT_EQ(engine::KeyCodeFromSdl(SDLK_VOLUMEUP), KeyCode::None);
 }
 
+// Characters and the editing keys arrive in one stream in the order typed; a key that waits for
+// the next frame keeps the text typed after it waiting too, so the order survives.
+TEST_F(InputTest, TypedTextKeepsTheOrderOfCharactersAndEditingKeys) {
+    Input::InjectText("ab");
+    Input::InjectKey(KeyCode::Backspace, true);
+    Input::InjectText("c");
+    Input::InjectKey(KeyCode::KeypadEnter, true);
+    Step();
+    EXPECT_EQ(Input::inputString(), "ab\bc\n");
+    Step();
+    EXPECT_EQ(Input::inputString(), "") << "typed text lasts one frame";
+
+    // Backspace up and down again before the frame: the second press waits, and "d" behind it
+    Input::InjectKey(KeyCode::Backspace, false);
+    Input::InjectKey(KeyCode::Backspace, true);
+    Input::InjectText("d");
+    Input::InjectKey(KeyCode::Delete, true);
+    Step();
+    EXPECT_EQ(Input::inputString(), "\x7f");
+    Step();
+    EXPECT_EQ(Input::inputString(), "\bd");
+}
+
+TEST_F(InputTest, TextInputIsWantedWhileAnyFieldAsks) {
+    EXPECT_FALSE(Input::textInputActive());
+    Input::BeginTextInput();
+    Input::BeginTextInput();
+    Input::EndTextInput();
+    EXPECT_TRUE(Input::textInputActive());
+    Input::EndTextInput();
+    Input::EndTextInput();  // one end too many does not go below none
+    EXPECT_FALSE(Input::textInputActive());
+    Input::BeginTextInput();
+    EXPECT_TRUE(Input::textInputActive());
+    Input::EndTextInput();
+}
+
 }  // namespace

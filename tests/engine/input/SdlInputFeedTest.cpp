@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputFeed.h"
 #include "harness/EngineFixture.h"
@@ -79,6 +81,21 @@ TEST_F(SdlInputFeedTest, WindowEventsBecomeTheFramesInput) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_TRUE(Input::GetMouseButtonUp(1));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlInputFeedTest, TypedTextAndHeldErasingKeysReachTheTypedStream) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "\xce\xb1x");  // "αx"
+    Feed(typed);
+    Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Feed(Key(SDL_KEYDOWN, SDLK_BACKSPACE, true));  // held: it goes on erasing
+    Feed(Key(SDL_KEYDOWN, SDLK_DELETE, true));
+    Feed(Key(SDL_KEYDOWN, SDLK_x, true));          // a held letter repeats through the text input, not here
+    Feed(Key(SDL_KEYDOWN, SDLK_RETURN));
+    Step();
+    EXPECT_EQ(Input::inputString(), "\xce\xb1x\b\b\x7f\n");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/quests/MissionDay.h"
+
+HELLAS_REGISTER_COMPONENT(MissionDay, engine::Component)
