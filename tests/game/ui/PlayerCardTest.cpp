@@ -163,8 +163,13 @@ TEST_F(PlayerCardTest, AClickedPictureBecomesThePlayersAndTheSameOneClosesWithou
 }
 
 TEST_F(PlayerCardTest, TheHintShowsWhileTheFirstPictureIsShownAndAnIndexPastThePicturesShowsIt) {
+    // A returning player's choice shows as the menu opens.
+    Record().Setting().SetAvatarIndex(5);
     OpenMenu();
     ASSERT_NE(Card(), nullptr);
+    EXPECT_EQ(CardPicture(), Avatars()->GetIcon(5));
+    EXPECT_NE(CardPicture(), Avatars()->GetIcon(0));
+    EXPECT_FALSE(Shown(kHint));
     const int pictures = static_cast<int>(Avatars()->items.size());
     struct Case {
         int saved;
@@ -372,6 +377,39 @@ TEST_F(PlayerCardTest, TheCardAndPopupsAreDrawnInsideTheWindow) {
     const engine::Color silver = DrawnAt(kAvatarImage, "card.png");
     EXPECT_GT(silver.r, 0.8f);
     EXPECT_GT(silver.b, 0.8f);
+}
+
+// The set-up aid of a new cell takes the last shown images by their names.
+class AvatarCellTest : public hellas::test::EngineFixture {};
+
+TEST_F(AvatarCellTest, GetReferenceTakesTheLastShownPictureAndMark) {
+    engine::GameObject* cell = engine::GameObject::Create("Cell");
+    auto* item = cell->AddComponent<AvatarItemUI>();
+    auto image = [&](const char* name, bool shown) {
+        engine::GameObject* go = engine::GameObject::Create(name, cell);
+        go->AddComponent<engine::Image>();
+        go->SetActive(shown);
+        return go;
+    };
+    image("Avatar Old", true);
+    engine::GameObject* picture = image("Avatar", true);
+    engine::GameObject* mark = image("Image - Chosen", true);
+    image("Avatar Hidden", false);
+    image("Image - Hidden", false);
+    image("Frame", true);
+    item->GetReference();
+    EXPECT_EQ(item->img.Get(), picture->GetComponent<engine::Image>());
+    EXPECT_EQ(item->selectedGo.Get(), mark);
+
+    // The mark follows SetData; a click hands the cell's index to whoever set it.
+    int clicked = -1;
+    item->SetData(true, 6, [&](int index) { clicked = index; });
+    EXPECT_TRUE(item->IsSelected());
+    item->OnClickBtn();
+    EXPECT_EQ(clicked, 6);
+    item->SetData(false, 6, {});
+    EXPECT_FALSE(item->IsSelected());
+    item->OnClickBtn();
 }
 
 }  // namespace
