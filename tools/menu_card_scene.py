@@ -20,7 +20,7 @@ AVATAR = f"{ROOT}/PopupAvatar"
 
 BROWN = [0.55, 0.35, 0.12, 1]; INK = [0.2, 0.13, 0.06, 1]; CREAM = [1, 0.96, 0.85, 1]
 PARCHMENT = [0.93, 0.86, 0.7, 1]; GOLD = [1, 0.8, 0.2, 1]; PLATE = [0.1, 0.07, 0.04, 0.72]
-ROW_FACE = [0.36, 0.24, 0.1, 1]; CHOSEN_GREEN = [0.16, 0.46, 0.2, 1]
+ROW_FACE = [0.36, 0.24, 0.1, 1]; ROW_PALE = [0.84, 0.74, 0.55, 1]; CHOSEN_GREEN = [0.16, 0.46, 0.2, 1]
 
 COLUMNS, CELL, GAP = 4, 200, 36
 
@@ -88,14 +88,12 @@ def box(path, width, height, title, children):
 def language_popup():
     content = f"{LANG}/Box/Scroll View/Content"
     row = f"{content}/Toggle - Language"
-    prototype = node("Toggle - Language", top(0, 96, 20), image(ROW_FACE, raycast=True),
+    prototype = node("Toggle - Language", top(0, 96, 20), image(ROW_PALE, raycast=True),
                      {"$type": "Toggle", "isOn": False, "graphic": f"{row}/Selected", "group": content},
                      children=[
-                         # the language in force: a gold face with a check mark
-                         node("Selected", fill(), image(GOLD), children=[
-                             node("Text - Check", rt((1, 0), (1, 1), (-20, 0), (80, 0), (1, 0.5)),
-                                  text(56, INK, "\u2713"))]),
-                         node("Text - Name", fill(16), text(44, CREAM))], active=False)
+                         # the language in force: a gold face (the toggle shows it while on)
+                         node("Selected", fill(), image(GOLD)),
+                         node("Text - Name", fill(16), text(44, INK))], active=False)
     kids, close, title, b = box(LANG, 760, 700, "LANGUAGE", [
         node("Scroll View", rt((0, 0), (1, 1), (0, -50), (-80, -240)), image([0, 0, 0, 0.08], raycast=True),
              {"$type": "RectMask2D"},

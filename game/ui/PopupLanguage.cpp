@@ -19,6 +19,13 @@ namespace {
 constexpr float RowPitch = 1.15f;
 }  // namespace
 
+engine::Text* PopupLanguage::NameLabel(const engine::GameObject* row) {
+    if (!row) return nullptr;
+    // The row's other texts (a check mark) keep theirs.
+    if (engine::GameObject* named = row->Find(NameChild)) return named->GetComponent<engine::Text>();
+    return row->GetComponentInChildren<engine::Text>(true);
+}
+
 void PopupLanguage::Awake() {
     Panel::Awake();
     BuildRows();
@@ -43,7 +50,7 @@ void PopupLanguage::BuildRows() {
         row->SetName("Language " + std::to_string(i));
         auto* toggle = row->GetComponent<engine::Toggle>();
         rows_.emplace_back(toggle);
-        if (auto* label = row->GetComponentInChildren<engine::Text>(true)) label->SetText(languages_[i]);
+        if (engine::Text* label = NameLabel(row)) label->SetText(languages_[i]);
         const bool hidden = i < codes.size() && std::any_of(std::begin(HiddenCodes), std::end(HiddenCodes),
                                                             [&](const char* code) { return codes[i] == code; });
         row->SetActive(!hidden);

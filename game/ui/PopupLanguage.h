@@ -31,6 +31,10 @@ public:
     // The language in force when the popup was last opened.
     std::string currentLanguage;
 
+    static constexpr const char* NameChild = "Text - Name";
+    // Where a row shows its language: its child "Text - Name", else its first text.
+    static engine::Text* NameLabel(const engine::GameObject* row);
+
     // The rows in list order, hidden ones included.
     const std::vector<engine::Handle<engine::Toggle>>& Rows() const { return rows_; }
 

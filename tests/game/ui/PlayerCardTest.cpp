@@ -84,7 +84,7 @@ protected:
         std::vector<std::string> out;
         for (const auto& row : Languages()->Rows())
             if (row && row->gameObject()->activeSelf())
-                out.push_back(row->gameObject()->GetComponentInChildren<engine::Text>(true)->text);
+                out.push_back(PopupLanguage::NameLabel(row->gameObject())->text);
         return out;
     }
     void UseWindow(int w, int h) {
@@ -254,7 +254,7 @@ TEST_F(PlayerCardTest, PickingAnotherLanguageSwitchesAtOnceAndReloadsTheMenuOnCl
     StepSeconds(1.2);
     EXPECT_FALSE(PanelController::Instance()->IsLoadingShown());
     EXPECT_EQ(TextAt("HomeCanvas/PanelHome/Top/Button - Setting/Text - Caption"), "ΡΥΘΜΙΣΕΙΣ");
-    EXPECT_EQ(TextAt(kHint + "/Text - Hint"), "Πατήστε για να διαλέξετε εικόνα");
+    EXPECT_EQ(TextAt(kHint + "/Text - Hint"), "Διαλέξτε την εικόνα σας");
     EXPECT_EQ(Languages()->selectedIndex, -1) << "a new popup";
 }
 
