@@ -6,6 +6,7 @@
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
 #include "game/online/EventService.h"
+#include "game/online/GameServicesWrapper.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
@@ -32,6 +33,8 @@ void ResetProcessState() {
     BaseData::Instance().objectDataCache.ClearCache();
     // The server's events are kept for the process, as a download left them.
     EventService::Instance().Reset();
+    // Signed out, with no cloud write under way: each test is a new run of the game.
+    GameServicesWrapper::ResetForTests();
     // Nothing a test did not start itself may answer its requests.
     RefuseShippedServers();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "game/data/DataUtility.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/panels/PanelController.h"
+#include "game/online/GameServicesWrapper.h"
+#include "game/online/LocalGameServices.h"
 #include "game/ui/MenuUIController.h"
 #include "game/ui/PlayerNameText.h"
 #include "game/ui/PopupAvatar.h"
@@ -214,19 +217,27 @@ TEST_F(PlayerCardTest, TheCardListensOnceToThePopupHoweverOftenItIsShown) {
     EXPECT_EQ(CardPicture(), Avatars()->GetIcon(2));
 }
 
-TEST_F(PlayerCardTest, TheNameFollowsTheRecord) {
+TEST_F(PlayerCardTest, TheNameFollowsSignIn) {
+    // The test's own settings file, which the menu's start-up object reads: no sign-in at start.
+    std::ofstream(configDir() + "/settings.json") << R"({"signInAutomatically": false})";
     Record().SetPlayerName("Penelope");
     OpenMenu();
+    ASSERT_FALSE(GameServicesWrapper::IsInitialized());
     EXPECT_EQ(TextAt(kName), "Penelope");
-    // A sign-in names the player through the record.
-    Record().SetPlayerName("Odysseus");
-    EXPECT_EQ(TextAt(kName), "Odysseus");
+    // RANKING signs in, and the desktop's user names the player.
+    hellas::test::InputScript input(world(), fixedDt);
+    ASSERT_TRUE(input.Click("HomeCanvas/PanelHome/Top/Button - Leaderboard"));
+    StepSeconds(0.5);
+    ASSERT_TRUE(GameServicesWrapper::IsInitialized());
+    const std::string user = LocalGameServices::SystemUserName();
+    ASSERT_FALSE(user.empty());
+    EXPECT_EQ(TextAt(kName), user);
     // Hidden, the label stops listening and catches up 0.1 s after it shows again.
     Find(kName)->SetActive(false);
     Record().SetPlayerName("Telemachus");
-    EXPECT_EQ(TextAt(kName), "Odysseus");
+    EXPECT_EQ(TextAt(kName), user);
     Find(kName)->SetActive(true);
-    EXPECT_EQ(TextAt(kName), "Odysseus");
+    EXPECT_EQ(TextAt(kName), user);
     StepSeconds(0.15);
     EXPECT_EQ(TextAt(kName), "Telemachus");
 }
