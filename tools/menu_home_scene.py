@@ -16,6 +16,7 @@ import os
 import sys
 
 from badge_scene import ACHIEVEMENT, SEVEN_DAY_REWARD, badge
+from menu_card_scene import player_card
 from menu_chest_scene import chest_corner
 from menu_event_quests_scene import home_button as event_button
 from scene_text import put_top_level, set_component_field, write_scene_text, resources_dir
@@ -141,6 +142,8 @@ def panel_home():
         image("Clickable Area", fill(), [1, 1, 1, 0], raycast=True),
         balance("Coins", "SmallIcons/icon_coin_03", "CoinText", 30),
         balance("Experience", "SmallIcons/icon_exp_03", "ExpSyncText", 350),
+        # the player's avatar and name, under the balances (tools/menu_card_scene.py)
+        player_card(HOME),
         top_row(),
         # The treasure chests hold the bottom left corner; under home, so a press there can
         # switch home off while the chest panel shows.

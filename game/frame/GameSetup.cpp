@@ -153,7 +153,8 @@ void GameSetup::ReadLocalSettings() {
         {"ironsourceAds", &ironsourceAds},
     };
     const std::map<std::string, bool*> flags = {
-        {"isTest", &isTest}, {"isTestServerLocal", &isTestServerLocal}, {"showLog", &showLog}};
+        {"isTest", &isTest}, {"isTestServerLocal", &isTestServerLocal}, {"showLog", &showLog},
+        {"signInAutomatically", &signInAutomatically}};
     for (const auto& [key, value] : root.items()) {
         bool ok = false;
         bool known = true;
@@ -167,6 +168,8 @@ void GameSetup::ReadLocalSettings() {
             ok = ReadMember(value, fanpageId);
         } else if (key == "remoteConfig") {
             ok = ReadMember(value, remoteConfig);
+        } else if (key == "cloudDir") {
+            ok = ReadMember(value, cloudDir);
         } else {
             known = false;
         }

@@ -16,6 +16,7 @@
 #include "game/frame/GameSetup.h"
 #include "game/online/EventService.h"
 #include "game/online/GameRemoteConfig.h"
+#include "game/online/GameServicesWrapper.h"
 #include "game/online/IStoreRating.h"
 #include "game/online/PopupPromoService.h"
 #include "game/ui/PopupPromo.h"
@@ -99,7 +100,7 @@ void PanelHome::BindButtons() {
     Bind(buttonEventQuests, on([](PanelHome& h) {
         if (h.CbOnClickEventQuests) h.CbOnClickEventQuests();
     }));
-    // The leaderboard button waits for the platform's game services, which show their own screen.
+    Bind(buttonLeaderboard, on([](PanelHome&) { GameServicesWrapper::ShowLeaderboardOrSignIn(); }));
     Bind(buttonSevenDayReward, on([](PanelHome& h) { h.OnClickSevenDayReward(); }));
     Bind(buttonSetting, on([](PanelHome& h) { h.OnClickSettingBtn(); }));
 }

@@ -10,6 +10,7 @@
 #include "game/online/EventService.h"
 #include "game/online/GameRemoteConfig.h"
 #include "game/online/PopupPromoService.h"
+#include "game/online/GameServicesWrapper.h"
 #include "game/ui/Cinematic.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
@@ -39,6 +40,8 @@ void ResetProcessState() {
     // Each test is a run of its own: nothing fetched, no promo shown or bought.
     GameRemoteConfig::Instance().Reset();
     PopupPromoService::Instance().Reset();
+    // Signed out, with no cloud write under way: each test is a new run of the game.
+    GameServicesWrapper::ResetForTests();
     // Nothing a test did not start itself may answer its requests.
     RefuseShippedServers();
     // A test's own ad network goes with it; the wrappers of its scenes too.
