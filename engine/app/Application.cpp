@@ -28,6 +28,8 @@ AppOptions& Opts() {
 }
 // Ctrl+C or a polite kill ends the loop, so the quit notice still saves what the game holds.
 std::atomic<bool> g_stopSignal{false};
+constexpr int kDefaultFrameCap = 120;
+int g_targetFrameRate = 0;
 extern "C" void OnStopSignal(int) { g_stopSignal = true; }
 }  // namespace
 
@@ -35,6 +37,8 @@ void Application::SetDisplayFactory(DisplayFactory factory) { Factory() = std::m
 const AppOptions& Application::Options() { return Opts(); }
 bool Application::isHeadless() { return Opts().headless; }
 void Application::Quit() { World::Current().Quit(); }
+void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond; }
+int Application::TargetFrameRate() { return g_targetFrameRate > 0 ? g_targetFrameRate : kDefaultFrameCap; }
 
 bool Application::Configure(const AppOptions& options, std::string* error) {
     Opts() = options;
@@ -125,7 +129,7 @@ int Application::Run(const AppOptions& options) {
         if (display) {
             // a light cap so an idle menu does not spin a core
             auto spent = Clock::now() - last;
-            auto target = std::chrono::microseconds(1000000 / 120);
+            auto target = std::chrono::microseconds(1000000 / TargetFrameRate());
             if (spent < target) std::this_thread::sleep_for(target - spent);
         }
     }

@@ -55,6 +55,10 @@ public:
     static const AppOptions& Options();
     static bool isHeadless();
     static void Quit();
+    // Frames a second a window draws at most; 0 or less goes back to the default cap (120).
+    // Headless runs are not held back.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
 };
 
 }  // namespace engine

@@ -153,7 +153,8 @@ void GameSetup::ReadLocalSettings() {
         {"ironsourceAds", &ironsourceAds},
     };
     const std::map<std::string, bool*> flags = {
-        {"isTest", &isTest}, {"isTestServerLocal", &isTestServerLocal}, {"showLog", &showLog}};
+        {"isTest", &isTest}, {"isTestServerLocal", &isTestServerLocal}, {"showLog", &showLog},
+        {"signInAutomatically", &signInAutomatically}};
     for (const auto& [key, value] : root.items()) {
         bool ok = false;
         bool known = true;
@@ -165,6 +166,8 @@ void GameSetup::ReadLocalSettings() {
             ok = ReadMember(value, gameId);
         } else if (key == "fanpageId") {
             ok = ReadMember(value, fanpageId);
+        } else if (key == "cloudDir") {
+            ok = ReadMember(value, cloudDir);
         } else {
             known = false;
         }

@@ -45,6 +45,10 @@ public:
     bool runeInBackground = false;
     bool autoLogExceptionToServer = false;
     std::int32_t limitCampaignMap = 0;
+    // Settings file only: the desktop game services' cloud folder (empty: "cloud" in the data
+    // folder) and whether they sign in by themselves.
+    std::string cloudDir;
+    bool signInAutomatically = true;
 
     // True while a battle runs.
     static inline bool IsInBattle = false;

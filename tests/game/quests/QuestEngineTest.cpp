@@ -137,8 +137,8 @@ TEST_F(QuestEngineTest, AQuestCompletedInInitAsksForASaveWithTheCloudCopy) {
     ASSERT_EQ(manager->Quests().size(), 1u);
     EXPECT_TRUE(manager->Quests()[0]->CanReceive());
     EXPECT_EQ(saves->PendingCount(), 1u);
-    // The stand-in unlocks nothing on a platform, so no pause-time save is asked for.
-    EXPECT_FALSE(BattlefieldController::needSaveWhenPause);
+    // Its platform achievement is unlocked, which a pause saves.
+    EXPECT_TRUE(BattlefieldController::needSaveWhenPause);
 }
 
 TEST_F(QuestEngineTest, QuestsOutliveTheRecordTheyWereBuiltOn) {
