@@ -44,9 +44,9 @@ void ShowCloudAnswer(bool ok, bool sayOnSuccess) {
 
 // Asks the game services, behind the small indicator that only their answer takes down. They
 // answer false at once while they are not initialised, so the indicator never stays up.
-void AskCloud(bool sayOnSuccess) {
+void AskCloud(void (*operation)(std::function<void(bool)>), bool sayOnSuccess) {
     if (PanelController* panels = PanelController::Instance()) panels->OpenLoading(0.0f, true);
-    if (!GameServicesWrapper::IsInitialized()) ShowCloudAnswer(false, sayOnSuccess);
+    operation([sayOnSuccess](bool ok) { ShowCloudAnswer(ok, sayOnSuccess); });
 }
 
 }  // namespace
@@ -165,11 +165,11 @@ void PopupSetting::GiveFirstRewardIfNeeded() {
 void PopupSetting::OnClickBackupBtn() {
     if (::PopupMessage* popup = Messages())
         popup->OpenYesNo(LocalizedTerms::ui::backup(), LocalizedTerms::ui::ask_backup(), LocalizedTerms::ui::backup(),
-                         [] { AskCloud(true); });
+                         [] { AskCloud(&GameServicesWrapper::Backup, true); });
 }
 
 void PopupSetting::OnClickRestoreBtn() {
     if (::PopupMessage* popup = Messages())
         popup->OpenYesNo(LocalizedTerms::ui::restore(), LocalizedTerms::ui::ask_backup(), LocalizedTerms::ui::restore(),
-                         [] { AskCloud(false); });
+                         [] { AskCloud(&GameServicesWrapper::Restore, false); });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -15,6 +16,9 @@
 #include "game/data/AutoSaveData.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/GameAudioManager.h"
+#include "game/frame/GameLocalize.h"
+#include "game/online/GameServicesWrapper.h"
+#include "game/online/LocalGameServices.h"
 #include "game/panels/PanelController.h"
 #include "game/panels/PopupMessage.h"
 #include "game/ui/GraphicUtility.h"
@@ -80,6 +84,11 @@ protected:
         MenuFixture::SetUp();
         hellas::test::ServeNoTutorial();
         engine::Clipboard::SetText("");
+        GameServicesWrapper::ResetForTests();
+    }
+    void TearDown() override {
+        GameServicesWrapper::ResetForTests();
+        MenuFixture::TearDown();
     }
     hellas::test::InputScript Input() { return hellas::test::InputScript(world(), fixedDt); }
 
@@ -231,6 +240,50 @@ TEST_F(SettingsTest, TheFirstSharePaysOneChestAndLaterOnesNothing) {
     StepSeconds(1.5);
     EXPECT_FALSE(MessageUp()) << "no question, no thanks";
     EXPECT_EQ(Record().TreasureChest(), chests + 1);
+}
+
+// Backup and restore answer behind the small indicator, which their answer always takes down:
+// before sign-in at once and as failures; signed in, the backup is confirmed and the restore
+// brings the copy back and reloads the menu without a word.
+TEST_F(SettingsTest, BackupAndRestoreSayHowTheCloudAnswered) {
+    OpenSettings();
+    const std::string cloudFile = LocalGameServices::SavedGamePath("My_Saved_Game");
+    auto ask = [&](const std::string& button) {
+        EXPECT_TRUE(Click(kBox + button));
+        EXPECT_TRUE(MessageUp()) << button << " asks first";
+        EXPECT_NE(Message().ShownText().find(LocalizedTerms::ui::ask_backup()), std::string::npos);
+        auto input = Input();
+        EXPECT_TRUE(input.Click(kMessage + "Button - Yes"));
+        StepSeconds(1.0);
+        EXPECT_FALSE(PanelController::Instance()->IsMiniLoadingShown()) << button;
+    };
+    const std::string failed = LocalizedTerms::ui::notife_error();
+    for (const char* button : {"Button - Backup", "Button - Restore"}) {
+        ask(button);
+        ASSERT_TRUE(MessageUp()) << button;
+        EXPECT_NE(Message().ShownText().find(failed), std::string::npos) << button << ": " << Message().ShownText();
+        ASSERT_TRUE(Click(kMessage + "Button"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(cloudFile)) << "nothing written before sign-in";
+
+    LocalGameServices::Shared().Authenticate();
+    StepSeconds(0.5);
+    ASSERT_TRUE(GameServicesWrapper::IsInitialized());
+    Record().totalTimePlayed = 120.0;
+    ask("Button - Backup");
+    ASSERT_TRUE(MessageUp());
+    EXPECT_NE(Message().ShownText().find(LocalizedTerms::ui::backup_success()), std::string::npos) << Message().ShownText();
+    EXPECT_TRUE(std::filesystem::exists(cloudFile));
+    ASSERT_TRUE(Click(kMessage + "Button"));
+
+    Record().totalTimePlayed = 500.0;
+    MenuUIController* menu = MenuUIController::Instance();
+    ask("Button - Restore");
+    StepSeconds(1.0);
+    EXPECT_NE(MenuUIController::Instance(), menu) << "the menu was loaded again";
+    EXPECT_NEAR(Record().totalTimePlayed, 120.0, 10.0) << "the cloud copy, though it played less";
+    EXPECT_FALSE(MessageUp()) << "nothing to say on success";
+    EXPECT_FALSE(PanelController::Instance()->IsMiniLoadingShown());
 }
 
 // The language, avatar and gift-code screens belong to the menu controller; the buttons open
