@@ -247,15 +247,26 @@ TEST_F(SettingsTest, TheFirstSharePaysOneChestAndLaterOnesNothing) {
 // brings the copy back and reloads the menu without a word.
 TEST_F(SettingsTest, BackupAndRestoreSayHowTheCloudAnswered) {
     OpenSettings();
+    // Signed out, whatever the menu's own start signed in.
+    GameServicesWrapper::ResetForTests();
     const std::string cloudFile = LocalGameServices::SavedGamePath("My_Saved_Game");
+    auto miniUp = [] {
+        PanelController* panels = PanelController::Instance();
+        return panels && panels->IsMiniLoadingShown();
+    };
     auto ask = [&](const std::string& button) {
         EXPECT_TRUE(Click(kBox + button));
         EXPECT_TRUE(MessageUp()) << button << " asks first";
         EXPECT_NE(Message().ShownText().find(LocalizedTerms::ui::ask_backup()), std::string::npos);
         auto input = Input();
         EXPECT_TRUE(input.Click(kMessage + "Button - Yes"));
-        StepSeconds(1.0);
-        EXPECT_FALSE(PanelController::Instance()->IsMiniLoadingShown()) << button;
+        // The cloud file is written by the writer thread, in its own time: waited for each step.
+        for (int i = 0; i < 15; ++i) {
+            StepSeconds(0.1);
+            DataUtility::FinishWrites();
+        }
+        StepSeconds(0.5);
+        EXPECT_FALSE(miniUp()) << button;
     };
     const std::string failed = LocalizedTerms::ui::notife_error();
     for (const char* button : {"Button - Backup", "Button - Restore"}) {
@@ -270,6 +281,7 @@ TEST_F(SettingsTest, BackupAndRestoreSayHowTheCloudAnswered) {
     StepSeconds(0.5);
     ASSERT_TRUE(GameServicesWrapper::IsInitialized());
     Record().totalTimePlayed = 120.0;
+    Record().SetMoney(1234);
     ask("Button - Backup");
     ASSERT_TRUE(MessageUp());
     EXPECT_NE(Message().ShownText().find(LocalizedTerms::ui::backup_success()), std::string::npos) << Message().ShownText();
@@ -277,13 +289,15 @@ TEST_F(SettingsTest, BackupAndRestoreSayHowTheCloudAnswered) {
     ASSERT_TRUE(Click(kMessage + "Button"));
 
     Record().totalTimePlayed = 500.0;
+    Record().SetMoney(99);
     MenuUIController* menu = MenuUIController::Instance();
     ask("Button - Restore");
     StepSeconds(1.0);
     EXPECT_NE(MenuUIController::Instance(), menu) << "the menu was loaded again";
-    EXPECT_NEAR(Record().totalTimePlayed, 120.0, 10.0) << "the cloud copy, though it played less";
+    EXPECT_EQ(Record().Money(), 1234) << "the cloud copy";
+    EXPECT_LT(Record().totalTimePlayed, 200.0) << "taken though it played less";
     EXPECT_FALSE(MessageUp()) << "nothing to say on success";
-    EXPECT_FALSE(PanelController::Instance()->IsMiniLoadingShown());
+    EXPECT_FALSE(miniUp());
 }
 
 // The language, avatar and gift-code screens belong to the menu controller; the buttons open
