@@ -12,6 +12,7 @@
 #include "game/online/PopupPromoService.h"
 #include "game/online/GameServicesWrapper.h"
 #include "game/ui/Cinematic.h"
+#include "game/ui/GraphicUtility.h"
 #include "game/ui/MenuUIController.h"
 #include "harness/EngineFixture.h"
 #include "harness/OnlineFixture.h"
@@ -33,6 +34,8 @@ void ResetProcessState() {
     MenuUIController::OpenOlympusOnAwake = false;
     // Each test is a run of its own: a new player's menu shows the intro.
     Cinematic::isShowedFirstTime = false;
+    // The native screen size is taken once per process, from the first screen a test sets.
+    GraphicUtility::Reset();
     // Stand-in stages and settings a test served must not reach the next one.
     BaseData::Instance().objectDataCache.ClearCache();
     // The server's events are kept for the process, as a download left them.
