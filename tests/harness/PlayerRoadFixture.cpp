@@ -7,6 +7,7 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
+#include "game/online/GameServicesWrapper.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/Cinematic.h"
 #include "game/units/Castle.h"
@@ -63,6 +64,8 @@ std::string PlayerRoadFixture::ActiveScene() const {
 void PlayerRoadFixture::NewRun() {
     DataUtility::FinishWrites();
     DataUtility::Unload();
+    // A new run signs in again.
+    GameServicesWrapper::ResetForTests();
     RestartWorld();
     input = std::make_unique<InputScript>(world(), fixedDt);
 }
