@@ -5,9 +5,6 @@
 #include <string>
 
 #include "engine/platform/FileWriter.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/Screen.h"
-#include "engine/render/SdlRenderDevice.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/ConfigConstants.h"
 #include "game/data/DataUtility.h"
@@ -84,11 +81,9 @@ TEST_F(LeaderboardListTest, WithAutomaticSignInOffTheFirstPressSignsIn) {
 // Drawn by the software renderer: dark ink on the parchment rows, where the board names and the
 // scores stand; "leaderboard.png" is left for a person to see.
 TEST_F(LeaderboardListTest, TheListIsDrawnInAWindow) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    auto device = engine::SdlRenderDevice::CreateOffscreen(1280, 720);
-    ASSERT_NE(device, nullptr);
-    engine::RenderDevice::SetCurrent(device.get());
-    engine::Screen::SetResolution(1280, 720, false);
+    OffscreenWindow window(1280, 720);
+    ASSERT_NE(window.device, nullptr);
+    engine::SdlRenderDevice* device = window.device.get();
     // every check-in day taken, so home opens no popup over its buttons
     Record().SevenDayReward().SetDayReceived(ConfigConstants::SevenDayRewardLimitDay);
     LocalGameServices::Shared().ReportScore(GameServicesWrapper::kEndlessBoard, 12);
@@ -116,8 +111,6 @@ TEST_F(LeaderboardListTest, TheListIsDrawnInAWindow) {
         EXPECT_LT(darkest(kBox + "/Row " + std::to_string(n) + "/Text - Name"), 1.2f) << "the board's name is inked";
     }
     EXPECT_LT(darkest(kBox + "/Row 4/Text - Value"), 1.6f) << "the score is inked";
-    engine::RenderDevice::SetCurrent(nullptr);
-    engine::Screen::SetResolution(1920, 1080, false);
 }
 
 }  // namespace
