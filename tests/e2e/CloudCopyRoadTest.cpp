@@ -74,9 +74,15 @@ TEST_F(CloudCopyRoadTest, ABackupOnOneComputerIsRestoredOnTheOtherAndTheMenuRelo
     EXPECT_TRUE(Answer(&GameServicesWrapper::Backup));
     EXPECT_TRUE(engine::FileSystem::Exists(cloud.File(DataSaveConstants::MySavedGame)));
 
-    // The second computer keeps its own longer-played record at sign-in.
+    // The second computer signs in only when asked (its menu's own first saves then write no
+    // cloud copy over the backup), from home's RANKING, and keeps its longer-played record.
+    std::ofstream(configDir() + "/settings.json")
+        << R"({"signInAutomatically": false, "cloudDir": ")" + cloud.path() + R"("})";
     MoveTo(second.path());
     ASSERT_TRUE(LoadScene("Menu"));
+    input->Frames(90);
+    ASSERT_FALSE(GameServicesWrapper::IsInitialized());
+    ASSERT_TRUE(input->Click("HomeCanvas/PanelHome/Top/Button - Leaderboard"));
     ASSERT_TRUE(Until([] { return GameServicesWrapper::IsInitialized(); }, 2.0));
     input->Frames(10);
     EXPECT_EQ(DataUtility::RoammingData().Money(), 42);
