@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the game services into the scenes: the top-level "GameServices" object in the menu and
-the battle scene (whichever starts first keeps it across loads; the other one's removes itself),
-and the leaderboard list the home screen's RANKING button opens, the top-level
-"LeaderboardCanvas" of the menu scene. Rerunning replaces only these objects.
+"""Writes the game services into the menu scene: the top-level "GameServices" object, which the
+first menu keeps across scene loads (a later menu's removes itself), and the leaderboard list
+the home screen's RANKING button opens, the top-level "LeaderboardCanvas". A battle started on its
+own (a developer's path) runs without them. Rerunning replaces only these objects.
 
 The list is a parchment box: its title, whose scores they are, and one row per board with the
 board's name and the player's best there. Laid out at the 1920x1080 reference. Standard library
 only.
 
-  python3 tools/game_services_scene.py [RESOURCES]    edits RESOURCES/Scenes/{Menu,Battle}.scene
+  python3 tools/game_services_scene.py [RESOURCES]    edits RESOURCES/Scenes/Menu.scene
 """
 import os
 import sys
@@ -78,18 +78,13 @@ def canvas():
         "children": [panel()]}
 
 
-def edit(resources, scene, objects):
-    path = os.path.join(resources, "Scenes", scene)
+def write(resources):
+    path = os.path.join(resources, "Scenes", "Menu.scene")
     with open(path, encoding="utf-8") as f:
         s = f.read()
-    for obj in objects:
+    for obj in (services(), canvas()):
         s = put_top_object(s, obj, before="PanelController")
     write_scene_text(path, s)
-
-
-def write(resources):
-    edit(resources, "Menu.scene", [services(), canvas()])
-    edit(resources, "Battle.scene", [services()])
 
 
 if __name__ == "__main__":

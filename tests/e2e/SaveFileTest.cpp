@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileSystem.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/online/LocalGameServices.h"
 #include "e2e/RunGame.h"
 #include "harness/EngineFixture.h"
 
@@ -21,7 +22,8 @@ TEST(SaveFileTest, ASecondRunLoadsTheFirstRunsFileUnchanged) {
     const auto run1 = hellas::test::RunGame(args);
     ASSERT_EQ(run1.status, 0) << run1.output;
     engine::Json first = ReadSave(data.path());
-    EXPECT_EQ(first["playerName"], "玩家");
+    // The game services signed in as this computer's user, whose name the player took.
+    EXPECT_EQ(first["playerName"], LocalGameServices::SystemUserName());
     EXPECT_EQ(first["money"], 100);
     EXPECT_EQ(first["units"].size(), 7u);
     EXPECT_FALSE(first.contains("01"));

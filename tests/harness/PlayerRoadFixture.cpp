@@ -9,6 +9,7 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/data/DataUtility.h"
 #include "game/frame/Log.h"
+#include "game/online/GameServicesWrapper.h"
 #include "game/panels/PanelController.h"
 #include "game/ui/Cinematic.h"
 #include "game/units/Castle.h"
@@ -87,6 +88,8 @@ void PlayerRoadFixture::SaveABackPlayer(const std::function<void(PlayerRoammingD
 void PlayerRoadFixture::NewRun() {
     DataUtility::FinishWrites();
     DataUtility::Unload();
+    // A new run signs in again.
+    GameServicesWrapper::ResetForTests();
     RestartWorld();
     input = std::make_unique<InputScript>(world(), fixedDt);
 }

@@ -13,6 +13,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/render/Texture.h"
 #include "game/units/TroopPool.h"
@@ -30,6 +32,26 @@ inline std::shared_ptr<engine::Texture> ShootFrame(engine::SdlRenderDevice& devi
     EXPECT_TRUE(shot->WritePng(file, &error)) << error;
     return shot;
 }
+
+// An offscreen device of that size drawn into while alive, the screen set to its size; the
+// reference resolution comes back afterwards.
+class OffscreenWindow {
+public:
+    OffscreenWindow(int width, int height) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        device = engine::SdlRenderDevice::CreateOffscreen(width, height);
+        engine::RenderDevice::SetCurrent(device.get());
+        engine::Screen::SetResolution(width, height, false);
+    }
+    ~OffscreenWindow() {
+        engine::RenderDevice::SetCurrent(nullptr);
+        engine::Screen::SetResolution(1920, 1080, false);
+    }
+    OffscreenWindow(const OffscreenWindow&) = delete;
+    OffscreenWindow& operator=(const OffscreenWindow&) = delete;
+
+    std::unique_ptr<engine::SdlRenderDevice> device;
+};
 
 template <class Base>
 class SideGallery : public Base {

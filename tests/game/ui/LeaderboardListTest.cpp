@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "engine/platform/FileWriter.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/ConfigConstants.h"
 #include "game/data/DataUtility.h"
 #include "game/online/GameServicesWrapper.h"
 #include "game/online/LocalGameServices.h"
 #include "harness/InputScript.h"
 #include "harness/MenuFixture.h"
+#include "harness/SideGallery.h"
 #include "harness/TutorialFixture.h"
 
 namespace hellas::test {
@@ -72,6 +76,41 @@ TEST_F(LeaderboardListTest, WithAutomaticSignInOffTheFirstPressSignsIn) {
     EXPECT_EQ(Record().PlayerName(), LocalGameServices::SystemUserName());
     ClickRanking();
     EXPECT_TRUE(Shown(kPanel));
+}
+
+// Drawn by the software renderer: dark ink on the parchment rows, where the board names and the
+// scores stand; "leaderboard.png" is left for a person to see.
+TEST_F(LeaderboardListTest, TheListIsDrawnInAWindow) {
+    OffscreenWindow window(1280, 720);
+    ASSERT_NE(window.device, nullptr);
+    engine::SdlRenderDevice* device = window.device.get();
+    // every check-in day taken, so home opens no popup over its buttons
+    Record().SevenDayReward().SetDayReceived(ConfigConstants::SevenDayRewardLimitDay);
+    LocalGameServices::Shared().ReportScore(GameServicesWrapper::kEndlessBoard, 12);
+    OpenMenu();
+    ClickRanking();
+    ASSERT_TRUE(Shown(kPanel));
+    device->Clear(engine::Color::black);
+    Step();
+    auto shot = ShootFrame(*device, dataDir() + "/leaderboard.png");
+    device->Present();
+    ASSERT_NE(shot, nullptr);
+    // The darkest pixel across a text's box: its letters.
+    auto darkest = [&](const std::string& path) {
+        const engine::Rect r = Find(path)->GetComponent<engine::RectTransform>()->ScreenRect();
+        float least = 3.0f;
+        const int y = shot->height() - 1 - static_cast<int>(r.center().y);
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Color c = shot->GetPixel(x, y);
+            least = std::min(least, c.r + c.g + c.b);
+        }
+        return least;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_LT(darkest(kBox + "/Row " + std::to_string(n) + "/Text - Name"), 1.2f) << "the board's name is inked";
+    }
+    EXPECT_LT(darkest(kBox + "/Row 4/Text - Value"), 1.6f) << "the score is inked";
 }
 
 }  // namespace
