@@ -5,12 +5,15 @@
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/GameSetup.h"
 #include "game/frame/Log.h"
+#include "game/online/IGameServices.h"
 
 namespace {
 
-// The id of the platform's local user, empty when there is none. The game services here never
-// sign anyone in (GameServicesWrapper::IsInitialized is false), so there is none yet.
-std::string PlatformUserId() { return {}; }
+// The id of the game services' local user, empty when there is none.
+std::string PlatformUserId() {
+    const IGameServices* services = IGameServices::Current();
+    return services ? services->UserId() : std::string();
+}
 
 }  // namespace
 
