@@ -245,10 +245,6 @@ void BlendTinted(std::uint8_t* row, int pitch, const std::uint32_t* texelRow, in
                                    19, 19, 19, 32, 23, 23, 23, 32, 27, 27, 27, 32, 31, 31, 31, 32};
         const U8x32 full = U8x32{} + 255;
         for (; i + 8 <= n; i += 8) {
-            // eight clear texels leave their pixels as they are (a soft puff's corners and rim)
-            std::uint32_t seen = 0;
-            for (int k = 0; k < 8; ++k) seen |= s[i + k];
-            if ((seen >> 24) == 0) continue;
             U8x32 texels, pixels;
             std::memcpy(&texels, s + i, 32);
             std::memcpy(&pixels, d + i * 4, 32);
