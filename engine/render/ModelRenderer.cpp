@@ -17,7 +17,8 @@ void MeshPart::Reflect(TypeBuilder<MeshPart>& t) {
     t.Field("size", &MeshPart::size);
 }
 
-Vector3 MeshPart::SortPosition() const { return transform().TransformPoint(center); }
+Vector3 MeshPart::SortPosition() const { return WorldPlaces::Walk(transform()).Point(center); }
+Vector3 MeshPart::SortPositionIn(WorldPlaces& places) const { return places.Of(transform()).Point(center); }
 
 namespace {
 constexpr int kOutlinePoints = 24;
@@ -44,18 +45,18 @@ void MeshPart::Draw(const RenderContext& ctx) {
     Color c = m ? m->color : Color::white;
     if (c.a <= 0.0f) return;
     // The part lies on its object's x-y plane, and the chain of transforms above it is affine:
-    // its centre and two axes in the world place every point of it without walking the chain.
-    // The three are carried up the chain together, each step as TransformPoint takes it.
-    Vector3 p[3] = {center, center + Vector3{1, 0, 0}, center + Vector3{0, 1, 0}};
-    for (const Transform* t = &transform(); t; t = t->parent())
-        for (Vector3& v : p) v = t->localRotation() * Vector3::Scale(t->localScale(), v) + t->localPosition();
-    const Vector3 origin = p[0];
-    const Vector3 ax = p[1] - origin;
-    const Vector3 ay = p[2] - origin;
+    // its centre and two axes in the world place every point of it. The joints' places are
+    // shared by the parts under them, and kept for the pass.
+    const WorldPlace place = ctx.places ? ctx.places->Of(transform()) : WorldPlaces::Walk(transform());
+    const Vector3 origin = place.Point(center);
+    const Vector3 ax = place.x;
+    const Vector3 ay = place.y;
     auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    // every point of the part lies within this of its centre
+    if (ctx.OffScreen(origin, ax.magnitude() * std::fabs(hx) + ay.magnitude() * std::fabs(hy))) return;
     Color light = ctx.LightAt(origin, gameObject() ? gameObject()->layer : 0);
     c = {c.r * light.r, c.g * light.g, c.b * light.b, c.a};
-    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     if (shape == PartShape::Box) {
         Vector3 corners[4] = {at(-hx, -hy), at(hx, -hy), at(hx, hy), at(-hx, hy)};
         RectInt all{0, 0, tex ? tex->width() : 1, tex ? tex->height() : 1};

@@ -25,6 +25,7 @@ public:
 
     void Draw(const RenderContext& context) override;
     Vector3 SortPosition() const override;
+    Vector3 SortPositionIn(WorldPlaces& places) const override;
 };
 
 // The model of a unit: the parts below its object, found by name.

@@ -10,6 +10,7 @@
 namespace engine {
 
 struct RenderContext;
+class WorldPlaces;
 
 // Something the scene renderer draws for each camera that sees its layer. Draw order within a
 // camera: lower `sortingOrder` first, then farther from the camera first, then the order the
@@ -37,8 +38,19 @@ public:
     bool isVisible() const { return visible_; }
 
     virtual void Draw(const RenderContext&) {}
+    // Asks the processor to fetch what Draw reads first (the first material's colour and
+    // picture), a few renderers ahead of drawing this one: the draw order jumps about memory.
+    void PrefetchMaterial() const {
+        if (sharedMaterials.empty()) return;
+        if (const Material* m = sharedMaterials.front().get()) {
+            __builtin_prefetch(&m->mainTexture);
+            __builtin_prefetch(&m->color);
+        }
+    }
     // The point its distance from the camera is measured at.
     virtual Vector3 SortPosition() const;
+    // The same during a drawing pass, which may take the places of its parents from `places`.
+    virtual Vector3 SortPositionIn(WorldPlaces& /*places*/) const { return SortPosition(); }
 
 protected:
     void OnEnable() override;

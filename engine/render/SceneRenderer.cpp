@@ -54,6 +54,31 @@ Vector2 RenderContext::ToPixel(const Vector3& world, float& depth) const {
     return {vx * width, (1.0f - vy) * height};
 }
 
+bool RenderContext::OffScreen(const Vector3& world, float radius) const {
+    if (!(radius >= 0.0f && radius < 1e6f)) return false;
+    const Vector3 d = world - eye_;
+    const float z = Vector3::Dot(d, forward_);
+    const float X = Vector3::Dot(d, right_), Y = Vector3::Dot(d, up_);
+    // pixels a world unit, one unit in front
+    const float fy = height / (2.0f * halfHeight_), fx = width / (2.0f * halfHeight_ * aspect_);
+    float px, py, rx, ry;
+    if (orthographic_) {
+        px = 0.5f * width + X * fx;
+        py = 0.5f * height - Y * fy;
+        rx = radius * fx;
+        ry = radius * fy;
+    } else {
+        if (z <= radius * 1.01f + 1e-3f) return false;
+        px = 0.5f * width + X * fx / z;
+        py = 0.5f * height - Y * fy / z;
+        // a point d off the centre lands at most f r (z + |X|) / (z (z - r)) from where it does
+        rx = fx * radius * (z + std::fabs(X)) / (z * (z - radius));
+        ry = fy * radius * (z + std::fabs(Y)) / (z * (z - radius));
+    }
+    const float margin = 2.0f;  // pixels: corners are cut to whole pixels
+    return px + rx < -margin || px - rx > width + margin || py + ry < -margin || py - ry > height + margin;
+}
+
 Color RenderContext::LightAt(const Vector3& world, int layer) const { return Light::LightAt(lights, world, layer); }
 
 void RenderContext::DrawQuad(const Texture* texture, const RectInt& region, const Vector3 (&corners)[4],
@@ -167,9 +192,14 @@ void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
     const Vector3 eye = camera.transform().position();
     const Vector3 forward = camera.transform().forward();
     items_.clear();
-    for (Renderer* r : renderers_) {
+    places_.NewPass();
+    // renderers lie all over memory: each is asked for a few ahead of its turn
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        if (i + kAhead < renderers_.size()) __builtin_prefetch(renderers_[i + kAhead]);
+        Renderer* r = renderers_[i];
         if (!r->isActiveAndEnabled() || !OnLayer(camera.cullingMask, *r)) continue;
-        float distance = Vector3::Dot(r->SortPosition() - eye, forward);
+        float distance = Vector3::Dot(r->SortPositionIn(places_) - eye, forward);
         if (distance < camera.nearClipPlane || distance > camera.farClipPlane) continue;
         items_.push_back({r, r->sortingOrder, distance, r->sequence_});
     }
@@ -194,7 +224,10 @@ void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
     }
     RenderContext ctx{device, camera, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
                       lights_};
+    ctx.places = &places_;
     for (std::size_t i = first; i < items_.size(); ++i) {
+        if (i + kAhead < items_.size()) __builtin_prefetch(items_[i + kAhead].renderer);
+        if (i + kAhead / 2 < items_.size()) items_[i + kAhead / 2].renderer->PrefetchMaterial();
         items_[i].renderer->Draw(ctx);
         items_[i].renderer->visible_ = true;
         ++drawnLastFrame;
@@ -210,6 +243,7 @@ void SceneRenderer::DrawBackground(Camera& camera, RenderDevice& device, std::si
     FingerprintDevice print(device);
     RenderContext ctx{print, camera, static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight()),
                       lights_};
+    ctx.places = &places_;
     auto draw = [&](bool forward) {
         print.forward = forward;
         print.Reset();

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/WorldPlaces.h"
 
 namespace engine {
 
@@ -23,11 +24,16 @@ struct RenderContext {
     float width = 0.0f;   // the camera's output in pixels
     float height = 0.0f;
     const std::vector<Light*>& lights;
+    // The world places of this pass's transforms, kept while it draws; none outside a pass.
+    WorldPlaces* places = nullptr;
 
     // Device pixel (top-left origin) of a world point; false when it is not in front of the camera.
     bool ToPixel(const Vector3& world, Vector2& pixel) const;
     // Device pixel of a world point without the in-front test (z is returned separately).
     Vector2 ToPixel(const Vector3& world, float& depth) const;
+    // True when nothing within `radius` of a world point can show on the camera's output, so it
+    // need not be drawn; false when in doubt (the ball reaches behind the camera).
+    bool OffScreen(const Vector3& world, float radius) const;
     // Light reaching a point of `layer`.
     Color LightAt(const Vector3& world, int layer) const;
 
@@ -89,6 +95,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<Item> items_;        // reused every frame
     std::vector<Camera*> ordered_;   // reused every frame
+    WorldPlaces places_;             // forgotten at each camera's pass
     std::uint64_t nextSequence_ = 1;
     // Clears the screen for `camera` and draws its first `count` items, or puts back the copy
     // of what they drew when they draw the same again.

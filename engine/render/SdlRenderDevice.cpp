@@ -83,6 +83,9 @@ bool Magnified(const Texture& texture, const Vertex (&c)[4]) {
     return pixels >= texels;
 }
 
+// The patterns model parts are painted with: a few texels repeated, not a picture.
+bool SmallPattern(const Texture& texture) { return texture.width() <= 16 && texture.height() <= 16; }
+
 std::vector<SDL_Vertex>& Scratch() {
     static std::vector<SDL_Vertex> v;
     return v;
@@ -577,8 +580,10 @@ void SdlRenderDevice::DrawQuad(const Texture* texture, const Vertex (&corners)[4
     if (software_ && texture && DrawLeaning(*texture, corners)) return;
     // A turned model part: one plane of texture coordinates over the quad, filled as one
     // polygon. A picture shown smaller than it is (a coin far off) stays with SDL, whose
-    // triangles it was made to look right in.
-    if (software_ && directPolygons && (!texture || Magnified(*texture, corners)) && DrawDirect(texture, corners, 4))
+    // triangles it was made to look right in, unless it is a part's small pattern (a thin
+    // shaft, a bow string), which looks the same either way at a few pixels.
+    if (software_ && directPolygons && (!texture || Magnified(*texture, corners) || SmallPattern(*texture)) &&
+        DrawDirect(texture, corners, 4))
         return;
     RenderDevice::DrawQuad(texture, corners);
 }

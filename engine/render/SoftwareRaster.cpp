@@ -13,6 +13,17 @@ constexpr float kReach = 1.0e6f;
 constexpr float kFixedStep = 30000.0f;  // texels a pixel; a step beyond is never taken in 16.16
 constexpr std::size_t kMaxTinted = 256 * 256;  // texels of the largest picture tinted ahead  // pixels; beyond this (or not a number) a polygon is refused
 
+// std::ceil and std::floor as whole numbers, for values inside an int's range: the baseline
+// instruction set has no rounding instruction, and the library's sequence is a fifth of a fill.
+inline int CeilToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+inline int FloorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<float>(i) > v ? 1 : 0);
+}
+
 // The rows a convex polygon covers, each with the first and one-past-the-last pixel, walking its
 // two chains from the top point down.
 template <class Span>
@@ -39,13 +50,15 @@ bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
     Vector2 q[SoftwareRaster::kMaxPoints];
     for (int i = 0; i < n; ++i) q[i] = {static_cast<float>(static_cast<int>(p[i].x)), static_cast<float>(static_cast<int>(p[i].y))};
     p = q;
-    int y0 = static_cast<int>(std::ceil(p[top].y - 0.5f)), y1 = static_cast<int>(std::ceil(p[bottom].y - 0.5f));
+    int y0 = CeilToInt(p[top].y - 0.5f), y1 = CeilToInt(p[bottom].y - 0.5f);
     y0 = std::max(y0, t.clipY0);
     y1 = std::min(y1, t.clipY1);
     // chain a walks forward through the points, chain b backward, both from the top to the bottom
+    // each chain's slope is worked out once an edge, not once a row
     struct Chain {
         int at, step;
-        float x = 0.0f, slope = 0.0f;
+        int edge = -1;  // the point the slope was worked out from
+        float slope = 0.0f;
     };
     Chain chains[2] = {{top, 1}, {top, n - 1}};
     for (int y = y0; y < y1; ++y) {
@@ -59,12 +72,16 @@ bool Scan(const RasterTarget& t, const Vector2* p, int n, Span span) {
                 next = after(c.at, c.step);
             }
             const Vector2 a = p[c.at], b = p[next];
-            const float dy = b.y - a.y;
-            xs[&c - chains] = dy > 0.0f ? a.x + (yc - a.y) * (b.x - a.x) / dy : a.x;
+            if (c.edge != c.at) {
+                const float dy = b.y - a.y;
+                c.edge = c.at;
+                c.slope = dy > 0.0f ? (b.x - a.x) / dy : 0.0f;
+            }
+            xs[&c - chains] = a.x + (yc - a.y) * c.slope;
         }
         const float left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
-        const int x0 = std::max(t.clipX0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(t.clipX1, static_cast<int>(std::ceil(right - 0.5f)));
+        const int x0 = std::max(t.clipX0, CeilToInt(left - 0.5f));
+        const int x1 = std::min(t.clipX1, CeilToInt(right - 0.5f));
         if (x1 > x0) span(y, x0, x1);
     }
     return true;
@@ -102,9 +119,10 @@ inline int SameTexel(std::int64_t at, std::int64_t d) {
 
 void TintedSpan(std::uint32_t* out, int n, const std::uint32_t* src, int tw, std::int32_t U, std::int32_t V,
                 std::int32_t dU, std::int32_t dV, bool opaque) {
-    // A magnified picture (a part's few dozen texels over hundreds of pixels) shows each texel
-    // over a run of pixels: one fill or blend a run, the same pixels as stepping one by one.
-    if (std::abs(dU) <= 0x8000 && std::abs(dV) <= 0x8000) {
+    // A picture magnified many times (a part's few texels over hundreds of pixels) shows each
+    // texel over a long run of pixels: one fill or blend a run, the same pixels as stepping one
+    // by one. Runs of a few pixels cost more in finding their ends than they save.
+    if (std::abs(dU) <= 0x1000 && std::abs(dV) <= 0x1000) {
         for (int i = 0; i < n;) {
             const int k = std::min({n - i, SameTexel(U, dU), SameTexel(V, dV)});
             const std::uint32_t c = src[(V >> 16) * tw + (U >> 16)];
@@ -370,8 +388,8 @@ bool SoftwareRaster::FillConvexTextured(const RasterTarget& t, const Vector2* p,
             }
             return;
         }
-        std::int32_t U = static_cast<std::int32_t>(std::floor(us * 65536.0f));
-        std::int32_t V = static_cast<std::int32_t>(std::floor(vs * 65536.0f));
+        std::int32_t U = FloorToInt(us * 65536.0f);
+        std::int32_t V = FloorToInt(vs * 65536.0f);
         const int n = x1 - x0;
         // the row's texels stay inside the picture when both its ends do, so it needs no clamp
         const std::int32_t Ul = U + dU * (n - 1), Vl = V + dV * (n - 1);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ModelRenderer.h"
@@ -410,6 +411,78 @@ TEST_F(SceneRenderTest, HeadlessDrawsNothingButKeepsCamerasAndLights) {
     EXPECT_EQ(Light::GetLights()[0], lamp);
     lamp->gameObject()->SetActive(false);
     EXPECT_TRUE(Light::GetLights().empty());
+}
+
+MeshPart* MakePart(GameObject* parent, const char* name, const Color& colour, Vector3 size) {
+    auto* go = GameObject::Create(name, parent);
+    auto* part = go->AddComponent<MeshPart>();
+    part->size = size;
+    auto m = std::make_shared<Material>(name);
+    m->color = colour;
+    part->SetSharedMaterial(m);
+    return part;
+}
+
+// The joints' places are kept while a frame draws: a joint that moves or turns between frames
+// takes all the parts under it along.
+TEST_F(SceneRenderTest, PartsFollowTheirJointsFromFrameToFrame) {
+    MakeCamera();
+    auto* unit = GameObject::Create("Unit");
+    auto* body = GameObject::Create("Body", unit);
+    MakePart(body, "torso", Color::green, {0.5f, 0.5f, 1});
+    auto* head = GameObject::Create("Head", body);
+    head->transform().SetLocalPosition({0, 1, 0});
+    MakePart(head, "face", Color::red, {0.5f, 0.5f, 1});
+    auto* lamp = GameObject::Create("Sun")->AddComponent<Light>();
+    lamp->intensity = 1.0f;
+    struct Case {
+        const char* what;
+        Vector3 bodyAt;
+        float bodyTurn;
+        int torso[2], face[2];  // device pixels, 16 a unit from (32, 32)
+    };
+    const Case cases[] = {
+        {"standing", {0, 0, 0}, 0, {32, 32}, {32, 16}},
+        {"moved right", {1, 0, 0}, 0, {48, 32}, {48, 16}},
+        {"turned a quarter to the left", {1, 0, 0}, 90, {48, 32}, {32, 32}},
+        {"lying the other way and moved down", {0, -0.5f, 0}, -90, {32, 40}, {48, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body->transform().SetLocalPosition(c.bodyAt);
+        body->transform().SetLocalRotation(Quaternion::Euler(0, 0, c.bodyTurn));
+        Draw();
+        EXPECT_TRUE(IsColor(Pixel(c.torso[0], c.torso[1]), 0, 255, 0));
+        EXPECT_TRUE(IsColor(Pixel(c.face[0], c.face[1]), 255, 0, 0));
+    }
+}
+
+// Parts wholly outside the view are not drawn at all; a part whose centre is outside but which
+// reaches in is drawn, whatever the lens.
+TEST_F(SceneRenderTest, PartsOutsideTheViewAreLeftOutAndPartsReachingInAreDrawn) {
+    Camera* camera = MakeCamera();
+    struct Lens {
+        const char* what;
+        bool orthographic;
+        float halfWidth;  // of the view at the parts' distance, in units
+    };
+    const float perspectiveHalf = 10.0f * std::tan(30.0f * Mathf::Deg2Rad);
+    for (const Lens& lens : {Lens{"orthographic", true, 2.0f}, Lens{"perspective", false, perspectiveHalf}}) {
+        SCOPED_TRACE(lens.what);
+        camera->orthographic = lens.orthographic;
+        camera->fieldOfView = 60.0f;
+        auto* unit = GameObject::Create("Unit");
+        // a unit past the left edge and 2.8 units wide, it reaches 0.4 in; four past the right
+        // and one wide, it stays well out
+        MakePart(unit, "long", Color::green, {2.8f, 1.5f, 1})->transform().SetLocalPosition({-lens.halfWidth - 1, 0, 0});
+        MakePart(unit, "short", Color::red, {1.0f, 1.5f, 1})->transform().SetLocalPosition({lens.halfWidth + 4, 0, 0});
+        Draw();
+        device->Present();
+        EXPECT_TRUE(IsColor(Pixel(0, 32), 0, 255, 0)) << "the part reaching in";
+        EXPECT_TRUE(IsColor(Pixel(63, 32), 0, 0, 0));
+        EXPECT_EQ(device->drawCalls, 2u) << "the clear and the part reaching in, not the part wholly outside";
+        GameObject::DestroyImmediate(unit);
+    }
 }
 
 }  // namespace

@@ -156,11 +156,15 @@ TEST(SoftwareRasterTest, CopiesLaidOverAsOnePixelAtATime) {
         const char* what;
         int width;
         std::uint8_t rgba[4];
+        int clearFrom = 0, clearTo = 0;  // texels of each row made clear, but for one in the middle
+        bool oneSeen = false;
     };
     const Case cases[] = {
         {"one pixel", 1, {255, 255, 255, 255}},        {"short of a step", 7, {255, 255, 255, 255}},
         {"one step", 8, {255, 255, 255, 255}},         {"a step and one", 9, {200, 120, 40, 255}},
         {"two steps and a tail", 21, {255, 255, 255, 115}}, {"tinted and faded", 37, {233, 152, 82, 115}},
+        {"a clear step amid colour", 29, {233, 152, 82, 200}, 8, 16},
+        {"one texel seen in a clear step", 29, {233, 152, 82, 200}, 8, 16, true},
     };
     std::mt19937 rng(7);
     for (const Case& c : cases) {
@@ -173,6 +177,12 @@ TEST(SoftwareRasterTest, CopiesLaidOverAsOnePixelAtATime) {
             if (rng() % 3 == 0) t &= 0x00FFFFFFu;  // clear
             else if (rng() % 2 == 0) t |= 0xFF000000u;  // opaque
         }
+        for (int y = 0; y < kRows; ++y)
+            for (int x = c.clearFrom; x < c.clearTo; ++x)
+                if (!(c.oneSeen && x == (c.clearFrom + c.clearTo) / 2))
+                    texels[static_cast<std::size_t>(y * c.width + x)] &= 0x00FFFFFFu;
+                else
+                    texels[static_cast<std::size_t>(y * c.width + x)] |= 0x80000000u;
         std::vector<std::uint32_t> screen(static_cast<std::size_t>(stride * kRows));
         for (std::uint32_t& p : screen) p = static_cast<std::uint32_t>(rng());
         std::vector<std::uint32_t> expected = screen;
