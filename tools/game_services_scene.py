@@ -14,7 +14,7 @@ import os
 import sys
 
 from scene_text import put_top_object, resources_dir, write_scene_text
-from ui_nodes import BROWN, INK, PARCHMENT, button, centred, fill, image, rt, text
+from ui_nodes import BROWN, INK, PARCHMENT, button, centred, fill, image, rt, sorted_canvas, text
 
 ROOT = "LeaderboardCanvas"
 P = f"{ROOT}/PanelLeaderboard"
@@ -72,10 +72,7 @@ def panel():
 
 
 def canvas():
-    return {"name": ROOT, "components": [
-        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 45},
-        {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "screenMatchMode": 1}],
-        "children": [panel()]}
+    return sorted_canvas(ROOT, 45, [panel()])
 
 
 def write(resources):

@@ -13,7 +13,7 @@ import os
 import sys
 
 from scene_text import put_top_object, resources_dir, set_component_field, write_scene_text
-from ui_nodes import BROWN, CREAM, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, text
+from ui_nodes import BROWN, CREAM, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, sorted_canvas, text
 
 ROOT = "AchievementCanvas"
 P = f"{ROOT}/PanelAchievement"
@@ -103,11 +103,7 @@ def panel():
 
 
 def canvas():
-    return {"name": ROOT, "components": [
-        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 40},
-        # the whole box stays on screen, on a tall window too
-        {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "screenMatchMode": 1}],
-        "children": [panel()]}
+    return sorted_canvas(ROOT, 40, [panel()])
 
 
 def write(resources):

@@ -13,6 +13,7 @@ import os
 import sys
 
 from scene_text import put_top_object, resources_dir, set_component_field, write_scene_text
+from ui_nodes import sorted_canvas
 
 ROOT = "CardCanvas"
 LANG = f"{ROOT}/PopupLanguage"
@@ -175,10 +176,8 @@ def player_card(home):
 
 def canvas(resources):
     # Over the settings popup (50), which opens the language popup.
-    return {"name": ROOT, "components": [
-        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 55},
-        {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5}],
-        "children": [language_popup(), avatar_popup(avatar_count(resources))]}
+    return sorted_canvas(ROOT, 55, [language_popup(), avatar_popup(avatar_count(resources))],
+                         matchWidthOrHeight=0.5)
 
 
 def write(resources):

@@ -10,7 +10,7 @@ import os
 import sys
 
 from scene_text import put_top_object, set_component_field, write_scene_text
-from ui_nodes import BROWN, CREAM, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, text
+from ui_nodes import BROWN, CREAM, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, sorted_canvas, text
 
 ROOT = "GiftCodeCanvas"
 P = f"{ROOT}/PanelGiftCode"
@@ -69,10 +69,7 @@ def panel():
 
 
 def canvas():
-    return {"name": ROOT, "components": [
-        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 60},
-        {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "screenMatchMode": 1}],
-        "children": [panel()]}
+    return sorted_canvas(ROOT, 60, [panel()])
 
 
 def write(path):

@@ -10,7 +10,7 @@ import os
 import sys
 
 from scene_text import put_top_object, resources_dir, set_component_field, write_scene_text
-from ui_nodes import BROWN, CREAM, GOLD, INK, PARCHMENT, button, centred, fill, image, rt, text
+from ui_nodes import BROWN, CREAM, GOLD, INK, PARCHMENT, button, centred, fill, image, rt, sorted_canvas, text
 
 ROOT = "SettingCanvas"
 P = f"{ROOT}/PopupSetting"
@@ -104,11 +104,7 @@ def popup():
 
 
 def canvas():
-    return {"name": ROOT, "components": [
-        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": 50},
-        # the whole box stays on screen, on a tall window too
-        {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080], "screenMatchMode": 1}],
-        "children": [popup()]}
+    return sorted_canvas(ROOT, 50, [popup()])
 
 
 def write(resources):

@@ -40,3 +40,13 @@ def button(name, x, y, w, h, caption, color=BROWN, size=44, active=True):
          "children": [{"name": "Text - Caption", "components": [fill(), text(size, CREAM, caption)]}]}
     if not active: o["active"] = False
     return o
+
+
+def sorted_canvas(name, order, children, **scaler):
+    """A top-level canvas drawn at its own sorting order, laid out at the 1920x1080 reference; by
+    default the whole box stays on screen, on a tall window too."""
+    scale = {"$type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1920, 1080]}
+    scale.update(scaler or {"screenMatchMode": 1})
+    return {"name": name, "components": [
+        {"$type": "RectTransform"}, {"$type": "Canvas", "overrideSorting": True, "sortingOrder": order}, scale],
+        "children": children}

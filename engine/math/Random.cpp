@@ -31,11 +31,21 @@ State& Current() {
     return state;
 }
 
+uint32_t& EffectStream() {
+    static uint32_t stream = std::random_device{}();
+    return stream;
+}
+
 constexpr uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Seed(Current(), seed); }
+void Random::InitState(uint32_t seed) {
+    Seed(Current(), seed);
+    EffectStream() = seed ^ 0x6D2B79F5u;
+}
+
+uint32_t Random::EffectSeed() { return SplitMix32(EffectStream()) | 1u; }
 
 uint32_t Random::NextUInt() {
     uint32_t* s = Current().s;

@@ -27,6 +27,11 @@ public:
 
     // The raw 32-bit draw under every other call.
     static uint32_t NextUInt();
+
+    // A seed for an effect's own generator (never 0). It comes from a stream of its own, begun
+    // again by InitState, so effects look the same for the same seed without shifting the
+    // game's draws.
+    static uint32_t EffectSeed();
 };
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -80,11 +80,6 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 
 namespace {
 
-std::uint32_t NextSeed() {
-    static std::atomic<std::uint32_t> n{0x9E3779B9u};
-    return n.fetch_add(0x6D2B79F5u) | 1u;
-}
-
 // A soft round dot, white so the particle colour tints it.
 const std::shared_ptr<Texture>& Dot() {
     static std::shared_ptr<Texture> dot = [] {
@@ -112,7 +107,7 @@ void ParticleSystem::Reserve() {
 }
 
 float ParticleSystem::NextFloat() {
-    if (state_ == 0) state_ = randomSeed ? randomSeed : NextSeed();
+    if (state_ == 0) state_ = randomSeed ? randomSeed : Random::EffectSeed();
     // xorshift32: a source of its own, so effects never shift the game's random draws
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;

@@ -74,3 +74,25 @@ TEST(Random, PointsInAndOnTheUnitShapes) {
         ASSERT_NEAR(Random::onUnitSphere().magnitude(), 1.0f, 1e-5f);
     }
 }
+
+TEST(Random, EffectSeedsFollowTheSeedWithoutShiftingTheGamesDraws) {
+    auto effectSeeds = [](uint32_t seed, bool drawBetween) {
+        Random::InitState(seed);
+        std::vector<uint32_t> seeds;
+        for (int i = 0; i < 8; ++i) {
+            seeds.push_back(Random::EffectSeed());
+            if (drawBetween) Random::value();
+        }
+        return seeds;
+    };
+    EXPECT_EQ(effectSeeds(7, false), effectSeeds(7, true));
+    EXPECT_NE(effectSeeds(7, false), effectSeeds(8, false));
+    for (uint32_t s : effectSeeds(7, false)) EXPECT_NE(s, 0u);
+
+    // Taking effect seeds leaves the game's own sequence as it was.
+    Random::InitState(9);
+    const float first = Random::value();
+    Random::InitState(9);
+    Random::EffectSeed();
+    EXPECT_EQ(Random::value(), first);
+}
