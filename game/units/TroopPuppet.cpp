@@ -1,6 +1,7 @@
 #include "game/units/TroopPuppet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -29,6 +30,7 @@ void TroopPuppet::Awake() {
     legR.Reset(go->Find("LegR"));
     armWeapon.Reset(go->Find("Body/ArmWeapon"));
     armShield.Reset(go->Find("Body/ArmShield"));
+    turned.fill(kNotTurned);  // new joints: the first pose turns every one
 }
 
 void TroopPuppet::OnEnable() {
@@ -39,8 +41,16 @@ void TroopPuppet::OnEnable() {
         if (p->gameObject()->name().rfind("Team", 0) == 0) p->material()->color = c;
 }
 
-void TroopPuppet::Turn(engine::GameObject* joint, float degrees) {
-    if (joint) joint->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, degrees));
+// A joint keeps the angle it was last given: most of a pose repeats the last frame's (a
+// walker's head and shield, everyone's root), and an unchanged joint is neither turned again
+// nor touched. The angle is compared bit for bit, so a skipped turn would have set the very
+// same rotation.
+void TroopPuppet::Turn(Joint joint, engine::GameObject* object, float degrees) {
+    std::uint32_t& last = turned[static_cast<std::size_t>(joint)];
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
+    if (last == bits) return;
+    last = bits;
+    if (object) object->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, degrees));
 }
 
 void TroopPuppet::LateUpdate() {
@@ -80,13 +90,17 @@ void TroopPuppet::Pose(std::string_view state, float nt, bool loop) {
     }
     bodyAngle = lean + lie;
     weaponAngle = weapon;
-    Turn(body.Get(), lean);
-    Turn(head.Get(), nod);
-    Turn(legL.Get(), legs);
-    Turn(legR.Get(), -legs);
-    Turn(armWeapon.Get(), weapon);
-    Turn(armShield.Get(), shield);
+    Turn(Joint::Body, body.Get(), lean);
+    Turn(Joint::Head, head.Get(), nod);
+    Turn(Joint::LegL, legL.Get(), legs);
+    Turn(Joint::LegR, legR.Get(), -legs);
+    Turn(Joint::ArmWeapon, armWeapon.Get(), weapon);
+    Turn(Joint::ArmShield, armShield.Get(), shield);
     // Lying down turns the whole model about its feet, backwards.
-    if (engine::GameObject* r = root.Get())
-        r->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, -90.0f, lie));
+    std::uint32_t& lastLie = turned[static_cast<std::size_t>(Joint::Root)];
+    if (const std::uint32_t bits = std::bit_cast<std::uint32_t>(lie); bits != lastLie) {
+        lastLie = bits;
+        if (engine::GameObject* r = root.Get())
+            r->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, -90.0f, lie));
+    }
 }

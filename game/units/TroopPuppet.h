@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -29,8 +32,16 @@ protected:
     void LateUpdate() override;
 
 private:
-    void Turn(engine::GameObject* joint, float degrees);
+    enum class Joint { Body, Head, LegL, LegR, ArmWeapon, ArmShield, Root, kCount };
+    void Turn(Joint joint, engine::GameObject* object, float degrees);
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::GameObject> body, head, legL, legR, armWeapon, armShield, root;
     float bodyAngle = 0.0f, weaponAngle = 0.0f;
+    // The bits of each joint's last angle; a quiet NaN no pose gives, so the first pose turns all.
+    static constexpr std::uint32_t kNotTurned = 0x7fc00001u;
+    std::array<std::uint32_t, static_cast<std::size_t>(Joint::kCount)> turned = [] {
+        std::array<std::uint32_t, static_cast<std::size_t>(Joint::kCount)> a{};
+        a.fill(kNotTurned);
+        return a;
+    }();
 };

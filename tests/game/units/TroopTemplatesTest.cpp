@@ -114,5 +114,54 @@ TEST_F(TroopTemplatesTest, PartsMoveWithTheClips) {
     EXPECT_LT(down, -80.0f) << "struck through";
 }
 
+// A pose is a function of its state and time alone: whatever was posed before, and on a copy of
+// a posed troop, every joint ends as a fresh model posed once would have it.
+TEST_F(TroopTemplatesTest, APoseDependsOnlyOnItsStateAndTime) {
+    Troop* fresh = Spawn("SwordMan", 1);
+    Troop* used = Spawn("SwordMan", 1, {3, 0, 0});
+    auto* freshPuppet = fresh->GetComponentInChildren<TroopPuppet>(true);
+    auto* usedPuppet = used->GetComponentInChildren<TroopPuppet>(true);
+    ASSERT_NE(freshPuppet, nullptr);
+    ASSERT_NE(usedPuppet, nullptr);
+    const char* const joints[] = {"Model", "Model/Body", "Model/Body/Head", "Model/LegL", "Model/LegR",
+                                  "Model/Body/ArmWeapon", "Model/Body/ArmShield"};
+    auto expectSame = [&](Troop* a, Troop* b, const char* what) {
+        for (const char* j : joints) {
+            engine::GameObject* ja = a->gameObject()->Find(j);
+            engine::GameObject* jb = b->gameObject()->Find(j);
+            if (!ja || !jb) continue;
+            const engine::Quaternion qa = ja->transform().localRotation(), qb = jb->transform().localRotation();
+            EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w) << what << ": " << j;
+        }
+    };
+    struct Case {
+        const char* state;
+        float time;
+        bool loop;
+    };
+    // Lying down and standing again, a swing, a walk: each pose after all the others before it.
+    const Case history[] = {{"Death", 1.0f, false}, {"Idle", 0.0f, true},      {"Attack1", 0.3f, false},
+                            {"WalkOrRun", 0.25f, true}, {"Knockdown", 0.2f, false}, {"Idle", 0.5f, true}};
+    for (const Case& c : history) {
+        usedPuppet->Pose(c.state, c.time, c.loop);
+        freshPuppet->Pose(c.state, c.time, c.loop);
+    }
+    const Case last{"Standup", 0.3f, false};
+    for (int i = 0; i < 2; ++i) usedPuppet->Pose(last.state, last.time, last.loop);
+    Troop* other = Spawn("SwordMan", 1, {6, 0, 0});
+    other->GetComponentInChildren<TroopPuppet>(true)->Pose(last.state, last.time, last.loop);
+    expectSame(used, other, "after a history");
+
+    // A copy of a posed troop starts with its original's joints, then poses as any other.
+    auto* copy = engine::GameObject::Instantiate(used->gameObject());
+    auto* copyPuppet = copy->GetComponentInChildren<TroopPuppet>(true);
+    ASSERT_NE(copyPuppet, nullptr);
+    copyPuppet->Pose("Idle", 0.0f, true);
+    freshPuppet->Pose("Idle", 0.0f, true);
+    Troop* copied = copy->GetComponent<Troop>();
+    ASSERT_NE(copied, nullptr);
+    expectSame(copied, fresh, "a copy");
+}
+
 }  // namespace
 }  // namespace hellas::test
