@@ -205,6 +205,12 @@ def top_bar():
             flat_button("Button - Clear", 1660, -20, 220, 60, "Clear", RED, size=32)]}
 
 
+def status():
+    """Under the top bar, over the sky: where the last save went."""
+    return {"name": "Text - Status", "components": [
+        top_left(24, -BAR_H - 8, 1872, 34), text(24, CREAM, "", align=3, bold=False, horizontalOverflow=1)]}
+
+
 def field():
     """The ground the troops stand and walk on: the battle's ground, shorter."""
     return {"name": "Field", "components": [], "children": [
@@ -242,7 +248,7 @@ def tool():
         "sliderTiming": f"{BAR}/Slider - Timing", "prototypeCharItemUI": f"{CONTENT}/PrototypeItem",
         "prototypeItemCastle": f"{CONTENT}/PrototypeItemCastle", "prototypeItemResource": f"{CONTENT}/PrototypeItemRes",
         "spawnPoints": ["SpawnPoints/Spawn 0", "SpawnPoints/Spawn 1", "SpawnPoints/Spawn 2"],
-        "nameInputField": f"{BAR}/InputField - Name", "rowSpacing": ROW_GAP}]}
+        "nameInputField": f"{BAR}/InputField - Name", "textStatus": f"{CANVAS}/Text - Status", "rowSpacing": ROW_GAP}]}
 
 
 def scene():
@@ -252,7 +258,7 @@ def scene():
         {"name": "Main Camera", "position": [0, 3.5, -24], "rotation": [17, 0, 0],
          "components": [{"$type": "Camera", "fieldOfView": 40}]},
         field(), spawn_points(), pools(),
-        sorted_canvas(CANVAS, 10, [top_bar(), rows_panel()]),
+        sorted_canvas(CANVAS, 10, [top_bar(), status(), rows_panel()]),
         tool()]
 
 

@@ -27,6 +27,7 @@ void UnitTestTool::Reflect(engine::TypeBuilder<UnitTestTool>& t) {
         .Field("prototypeItemResource", &UnitTestTool::prototypeItemResource)
         .Field("spawnPoints", &UnitTestTool::spawnPoints)
         .Field("nameInputField", &UnitTestTool::nameInputField)
+        .Field("textStatus", &UnitTestTool::textStatus)
         .Field("rowSpacing", &UnitTestTool::rowSpacing);
 }
 
@@ -86,10 +87,13 @@ void UnitTestTool::LoadUnitList() {
         auto* row = copy->GetComponent<PrototypeItem>();
         row->Fill(
             name, GameDataUtility::LoadCharactersConfig(name),
-            [name](const CharacterDataSet& record, const PrototypeRow::SaveAnswer& answer) {
-                GameDataUtility::SaveCharacterConfig(name, record, [answer](const std::string&, const std::string& error) {
-                    if (answer) answer(error.empty());
-                });
+            [this, name](const CharacterDataSet& record, const PrototypeRow::SaveAnswer& answer) {
+                engine::Handle<UnitTestTool> self(this);
+                GameDataUtility::SaveCharacterConfig(
+                    name, record, [self, name, answer](const std::string& path, const std::string& error) {
+                        if (UnitTestTool* tool = self.Get()) tool->ShowSaved(name, path, error);
+                        if (answer) answer(error.empty());
+                    });
             },
             [this, name](const CharacterDataSet& record, const std::vector<std::int32_t>& levels, TroopClothSets costume,
                          std::int32_t side) { SpawnTroop(name, record, levels, costume, side); });
@@ -116,6 +120,11 @@ void UnitTestTool::StackRows() {
     if (PrototypeItem* shape = prototypeCharItemUI.Get())
         if (auto* content = shape->gameObject()->parent() ? shape->gameObject()->parent()->GetComponent<engine::RectTransform>() : nullptr)
             content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, std::max(0.0f, y - rowSpacing));
+}
+
+void UnitTestTool::ShowSaved(const std::string& templateName, const std::string& path, const std::string& error) {
+    if (engine::Text* status = textStatus.Get())
+        status->SetText(error.empty() ? templateName + " saved to " + path : templateName + " not saved: " + error);
 }
 
 void UnitTestTool::OnUnitNameChange(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/defs/UnitEnums.h"
 #include "game/devtools/PrototypeItem.h"
@@ -34,6 +35,8 @@ public:
     // Indexed by side; each entry's position and rotation.
     std::vector<engine::Handle<engine::GameObject>> spawnPoints;
     engine::Handle<engine::InputField> nameInputField;
+    // Where the last save went, or why it did not.
+    engine::Handle<engine::Text> textStatus;
     // Units between the rows shown, which are stacked from the top of their parent.
     float rowSpacing = 0.0f;
     std::vector<engine::Handle<PrototypeItem>> prototypes;
@@ -56,6 +59,7 @@ private:
     void OnClickClear();
     TroopBehaviours ChosenBehaviour() const;
     void StackRows();
+    void ShowSaved(const std::string& templateName, const std::string& path, const std::string& error);
 
     std::vector<Unit*> unitsScratch_;
 };

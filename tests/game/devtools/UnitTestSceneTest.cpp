@@ -231,6 +231,7 @@ TEST_F(UnitTestSceneTest, SaveWritesTheRecordToTheDataFolderAndSaysWhere) {
     EXPECT_EQ(written.battleStats.hitPoint, 400.0f);
     EXPECT_EQ(written.hudStats.foodCost, 95);
     EXPECT_TRUE(log.Contains(DevFile("Roman_Hoplite"))) << "the log says where it went";
+    EXPECT_EQ(tool->textStatus->text, "Roman_Hoplite saved to " + DevFile("Roman_Hoplite")) << "and so does the screen";
 
     Open();
     EXPECT_EQ(Row("Roman_Hoplite")->inputHitPoint->text(), "320");
@@ -251,6 +252,7 @@ TEST_F(UnitTestSceneTest, AFailedOrRefusedSaveStoresNothingAndKeepsTheMarkers) {
     EXPECT_TRUE(MarkersShown(row));
     EXPECT_EQ(row->configData, base);
     EXPECT_TRUE(log.Contains("not saved")) << "the tester is told";
+    EXPECT_EQ(tool->textStatus->text.rfind("Roman_Hoplite not saved: ", 0), 0u) << tool->textStatus->text;
 
     for (const char* name : {"../Escape", "a/b", "..", "", "tab\there"}) {
         SCOPED_TRACE(name);
