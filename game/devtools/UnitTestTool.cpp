@@ -87,16 +87,19 @@ void UnitTestTool::LoadUnitList() {
         auto* row = copy->GetComponent<PrototypeItem>();
         row->Fill(
             name, GameDataUtility::LoadCharactersConfig(name),
-            [this, name](const CharacterDataSet& record, const PrototypeRow::SaveAnswer& answer) {
-                engine::Handle<UnitTestTool> self(this);
+            [self = engine::Handle<UnitTestTool>(this), name](const CharacterDataSet& record,
+                                                              const PrototypeRow::SaveAnswer& answer) {
                 GameDataUtility::SaveCharacterConfig(
                     name, record, [self, name, answer](const std::string& path, const std::string& error) {
                         if (UnitTestTool* tool = self.Get()) tool->ShowSaved(name, path, error);
                         if (answer) answer(error.empty());
                     });
             },
-            [this, name](const CharacterDataSet& record, const std::vector<std::int32_t>& levels, TroopClothSets costume,
-                         std::int32_t side) { SpawnTroop(name, record, levels, costume, side); });
+            [self = engine::Handle<UnitTestTool>(this), name](const CharacterDataSet& record,
+                                                              const std::vector<std::int32_t>& levels,
+                                                              TroopClothSets costume, std::int32_t side) {
+                if (UnitTestTool* tool = self.Get()) tool->SpawnTroop(name, record, levels, costume, side);
+            });
         copy->SetActive(true);
         prototypes.emplace_back(row);
     }

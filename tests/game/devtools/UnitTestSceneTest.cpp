@@ -120,6 +120,8 @@ TEST_F(UnitTestSceneTest, EveryTroopTemplateGetsARowWithItsStatsFile) {
     EXPECT_EQ(hoplite->inputFoodCost->text(), std::to_string(hoplite->configData.hudStats.foodCost));
     EXPECT_FALSE(MarkersShown(hoplite));
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 5);
+    const auto& list = engine::SceneManager::BuildList();
+    EXPECT_EQ(std::find(list.begin(), list.end(), "UnitTest"), list.end()) << "the player's scene list leaves it out";
 
     const engine::GameObject* content = tool->prototypeCharItemUI->gameObject()->parent();
     tool->LoadUnitList();
