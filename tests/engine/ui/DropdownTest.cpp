@@ -192,4 +192,22 @@ TEST_F(DropdownTest, TheListEscapesMasksAndOpensUpwardsNearTheBottom) {
     EXPECT_FALSE(low->IsExpanded());
 }
 
+// On a screen smaller than the layout's reference the list is scaled with the rest of the UI and
+// still hangs right under the control, as wide as it.
+TEST_F(DropdownTest, TheListLinesUpWithTheControlOnAScaledScreen) {
+    Screen::SetResolution(960, 540, false);
+    input->Frames(1);
+    ASSERT_TRUE(input->Click(*dropdown->gameObject(), 1, "dropdown"));
+    ASSERT_EQ(dropdown->listItems().size(), 3u);
+    const Rect control = ScreenRectOf(dropdown->gameObject());
+    const Rect first = ScreenRectOf(dropdown->listItems()[0].Get());
+    EXPECT_NEAR(control.width, 150.0f, 0.5f) << "half the reference size";
+    EXPECT_NEAR(first.yMax(), control.yMin() - 2.5f, 0.5f);
+    EXPECT_NEAR(first.height, 25.0f, 0.5f);
+    EXPECT_NEAR(first.xMin(), control.xMin(), 0.5f);
+    EXPECT_NEAR(first.xMax(), control.xMax(), 0.5f);
+    ASSERT_TRUE(input->Click(*dropdown->listItems()[1].Get(), 1, "One"));
+    EXPECT_EQ(dropdown->value(), 1);
+}
+
 }  // namespace
