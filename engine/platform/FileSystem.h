@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
 
     // `b` alone when it is absolute.
     static std::string Combine(const std::string& a, const std::string& b);
+    // A name that stays one file inside the folder it is combined with: not empty, not "." or
+    // "..", no separator or control character, at most 255 bytes.
+    static bool IsPlainFileName(std::string_view name);
     static bool Exists(const std::string& path);
     // What a read takes at most. Settings, saves, scenes and configuration assets are far
     // smaller; a file that never ends (a link to a device) must not be read into memory.

@@ -14,6 +14,8 @@ public:
     float walkInjuredAdjust = 0.0f;
     float normalMoveAdjust = 0.0f;
     std::string projectileName;  // effect template of the projectile; empty for a melee unit
+
+    bool operator==(const CharacterVisualStats&) const = default;
 };
 
 // Spawn-bar values of a unit.
@@ -29,6 +31,7 @@ public:
 
     // The sum has no name.
     CharacterSubStats operator+(const CharacterSubStats& o) const;
+    bool operator==(const CharacterSubStats&) const = default;
 };
 
 // The stats file "Units/{name}" of a troop, monster or god.
@@ -40,6 +43,9 @@ public:
     UnitBattleStats battleStats;
     CharacterVisualStats constStats;
     CharacterSubStats hudStats;
+
+    // Every field, texts included.
+    bool operator==(const CharacterDataSet&) const = default;
 };
 
 // The stats file of a castle or of the player's fortress: only its battle stats are read.
@@ -49,4 +55,6 @@ public:
     static void Reflect(engine::TypeBuilder<MiscObjDataSet>& t);
 
     UnitBattleStats battleStats;
+
+    bool operator==(const MiscObjDataSet&) const = default;
 };

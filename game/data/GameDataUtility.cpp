@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/reflect/Serializer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -45,4 +47,35 @@ CharacterDataSet GameDataUtility::LoadCharactersConfig(const std::string& templa
 
 MiscObjDataSet GameDataUtility::LoadMiscObjConfig(const std::string& templateName) {
     return Parse<MiscObjDataSet>(templateName);
+}
+
+std::string GameDataUtility::DevStatsFolder() {
+    return engine::FileSystem::Combine(engine::FileSystem::DataFolder(), "dev/Units");
+}
+
+void GameDataUtility::SaveCharacterConfig(const std::string& templateName, const CharacterDataSet& record,
+                                          SaveDone done) {
+    const std::string folder = DevStatsFolder();
+    if (!engine::FileSystem::IsPlainFileName(templateName + ".json")) {
+        const std::string why = "\"" + templateName + "\" is not a plain file name";
+        Log::Alert("[Data] Unit stats not saved: " + why);
+        if (done) done({}, why);
+        return;
+    }
+    const std::string path = engine::FileSystem::Combine(folder, templateName + ".json");
+    // The stats files' own layout, so the copy can replace one as it stands.
+    std::string text = engine::JsonRecord::ToJson(record).dump(1, ' ', false, engine::Json::error_handler_t::replace) + "\n";
+    engine::FileWriter::Instance().Submit(
+        path,
+        [folder, path, text = std::move(text)] {
+            std::string error;
+            if (!engine::FileSystem::CreateDirectories(folder, &error)) return error;
+            engine::FileSystem::WriteAllTextAtomic(path, text, &error);
+            return error;
+        },
+        [path, done = std::move(done)](const std::string& error) {
+            if (error.empty()) Log::Info("[Data] Unit stats saved to " + path);
+            else Log::Alert("[Data] Unit stats not saved to " + path + ": " + error);
+            if (done) done(path, error);
+        });
 }
