@@ -146,9 +146,9 @@ def chapters_table(camp):
     whether its boss stages are its hardest (the lowest win rates, the longest wins)."""
     out = ["## Chapters", "",
            "Per chapter, from the tables above: the stages whose median time of wins is shorter than that of a "
-           "won stage before it in the chapter (none: the time grows along it), the boss stages, and the stages "
-           "easier than the chapter's easiest boss stage (a higher win rate is easier; at the same win rate, a "
-           "shorter median win).", "",
+           "won stage before it in the chapter (none: the time grows along it), the boss stages, and the other "
+           "stages harder than the chapter's easiest boss stage (none: its boss stages are its hardest). A lower "
+           "win rate is harder; at the same win rate, a longer median win.", "",
            "| difficulty | stages | time falls at | boss stages | win rate of the boss stages | stages harder than a boss stage |",
            "|---|---|---|---|---|---|"]
     for d in DIFFICULTIES:
