@@ -16,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRenderPass.h"
 #include "game/abilities/Ability.h"
+#include "game/abilities/CollectableCoinObject.h"
 #include "game/abilities/Talent.h"
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupStageIntro.h"
@@ -40,11 +43,13 @@
 #include "game/frame/EventConnection.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/frame/PathObjectConstants.h"
+#include "game/panels/JoystickArea.h"
 #include "game/panels/PanelController.h"
 #include "game/panels/PopupMessage.h"
 #include "game/units/Castle.h"
 #include "game/units/TeamManager.h"
 #include "game/units/Troop.h"
+#include "game/units/TroopInputController.h"
 #include "game/units/UnitManager.h"
 #include "game/ui/PanelCharView.h"
 
@@ -74,6 +79,10 @@ constexpr int kHuntersWhileUnder = 5;
 // Own strength over the enemy's at which the scripted player attacks, and below which it falls back.
 constexpr float kAttackRatio = 1.4f;
 constexpr float kDefendRatio = 0.9f;
+// Food in hand, in prices of the dearest troop, past which the player queues orders beyond two,
+// up to this many.
+constexpr int kQueueWhileOver = 3;
+constexpr std::size_t kLongestQueue = 12;
 
 struct EndWatch {
     bool ended = false;
@@ -247,6 +256,65 @@ public:
             own->SetArmyState(ArmyState::Defense, false);
     }
 
+    // In Olympus the coins lie where the golden troops fell and only a troop that walks over one
+    // takes it. The player taps one of its troops (the input controller's selection) and walks it
+    // with the joystick to the nearest coin, and lets it go once none lies on the field. Called
+    // every frame; the coins are looked for at each think.
+    void Steer(const std::vector<Unit*>& units) {
+        if (!acts_ || BattlefieldController::ModeIndex != static_cast<int>(GameModeType::Olympus)) return;
+        TroopInputController* input = TroopInputController::Instance();
+        SlingCamera* camera = SlingCamera::Instance();
+        JoystickArea* stick = camera ? camera->joyStickArea.Get() : nullptr;
+        if (!input || !stick) return;
+        CollectableCoinObject* coin = coin_.Get();
+        if (coin && (coin->IsPickedUp() || !coin->gameObject()->activeInHierarchy())) coin = nullptr;
+        Troop* held = held_.Get();
+        if (held && (!held->IsAlive() || input->SelectedTroop() != held)) held = nullptr;
+        if (!coin) {
+            if (held) Release(*input, *stick);
+            return;
+        }
+        if (!held) {
+            held = NearestTroop(units, coin->transform().position());
+            if (!held) return;
+            input->SetSelectionUnit(held);
+            held_.Reset(held);
+        }
+        engine::Vector3 way = coin->transform().position() - held->Position();
+        way.y = 0.0f;
+        if (way.sqrMagnitude() < 1e-6f) return;
+        engine::PointerEventData drag;
+        drag.position = kStickOrigin;
+        if (!pressed_) {
+            stick->OnPointerDown(drag);
+            pressed_ = true;
+        }
+        const engine::Vector3 unit = way.normalized();
+        drag.position = kStickOrigin + engine::Vector2(unit.x, unit.z) * stick->radiusThreshold;
+        stick->OnDrag(drag);
+    }
+
+    // The coin the held troop walks to: the one lying nearest to it (or to the player's castle
+    // while none is held).
+    void LookForCoins() {
+        if (!acts_ || BattlefieldController::ModeIndex != static_cast<int>(GameModeType::Olympus)) return;
+        const BattlefieldController* battle = BattlefieldController::Instance();
+        const TeamManager* own = battle ? battle->PlayerTeamManager.Get() : nullptr;
+        const Troop* held = held_.Get();
+        const engine::Vector3 from = held ? held->Position() : own ? own->transform().position() : engine::Vector3{};
+        const int found = engine::Physics::OverlapSphereNonAlloc(from, kCoinSight, coins_,
+                                                                 1 << CollectableCoinObject::CoinLayer);
+        coin_.Reset();
+        for (int i = 0; i < found; ++i) {
+            engine::Collider* c = coins_[static_cast<std::size_t>(i)];
+            auto* coin = c ? c->gameObject()->GetComponent<CollectableCoinObject>() : nullptr;
+            if (coin && !coin->IsPickedUp() && coin->gameObject()->activeInHierarchy()) {
+                coin_.Reset(coin);  // nearest first
+                return;
+            }
+        }
+    }
+
     // The price of the dearest troop kind the player can order.
     int DearestPrice() {
         LoadKinds();
@@ -296,7 +364,10 @@ private:
 
     void Order(Castle& castle) {
         LoadKinds();
-        if (castle.QueuedOrders() >= 2) return;
+        // Two orders keep the gate busy; with food to spare the player taps on and lets it wait
+        // in the queue rather than in the store, until what waits is about what it would buy.
+        const bool spare = castle.ManufacturedFoods >= kQueueWhileOver * DearestPrice();
+        if (castle.QueuedOrders() >= (spare ? kLongestQueue : 2)) return;
         auto place = [&](const Kind& k) {
             return castle.OrderSpawn(k.name, k.config.hudStats.preparingDuration, k.config.hudStats.foodCost,
                                      k.config.hudStats.populationSlots);
@@ -312,8 +383,42 @@ private:
             if (k.name != AllTroopName::Hunter && place(k)) return;
     }
 
+    static Troop* NearestTroop(const std::vector<Unit*>& units, const engine::Vector3& to) {
+        Troop* nearest = nullptr;
+        float best = 0.0f;
+        for (Unit* u : units) {
+            auto* troop = dynamic_cast<Troop*>(u);
+            if (!troop || troop->TeamIndex() != BattlefieldController::PLAYER_TEAM || !troop->IsThisValidForAttack())
+                continue;
+            const float d = engine::Vector3::Distance(troop->Position(), to);
+            if (!nearest || d < best) {
+                nearest = troop;
+                best = d;
+            }
+        }
+        return nearest;
+    }
+
+    void Release(TroopInputController& input, JoystickArea& stick) {
+        engine::PointerEventData up;
+        up.position = kStickOrigin;
+        if (pressed_) stick.OnPointerUp(up);
+        pressed_ = false;
+        input.ClearCurrentSelection();
+        held_.Reset();
+    }
+
+    // Where the thumb presses the joystick; only the drag from it counts.
+    static constexpr engine::Vector2 kStickOrigin{200.0f, 200.0f};
+    // Farther than the whole field: every coin lying on it is seen.
+    static constexpr float kCoinSight = 120.0f;
+
     bool acts_;
     std::vector<Kind> kinds_;
+    engine::PooledHandle<Troop> held_;
+    engine::PooledHandle<CollectableCoinObject> coin_;
+    bool pressed_ = false;
+    std::array<engine::Collider*, 64> coins_{};
 };
 
 // For the picture the view slides along with the player's foremost troop, as a player scrolls it.
@@ -454,8 +559,10 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                             if (const Castle* castle = own->MainCastle())
                                 banked.push_back(castle->ManufacturedFoods);
                     player.Think();
+                    player.LookForCoins();
                     nextThink = gameTime + kThinkEvery;
                 }
+                player.Steer(units);
                 const auto t0 = Clock::now();
                 world.Step(kStep);
                 if (device && options.drawAll) device->Present();
@@ -530,6 +637,9 @@ void TalentsAtCap(PlayerRoammingData& record) {
     }
 }
 
+// Steps of a skill that make one level of it (the unit view's ten).
+constexpr int kStepsPerSkillLevel = 10;
+
 // One thing the player could buy now: its price in coins and experience and how it is paid.
 struct Purchase {
     std::int64_t coins = 0, exp = 0;
@@ -567,18 +677,26 @@ void KindPurchases(UnitRoammingData& unit, const GamePlayConfigScriptableObject*
         if (!ability) continue;
         ++slot;
         if (!ability->CanShowUI() || !config->CanUpgradeSkill(kind, slot)) continue;
+        // A skill grows only by whole levels, ten steps each: a step alone changes nothing in
+        // battle, so the offer is the steps up to the next level, paid together.
         const int enhance = unit.GetEnhanceSkillLevel(slot);
-        if (enhance >= config->GetUpgradeSkillLimitEnhanceLevel(kind, slot)) continue;
+        const int limit = config->GetUpgradeSkillLimitEnhanceLevel(kind, slot);
+        if (enhance >= limit) continue;
+        const int target = std::min(limit, (enhance / kStepsPerSkillLevel + 1) * kStepsPerSkillLevel);
         std::optional<std::vector<BaseItem>> cost = config->GetUpgradeSkillCost(kind, slot, unit.GetSkillLevel(slot));
         if (!cost) continue;
         Purchase p;
         for (const BaseItem& item : *cost) {
-            if (item.type == static_cast<std::int32_t>(ItemType::Coin)) p.coins += item.quantity;
-            else if (item.type == static_cast<std::int32_t>(ItemType::Exp)) p.exp += item.quantity;
+            const std::int64_t steps = target - enhance;
+            if (item.type == static_cast<std::int32_t>(ItemType::Coin)) p.coins += item.quantity * steps;
+            else if (item.type == static_cast<std::int32_t>(ItemType::Exp)) p.exp += item.quantity * steps;
         }
-        p.buy = [&unit, slot, enhance, cost = *cost] {
-            unit.SetEnhanceSkillLevel(slot, enhance + 1);
-            DataUtility::AddSpentData(&cost, std::string("upgrade_skill"), false);
+        p.buy = [&unit, slot, enhance, target, cost = *cost] {
+            // Step by step, as the unit view pays them.
+            for (int step = enhance; step < target; ++step) {
+                unit.SetEnhanceSkillLevel(slot, step + 1);
+                DataUtility::AddSpentData(&cost, std::string("upgrade_skill"), false);
+            }
         };
         out.push_back(std::move(p));
     }

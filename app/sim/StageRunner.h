@@ -80,7 +80,8 @@ RunResult RunStage(const RunOptions& options);
 bool RunCampaign(const RunOptions& options, const std::function<void(const RunOptions&, const RunResult&)>& report);
 
 // What a careful player buys with the record's coins and experience between battles, cheapest
-// first, until nothing more is affordable: skill steps and talent levels of the kinds it has
+// first, until nothing more is affordable: talent levels and whole skill levels (the steps up to
+// the next one, bought together: a step alone changes nothing in battle) of the kinds it has
 // unlocked (experience), and one costume set for all of them, the next dearer set once every
 // kind wears the last (coins). Returns the upgrades bought.
 int SpendLikeAPlayer();

@@ -185,6 +185,25 @@ TEST(StageRunnerTest, AnOlympusStageNeverPaysMoreThanItsBudget) {
     }
 }
 
+// The coins lie where the golden troops fell: the scripted player walks a troop over them with the
+// joystick and so collects the whole budget, which ends the battle; the idle player none.
+TEST(StageRunnerTest, TheScriptedPlayerPicksUpEveryOlympusCoinAndTheIdleOneNone) {
+    std::ifstream file(GameData::GameResources() + "/OlympusLevelsData.asset");
+    ASSERT_TRUE(file);
+    const int budget = nlohmann::json::parse(file).at("stages").at(0).at("coinPerDay").get<int>();
+    struct Case {
+        const char* player;
+        int coins;
+        const char* reason;
+    } cases[] = {{"scripted", budget, "budget collected"}, {"idle", 0, "fortress fallen"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.player);
+        const std::string out = Played(std::string("--mode olympus --stage 1 --seed 4 --json --player ") + c.player);
+        EXPECT_EQ(Field(out, "coins"), std::to_string(c.coins)) << out;
+        EXPECT_EQ(Field(out, "reason"), c.reason) << out;
+    }
+}
+
 // A stage with no record is refused before any battle, naming it as the player sees it.
 TEST(StageRunnerTest, AStageThatDoesNotExistIsRefusedAtOnce) {
     struct Case {
@@ -282,11 +301,14 @@ TEST(StageRunnerTest, ACampaignCountsPlayTimeForwardAndPricesFoodByTheProfile) {
 
 // A campaign's player shops after each battle with what the battle paid, never going into debt;
 // one told to save buys nothing. Both play the same first battle: nothing is bought before it.
+// What it buys first is what does most for the least: a talent level (100 experience) before the
+// ten skill steps of a skill level (200), and never a step short of a whole level, which would
+// change nothing in battle.
 TEST(StageRunnerTest, ASpendingCampaignBuysBetweenBattlesAndASavingOneKeepsItsPay) {
-    const std::string args = "--campaign --difficulty normal --seed 1 --json --last-stage 3";
+    const std::string args = "--campaign --difficulty normal --seed 1 --json --last-stage 4";
     const std::vector<std::string> spending = Lines(Played(args)), saving = Lines(Played(args + " --no-spending"));
-    ASSERT_EQ(spending.size(), 3u);
-    ASSERT_EQ(saving.size(), 3u);
+    ASSERT_EQ(spending.size(), 4u);
+    ASSERT_EQ(saving.size(), 4u);
     EXPECT_EQ(Field(spending[0], "stateHash"), Field(saving[0], "stateHash"));
     EXPECT_EQ(Field(spending[0], "spends"), "true");
     EXPECT_EQ(Field(saving[0], "spends"), "false");
@@ -297,9 +319,11 @@ TEST(StageRunnerTest, ASpendingCampaignBuysBetweenBattlesAndASavingOneKeepsItsPa
         EXPECT_GE(upgrade(line, "exp"), 0) << line;
         EXPECT_GE(upgrade(line, "coins"), 0) << line;
     }
-    EXPECT_GT(upgrade(spending[2], "skillLevels"), 0) << "the skill steps are the cheapest buy";
-    EXPECT_EQ(upgrade(saving[2], "skillLevels"), 0);
-    EXPECT_EQ(upgrade(saving[2], "costumes"), 0);
+    EXPECT_GT(upgrade(spending[3], "talentLevels"), 0) << "a talent level is the cheapest whole upgrade";
+    for (const std::string& line : spending) EXPECT_EQ(upgrade(line, "skillLevels") % 10, 0) << line;
+    EXPECT_EQ(upgrade(saving[3], "talentLevels"), 0);
+    EXPECT_EQ(upgrade(saving[3], "skillLevels"), 0);
+    EXPECT_EQ(upgrade(saving[3], "costumes"), 0);
 }
 
 // A capped profile has every talent at the top and every troop kind; a fresh one neither.

@@ -90,8 +90,8 @@ def roads_table(results):
         return []
     out = ["## Campaign in order", "",
            "Each road plays stages 1 to 53 in order from a fresh profile with `--campaign`, up to 5 tries a stage. "
-           "The spending player buys the cheapest skill step, talent level or costume set it can afford between "
-           "battles; the saving player buys nothing. Battles and minutes are the median over the seeds; the most "
+           "The spending player buys the cheapest whole upgrade it can afford between battles (a talent level, the "
+           "skill steps up to a skill's next level, or a costume set for every kind); the saving player buys nothing. Battles and minutes are the median over the seeds; the most "
            "tries are those of the hardest stage on any seed (which stage in brackets).", "",
            "| difficulty | player | seeds through stage 53 | battles | stages won at the first try | most tries | "
            "minutes of battle | skill steps, talent levels, sets at the end |",
@@ -125,6 +125,61 @@ def roads_table(results):
             out.append("| %s | %s | %d/%d | %.0f | %.0f | %d (%s) | %.0f | %d, %d, %d |" % (
                 d, road, through, len(seeds), median(battles), median(first), most,
                 ", ".join(str(s) for s in sorted(most_at)[:6]) if most > 1 else "-", median(minutes), last[0], last[1], last[2]))
+    return out + [""]
+
+
+def chapters():
+    """The campaign's chapters as the stage data is written from them: first and last stage, and
+    the stages a boss fights in (battle bosses, late bosses and the guardian's stages)."""
+    with open(os.path.join(ROOT, "tools", "datagen", "tables", "campaign.json")) as f:
+        table = json.load(f)
+    out = []
+    for c in table["chapters"]:
+        bosses = set(c["battleBoss"]["stages"]) | set(c["lateBoss"]["stages"])
+        bosses |= {int(s) for s in table.get("guardians", {}) if c["first"] <= int(s) <= c["last"]}
+        out.append((c["first"], c["last"], sorted(s for s in bosses if c["first"] <= s <= c["last"])))
+    return out
+
+
+def chapters_table(camp):
+    """Per difficulty and chapter: whether the median time of the won stages grows along it, and
+    whether its boss stages are its hardest (the lowest win rates, the longest wins)."""
+    out = ["## Chapters", "",
+           "Per chapter, from the tables above: the stages whose median time of wins is shorter than that of a "
+           "won stage before it in the chapter (none: the time grows along it), the boss stages, and the other "
+           "stages harder than the chapter's easiest boss stage (none: its boss stages are its hardest). A lower "
+           "win rate is harder; at the same win rate, a longer median win.", "",
+           "| difficulty | stages | time falls at | boss stages | win rate of the boss stages | stages harder than a boss stage |",
+           "|---|---|---|---|---|---|"]
+    for d in DIFFICULTIES:
+        for first, last, bosses in chapters():
+            rate, time = {}, {}
+            for stage in range(first, last + 1):
+                mine = [r for r in camp if r["difficulty"] == d and r["stage"] == stage and who(r) == "scripted"]
+                if not mine:
+                    continue
+                wins = [r for r in mine if r["outcome"] == "won"]
+                rate[stage] = len(wins) / len(mine)
+                time[stage] = median([r["battleSeconds"] for r in wins])
+            if not rate:
+                continue
+            falls, longest = [], None
+            for stage in sorted(time):
+                if time[stage] is None:
+                    continue
+                if longest is not None and time[stage] < longest:
+                    falls.append(stage)
+                longest = max(longest or 0.0, time[stage])
+
+            def hardness(stage):
+                return (-rate[stage], time[stage] or 0.0)
+            played = [b for b in bosses if b in rate]
+            easiest_boss = min((hardness(b) for b in played), default=None)
+            harder = [s for s in sorted(rate) if s not in bosses and easiest_boss is not None
+                      and hardness(s) > easiest_boss]
+            out.append("| %s | %d-%d | %s | %s | %s | %s |" % (
+                d, first, last, ", ".join(map(str, falls)) or "none", ", ".join(map(str, played)) or "-",
+                ", ".join("%.0f %%" % (100 * rate[b]) for b in played) or "-", ", ".join(map(str, harder)) or "none"))
     return out + [""]
 
 
@@ -168,6 +223,7 @@ def table(results):
                 "%.0f" % food if food is not None else "-", worst, under, len(scripted), price,
                 ", ".join("%s %d" % kv for kv in sorted(ends.items()))))
         out.append("")
+    out += chapters_table(camp)
     for mode, unit in (("olympus", "coins"), ("hell", "nights")):
         rows = [r for r in results if r.get("mode") == mode]
         if not rows:

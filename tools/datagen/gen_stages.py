@@ -63,7 +63,9 @@ def stage_record(table, units, stage, difficulty):
     castle_less = stage in table["castleLess"]
     hard = difficulty == "hard"
     artifact = chapter["artifact"] if hard else "None"
-    rng = random.Random(stage * 10 + {"easy": 0, "normal": 1, "hard": 2}[difficulty])
+    # One draw of the waves for all three difficulties, hard's: an easier wave is the first troops
+    # of the harder one, so no difficulty sends heavier waves than the one above it.
+    rng = random.Random(stage * 10 + 2)
 
     available = [r for r in chapter["roster"] if r[1] <= stage]
     span = max(1, chapter["last"] - chapter["first"])
@@ -96,13 +98,16 @@ def stage_record(table, units, stage, difficulty):
     } for name, rate, limit in production]
 
     wave_count = over.get("waves", int(round(lerp(curves["waveCount"], t))) + (3 if castle_less else 0))
-    wave_size = max(1, int(round(lerp(curves["waveSize"], t) * f["waveSize"])))
+    def size_on(factors):
+        return max(1, int(round(lerp(curves["waveSize"], t) * factors["waveSize"])))
+    wave_size = size_on(f)
+    drawn = max(size_on(table["difficulty"][d]) for _, d in DIFFICULTIES)
     names = [r[0] for r in available] or [production[0][0]]
     # Waves draw troops as often as the roster trains them: the heavy kinds stay rare.
     weights = [r[2] for r in available] or [1.0]
     wave_troops = over.get("waveTroops")
     if wave_troops is None:
-        wave_troops = [rng.choices(names, weights, k=wave_size) for _ in range(wave_count)]
+        wave_troops = [rng.choices(names, weights, k=drawn)[:wave_size] for _ in range(wave_count)]
     waves = []
     for i, troops in enumerate(wave_troops):
         waves.append({
