@@ -1,8 +1,11 @@
 #pragma once
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "harness/InputScript.h"
@@ -11,7 +14,8 @@ namespace hellas::test {
 
 // Where the tester's cheat panel lies in the menu and battle scenes, and how a tester scrolls it.
 struct CheatPanel {
-    static inline const std::string Content = "CheatCanvas/Content";
+    static inline const std::string Root = "CheatCanvas";
+    static inline const std::string Content = Root + "/Content";
     static inline const std::string Open = Content + "/Button - Cheat";
     static inline const std::string List = Content + "/Cheats";
 
@@ -19,6 +23,16 @@ struct CheatPanel {
     static std::string Row(const std::string& name) { return List + "/Content/" + name + "/Button - " + name; }
     static std::string Field() { return List + "/Content/UnlockToMap/Field"; }
 
+    // Its canvas is sorted over every other canvas of the loaded scenes.
+    static bool OverEveryOtherCanvas(const engine::World& world) {
+        const engine::Canvas* own = nullptr;
+        int highest = std::numeric_limits<int>::min();
+        for (engine::Canvas* canvas : world.FindObjectsOfType<engine::Canvas>()) {
+            if (canvas->gameObject()->name() == Root) own = canvas;
+            else highest = std::max(highest, canvas->sortingOrder);
+        }
+        return own && own->sortingOrder > highest;
+    }
     // Scrolls the shown list at once so that the row stands in its middle, or as near as its
     // ends allow; a frame later the row can be clicked.
     static void ScrollTo(engine::GameObject& list, engine::GameObject& row) {

@@ -7,7 +7,9 @@
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/PopupDefeat.h"
 #include "game/battle/PopupVictory.h"
+#include "game/data/BaseItem.h"
 #include "game/data/DataUtility.h"
+#include "game/data/StageScenarioScriptableObject.h"
 #include "game/devtools/CheatUI.h"
 #include "game/frame/EventDispatcher.h"
 #include "game/units/Castle.h"
@@ -15,10 +17,14 @@
 #include "game/units/Troop.h"
 #include "game/player/PlayerDataFixture.h"
 #include "harness/BattleFixture.h"
+#include "harness/BattleSceneFixture.h"
+#include "harness/CheatPanel.h"
+#include "harness/InputScript.h"
 #include "harness/ResultPopupsBattle.h"
 
 namespace {
 
+using hellas::test::CheatPanel;
 using hellas::test::LogCapture;
 
 CheatUI* AddPanel() {
@@ -179,6 +185,31 @@ TEST_F(CheatBattleEndTest, OutsideABattleWinAndLoseEndNothing) {
     EXPECT_TRUE(completeGames.empty());
     EXPECT_TRUE(otherEnds.empty());
     EXPECT_EQ(DataUtility::RoammingData().tutorialCheckpoint, 0);
+}
+
+// The battle scene as shipped, with its panel granted as a gift code grants it.
+class CheatBattleSceneTest : public hellas::test::BattleSceneFixture {};
+
+TEST_F(CheatBattleSceneTest, InTheBattleThePanelLiesOverTheHudAndItsWinEndsTheStage) {
+    StageScenarioScriptableObject stage = ShippedStage();
+    stage.introHeader.clear();
+    BattlefieldController* battle = OpenStage(stage, 1, DifficultyType::NORMAL);
+    ASSERT_NE(battle, nullptr);
+    Step(30);
+    CheatUI* cheat = CheatUI::Instance();
+    ASSERT_NE(cheat, nullptr);
+    EXPECT_FALSE(cheat->contentGo->activeInHierarchy());
+    DataUtility::AddData(BaseItem(ItemType::UnlockTest), std::nullopt, false);
+    ASSERT_TRUE(cheat->contentGo->activeInHierarchy());
+    EXPECT_TRUE(CheatPanel::OverEveryOtherCanvas(world()));
+
+    hellas::test::InputScript input(world());
+    ASSERT_TRUE(input.Click(CheatPanel::Open));
+    ASSERT_TRUE(input.Click(CheatPanel::Row("Win")));
+    EXPECT_TRUE(battle->IsEndGame());
+    EXPECT_TRUE(battle->Result().won);
+    input.Frames(2);
+    EXPECT_FALSE(cheat->ListShown());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/reflect/Serializer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -105,9 +103,11 @@ protected:
 };
 
 TEST_F(CheatMenuTest, ThePanelShowsOnlyInTestModeAndTheGrantShowsItAtOnceWithTheListClosed) {
+    LogCapture log;
     OpenMenu();
     cheat = CheatUI::Instance();
     ASSERT_NE(cheat, nullptr);
+    EXPECT_FALSE(log.Contains("[Cheat]")) << "every row of the scene has its button and handler";
     EXPECT_FALSE(Shown(kContent));
 
     // the start-up object's test mode wins over the panel's own scene value
@@ -139,10 +139,7 @@ TEST_F(CheatMenuTest, TheOpenListIsDrawnOverEveryOtherCanvas) {
     ASSERT_NE(window.device, nullptr);
     OpenInTestMode();
     OpenList();
-    int highest = 0;
-    for (engine::Canvas* canvas : world().FindObjectsOfType<engine::Canvas>())
-        if (canvas->gameObject()->name() != "CheatCanvas") highest = std::max(highest, canvas->sortingOrder);
-    EXPECT_GT(Find("CheatCanvas")->GetComponent<engine::Canvas>()->sortingOrder, highest);
+    EXPECT_TRUE(CheatPanel::OverEveryOtherCanvas(world()));
 
     Step();
     auto shot = hellas::test::ShootFrame(*window.device, dataDir() + "/cheat-panel.png");
