@@ -1,5 +1,7 @@
 #include "harness/ResultPopupsBattle.h"
 
+#include <any>
+
 #include "game/battle/BattlefieldController.h"
 #include "game/battle/BattlefieldUIController.h"
 #include "game/battle/PopupDefeat.h"
@@ -30,6 +32,15 @@ BattlefieldController* ResultPopupsBattle::Open(DifficultyType difficulty, int s
         PathObjectConstants::GetCampaignStage(difficulty, stage), true));
     controller->SetTimeElapsed(seconds);
     return controller;
+}
+
+void ResultPopupsBattle::Listen(EventDispatcher& bus) {
+    bus.RegisterListener(EventID::CompleteGame, EventCallback::Bind(this, &ResultPopupsBattle::OnCompleteGame));
+}
+
+void ResultPopupsBattle::OnCompleteGame(engine::Component*, const EventParam& param) {
+    if (const bool* won = std::any_cast<bool>(&param)) completeGames.push_back(*won);
+    else otherEnds.push_back(param);
 }
 
 void ResultPopupsBattle::Close() {

@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "game/defs/DifficultyType.h"
+#include "game/frame/EventDispatcher.h"
 
 class BattlefieldController;
 class PopupDefeat;
@@ -18,10 +21,19 @@ public:
     // Destroys the battle (at the end of the frame, as every destroy) and forgets it.
     void Close();
 
+    // From now on what the battle's end posts on the bus (CompleteGame) is kept: a campaign's
+    // outcome in completeGames, the other kinds' parameter in otherEnds.
+    void Listen(EventDispatcher& bus);
+
     BattlefieldController* controller = nullptr;
     engine::GameObject* hud = nullptr;
     PopupVictory* victory = nullptr;
     PopupDefeat* defeat = nullptr;
+    std::vector<bool> completeGames;
+    std::vector<EventParam> otherEnds;
+
+private:
+    void OnCompleteGame(engine::Component*, const EventParam& param);
 };
 
 }  // namespace hellas::test

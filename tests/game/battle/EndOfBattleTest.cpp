@@ -59,7 +59,7 @@ protected:
         for (int s = 1; s <= 26; ++s) PutStage(DifficultyType::NORMAL, s, 100, 10, {}, false);
         record = &DataUtility::RoammingData();
         map = &record->MapUserRomaingData();
-        bus->RegisterListener(EventID::CompleteGame, EventCallback::Bind(this, &EndOfBattleTest::OnCompleteGame));
+        ends.Listen(*bus);
         BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
     }
     void TearDown() override {
@@ -99,20 +99,15 @@ protected:
         return record->Analytics().CampaignStatics().GetNumberPlay(GameModeType::Campaign, difficulty, stage);
     }
 
-    // Campaign outcomes; the other modes' parameters land in otherEnds.
-    void OnCompleteGame(engine::Component*, const EventParam& param) {
-        if (const bool* won = std::any_cast<bool>(&param)) completeGames.push_back(*won);
-        else otherEnds.push_back(param);
-    }
-
     PlayerRoammingData* record = nullptr;
     MapUserRomaingData* map = nullptr;
     hellas::test::ResultPopupsBattle ends;
     BattlefieldController* controller = nullptr;
     PopupVictory* victory = nullptr;
     PopupDefeat* defeat = nullptr;
-    std::vector<bool> completeGames;
-    std::vector<EventParam> otherEnds;
+    // Campaign outcomes; the other modes' parameters land in otherEnds.
+    std::vector<bool>& completeGames = ends.completeGames;
+    std::vector<EventParam>& otherEnds = ends.otherEnds;
 };
 
 struct WinCase {

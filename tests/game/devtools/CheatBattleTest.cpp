@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         PlayerDataFixture::SetUp();
         MakeScene();
-        bus->RegisterListener(EventID::CompleteGame, EventCallback::Bind(this, &CheatBattleEndTest::OnCompleteGame));
+        ends.Listen(*bus);
         cheat = AddPanel();
     }
     void TearDown() override {
@@ -121,18 +121,14 @@ protected:
         completeGames.clear();
         otherEnds.clear();
     }
-    void OnCompleteGame(engine::Component*, const EventParam& param) {
-        if (const bool* won = std::any_cast<bool>(&param)) completeGames.push_back(*won);
-        else otherEnds.push_back(param);
-    }
 
     CheatUI* cheat = nullptr;
     hellas::test::ResultPopupsBattle ends;
     BattlefieldController* controller = nullptr;
     PopupVictory* victory = nullptr;
     PopupDefeat* defeat = nullptr;
-    std::vector<bool> completeGames;
-    std::vector<EventParam> otherEnds;
+    std::vector<bool>& completeGames = ends.completeGames;
+    std::vector<EventParam>& otherEnds = ends.otherEnds;
 };
 
 TEST_F(CheatBattleEndTest, WinEndsEachKindOfBattleThroughItsOwnResultAndLoseIsADefeatAnywhere) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,7 @@ TEST_F(CheatMenuTest, UnlockToMapOpensTheTypedNumberOfStagesAtMostAHundred) {
     OpenInTestMode();
     PlayerRoammingData& record = Record();
     const StageCase cases[] = {
-        {"abc", -1, true}, {"0", -1, false}, {"-4", -1, false}, {"3", 3, false}, {"2147483647", 100, false},
+        {"abc", -1, true}, {"0", -1, false}, {"-4", -1, false}, {"3", 3, false}, {"999999", 100, false},
     };
     for (const StageCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -419,6 +420,18 @@ TEST_F(CheatRecordTest, AddPopupItemAppendsTheOfferAndReportsOneThatCannotBeRead
         EXPECT_TRUE(log.Contains("[Cheat] Promo offer not added"));
         EXPECT_EQ(cheat->popupItems.size(), 1u);
     }
+}
+
+TEST_F(CheatRecordTest, TheStageCountIsAWholeNumberOrNothing) {
+    const struct {
+        const char* typed;
+        std::optional<std::int32_t> count;
+    } cases[] = {
+        {"12", 12}, {" 12 ", 12}, {"+7", 7}, {"-3", -3}, {"2147483647", 2147483647},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt}, {"1.5", std::nullopt},
+        {"99999999999", std::nullopt}, {"- 3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheatUI::ParseStageCount(c.typed), c.count) << '"' << c.typed << '"';
 }
 
 }  // namespace
