@@ -33,7 +33,6 @@ HELLAS_REGISTER_COMPONENT(Castle, DynamicUnit)
 namespace {
 constexpr float kWheelDegreesPerUnit = 500.0f;
 constexpr float kDebrisImpulse = 15.0f;
-constexpr float kImbalanceTime = 0.1f;
 
 bool UnitsPaused() {
     UnitManager* manager = UnitManager::Instance();
@@ -232,7 +231,7 @@ engine::Routine Castle::DoSpawnOrdered(std::int32_t populationSlots) {
         const std::uint32_t id = spawnOrder.front().id;
         const AllTroopName name = spawnOrder.front().name;
         float total = spawnOrder.front().time;
-        if (ImbalanceMode::IsEnabled()) total = kImbalanceTime;
+        if (ImbalanceMode::IsEnabled()) total = ImbalanceMode::PreparationSeconds;
         float cooldown = total;
         bool ready = true;
         while (cooldown > 0.0f) {

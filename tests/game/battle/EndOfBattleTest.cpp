@@ -33,6 +33,7 @@
 #include "game/units/Troop.h"
 #include "game/player/PlayerDataFixture.h"
 #include "harness/InputScript.h"
+#include "harness/ResultPopupsBattle.h"
 #include "harness/SideGallery.h"
 
 namespace {
@@ -58,7 +59,7 @@ protected:
         for (int s = 1; s <= 26; ++s) PutStage(DifficultyType::NORMAL, s, 100, 10, {}, false);
         record = &DataUtility::RoammingData();
         map = &record->MapUserRomaingData();
-        bus->RegisterListener(EventID::CompleteGame, EventCallback::Bind(this, &EndOfBattleTest::OnCompleteGame));
+        ends.Listen(*bus);
         BattlefieldController::ModeIndex = static_cast<int>(GameModeType::Campaign);
     }
     void TearDown() override {
@@ -89,47 +90,24 @@ protected:
     // A new battle of that stage, as the set-up leaves it: the selection, the stage record and
     // the HUD with both popups closed.
     BattlefieldController* Battle(DifficultyType difficulty, int stage, float seconds = 100.0f) {
-        if (controller) {
-            engine::GameObject::Destroy(controller->gameObject());
-            engine::GameObject::Destroy(hud);
-        }
-        BattlefieldController::StageIndex = stage;
-        BattlefieldController::DifficultyIndex = static_cast<int>(difficulty);
-        hud = engine::GameObject::Create("BattleUI");
-        auto* ui = hud->AddComponent<BattlefieldUIController>();
-        engine::GameObject* v = engine::GameObject::Create("PopupVictory", hud);
-        v->SetActive(false);
-        victory = v->AddComponent<PopupVictory>();
-        engine::GameObject* d = engine::GameObject::Create("PopupDefeat", hud);
-        d->SetActive(false);
-        defeat = d->AddComponent<PopupDefeat>();
-        ui->popupVictory.Reset(victory);
-        ui->popupDefeat.Reset(defeat);
-        controller = engine::GameObject::Create("BattlefieldController")->AddComponent<BattlefieldController>();
-        controller->uiController.Reset(ui);
-        controller->SetStageData(BaseData::Instance().GetDataFromResources<StageScenarioScriptableObject>(
-            PathObjectConstants::GetCampaignStage(difficulty, stage), true));
-        controller->SetTimeElapsed(seconds);
+        controller = ends.Open(difficulty, stage, seconds);
+        victory = ends.victory;
+        defeat = ends.defeat;
         return controller;
     }
     int Plays(DifficultyType difficulty, int stage) {
         return record->Analytics().CampaignStatics().GetNumberPlay(GameModeType::Campaign, difficulty, stage);
     }
 
-    // Campaign outcomes; the other modes' parameters land in otherEnds.
-    void OnCompleteGame(engine::Component*, const EventParam& param) {
-        if (const bool* won = std::any_cast<bool>(&param)) completeGames.push_back(*won);
-        else otherEnds.push_back(param);
-    }
-
     PlayerRoammingData* record = nullptr;
     MapUserRomaingData* map = nullptr;
+    hellas::test::ResultPopupsBattle ends;
     BattlefieldController* controller = nullptr;
-    engine::GameObject* hud = nullptr;
     PopupVictory* victory = nullptr;
     PopupDefeat* defeat = nullptr;
-    std::vector<bool> completeGames;
-    std::vector<EventParam> otherEnds;
+    // Campaign outcomes; the other modes' parameters land in otherEnds.
+    std::vector<bool>& completeGames = ends.completeGames;
+    std::vector<EventParam>& otherEnds = ends.otherEnds;
 };
 
 struct WinCase {
