@@ -42,8 +42,10 @@ def fps():
         corner([0, 0], [0, 0], 20, 20, 10, 10),
         {"$type": "Console", "bgFps": f"{FPS}/Background", "textFps": f"{FPS}/Background/Text - Fps"}],
         "children": [
+            # a click on the line takes a screenshot
             {"name": "Background", "components": [
-                corner([0, 0], [0, 0], 0, 0, 18, 14), {"$type": "Image", "color": SHADE, "raycastTarget": False}],
+                corner([0, 0], [0, 0], 0, 0, 18, 14), {"$type": "Image", "color": SHADE},
+                {"$type": "Button", "transition": 0}],
              "children": [
                  {"name": "Text - Fps", "components": [
                      rt(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[900, 60]),
@@ -60,7 +62,7 @@ def overlay():
         {"name": "Recorder", "components": [
             rt(), {"$type": "ScreenRecorder", "framesPerSecond": 10, "folder": "Recordings"},
             {"$type": "BattleOperator", "recorder": f"{OVERLAY}/Recorder"},
-            {"$type": "CaptureScreen", "width": 1920, "height": 1080}]}]}
+            {"$type": "CaptureScreen", "width": 1920, "height": 1080, "button": f"{FPS}/Background"}]}]}
 
 
 def canvas():

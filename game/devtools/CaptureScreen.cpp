@@ -7,6 +7,11 @@
 
 HELLAS_REGISTER_COMPONENT(CaptureScreen, engine::Component)
 
+void CaptureScreen::Start() {
+    if (engine::Button* b = button.Get())
+        b->onClick.AddListener(engine::Delegate<void()>::Bind(this, &CaptureScreen::CaptureScreenShot));
+}
+
 void CaptureScreen::CaptureScreenShot() { StartCoroutine(IECapture()); }
 
 std::string CaptureScreen::FilePath() {

@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "game/devtools/BattleOperator.h"
 #include "game/devtools/CameraController.h"
 #include "game/devtools/CaptureScreen.h"
@@ -80,6 +81,18 @@ TEST_F(CaptureKeysTest, AScreenshotTakesTheDrawnFrameCutToItsSizeUnderA24HourNam
     }
     EXPECT_TRUE(fs::exists(engine::FileSystem::Combine(dataDir(), "Capture20260315130509.png")))
         << "13:05 and 01:05 keep a file each";
+}
+
+TEST_F(CaptureKeysTest, TheControlItIsBoundToTakesAShot) {
+    PixelDevice screen(8, 6);
+    LocalClock(20);
+    auto* button = engine::GameObject::Create("Shoot")->AddComponent<engine::Button>();
+    auto* capture = engine::GameObject::Create("Capture")->AddComponent<CaptureScreen>();
+    capture->button = button;
+    Step(1);
+    button->onClick.Invoke();
+    Step(1);
+    EXPECT_TRUE(fs::exists(engine::FileSystem::Combine(dataDir(), "Capture20260315200509.png")));
 }
 
 TEST_F(CaptureKeysTest, AScreenshotThatCannotBeTakenOrWrittenIsLogged) {
