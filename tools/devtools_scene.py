@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the testers' overlays into the menu and battle scenes: the top-level "DevTools" object
-(drawn under the cheat panel) and the start-up object's `fpsDisplay` reference to the part of it
-that show-log shows. The build label decides for itself as its scene starts; the rest (frame
-rate, push token, recorder key, screenshot) lives under "DevOverlay", hidden unless show-log is
-on, so a player's R key records nothing. Rerunning replaces only these two things.
+(drawn under the cheat panel) and the start-up object's `logViewer` and `fpsDisplay` references to
+the parts of it that show-log shows. The build label decides for itself as its scene starts; the
+rest (frame rate, push token, recorder key, a click on the frame rate for a screenshot) lives under
+"DevOverlay", hidden unless show-log is on, so a player's R key records nothing. Rerunning
+replaces only these three things.
 
   python3 tools/devtools_scene.py [resources/Scenes/Menu.scene resources/Scenes/Battle.scene ...]
 """
@@ -17,6 +18,7 @@ from ui_nodes import rt, sorted_canvas, text
 
 ROOT = "DevTools"
 OVERLAY = f"{ROOT}/DevOverlay"
+LOG = f"{ROOT}/LogViewer"
 FPS = f"{OVERLAY}/Fps"
 ORDER = 250  # over every screen, under the cheat panel (300)
 VERSION, VERSION_CODE = "1.0", 1
@@ -65,8 +67,19 @@ def overlay():
             {"$type": "CaptureScreen", "width": 1920, "height": 1080, "button": f"{FPS}/Background"}]}]}
 
 
+def log_viewer():
+    # the last lines of the log at the top right; clicks go through to the screen below
+    return {"name": "LogViewer", "active": False, "components": [
+        corner([1, 1], [1, 1], -16, -16, 980, 330), {"$type": "Image", "color": SHADE, "raycastTarget": False},
+        {"$type": "RectMask2D"},
+        {"$type": "LogViewer", "text": f"{LOG}/Text - Log", "maxLines": 12, "maxLineLength": 160}], "children": [
+        {"name": "Text - Log", "components": [
+            rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, -16]),
+            text(20, WHITE, "", align=6, bold=False, horizontalOverflow=1)]}]}
+
+
 def canvas():
-    return sorted_canvas(ROOT, ORDER, [build_label(), overlay()])
+    return sorted_canvas(ROOT, ORDER, [build_label(), log_viewer(), overlay()])
 
 
 def set_setup_field(s, field, value):
@@ -89,6 +102,7 @@ def write(path):
         s = f.read()
     s = put_top_object(s, canvas(), before="PanelController")
     s = set_setup_field(s, "fpsDisplay", OVERLAY)
+    s = set_setup_field(s, "logViewer", LOG)
     write_scene_text(path, s)
 
 

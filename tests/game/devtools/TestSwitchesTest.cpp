@@ -17,6 +17,7 @@
 #include "game/devtools/Console.h"
 #include "game/devtools/FireTokenDebugText.h"
 #include "game/devtools/KelvaranMiscMenu.h"
+#include "game/devtools/LogViewer.h"
 #include "game/frame/GameSetup.h"
 #include "game/online/PushMessaging.h"
 #include "game/player/PlayerDataFixture.h"
@@ -30,7 +31,7 @@ using hellas::test::LogCapture;
 std::string DevScene(bool showLog) {
     return std::string(R"({"objects": [
   {"name": "GameSetup", "components": [{"$type": "GameSetup", "isTest": false, "showLog": )") +
-           (showLog ? "true" : "false") + R"(, "fpsDisplay": "Fps",
+           (showLog ? "true" : "false") + R"(, "fpsDisplay": "Fps", "logViewer": "Log",
     "serverUrlProductions": ["http://127.0.0.1:8080/"], "serverUrlSandboxs": ["http://127.0.0.1:8080/"],
     "serverGiftCodeProduction": ["http://127.0.0.1:8081/"], "serverGiftCodeSandboxs": ["http://127.0.0.1:8081/"],
     "clientKeys": [""], "ironsourceAds": [""]}]},
@@ -40,6 +41,8 @@ std::string DevScene(bool showLog) {
   {"name": "Fps", "active": false, "components": [{"$type": "RectTransform"}, {"$type": "Console", "bgFps": "Fps/Bg", "textFps": "Fps/Text"}],
    "children": [{"name": "Bg", "components": [{"$type": "RectTransform"}]},
                 {"name": "Text", "components": [{"$type": "RectTransform"}, {"$type": "Text", "fontSize": 24}]}]},
+  {"name": "Log", "active": false, "components": [{"$type": "RectTransform"}, {"$type": "LogViewer", "text": "Log/Text", "maxLines": 3}],
+   "children": [{"name": "Text", "components": [{"$type": "RectTransform"}, {"$type": "Text"}]}]},
   {"name": "Token", "components": [{"$type": "RectTransform"}, {"$type": "Text"}, {"$type": "FireTokenDebugText"}]}
 ]})";
 }
@@ -85,12 +88,14 @@ TEST_F(TestSwitchesTest, EachGrantTurnsOnOnlyItsOwnSwitches) {
         EXPECT_FALSE(KelvaranMiscMenu::IsImbalanceEnable()) << "the preference alone does nothing";
         EXPECT_FALSE(Shown("Cheat/Content"));
         EXPECT_FALSE(Shown("BuildLabel"));
+        EXPECT_FALSE(Shown("Log"));
 
         DataUtility::AddData(BaseItem(c.item), std::nullopt, false);
         EXPECT_EQ(setup->IsTest(), c.test);
         EXPECT_TRUE(setup->ShowLog());
         EXPECT_TRUE(Log::isShowLog);
         EXPECT_TRUE(Shown("Fps")) << "show-log shows the frame-rate display";
+        EXPECT_TRUE(Shown("Log")) << "and the log viewer";
         EXPECT_EQ(Shown("Cheat/Content"), c.panel) << "the panel shows at once, without a scene load";
         EXPECT_FALSE(Shown("Cheat/Content/List")) << "with its list closed";
         EXPECT_EQ(KelvaranMiscMenu::IsImbalanceEnable(), c.imbalance);
@@ -179,6 +184,32 @@ TEST_F(TestSwitchesTest, APushTokenIsShownAndCopiedAndAMessageLogged) {
     log.Clear();
     PushMessaging::RaiseMessageReceived("late");
     EXPECT_FALSE(log.Contains("late")) << "a destroyed display no longer listens";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TestSwitchesTest, TheLogViewerKeepsTheLastLinesOneEachWithWarningsAndErrorsInColour) {
+    ASSERT_TRUE(LoadScene("DevLog"));
+    Step(1);
+    ASSERT_TRUE(Shown("Log"));
+    engine::Text* text = Find("Log/Text")->GetComponent<engine::Text>();
+    LogCapture log;
+    engine::Debug::Log("first");
+    engine::Debug::Log("second");
+    engine::Debug::LogWarning("two\nlines <b>bold</b>");
+    engine::Debug::LogError("broken");
+    EXPECT_EQ(text->text.find("broken"), std::string::npos) << "written in the frame, not inside the log call";
+    Step(1);
+    EXPECT_EQ(text->text,
+              "second\n<color=#FFD24D>two lines (b>bold(/b></color>\n<color=#FF6B5E>broken</color>");
+
+    Find("Log")->SetActive(false);
+    engine::Debug::LogError("while hidden");
+    Find("Log")->SetActive(true);
+    Step(1);
+    EXPECT_EQ(text->text.find("while hidden"), std::string::npos);
 }
 
 }  // namespace
