@@ -32,21 +32,22 @@ def corner(anchor, pivot, x, y, w, h):
 
 def build_label():
     return {"name": "BuildLabel", "components": [
-        corner([0, 1], [0, 1], 24, -16, 900, 40),
-        text(26, [1, 1, 1, 0.8], f"Test build {VERSION} ({VERSION_CODE})", align=0, bold=False, horizontalOverflow=1),
+        corner([0.5, 1], [0.5, 1], -70, -58, 600, 36),
+        text(24, [1, 1, 1, 0.85], f"Test build {VERSION} ({VERSION_CODE})", align=1, bold=False, horizontalOverflow=1),
         {"$type": "BuildSetup", "buildSetupType": 3, "version": VERSION, "versionCode": VERSION_CODE,
          "productsName": ["Hellas"], "canShowUI": False}]}
 
 
 def fps():
-    # The background grows with the text each frame; the text sits in its middle.
+    # At the top centre, between the player card and home's buttons. The background grows
+    # downward with the text each frame; the text sits in its middle.
     return {"name": "Fps", "components": [
-        corner([0, 0], [0, 0], 20, 20, 10, 10),
+        corner([0.5, 1], [0.5, 1], -40, -4, 10, 10),
         {"$type": "Console", "bgFps": f"{FPS}/Background", "textFps": f"{FPS}/Background/Text - Fps"}],
         "children": [
             # a click on the line takes a screenshot
             {"name": "Background", "components": [
-                corner([0, 0], [0, 0], 0, 0, 18, 14), {"$type": "Image", "color": SHADE},
+                corner([0.5, 1], [0.5, 1], 0, 0, 18, 14), {"$type": "Image", "color": SHADE},
                 {"$type": "Button", "transition": 0}],
              "children": [
                  {"name": "Text - Fps", "components": [
@@ -59,7 +60,7 @@ def overlay():
         rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], "children": [
         fps(),
         {"name": "Token", "components": [
-            corner([0.5, 1], [0.5, 1], 0, -16, 1400, 90),
+            corner([0.5, 1], [0.5, 1], 0, -110, 1400, 90),
             text(24, WHITE, "", align=1, bold=False), {"$type": "FireTokenDebugText"}]},
         {"name": "Recorder", "components": [
             rt(), {"$type": "ScreenRecorder", "framesPerSecond": 10, "folder": "Recordings"},
@@ -68,9 +69,10 @@ def overlay():
 
 
 def log_viewer():
-    # the last lines of the log at the top right; clicks go through to the screen below
+    # the last lines of the log at the right, under home's top buttons; clicks go through to the
+    # screen below
     return {"name": "LogViewer", "active": False, "components": [
-        corner([1, 1], [1, 1], -16, -16, 980, 330), {"$type": "Image", "color": SHADE, "raycastTarget": False},
+        corner([1, 1], [1, 1], -16, -130, 900, 310), {"$type": "Image", "color": SHADE, "raycastTarget": False},
         {"$type": "RectMask2D"},
         {"$type": "LogViewer", "text": f"{LOG}/Text - Log", "maxLines": 12, "maxLineLength": 160}], "children": [
         {"name": "Text - Log", "components": [
