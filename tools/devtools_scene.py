@@ -30,24 +30,33 @@ def corner(anchor, pivot, x, y, w, h):
     return rt(anchorMin=anchor, anchorMax=anchor, pivot=pivot, anchoredPosition=[x, y], sizeDelta=[w, h])
 
 
-def build_label():
+# Where each piece sits: the menu has room at the top centre (between the player card and home's
+# buttons) and at the right under those buttons; the battle keeps its top for the army orders and
+# has room in the right part of the spawn bar.
+MENU = {"label": ([0.5, 1], -70, -58, 1), "fps": ([0.5, 1], -40, -4), "log": ([1, 1], -16, -130, 900, 310, 12)}
+BATTLE = {"label": ([1, 0], -600, 152, 5), "fps": ([1, 0], -16, 150), "log": ([1, 0], -16, 8, 1100, 136, 5)}
+
+
+def build_label(at):
+    anchor, x, y, align = at["label"]
     return {"name": "BuildLabel", "components": [
-        corner([0.5, 1], [0.5, 1], -70, -58, 600, 36),
-        text(24, [1, 1, 1, 0.85], f"Test build {VERSION} ({VERSION_CODE})", align=1, bold=False, horizontalOverflow=1),
+        corner(anchor, anchor, x, y, 600, 36),
+        text(24, [1, 1, 1, 0.85], f"Test build {VERSION} ({VERSION_CODE})", align=align, bold=False,
+             horizontalOverflow=1),
         {"$type": "BuildSetup", "buildSetupType": 3, "version": VERSION, "versionCode": VERSION_CODE,
          "productsName": ["Hellas"], "canShowUI": False}]}
 
 
-def fps():
-    # At the top centre, between the player card and home's buttons. The background grows
-    # downward with the text each frame; the text sits in its middle.
+def fps(at):
+    # The background grows from its anchor with the text each frame; the text sits in its middle.
+    anchor, x, y = at["fps"]
     return {"name": "Fps", "components": [
-        corner([0.5, 1], [0.5, 1], -40, -4, 10, 10),
+        corner(anchor, anchor, x, y, 10, 10),
         {"$type": "Console", "bgFps": f"{FPS}/Background", "textFps": f"{FPS}/Background/Text - Fps"}],
         "children": [
             # a click on the line takes a screenshot
             {"name": "Background", "components": [
-                corner([0.5, 1], [0.5, 1], 0, 0, 18, 14), {"$type": "Image", "color": SHADE},
+                corner(anchor, anchor, 0, 0, 18, 14), {"$type": "Image", "color": SHADE},
                 {"$type": "Button", "transition": 0}],
              "children": [
                  {"name": "Text - Fps", "components": [
@@ -55,10 +64,10 @@ def fps():
                      text(28, WHITE, "", align=4, bold=False, horizontalOverflow=1)]}]}]}
 
 
-def overlay():
+def overlay(at):
     return {"name": "DevOverlay", "active": False, "components": [
         rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], "children": [
-        fps(),
+        fps(at),
         {"name": "Token", "components": [
             corner([0.5, 1], [0.5, 1], 0, -110, 1400, 90),
             text(24, WHITE, "", align=1, bold=False), {"$type": "FireTokenDebugText"}]},
@@ -68,20 +77,20 @@ def overlay():
             {"$type": "CaptureScreen", "width": 1920, "height": 1080, "button": f"{FPS}/Background"}]}]}
 
 
-def log_viewer():
-    # the last lines of the log at the right, under home's top buttons; clicks go through to the
-    # screen below
+def log_viewer(at):
+    # the last lines of the log; clicks go through to the screen below
+    anchor, x, y, w, h, lines = at["log"]
     return {"name": "LogViewer", "active": False, "components": [
-        corner([1, 1], [1, 1], -16, -130, 900, 310), {"$type": "Image", "color": SHADE, "raycastTarget": False},
+        corner(anchor, anchor, x, y, w, h), {"$type": "Image", "color": SHADE, "raycastTarget": False},
         {"$type": "RectMask2D"},
-        {"$type": "LogViewer", "text": f"{LOG}/Text - Log", "maxLines": 12, "maxLineLength": 160}], "children": [
+        {"$type": "LogViewer", "text": f"{LOG}/Text - Log", "maxLines": lines, "maxLineLength": 160}], "children": [
         {"name": "Text - Log", "components": [
             rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, -16]),
             text(20, WHITE, "", align=6, bold=False, horizontalOverflow=1)]}]}
 
 
-def canvas():
-    return sorted_canvas(ROOT, ORDER, [build_label(), log_viewer(), overlay()])
+def canvas(at):
+    return sorted_canvas(ROOT, ORDER, [build_label(at), log_viewer(at), overlay(at)])
 
 
 def set_setup_field(s, field, value):
@@ -102,7 +111,8 @@ def set_setup_field(s, field, value):
 def write(path):
     with open(path, encoding="utf-8") as f:
         s = f.read()
-    s = put_top_object(s, canvas(), before="PanelController")
+    at = BATTLE if os.path.basename(path).startswith("Battle") else MENU
+    s = put_top_object(s, canvas(at), before="PanelController")
     s = set_setup_field(s, "fpsDisplay", OVERLAY)
     s = set_setup_field(s, "logViewer", LOG)
     write_scene_text(path, s)
