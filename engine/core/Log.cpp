@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LogFeed.h"
+
 #include <cstdio>
 #include <typeinfo>
 
@@ -29,6 +31,7 @@ const char* ToString(LogLevel level) {
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (!s.enabled || level < s.minimum) return;
+    LogFeed::Publish(level, message);
     if (s.sink) {
         s.sink(level, message);
         return;
@@ -40,6 +43,7 @@ void Debug::LogErrorAlways(std::string_view message) {
     LogState& s = State();
     std::fprintf(stderr, "[%s] %.*s\n", ToString(LogLevel::Error), static_cast<int>(message.size()), message.data());
     if (s.sink && s.enabled) s.sink(LogLevel::Error, message);
+    LogFeed::Publish(LogLevel::Error, message);
 }
 
 void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/PngWriter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -116,12 +118,25 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::s
 }
 
 bool Texture::WritePng(const std::filesystem::path& file, std::string* error) const {
-    if (width_ == 0 || height_ == 0 || pixels_.empty()) {
+    if (pixels_.empty()) {
         if (error) *error = "the image is empty";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                        static_cast<int>(pitch()), SDL_PIXELFORMAT_RGBA32);
+    return WritePixelsPng(pixels_.data(), width_, height_, 4, static_cast<int>(pitch()), file, error);
+}
+
+bool WritePixelsPng(const std::uint8_t* pixels, int width, int height, int channels, int pitch,
+                    const std::filesystem::path& file, std::string* error) {
+    if (!pixels || width <= 0 || height <= 0) {
+        if (error) *error = "the image is empty";
+        return false;
+    }
+    if (channels != 3 && channels != 4) {
+        if (error) *error = "only RGB and RGBA pixels are written";
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), width, height, channels * 8,
+                                                        pitch, channels == 3 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         if (error) *error = SDL_GetError();
         return false;
