@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 from scene_text import node, resources_dir, write_scene_text
-from ui_nodes import BROWN, CREAM, GREEN, INK, PARCHMENT, button, centred, fill, image, rt, sorted_canvas, text
+from ui_nodes import BROWN, CREAM, GREEN, INK, button, centred, fill, image, rt, sorted_canvas, text
 
 ROOT = "OperatorCanvas"
 EV = f"{ROOT}/Events"
@@ -27,29 +27,29 @@ DARK = [0.16, 0.12, 0.08, 1]
 
 
 def field(parent, name, label, x, y, w, hint="", limit=0):
-    """A labelled one-line text box: the label above, the box under it."""
+    """A labelled one-line text box: the label above it, the typed text clipped to the box."""
     path = f"{parent}/{name}"
-    box = {"$type": "InputField", "targetGraphic": f"{path}/Face", "textComponent": f"{path}/Text - Value",
-           "placeholder": f"{path}/Text - Hint", "caretColor": INK, "caretWidth": 3,
+    box = {"$type": "InputField", "targetGraphic": f"{path}/Face", "textComponent": f"{path}/Face/Text - Value",
+           "placeholder": f"{path}/Face/Text - Hint", "caretColor": INK, "caretWidth": 3,
            "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [0.96, 0.96, 0.96, 1],
                       "pressedColor": [0.9, 0.9, 0.86, 1], "selectedColor": [1, 1, 0.82, 1],
                       "disabledColor": [0.78, 0.78, 0.78, 0.5], "colorMultiplier": 1, "fadeDuration": 0.1}}
     if limit:
         box["characterLimit"] = limit
-    return {"name": name, "components": [centred(x, y, w, FIELD_H), image(BROWN), {"$type": "RectMask2D"}, box],
+    return {"name": name, "components": [centred(x, y, w, FIELD_H), image(BROWN), box],
             "children": [
                 {"name": "Label", "components": [
-                    rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0, 0], anchoredPosition=[4, 4],
-                       sizeDelta=[0, 40]),
-                    text(28, CREAM, label, align=3, bold=False)]},
+                    rt(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0, 0], anchoredPosition=[2, 2], sizeDelta=[0, 34]),
+                    text(26, CREAM, label, align=3, bold=False)]},
                 {"name": "Face", "components": [rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-6, -6]),
-                                                 image(FIELD_FACE, raycast=False)]},
-                {"name": "Text - Hint", "components": [
-                    rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-28, 0]),
-                    text(FONT - 6, HINT_INK, hint, align=3, bold=False, fontStyle=2, horizontalOverflow=1)]},
-                {"name": "Text - Value", "components": [
-                    rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-28, 0]),
-                    text(FONT, INK, align=3, bold=False, horizontalOverflow=1)]}]}
+                                                 image(FIELD_FACE, raycast=False), {"$type": "RectMask2D"}],
+                 "children": [
+                     {"name": "Text - Hint", "components": [
+                         rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, 0]),
+                         text(FONT - 6, HINT_INK, hint, align=3, bold=False, fontStyle=2, horizontalOverflow=1)]},
+                     {"name": "Text - Value", "components": [
+                         rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, 0]),
+                         text(FONT, INK, align=3, bold=False, horizontalOverflow=1)]}]}]}
 
 
 def toggle(parent, name, label, x, y, on=False):
@@ -81,9 +81,9 @@ def panel(name, x, y, w, h, children, components=()):
 
 def account():
     return panel("Account", 0, 400, 1840, 150, [
-        heading("Heading", "Account Verify", -500, 45, 780),
-        field(AC, "Field - Account", "Account name", -620, -25, 560, "or HELLAS_OPERATOR_ACCOUNT"),
-        field(AC, "Field - Token", "Token", 260, -25, 1060, "or HELLAS_OPERATOR_TOKEN")])
+        heading("Heading", "Account Verify", -740, -20, 300),
+        field(AC, "Field - Account", "account name", -300, -20, 560, "or HELLAS_OPERATOR_ACCOUNT"),
+        field(AC, "Field - Token", "token", 500, -20, 780, "or HELLAS_OPERATOR_TOKEN")])
 
 
 def events():
@@ -100,22 +100,22 @@ def events():
             "textStatus": f"{EV}/Text - Status"}
     return panel("Events", -470, -90, w, 800, [
         heading("Heading", "Event Edit", 0, 360, w - 60),
-        field(EV, "Field - Id", "id (0: a new one)", -300, 270, 250, "0"),
-        field(EV, "Field - Type", "type", 0, 270, 250, "0"),
-        field(EV, "Field - Version", "require_version", 300, 270, 250, "0"),
-        field(EV, "Field - Name", "name", 0, 160, w - 60),
-        field(EV, "Field - Start", "start_time (s since 1970 UTC)", -220, 50, 410, "0"),
-        field(EV, "Field - End", "end_time", 220, 50, 410, "0"),
-        toggle(EV, "Toggle - Android", "open_android", -400, -40, True),
-        toggle(EV, "Toggle - iOS", "open_ios", -50, -40),
-        button("Button - Verify", -348, -130, 160, 70, "Verify", size=32),
-        button("Button - Get", -174, -130, 160, 70, "Get", size=32),
-        button("Button - Create", 0, -130, 160, 70, "Create", color=GREEN, size=32),
-        button("Button - Edit", 174, -130, 160, 70, "Edit", size=32),
-        button("Button - Remove", 348, -130, 160, 70, "Remove", size=32),
-        status("Text - Status", 0, -195, w - 60),
-        heading("Heading - All", "All Events", 0, -240, w - 60),
-        {"name": "Text - Events", "components": [centred(0, -320, w - 60, 120),
+        field(EV, "Field - Id", "id (0: a new one)", -300, 250, 250, "0"),
+        field(EV, "Field - Type", "type", 0, 250, 250, "0"),
+        field(EV, "Field - Version", "require_version", 300, 250, 250, "0"),
+        field(EV, "Field - Name", "name", 0, 130, w - 60),
+        field(EV, "Field - Start", "start_time (s since 1970 UTC)", -220, 10, 410, "0"),
+        field(EV, "Field - End", "end_time", 220, 10, 410, "0"),
+        toggle(EV, "Toggle - Android", "open_android", -400, -80, True),
+        toggle(EV, "Toggle - iOS", "open_ios", -50, -80),
+        button("Button - Verify", -348, -165, 160, 70, "Verify", size=32),
+        button("Button - Get", -174, -165, 160, 70, "Get", size=32),
+        button("Button - Create", 0, -165, 160, 70, "Create", color=GREEN, size=32),
+        button("Button - Edit", 174, -165, 160, 70, "Edit", size=32),
+        button("Button - Remove", 348, -165, 160, 70, "Remove", size=32),
+        status("Text - Status", 0, -230, w - 60),
+        heading("Heading - All", "All Events", 0, -275, w - 60),
+        {"name": "Text - Events", "components": [centred(0, -345, w - 60, 90),
                                                  text(26, CREAM, "", align=0, bold=False)]}],
         components=[tool])
 
@@ -131,16 +131,16 @@ def gift_codes():
             "toggleMultiClaim": f"{GC}/Toggle - Multi", "textStatus": f"{GC}/Text - Status"}
     return panel("GiftCodes", 470, -90, w, 800, [
         heading("Heading", "GiftCode", 0, 360, w - 60),
-        field(GC, "Field - Test Code", "code to test-claim (nothing is granted)", -110, 270, 620, "", 30),
-        button("Button - Claim", 320, 270, 180, 70, "Claim", size=32),
-        heading("Heading - Create", "GiftCodeCreate", 0, 180, w - 60),
-        field(GC, "Field - Code", "code", -160, 90, 520, "", 30),
-        field(GC, "Field - Quantity", "quantity", 270, 90, 300, "0"),
-        field(GC, "Field - Rewards", "rewards", 0, -20, w - 60, '[{"00":0,"01":500,"02":0}]'),
-        toggle(GC, "Toggle - Multi", "is_multi_claim", -400, -110),
-        button("Button - Verify", -100, -200, 180, 70, "Verify", size=32),
-        button("Button - Create", 100, -200, 180, 70, "Create", color=GREEN, size=32),
-        status("Text - Status", 0, -280, w - 60)],
+        field(GC, "Field - Test Code", "code to test-claim (nothing is granted)", -110, 250, 620, "", 30),
+        button("Button - Claim", 320, 250, 180, 70, "Claim", size=32),
+        heading("Heading - Create", "GiftCodeCreate", 0, 165, w - 60),
+        field(GC, "Field - Code", "code", -160, 60, 520, "", 30),
+        field(GC, "Field - Quantity", "quantity", 270, 60, 300, "0"),
+        field(GC, "Field - Rewards", "rewards (id 00, quantity 01, type 02)", 0, -60, w - 60, '[{"00":0,"01":500,"02":0}]'),
+        toggle(GC, "Toggle - Multi", "is_multi_claim", -400, -150),
+        button("Button - Verify", -100, -240, 180, 70, "Verify", size=32),
+        button("Button - Create", 100, -240, 180, 70, "Create", color=GREEN, size=32),
+        status("Text - Status", 0, -310, w - 60)],
         components=[tool])
 
 
