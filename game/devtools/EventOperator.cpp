@@ -11,8 +11,6 @@ HELLAS_REGISTER_COMPONENT(EventOperator, engine::Component)
 void EventOperator::Reflect(engine::TypeBuilder<EventOperator>& t) {
     t.Field("events", &EventOperator::events)
         .Field("eventCurrent", &EventOperator::eventCurrent)
-        .Field("accountName", &EventOperator::accountName)
-        .Field("authToken", &EventOperator::authToken)
         .Field("btnVerify", &EventOperator::btnVerify)
         .Field("btnGet", &EventOperator::btnGet)
         .Field("btnCreate", &EventOperator::btnCreate)
@@ -51,8 +49,8 @@ void EventOperator::Wire(bool add) {
 }
 
 bool EventOperator::ReadForm() {
-    OperatorForm::Take(inputAccountName, accountName);
-    OperatorForm::Take(inputAuthToken, authToken);
+    OperatorForm::Take(inputAccountName, accountName, OperatorForm::kAccountVariable);
+    OperatorForm::Take(inputAuthToken, authToken, OperatorForm::kTokenVariable);
     EventDataConfig typed = eventCurrent;
     std::int64_t id = typed.id, type = typed.type, version = typed.requireVersion;
     std::string error;

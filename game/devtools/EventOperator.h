@@ -22,7 +22,8 @@ public:
     std::vector<EventDataConfig> events;
     // Event Edit
     EventDataConfig eventCurrent;
-    // Account Verify: typed into the form or taken from the environment, never kept in the scene file.
+    // Account Verify: typed into the form or taken from the environment. No scene field, so no
+    // resource file can hold them.
     std::string accountName;
     std::string authToken;
     engine::Handle<engine::Button> btnVerify;

@@ -16,8 +16,6 @@ HELLAS_REGISTER_COMPONENT(GiftCodeOperator, engine::Component)
 void GiftCodeOperator::Reflect(engine::TypeBuilder<GiftCodeOperator>& t) {
     t.Field("giftcode", &GiftCodeOperator::giftcode)
         .Field("giftCodeItem", &GiftCodeOperator::giftCodeItem)
-        .Field("accountName", &GiftCodeOperator::accountName)
-        .Field("authToken", &GiftCodeOperator::authToken)
         .Field("btnVerifyGift", &GiftCodeOperator::btnVerifyGift)
         .Field("btnClaimGift", &GiftCodeOperator::btnClaimGift)
         .Field("btnCreateGift", &GiftCodeOperator::btnCreateGift)
@@ -66,8 +64,8 @@ bool GiftCodeOperator::ParseRewards(const std::string& text, std::vector<BaseIte
 }
 
 bool GiftCodeOperator::ReadForm() {
-    OperatorForm::Take(inputAccountName, accountName);
-    OperatorForm::Take(inputAuthToken, authToken);
+    OperatorForm::Take(inputAccountName, accountName, OperatorForm::kAccountVariable);
+    OperatorForm::Take(inputAuthToken, authToken, OperatorForm::kTokenVariable);
     if (const engine::InputField* field = inputGiftCode.Get()) giftcode = field->text();
     GiftCodeItem typed = giftCodeItem;
     std::string error;

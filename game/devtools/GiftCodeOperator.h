@@ -23,7 +23,8 @@ public:
     std::string giftcode;
     // GiftCodeCreate
     GiftCodeItem giftCodeItem;
-    // Account Verify: typed into the form or taken from the environment, never kept in the scene file.
+    // Account Verify: typed into the form or taken from the environment. No scene field, so no
+    // resource file can hold them.
     std::string accountName;
     std::string authToken;
     engine::Handle<engine::Button> btnVerifyGift;

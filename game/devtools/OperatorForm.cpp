@@ -12,8 +12,15 @@ void OperatorForm::FillFromEnvironment(std::string& accountName, std::string& au
         if (const char* v = std::getenv(kTokenVariable)) authToken = v;
 }
 
-void OperatorForm::Take(const engine::Handle<engine::InputField>& field, std::string& setting) {
-    if (const engine::InputField* input = field.Get(); input && !input->text().empty()) setting = input->text();
+void OperatorForm::Take(const engine::Handle<engine::InputField>& field, std::string& setting, const char* variable) {
+    const engine::InputField* input = field.Get();
+    if (!input) return;
+    if (!input->text().empty()) {
+        setting = input->text();
+        return;
+    }
+    const char* v = std::getenv(variable);
+    setting = v ? v : "";
 }
 
 bool OperatorForm::ReadInteger(const engine::Handle<engine::InputField>& field, const char* member,

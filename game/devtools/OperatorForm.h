@@ -17,8 +17,9 @@ struct OperatorForm {
 
     // The environment's values for settings still empty.
     static void FillFromEnvironment(std::string& accountName, std::string& authToken);
-    // What staff typed into `field` wins over `setting`; an empty field leaves it.
-    static void Take(const engine::Handle<engine::InputField>& field, std::string& setting);
+    // What staff typed into `field`, or, when it is empty, the environment's `variable` (a field
+    // cleared again sends nothing typed before). Without a field the setting stays.
+    static void Take(const engine::Handle<engine::InputField>& field, std::string& setting, const char* variable);
     // A whole decimal number in `field` (empty reads 0); false, with `error` naming `member`, otherwise.
     static bool ReadInteger(const engine::Handle<engine::InputField>& field, const char* member, std::int64_t& value,
                             std::string& error);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ protected:
                                                       << R"(", ")" << server.BaseUrl()
                                                       << R"("], "serverGiftCodeProduction": [")" << server.BaseUrl()
                                                       << R"(", ")" << server.BaseUrl() << R"("]})";
+    }
+    void Open() {
         ASSERT_TRUE(LoadScene("Operator")) << engine::SceneManager::LastError();
         input->Frames(2);
     }
@@ -54,6 +57,7 @@ protected:
 
 TEST_F(OperatorRoadTest, VerifyThenCreateSendTheTypedFormAndKeepTheReturnedList) {
     EXPECT_EQ(engine::SceneManager::BuildIndexOf("Operator"), -1) << "no player's scene list holds the staff scene";
+    Open();
     server.Serve("verify-operator", 200, R"({"code":1,"data":"ok"})");
     server.Serve("create-event", 200, kTwoEvents);
 
@@ -102,6 +106,7 @@ TEST_F(OperatorRoadTest, VerifyThenCreateSendTheTypedFormAndKeepTheReturnedList)
 TEST_F(OperatorRoadTest, ATestClaimShowsTheRewardsAndGrantsNothingAndACreatedCodeIsConfirmed) {
     server.Serve("claim-gift", 200, R"({"code":1,"data":{"data":"[{\"00\":0,\"01\":100,\"02\":0}]"}})");
     server.Serve("create-gift", 200, R"({"code":1,"data":{"data":"[]"}})");
+    Open();
     const std::int64_t coins = DataUtility::RoammingData().Money(), exp = DataUtility::RoammingData().Exp();
 
     TypeInto(kGifts + "Field - Test Code", "WIN100");
@@ -131,6 +136,28 @@ TEST_F(OperatorRoadTest, ATestClaimShowsTheRewardsAndGrantsNothingAndACreatedCod
     EXPECT_EQ(created[0].Field("is_multi_claim"), "True");
     EXPECT_EQ(popup->ShownText(), PopupMessage::TitleText(GameLocalize::GetText("ui/notice"),
                                                           GameLocalize::GetText("ui/transaction_success")));
+}
+
+TEST_F(OperatorRoadTest, CredentialsFromTheEnvironmentAreSentWhenNoneAreTyped) {
+    server.Serve("verify-operator", 200, R"({"code":27,"data":""})");
+    // the game's environment, for this test only
+    struct Environment {
+        Environment() {
+            setenv("HELLAS_OPERATOR_ACCOUNT", "env-ann", 1);
+            setenv("HELLAS_OPERATOR_TOKEN", "env-tok", 1);
+        }
+        ~Environment() {
+            unsetenv("HELLAS_OPERATOR_ACCOUNT");
+            unsetenv("HELLAS_OPERATOR_TOKEN");
+        }
+    } environment;
+    Open();
+    ASSERT_TRUE(input->Click(kGifts + "Button - Verify"));
+    ASSERT_TRUE(UntilAnswered([&] { return Status(kGifts) == "Verify fail"; })) << Status(kGifts);
+    const auto verify = server.RequestsTo("verify-operator");
+    ASSERT_EQ(verify.size(), 1u);
+    EXPECT_EQ(verify[0].Field("operator_account_name"), "env-ann");
+    EXPECT_EQ(verify[0].Field("operator_auth_token"), "env-tok");
 }
 
 }  // namespace
