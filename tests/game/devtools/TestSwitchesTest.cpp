@@ -2,7 +2,7 @@
 // they show.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -154,7 +154,14 @@ TEST_F(TestSwitchesTest, TheFrameRateTextComesEachSecondOfGameTimeAndHoldsWhileP
     const float ms = 1000.0f / static_cast<float>(console->curFps);
     EXPECT_EQ(text->text, engine::Format("{0} FPS ({1:0.0} ms) from {2}~{3} AVG {4}", console->curFps, ms,
                                          console->minFps, console->maxFps, console->avgFps));
-    EXPECT_TRUE(std::regex_match(text->text, std::regex(R"(\d+ FPS \(1[67]\.\d ms\) from \d+~\d+ AVG \d+)"))) << text->text;
+    // The milliseconds carry one decimal: "60 FPS (16.7 ms) from 60~60 AVG 60".
+    int fps = 0, low = 0, high = 0, avg = 0, whole = 0, tenth = 0, read = 0;
+    ASSERT_EQ(std::sscanf(text->text.c_str(), "%d FPS (%d.%1d ms) from %d~%d AVG %d%n", &fps, &whole, &tenth, &low, &high,
+                          &avg, &read),
+              6)
+        << text->text;
+    EXPECT_EQ(static_cast<std::size_t>(read), text->text.size()) << text->text;
+    EXPECT_TRUE(whole == 16 || whole == 17) << text->text;
 
     Step(1);
     auto* bg = Find("Fps/Bg")->GetComponent<engine::RectTransform>();

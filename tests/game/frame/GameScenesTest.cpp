@@ -96,6 +96,7 @@ TEST_F(GameScenesTest, TheBattleStartUpObjectHasTheMenuSettings) {
     const engine::Json menu = settingsOf("Menu");
     ASSERT_FALSE(menu.is_null());
     EXPECT_EQ(settingsOf("Battle"), menu);
+    EXPECT_EQ(settingsOf("Operator"), menu) << "the staff scene talks to the same servers";
 }
 
 // Finished interstitials shown in a battle (the result popups and the pause show them) are counted.

@@ -1,0 +1,3 @@
+#include "game/devtools/OperatorController.h"
+
+HELLAS_REGISTER_COMPONENT(OperatorController, engine::Component)

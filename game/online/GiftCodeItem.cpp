@@ -1,0 +1,3 @@
+#include "game/online/GiftCodeItem.h"
+
+HELLAS_REGISTER_RECORD(GiftCodeItem)
