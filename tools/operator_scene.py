@@ -170,9 +170,11 @@ def write(resources):
                {"name": "PanelController", "components": []}]
     text_out = '{"objects": [\n' + ",\n".join(node(o, 2) for o in objects) + "\n]}\n"
     write_scene_text(path, text_out)
-    # the shared popups, exactly as the menu and the battle have them
-    subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                 "panel_controller_scene.py"), path], check=True)
+    # the shared popups, exactly as the menu and the battle have them, and the testers' overlays
+    # the copied start-up object points at (its log viewer and frame-rate line)
+    tools = os.path.dirname(os.path.abspath(__file__))
+    for script in ("panel_controller_scene.py", "devtools_scene.py"):
+        subprocess.run([sys.executable, os.path.join(tools, script), path], check=True, stdout=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
