@@ -207,9 +207,12 @@ void ScrollRect::OnEndDrag(PointerEventData& data) {
 void ScrollRect::OnScroll(PointerEventData&, Vector2 scrollDelta) {
     if (!isActiveAndEnabled() || !content) return;
     UpdateBounds();
-    Vector2 delta{-scrollDelta.x, scrollDelta.y};
-    if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
-    if (horizontal && !vertical && std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+    // The wheel turned down (negative) brings up what lies further down a list or further
+    // along a strip: the content rises, or moves left. A sideways turn on a list counts as down
+    // for a turn to the right, and a plain turn on a strip as sideways.
+    Vector2 delta{-scrollDelta.x, -scrollDelta.y};
+    if (vertical && !horizontal && std::fabs(delta.x) > std::fabs(delta.y)) delta.y = -delta.x;
+    if (horizontal && !vertical && std::fabs(delta.y) > std::fabs(delta.x)) delta.x = -delta.y;
     Vector2 position = content->anchoredPosition() + delta * scrollSensitivity * 20.0f;
     if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
     SetContentAnchoredPosition(position);

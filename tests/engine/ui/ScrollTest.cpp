@@ -139,6 +139,33 @@ TEST_F(ScrollTest, TheWheelScrollsTheViewUnderThePointer) {
     EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.0f, 1e-4f);  // clamped at the end
 }
 
+// A list read from the top: the wheel turned down shows what lies below, turned up goes back.
+TEST_F(ScrollTest, TheWheelTurnedDownBringsUpWhatLiesFurtherDownAList) {
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 2000};
+    content->SetAnchoredPosition({0, 0});
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->inertia = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    hellas::test::InputScript input(world());
+    input.MoveMouse({960, 540});
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-4f) << "at the top";
+    Input::InjectScroll({0, -1});
+    input.Frames(1);
+    const float down = content->anchoredPosition().y;
+    EXPECT_GT(down, 0.0f) << "the content rises";
+    EXPECT_LT(scroll->verticalNormalizedPosition(), 1.0f);
+    Input::InjectScroll({0, 1});
+    input.Frames(1);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f) << "and comes back down";
+    Input::InjectScroll({0, 1});
+    input.Frames(1);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f) << "no further than the top";
+}
+
 // Cells of 87 units, even and odd ones from two templates.
 class Source : public IListViewDataSource {
 public:
