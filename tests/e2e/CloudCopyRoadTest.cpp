@@ -39,7 +39,8 @@ protected:
     bool Answer(void (*operation)(std::function<void(bool)>)) {
         std::optional<bool> answer;
         operation([&](bool ok) { answer = ok; });
-        EXPECT_TRUE(Until([&] { return answer.has_value(); }, 5.0)) << "an answer comes";
+        // The copy is written by the writer thread: real time must pass, not only frames.
+        EXPECT_TRUE(UntilAnswered([&] { return answer.has_value(); }, 10.0)) << "an answer comes";
         return answer.value_or(false);
     }
 
