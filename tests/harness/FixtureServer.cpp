@@ -227,7 +227,15 @@ FixtureServer::FixtureServer() : server_(std::make_unique<httplib::Server>()) {
     server_->new_task_queue = [this] { return new FixtureTaskQueue(*this); };
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the fixture server found no free loopback port");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop before the listening loop runs is not seen by it: the loop would then wait for ever.
+    // A test that asks nothing of the server can end that soon on a loaded machine.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running() && !listenEnded_ && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 FixtureServer::~FixtureServer() {
@@ -236,7 +244,11 @@ FixtureServer::~FixtureServer() {
         stopping_ = true;
     }
     changed_.notify_all();
-    server_->stop();
+    // Stopped again until the loop has ended, in case it had not yet begun.
+    while (!listenEnded_) {
+        server_->stop();
+        if (!listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (thread_.joinable()) thread_.join();
 }
 
