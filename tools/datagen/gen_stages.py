@@ -153,7 +153,9 @@ def stage_record(table, units, stage, difficulty):
         return datagen.troops(played_by(table, n) for n in names)
 
     def curve(name, factor):
-        return over.get(name, lerp(curves[name], t) * factor)
+        # "<curve>Scale" stretches a stage's point on the curve, difficulty factor kept; a plain
+        # "<curve>" sets the value outright.
+        return over.get(name, lerp(curves[name], t) * factor * over.get(name + "Scale", 1.0))
 
     return {
         "introHeader": "STORYMODE_%d_INTRO_CAP" % stage if intro else "",
