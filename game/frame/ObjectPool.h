@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -181,7 +182,7 @@ private:
             T* t = set.freeInstances[k].Get();
             engine::GameObject* go = t ? t->Instance() : nullptr;
             if (!go) {
-                set.freeInstances.erase(set.freeInstances.begin() + static_cast<std::ptrdiff_t>(k));
+                EraseAt(set.freeInstances, k);
                 continue;
             }
             // Still active means it is being taken right now, by a callback further up the stack.
@@ -260,10 +261,8 @@ private:
 
     void Forget(PoolSet& set, std::size_t busyIndex) {
         const T* raw = set.busyInstances[busyIndex].Raw();
-        set.busyInstances.erase(set.busyInstances.begin() + static_cast<std::ptrdiff_t>(busyIndex));
-        auto it = std::find_if(AllActiveObjects.begin(), AllActiveObjects.end(),
-                               [&](const engine::Handle<T>& h) { return h.Raw() == raw; });
-        if (it != AllActiveObjects.end()) AllActiveObjects.erase(it);
+        EraseAt(set.busyInstances, busyIndex);
+        Erase(AllActiveObjects, raw);
     }
 
     // Grows in steps, as pushing would: warming one copy at a time must not copy the list each time.
@@ -273,7 +272,15 @@ private:
 
     static void Erase(std::vector<engine::Handle<T>>& list, const T* target) {
         auto it = std::find_if(list.begin(), list.end(), [&](const engine::Handle<T>& h) { return h.Raw() == target; });
-        if (it != list.end()) list.erase(it);
+        if (it != list.end()) EraseAt(list, static_cast<std::size_t>(it - list.begin()));
+    }
+
+    // Closes the gap by swaps, keeping the order: moving a handle onto another drops the weak
+    // reference it overwrites, an atomic step for every handle after the gap, and the busy
+    // lists of a big fight hold hundreds.
+    static void EraseAt(std::vector<engine::Handle<T>>& list, std::size_t i) {
+        for (; i + 1 < list.size(); ++i) std::swap(list[i], list[i + 1]);
+        list.pop_back();
     }
 
     std::vector<engine::Handle<T>> templates;
