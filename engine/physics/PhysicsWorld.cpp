@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -282,9 +283,13 @@ void PhysicsWorld::SortFound(const Query& q, std::size_t limit) {
 // distance is within q.within; for a grid cell, only the items whose range, clipped to the
 // query's cells, is nearest the centre in this cell (an item spanning several of them is taken
 // once, in a cell no farther than itself).
-void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q) {
+std::size_t PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q) {
     const std::size_t n = cell.size();
-    if (n == 0) return;
+    if (n == 0) return 0;
+    // The skipped tag's items lie together: the cell is read before and after them.
+    const auto skip = static_cast<std::uint32_t>(q.skipTag);
+    const std::size_t skipFrom = skip != 0 ? cell.TagBegin(skip) : n, skipTo = skip != 0 ? cell.TagEnd(skip) : n;
+    const std::pair<std::size_t, std::size_t> parts[2] = {{0, skipFrom}, {skipTo, n}};
     // Room for every item of the cell and a group of four past it, so that hits are written
     // without a test and counted only where they hold.
     if (candidates_.size() < q.count + n + 4) candidates_.resize(std::max(q.count + n + 4, candidates_.size() * 2));
@@ -332,7 +337,8 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
     const __m128 box2 = _mm_set1_ps(q.box2);
     auto loadI = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     auto bits = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
-    for (std::size_t base = 0; base < n; base += 4) {
+    for (const auto& [from, to] : parts)
+    for (std::size_t base = from & ~std::size_t{3}; base < to; base += 4) {
         auto gap = [&](const float* lo, const float* hi, __m128 c) {
             return _mm_max_ps(_mm_max_ps(_mm_sub_ps(_mm_loadu_ps(lo + base), c), _mm_sub_ps(c, _mm_loadu_ps(hi + base))),
                               zero);
@@ -341,7 +347,8 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
         const __m128 sq = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
         // A NaN sum is kept here, as the scalar test keeps it: its distance then decides.
         unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpngt_ps(sq, box2)));
-        if (n - base < 4) mask &= (1u << (n - base)) - 1u;
+        if (base < from) mask &= ~((1u << (from - base)) - 1u);
+        if (to - base < 4) mask &= (1u << (to - base)) - 1u;
         if (!mask) continue;
         mask &= ~bits(_mm_cmpeq_epi32(_mm_and_si128(loadI(cell.I(C::LayerBit) + base), layers), zeroI));
         if (q.skipTag != 0) mask &= ~bits(_mm_cmpeq_epi32(loadI(tag + base), skipped));
@@ -387,7 +394,8 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
 #else
     const int* layer = cell.I(C::Layer);
     const float cx = center.x, cy = center.y, cz = center.z;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (const auto& [from, to] : parts)
+    for (std::size_t i = from; i < to; ++i) {
         const float dx = std::max(std::max(minX[i] - cx, cx - maxX[i]), 0.0f);
         const float dy = std::max(std::max(minY[i] - cy, cy - maxY[i]), 0.0f);
         const float dz = std::max(std::max(minZ[i] - cz, cz - maxZ[i]), 0.0f);
@@ -404,6 +412,7 @@ void PhysicsWorld::Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Que
     }
 #endif
     q.count = count;
+    return n - (skipTo - skipFrom);
 }
 
 void PhysicsWorld::Narrow(Query& q) {
@@ -465,8 +474,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
     const int qx1 = std::min(grid_.CellXClamped(center.x + radius), grid_.countX() - 1);
     const int qz1 = std::min(grid_.CellZClamped(center.z + radius), grid_.countZ() - 1);
     const int cx = grid_.CellXClamped(center.x), cz = grid_.CellZClamped(center.z);
-    Scan(grid_.overflow(), CellClip{}, q);
-    stats_.collidersVisited += grid_.overflow().size();
+    stats_.collidersVisited += Scan(grid_.overflow(), CellClip{}, q);
     Narrow(q);
     const float cell = grid_.cellSize();
     auto visit = [&](int x, int z) {
@@ -479,8 +487,7 @@ std::span<const PhysicsWorld::Found> PhysicsWorld::OverlapSphere(const Vector3& 
         const float dz = std::max(std::max(z0 - center.z, center.z - (z0 + cell)), 0.0f);
         const float far = q.within + q.slack;
         if (dx * dx + dz * dz > far * far) return;
-        stats_.collidersVisited += c.size();
-        Scan(c, CellClip{true, x, z, qx0, qz0, qx1, qz1, cx, cz}, q);
+        stats_.collidersVisited += Scan(c, CellClip{true, x, z, qx0, qz0, qx1, qz1, cx, cz}, q);
         Narrow(q);
     };
     const int rings = std::max(std::max(cx - qx0, qx1 - cx), std::max(cz - qz0, qz1 - cz));

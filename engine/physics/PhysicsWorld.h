@@ -22,7 +22,7 @@ class Rigidbody;
 // Running totals of the sphere queries, for the benchmarks.
 struct PhysicsStats {
     std::uint64_t sphereQueries = 0;
-    std::uint64_t collidersVisited = 0;  // grid entries the queries looked at
+    std::uint64_t collidersVisited = 0;  // grid entries the queries read
 };
 
 class PhysicsWorld : public WorldModule {
@@ -139,7 +139,8 @@ private:
         std::size_t binned = 0;  // of which counted in the bins
         std::array<std::uint32_t, kDistanceBins> bins{};
     };
-    void Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q);
+    // Returns how many of the cell's items it read.
+    std::size_t Scan(const SpatialGrid::Cell& cell, const CellClip& clip, Query& q);
     // Lowers q.within to the bin that holds the keep-th nearest hit gathered.
     void Narrow(Query& q);
     std::vector<Candidate> candidates_;

@@ -19,9 +19,19 @@ SpatialGrid::Item SpatialGrid::Cell::ItemAt(std::size_t i) const {
 }
 
 void SpatialGrid::Cell::Write(std::size_t i, const Item& item) {
-    CountTag(I(Tag)[i], -1);
-    Store(i, item);
-    CountTag(I(Tag)[i], 1);
+    if (GroupOf(static_cast<int>(item.tag)) == GroupOf(I(Tag)[i])) {
+        Store(i, item);
+        return;
+    }
+    const int id = I(Id)[i];
+    const Range r{I(HomeX)[i], I(HomeZ)[i], I(EndX)[i], I(EndZ)[i]};
+    EraseAt(i);
+    Append(id, item, r);  // into the room just freed
+}
+
+void SpatialGrid::Cell::Move(std::size_t from, std::size_t to) {
+    for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[to] = F(static_cast<FloatField>(k))[from];
+    for (int k = 0; k < kIntFields; ++k) I(static_cast<IntField>(k))[to] = I(static_cast<IntField>(k))[from];
 }
 
 void SpatialGrid::Cell::Store(std::size_t i, const Item& item) {
@@ -68,14 +78,19 @@ SpatialGrid::Cell::Block SpatialGrid::Cell::Release() {
 
 void SpatialGrid::Cell::Append(int id, const Item& item, const Range& r) {
     if (n_ == cap_) Reserve(std::max<std::size_t>(8, cap_ * 2));
-    const std::size_t i = n_++;
+    // Room at the end of the item's tag: each later tag hands its first item to its end.
+    const std::size_t g = GroupOf(static_cast<int>(item.tag));
+    std::size_t i = n_++;
+    for (std::size_t h = kGroups - 1; h > g; --h) {
+        if (start_[h] != i) Move(start_[h], i);
+        i = start_[h]++;
+    }
     I(Id)[i] = id;
     I(HomeX)[i] = r.x0;
     I(HomeZ)[i] = r.z0;
     I(EndX)[i] = r.x1;
     I(EndZ)[i] = r.z1;
     Store(i, item);
-    CountTag(I(Tag)[i], 1);
 }
 
 std::size_t SpatialGrid::Cell::Find(int id) const {
@@ -97,11 +112,17 @@ std::size_t SpatialGrid::Cell::Find(int id) const {
 }
 
 void SpatialGrid::Cell::EraseAt(std::size_t i) {
-    CountTag(I(Tag)[i], -1);
-    const std::size_t last = n_ - 1;
-    for (int k = 0; k < kFloatFields; ++k) F(static_cast<FloatField>(k))[i] = F(static_cast<FloatField>(k))[last];
-    for (int k = 0; k < kIntFields; ++k) I(static_cast<IntField>(k))[i] = I(static_cast<IntField>(k))[last];
-    n_ = last;
+    // The last item of the tag fills the gap, and each later tag hands its last item to the
+    // slot just before it (with one tag in the cell, the cell's last item fills the gap).
+    const std::size_t g = GroupOf(I(Tag)[i]);
+    std::size_t hole = i;
+    for (std::size_t h = g; h < kGroups; ++h) {
+        const std::size_t last = GroupEnd(h) - 1;
+        if (h > g) --start_[h];
+        if (last != hole) Move(last, hole);
+        hole = last;
+    }
+    --n_;
 }
 
 namespace {
@@ -286,12 +307,20 @@ bool SpatialGrid::Verify(const std::vector<Range>& ranges, const std::vector<Ite
             if (!Same(c.ItemAt(i), items[id])) return fail(item + " keeps stale data");
             ++seen[id];
         }
+        // Each counted tag's items lie in its own stretch, the stretches in tag order.
+        std::size_t next = 0;
         for (std::uint32_t tag = 0; tag < Cell::kCountedTags; ++tag) {
-            std::size_t n = 0;
-            for (std::size_t i = 0; i < c.size(); ++i) n += c.I(Cell::Tag)[i] == static_cast<int>(tag);
-            if (c.TagCount(tag) != n) return fail(where + " counts " + std::to_string(c.TagCount(tag)) + " items of tag " +
-                                                  std::to_string(tag) + ", holds " + std::to_string(n));
+            if (c.TagBegin(tag) != next || c.TagEnd(tag) < next || c.TagEnd(tag) > c.size())
+                return fail(where + " has a broken stretch for tag " + std::to_string(tag));
+            for (std::size_t i = c.TagBegin(tag); i < c.TagEnd(tag); ++i)
+                if (c.I(Cell::Tag)[i] != static_cast<int>(tag))
+                    return fail("item " + std::to_string(c.ids()[i]) + " in " + where + " lies among the items of tag " +
+                                std::to_string(tag));
+            next = c.TagEnd(tag);
         }
+        for (std::size_t i = next; i < c.size(); ++i)
+            if (static_cast<std::uint32_t>(c.I(Cell::Tag)[i]) < Cell::kCountedTags)
+                return fail("item " + std::to_string(c.ids()[i]) + " in " + where + " lies past the counted tags");
         return true;
     };
     for (int z = 0; z < nz_; ++z)

@@ -67,25 +67,32 @@ public:
         void Reserve(std::size_t cap, Block* spare = nullptr);
         // Hands over the room of an empty cell.
         Block Release();
-        // New data for the item at i.
+        // New data for the item at i; a new tag moves it to its tag's place.
         void Write(std::size_t i, const Item& item);
-        // Items of the cell with this tag, for tags below kCountedTags (0 for the others): a
-        // query leaving out a tag passes over a cell that holds only those.
+        // The items of each tag below kCountedTags lie together, in tag order, the others after
+        // them: a query leaving out a tag reads the rest of the cell only, so where both armies
+        // stand it passes over its own side's half.
         static constexpr std::uint32_t kCountedTags = 8;
-        std::size_t TagCount(std::uint32_t tag) const { return tag < kCountedTags ? tagCounts_[tag] : 0; }
+        // Where the items of the tag begin and end ([size(), size()) for an uncounted tag).
+        std::size_t TagBegin(std::uint32_t tag) const { return tag < kCountedTags ? start_[tag] : n_; }
+        std::size_t TagEnd(std::uint32_t tag) const { return tag < kCountedTags ? GroupEnd(tag) : n_; }
+        std::size_t TagCount(std::uint32_t tag) const { return TagEnd(tag) - TagBegin(tag); }
         // Index of the id, size() when absent.
         std::size_t Find(int id) const;
         void EraseAt(std::size_t i);
 
     private:
+        static constexpr std::size_t kGroups = kCountedTags + 1;  // the last for every other tag
+        static std::size_t GroupOf(int tag) {
+            return static_cast<std::uint32_t>(tag) < kCountedTags ? static_cast<std::size_t>(tag) : kCountedTags;
+        }
+        std::size_t GroupEnd(std::size_t g) const { return g + 1 < kGroups ? start_[g + 1] : n_; }
         float* F(FloatField k) { return floats_.data() + static_cast<std::size_t>(k) * cap_; }
         int* I(IntField k) { return ints_.data() + static_cast<std::size_t>(k) * cap_; }
         void Store(std::size_t i, const Item& item);
-        void CountTag(int tag, int by) {
-            if (tag >= 0 && static_cast<std::uint32_t>(tag) < kCountedTags) tagCounts_[static_cast<std::size_t>(tag)] += static_cast<std::uint32_t>(by);
-        }
+        void Move(std::size_t from, std::size_t to);
         std::size_t n_ = 0, cap_ = 0;
-        std::array<std::uint32_t, kCountedTags> tagCounts_{};
+        std::array<std::size_t, kGroups> start_{};
         std::vector<float> floats_;
         std::vector<int> ints_;
     };

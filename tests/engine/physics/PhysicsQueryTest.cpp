@@ -393,6 +393,11 @@ TEST_F(PhysicsQueryTest, HugeRadiiAndFarCentresAgreeWithBruteForce) {
 // included, and hand back each hit's user value.
 TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValues) {
     Random::InitState(4321);
+    // Tags past the counted ones share a cell's last stretch.
+    auto tag = [] {
+        constexpr std::uint32_t kTags[] = {0, 1, 2, 3, 9, 12};
+        return kTags[Random::Range(0, 6)];
+    };
     std::vector<Collider*> all;
     std::vector<int> owners(300);
     for (int i = 0; i < 300; ++i) {
@@ -404,7 +409,7 @@ TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValue
             g->transform().SetPosition(at);
             c = g->AddComponent<CharacterController>();
         }
-        c->SetUser(&owners[static_cast<std::size_t>(i)], static_cast<std::uint32_t>(Random::Range(0, 4)));
+        c->SetUser(&owners[static_cast<std::size_t>(i)], tag());
         all.push_back(c);
     }
     PhysicsWorld& physics = world().Module<PhysicsWorld>();
@@ -413,21 +418,21 @@ TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValue
         for (Collider* c : all) {
             if (Random::Range(0, 3) == 0)
                 c->transform().SetPosition({Random::Range(-12.0f, 12.0f), 0, Random::Range(-4.0f, 4.0f)});
-            if (Random::Range(0, 6) == 0) c->SetUser(c->userValue(), static_cast<std::uint32_t>(Random::Range(0, 4)));
+            if (Random::Range(0, 6) == 0) c->SetUser(c->userValue(), tag());
             if (Random::Range(0, 40) == 0) c->SetEnabled(!c->enabled());
         }
         Physics::SyncTransforms();
         // Retagged after the sync: the queries must see it straight away.
         for (int k = 0; k < 10; ++k) {
             Collider* c = all[static_cast<std::size_t>(Random::Range(0, 300))];
-            c->SetUser(c->userValue(), static_cast<std::uint32_t>(Random::Range(0, 4)));
+            c->SetUser(c->userValue(), tag());
         }
         std::string error;
         ASSERT_TRUE(physics.Verify(&error)) << "round " << round << ": " << error;
         for (int q = 0; q < 6; ++q) {
             const Vector3 centre(Random::Range(-13.0f, 13.0f), 0, Random::Range(-5.0f, 5.0f));
             const float r = Random::Range(0.5f, 8.0f);
-            const auto skip = static_cast<std::uint32_t>(Random::Range(0, 4));
+            const std::uint32_t skip = tag();
             const std::size_t limit = q % 2 ? SIZE_MAX : static_cast<std::size_t>(Random::Range(1, 60));
             const auto found = physics.OverlapSphere(centre, r, Physics::AllLayers, limit, skip);
             EXPECT_EQ(Colliders(found), BruteForce(all, centre, r, Physics::AllLayers, limit, skip))
@@ -447,9 +452,9 @@ TEST_F(PhysicsQueryTest, LeavingATagOutAgreesWithBruteForceAndHandsBackUserValue
     }
 }
 
-// An army's scan for enemies passes over the cells holding only its own side: behind the front
-// it reads nothing, however packed; a cell where both sides stand is read whole.
-TEST_F(PhysicsQueryTest, AQueryLeavingATagOutReadsNoCellHoldingOnlyThatTag) {
+// An army's scan for enemies passes over its own side: behind the front it reads nothing,
+// however packed, and in a cell where both sides stand it reads the other side only.
+TEST_F(PhysicsQueryTest, AQueryLeavingATagOutReadsNoneOfThatTag) {
     const float cell = PhysicsWorld::kDefaultCellSize;
     std::vector<Collider*> own;
     for (int i = 0; i < 200; ++i) {  // a packed army over four by two cells
@@ -469,7 +474,7 @@ TEST_F(PhysicsQueryTest, AQueryLeavingATagOutReadsNoCellHoldingOnlyThatTag) {
     EXPECT_EQ(found[0].collider, foe);
     EXPECT_EQ(physics.Stats().collidersVisited - before, 1u) << "only the foe's cell is read";
 
-    // One foe among them: its cell is read with everyone in it, the others still are not.
+    // One foe among them: of its cell only the foe is read.
     own[0]->SetUser(nullptr, 2);
     own[0]->transform().SetPosition({2, 0, 2});  // well inside one cell
     Physics::SyncTransforms();
@@ -479,7 +484,16 @@ TEST_F(PhysicsQueryTest, AQueryLeavingATagOutReadsNoCellHoldingOnlyThatTag) {
     EXPECT_EQ(near[0].collider, own[0]);
     const std::size_t inFirstCell = physics.grid().CellAt(physics.grid().CellX(2), physics.grid().CellZ(2)).size();
     EXPECT_GT(inFirstCell, 10u) << "the foe stands among its enemies";
-    EXPECT_EQ(physics.Stats().collidersVisited - mixed, inFirstCell + 1);
+    EXPECT_EQ(physics.Stats().collidersVisited - mixed, 2u);
+
+    // Retagged back and forth in place, the cells keep their sides apart.
+    for (int i = 0; i < 200; i += 3) own[static_cast<std::size_t>(i)]->SetUser(nullptr, i % 2 ? 2 : 1);
+    std::string error;
+    ASSERT_TRUE(physics.Verify(&error)) << error;
+    std::vector<Collider*> everyone = own;
+    everyone.push_back(foe);
+    EXPECT_EQ(Colliders(physics.OverlapSphere(centre, 30.0f, Physics::AllLayers, SIZE_MAX, 1)),
+              BruteForce(everyone, centre, 30.0f, Physics::AllLayers, SIZE_MAX, 1));
 }
 
 TEST_F(PhysicsQueryTest, ControllerFallsLandsAndReportsGrounded) {
