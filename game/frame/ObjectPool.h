@@ -275,9 +275,9 @@ private:
         if (it != list.end()) EraseAt(list, static_cast<std::size_t>(it - list.begin()));
     }
 
-    // Closes the gap by swaps, keeping the order: moving a handle onto another drops the weak
-    // reference it overwrites, an atomic step for every handle after the gap, and the busy
-    // lists of a big fight hold hundreds.
+    // Closes the gap by swaps, keeping the order: hundreds of handles may follow the gap in the
+    // busy lists of a big fight, and swapping them runs about half the instructions of moving
+    // each onto the one before it (a move first checks for a reference to drop).
     static void EraseAt(std::vector<engine::Handle<T>>& list, std::size_t i) {
         for (; i + 1 < list.size(); ++i) std::swap(list[i], list[i + 1]);
         list.pop_back();
