@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -29,21 +30,34 @@ struct FaceKey {
     std::string file;
     int size;
     int style;
-    bool operator<(const FaceKey& o) const { return std::tie(file, size, style) < std::tie(o.file, o.size, o.style); }
+};
+// Looked up by a view of the file name, so finding an open face copies no string.
+struct FaceLookup {
+    std::string_view file;
+    int size;
+    int style;
+};
+struct FaceOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return std::tie(a.size, a.style) < std::tie(b.size, b.style) ||
+               (std::tie(a.size, a.style) == std::tie(b.size, b.style) && std::string_view(a.file) < std::string_view(b.file));
+    }
 };
 
 // Faces stay open for the whole run; the table itself is never destroyed, so no exit-time
 // teardown can close a face under a text still being drawn.
-std::map<FaceKey, TTF_Font*>& OpenFaces() {
-    static auto* faces = new std::map<FaceKey, TTF_Font*>();
+std::map<FaceKey, TTF_Font*, FaceOrder>& OpenFaces() {
+    static auto* faces = new std::map<FaceKey, TTF_Font*, FaceOrder>();
     return *faces;
 }
 
 TTF_Font* Open(const std::string& file, int size, int style) {
     if (!EnsureTtf()) return nullptr;
-    FaceKey key{file, size, style};
     auto& faces = OpenFaces();
-    if (auto it = faces.find(key); it != faces.end()) return it->second;
+    if (auto it = faces.find(FaceLookup{file, size, style}); it != faces.end()) return it->second;
+    FaceKey key{file, size, style};
     TTF_Font* f = TTF_OpenFont(file.c_str(), size);
     if (f) {
         TTF_SetFontKerning(f, 0);  // runs are placed by summed advances

@@ -87,13 +87,21 @@ bool Magnified(const Texture& texture, const Vertex (&c)[4]) {
 bool SmallPattern(const Texture& texture) { return texture.width() <= 16 && texture.height() <= 16; }
 
 std::vector<SDL_Vertex>& Scratch() {
-    static std::vector<SDL_Vertex> v;
+    // room for the longest fan up front, so the first big part drawn mid-battle takes no memory
+    static std::vector<SDL_Vertex> v = [] {
+        std::vector<SDL_Vertex> r;
+        r.reserve(256);
+        return r;
+    }();
     return v;
 }
 
 }  // namespace
 
+SdlRenderDevice::SdlRenderDevice() { WarmCache(); }
+
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) {
+    WarmCache();
     SDL_RendererInfo info{};
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -195,7 +203,7 @@ void SdlRenderDevice::DropCache() {
     Drop(shapes_);
     for (auto& [id, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
-    cache_.clear();
+    while (!cache_.empty()) Uncache(cache_.begin());
     for (SDL_Texture* t : transient_) SDL_DestroyTexture(t);
     transient_.clear();
 }
@@ -271,8 +279,37 @@ bool SdlRenderDevice::Resize(int width, int height, bool full) {
     return true;
 }
 
+void SdlRenderDevice::WarmCache() {
+    cache_.reserve(kWarmUploads * 2);
+    cacheSpare_.reserve(kWarmUploads);
+    for (std::uint64_t i = 0; i < kWarmUploads; ++i) cache_.emplace(i, Cached{});
+    while (!cache_.empty()) cacheSpare_.push_back(cache_.extract(cache_.begin()));
+}
+
+SdlRenderDevice::Cached& SdlRenderDevice::CacheEntry(std::uint64_t id) {
+    if (auto it = cache_.find(id); it != cache_.end()) return it->second;
+    if (cacheSpare_.empty()) return cache_[id];
+    auto node = std::move(cacheSpare_.back());
+    cacheSpare_.pop_back();
+    node.key() = id;
+    node.mapped() = Cached{};
+    return cache_.insert(std::move(node)).position->second;
+}
+
+void SdlRenderDevice::Uncache(std::uint64_t id) {
+    if (auto it = cache_.find(id); it != cache_.end()) Uncache(it);
+}
+
+SdlRenderDevice::CacheMap::iterator SdlRenderDevice::Uncache(CacheMap::iterator it) {
+    auto next = std::next(it);
+    auto node = cache_.extract(it);
+    node.mapped() = Cached{};
+    if (cacheSpare_.size() < cacheSpare_.capacity()) cacheSpare_.push_back(std::move(node));
+    return next;
+}
+
 SDL_Texture* SdlRenderDevice::TargetFor(RenderTexture& target) {
-    Cached& c = cache_[target.id()];
+    Cached& c = CacheEntry(target.id());
     if (c.texture && (c.width != target.width() || c.height != target.height())) {
         SDL_DestroyTexture(c.texture);
         c.texture = nullptr;
@@ -282,7 +319,7 @@ SDL_Texture* SdlRenderDevice::TargetFor(RenderTexture& target) {
                                       target.height());
         if (!c.texture) {
             Debug::LogError(std::string("A render texture could not be made: ") + SDL_GetError());
-            cache_.erase(target.id());
+            Uncache(target.id());
             return nullptr;
         }
         SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
@@ -309,7 +346,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
     const bool shared = !owner.expired();
     Cached* c = nullptr;
     if (shared) {
-        c = &cache_[texture.id()];
+        c = &CacheEntry(texture.id());
         if (c->texture && c->version == texture.version() && c->width == texture.width() && c->height == texture.height())
             return c->texture;
         if (c->texture && (c->width != texture.width() || c->height != texture.height())) {
@@ -325,7 +362,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture& texture) {
         t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
         if (!t) {
             Debug::LogError(std::string("An image could not be uploaded: ") + SDL_GetError());
-            if (shared) cache_.erase(texture.id());
+            if (shared) Uncache(texture.id());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -791,7 +828,7 @@ void SdlRenderDevice::Present() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
+            it = Uncache(it);
         } else {
             ++it;
         }

@@ -66,7 +66,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
-    SdlRenderDevice() = default;
+    SdlRenderDevice();
     struct Cached {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
@@ -172,7 +172,16 @@ private:
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } clip_;  // the last clip given to SDL, in whole pixels
-    std::unordered_map<std::uint64_t, Cached> cache_;
+    // Uploads by picture. Nodes are made up front and those of pictures gone are kept for the
+    // next, so a picture drawn for the first time mid-battle (a new damage number) takes none.
+    using CacheMap = std::unordered_map<std::uint64_t, Cached>;
+    static constexpr std::uint64_t kWarmUploads = 1024;
+    CacheMap cache_;
+    std::vector<CacheMap::node_type> cacheSpare_;
+    void WarmCache();
+    Cached& CacheEntry(std::uint64_t id);
+    void Uncache(std::uint64_t id);
+    CacheMap::iterator Uncache(CacheMap::iterator it);
     std::vector<SDL_Texture*> transient_;  // uploads of images no shared pointer holds
     std::uint64_t frameDraws_ = 0;
 };

@@ -56,6 +56,113 @@ std::string_view Unquote(std::string_view v) {
 
 int PixelSize(float size, float scale) { return std::clamp(static_cast<int>(std::lround(size * scale)), 1, 512); }
 
+void DecodeInto(std::string_view s, std::u32string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
+        else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
+        else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
+        else { out += 0xFFFD; ++i; continue; }
+        if (i + len > s.size()) { out += 0xFFFD; ++i; continue; }
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { out += 0xFFFD; ++i; continue; }
+        out += cp;
+        i += len;
+    }
+}
+
+void ParseInto(std::string_view text, const TextSpan& base, bool richText, std::vector<TextSpan>& spans) {
+    spans.clear();
+    auto emit = [&](const TextSpan& style, std::string_view piece) {
+        if (piece.empty()) return;
+        if (!spans.empty()) {
+            TextSpan& last = spans.back();
+            if (last.color == style.color && last.size == style.size && last.bold == style.bold && last.italic == style.italic) {
+                last.text.append(piece);
+                return;
+            }
+        }
+        spans.push_back(style);
+        spans.back().text.assign(piece);
+    };
+    if (!richText) {
+        emit(base, text);
+        return;
+    }
+    enum class Kind { Bold, Italic, Color, Size };
+    struct Open {
+        Kind kind;
+        TextSpan before;
+    };
+    thread_local std::vector<Open> stack;
+    stack.clear();
+    TextSpan cur = base;
+    std::size_t i = 0, plain = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        std::size_t close = text.find('>', i);
+        if (close == std::string_view::npos) break;
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        bool handled = false;
+        TextSpan next = cur;
+        std::optional<Kind> opens, closes;
+        if (tag == "b") { next.bold = true; opens = Kind::Bold; }
+        else if (tag == "i") { next.italic = true; opens = Kind::Italic; }
+        else if (tag == "/b") closes = Kind::Bold;
+        else if (tag == "/i") closes = Kind::Italic;
+        else if (tag == "/color") closes = Kind::Color;
+        else if (tag == "/size") closes = Kind::Size;
+        else if (tag.starts_with("color=")) {
+            std::string_view v = Unquote(tag.substr(6));
+            std::optional<Color> c = v.starts_with("#") ? Color::FromHex(v) : NamedColor(v);
+            if (c) {
+                next.color = *c;
+                if (v.size() != 9) next.color.a = base.color.a;
+                opens = Kind::Color;
+            }
+        } else if (tag.starts_with("size=")) {
+            std::string v(Unquote(tag.substr(5)));
+            char* end = nullptr;
+            double n = v.empty() ? -1 : std::strtod(v.c_str(), &end);
+            if (end && *end == '\0' && n > 0 && n <= 1000) {
+                next.size = static_cast<float>(n);
+                opens = Kind::Size;
+            }
+        }
+        if (opens) {
+            emit(cur, text.substr(plain, i - plain));
+            stack.push_back({*opens, cur});
+            cur = next;
+            handled = true;
+        } else if (closes && !stack.empty() && stack.back().kind == *closes) {
+            emit(cur, text.substr(plain, i - plain));
+            cur = stack.back().before;
+            stack.pop_back();
+            handled = true;
+        }
+        if (handled) {
+            i = close + 1;
+            plain = i;
+        } else {
+            ++i;
+        }
+    }
+    emit(cur, text.substr(plain));
+}
+
 struct Laid {
     std::vector<TextSpan> spans;
     std::vector<Glyph> glyphs;
@@ -64,20 +171,38 @@ struct Laid {
     float height = 0.0f;
 };
 
-Laid Layout(std::string_view text, const TextSettings& s) {
-    Laid out;
+// A text's spans, glyphs and lines are laid out into buffers kept for the next text, so a
+// damage number of a new value, laid out mid-battle, takes no memory the last one left.
+// Layout runs on the main thread only; the buffers are per thread all the same.
+Laid& Scratch() {
+    thread_local Laid laid;
+    return laid;
+}
+
+std::u32string& DecodeScratch() {
+    thread_local std::u32string chars;
+    return chars;
+}
+
+Laid& Layout(std::string_view text, const TextSettings& s) {
+    Laid& out = Scratch();
+    out.glyphs.clear();
+    out.lines.clear();
+    out.width = out.height = 0.0f;
     const Font& font = s.font ? *s.font : *Font::Default();
     TextSpan base;
     base.color = s.color;
     base.size = s.fontSize;
     base.bold = s.bold;
     base.italic = s.italic;
-    out.spans = TextLayout::Parse(text, base, s.richText);
+    ParseInto(text, base, s.richText, out.spans);
 
+    std::u32string& chars = DecodeScratch();
     for (int si = 0; si < static_cast<int>(out.spans.size()); ++si) {
         const TextSpan& sp = out.spans[si];
         int px = PixelSize(sp.size, s.scale);
-        for (char32_t c : TextLayout::Decode(sp.text)) {
+        DecodeInto(sp.text, chars);
+        for (char32_t c : chars) {
             if (c == U'\r') continue;
             Glyph g{c, si, 0, 0.0f};
             if (c != U'\n') {
@@ -227,110 +352,13 @@ void TextLayout::AppendUtf8(std::string& out, char32_t c) {
 std::u32string TextLayout::Decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
-        else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
-        else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
-        else { out += 0xFFFD; ++i; continue; }
-        if (i + len > s.size()) { out += 0xFFFD; ++i; continue; }
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static const char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { out += 0xFFFD; ++i; continue; }
-        out += cp;
-        i += len;
-    }
+    DecodeInto(s, out);
     return out;
 }
 
 std::vector<TextSpan> TextLayout::Parse(std::string_view text, const TextSpan& base, bool richText) {
     std::vector<TextSpan> spans;
-    auto emit = [&](const TextSpan& style, std::string_view piece) {
-        if (piece.empty()) return;
-        if (!spans.empty()) {
-            TextSpan& last = spans.back();
-            if (last.color == style.color && last.size == style.size && last.bold == style.bold && last.italic == style.italic) {
-                last.text.append(piece);
-                return;
-            }
-        }
-        TextSpan s = style;
-        s.text = std::string(piece);
-        spans.push_back(std::move(s));
-    };
-    if (!richText) {
-        emit(base, text);
-        return spans;
-    }
-    enum class Kind { Bold, Italic, Color, Size };
-    struct Open {
-        Kind kind;
-        TextSpan before;
-    };
-    std::vector<Open> stack;
-    TextSpan cur = base;
-    std::size_t i = 0, plain = 0;
-    while (i < text.size()) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        std::size_t close = text.find('>', i);
-        if (close == std::string_view::npos) break;
-        std::string_view tag = text.substr(i + 1, close - i - 1);
-        bool handled = false;
-        TextSpan next = cur;
-        std::optional<Kind> opens, closes;
-        if (tag == "b") { next.bold = true; opens = Kind::Bold; }
-        else if (tag == "i") { next.italic = true; opens = Kind::Italic; }
-        else if (tag == "/b") closes = Kind::Bold;
-        else if (tag == "/i") closes = Kind::Italic;
-        else if (tag == "/color") closes = Kind::Color;
-        else if (tag == "/size") closes = Kind::Size;
-        else if (tag.starts_with("color=")) {
-            std::string_view v = Unquote(tag.substr(6));
-            std::optional<Color> c = v.starts_with("#") ? Color::FromHex(v) : NamedColor(v);
-            if (c) {
-                next.color = *c;
-                if (v.size() != 9) next.color.a = base.color.a;
-                opens = Kind::Color;
-            }
-        } else if (tag.starts_with("size=")) {
-            std::string v(Unquote(tag.substr(5)));
-            char* end = nullptr;
-            double n = v.empty() ? -1 : std::strtod(v.c_str(), &end);
-            if (end && *end == '\0' && n > 0 && n <= 1000) {
-                next.size = static_cast<float>(n);
-                opens = Kind::Size;
-            }
-        }
-        if (opens) {
-            emit(cur, text.substr(plain, i - plain));
-            stack.push_back({*opens, cur});
-            cur = next;
-            handled = true;
-        } else if (closes && !stack.empty() && stack.back().kind == *closes) {
-            emit(cur, text.substr(plain, i - plain));
-            cur = stack.back().before;
-            stack.pop_back();
-            handled = true;
-        }
-        if (handled) {
-            i = close + 1;
-            plain = i;
-        } else {
-            ++i;
-        }
-    }
-    emit(cur, text.substr(plain));
+    ParseInto(text, base, richText, spans);
     return spans;
 }
 
@@ -341,12 +369,20 @@ std::string TextLayout::StripTags(std::string_view text) {
 }
 
 Vector2 TextLayout::Measure(std::string_view text, const TextSettings& settings) {
-    Laid l = Layout(text, settings);
+    const Laid& l = Layout(text, settings);
     return {l.width, l.height};
 }
 
 std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSettings& settings) {
-    Laid l = Layout(text, settings);
+    return Draw(text, settings, nullptr);
+}
+
+std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSettings& settings, TextPictures& pictures) {
+    return Draw(text, settings, &pictures);
+}
+
+std::shared_ptr<Texture> TextLayout::Draw(std::string_view text, const TextSettings& settings, TextPictures* pictures) {
+    const Laid& l = Layout(text, settings);
     int w = static_cast<int>(std::ceil(l.width)) + 2, h = static_cast<int>(std::ceil(l.height));
     if (l.glyphs.empty() || l.width <= 0.0f || h <= 0) return nullptr;
     // an underscore's ink reaches a row or so below the line's descent: keep room for it
@@ -370,11 +406,14 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
         Color color;
         std::size_t line;
     };
-    std::vector<Piece> pieces;
-    std::vector<Missing> missing;
-    std::vector<float> lineInk(l.lines.size(), 0.0f);
+    thread_local std::vector<Piece> pieces;
+    thread_local std::vector<Missing> missing;
+    thread_local std::vector<float> lineInk;
+    thread_local std::string run;
+    pieces.clear();
+    missing.clear();
+    lineInk.assign(l.lines.size(), 0.0f);
     float top = 0.0f;
-    std::string run;
     for (std::size_t li = 0; li < l.lines.size(); ++li) {
         const Line& line = l.lines[li];
         lineInk[li] = line.width;
@@ -417,7 +456,9 @@ std::shared_ptr<Texture> TextLayout::Render(std::string_view text, const TextSet
     }
     for (float ink : lineInk) w = std::max(w, static_cast<int>(std::ceil(ink)) + 1);
 
-    auto tex = Texture::Create(w, h, "text");
+    std::shared_ptr<Texture> tex = pictures ? pictures->Take(w, h) : nullptr;
+    if (tex) tex->Resize(w, h);
+    else tex = Texture::Create(w, h, "text");
     int col = static_cast<int>(settings.alignment) % 3;
     auto lineStart = [&](std::size_t li) {
         // The image keeps one clear column past the widest ink; every alignment stays inside it.

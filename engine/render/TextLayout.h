@@ -40,6 +40,15 @@ struct TextSettings {
     bool operator==(const TextSettings&) const = default;
 };
 
+// Pictures to draw laid-out text into again, so that texts coming and going (a battle's damage
+// numbers) do not each take new memory.
+class TextPictures {
+public:
+    virtual ~TextPictures() = default;
+    // A picture the caller may resize to `width` x `height` and draw into; none for a new one.
+    virtual std::shared_ptr<Texture> Take(int width, int height) = 0;
+};
+
 // Rich text, line breaking and drawing into an image. Tags: <b>, <i>, <color=#RRGGBB>,
 // <color=#RRGGBBAA>, <color=name>, <size=N> with their closing tags; a tag that is not one of
 // these, or a closing tag that does not match, is shown as it stands. Text is UTF-8; bytes that
@@ -57,6 +66,11 @@ public:
     static Vector2 Measure(std::string_view text, const TextSettings& settings);
     // The block drawn into a new image; none when the text is empty or nothing fits.
     static std::shared_ptr<Texture> Render(std::string_view text, const TextSettings& settings);
+    // The block drawn into a picture `pictures` hands out, or a new one when it has none.
+    static std::shared_ptr<Texture> Render(std::string_view text, const TextSettings& settings, TextPictures& pictures);
+
+private:
+    static std::shared_ptr<Texture> Draw(std::string_view text, const TextSettings& settings, TextPictures* pictures);
 };
 
 }  // namespace engine

@@ -37,11 +37,31 @@ bool TextMesh::Shows(const Laid& l, const std::string& text, const TextSettings&
 
 // The pictures laid out lately by every world text, the least lately used giving way: a
 // battle's floating numbers come from a few hundred texts at a few sizes (two colours, a few
-// dozen numbers, a dozen sizes as they pop), so a new damage text almost always finds its picture here instead of laying it out (and allocating) mid-frame.
-class TextMesh::SharedPictures {
+// dozen numbers, a dozen sizes as they pop), so a new damage text almost always finds its
+// picture here instead of laying it out mid-frame. A ten-minute endless night lays out about
+// 160, so a few hundred are kept.
+// The pictures themselves are made up front, each with room for a damage number, and drawn into
+// again once no text shows them and the list has let them go: a number of a new value or size
+// takes no new memory mid-battle.
+class TextMesh::SharedPictures final : public TextPictures {
 public:
-    static constexpr std::size_t kSize = 1024;
-    SharedPictures() { entries_.reserve(kSize); }
+    static constexpr std::size_t kSize = 256;
+    // Pictures made when the first world text is drawn, and at most this many in all; past it,
+    // a text gets a picture of its own. Most have room for a number of four figures 40 pixels
+    // high on screen, some for a close-up's; memory not drawn into is not resident.
+    static constexpr struct {
+        std::size_t count, bytes;
+    } kWarm[] = {{320, 16 * 1024}, {48, 64 * 1024}, {16, 256 * 1024}};
+    static constexpr std::size_t kMost = 1024;
+    SharedPictures() {
+        entries_.reserve(kSize);
+        pictures_.reserve(kMost);
+        for (const auto& warm : kWarm)
+            for (std::size_t i = 0; i < warm.count; ++i) {
+                pictures_.push_back(Texture::Create(0, 0, "text"));
+                pictures_.back()->Reserve(warm.bytes);
+            }
+    }
     const Laid* Find(const std::string& text, const TextSettings& s) {
         const std::size_t key = Key(text);
         for (Entry& e : entries_) {
@@ -64,6 +84,31 @@ public:
         slot->key = Key(laid.text);
         slot->used = ++clock_;
     }
+    // The spare with the least room that fits, else the roomiest spare (it grows), else a new one.
+    std::shared_ptr<Texture> Take(int width, int height) override {
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        Texture* fit = nullptr;
+        Texture* roomiest = nullptr;
+        std::size_t at = 0, fitAt = 0, roomiestAt = 0;
+        for (const std::shared_ptr<Texture>& p : pictures_) {
+            // only this list holds it: no text shows it, and no kept entry names it
+            if (p.use_count() == 1) {
+                if (p->capacity() >= bytes && (!fit || p->capacity() < fit->capacity())) {
+                    fit = p.get();
+                    fitAt = at;
+                }
+                if (!roomiest || p->capacity() > roomiest->capacity()) {
+                    roomiest = p.get();
+                    roomiestAt = at;
+                }
+            }
+            ++at;
+        }
+        if (fit) return pictures_[fitAt];
+        if (roomiest) return pictures_[roomiestAt];
+        if (pictures_.size() < kMost) return pictures_.emplace_back(Texture::Create(0, 0, "text"));
+        return nullptr;
+    }
 
 private:
     static std::size_t Key(const std::string& text) { return std::hash<std::string>()(text); }
@@ -73,6 +118,7 @@ private:
         std::uint64_t used = 0;
     };
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Texture>> pictures_;
     std::uint64_t clock_ = 0;
 };
 
@@ -131,7 +177,7 @@ void TextMesh::Draw(const RenderContext& ctx) {
         if (const Laid* shared = Shared().Find(text, s)) {
             *use = *shared;
         } else {
-            use->texture = TextLayout::Render(text, s);
+            use->texture = TextLayout::Render(text, s, Shared());
             use->text = text;
             use->settings = std::move(s);
             Shared().Keep(*use);

@@ -31,8 +31,13 @@ public:
     std::string path;  // the resource path it was loaded by, if any
     FilterMode filterMode = FilterMode::Bilinear;
 
-    // Pixels are cleared to transparent black.
+    // Pixels are cleared to transparent black. No new memory while the picture fits in what it
+    // had or reserved.
     void Resize(int width, int height);
+    // Memory for `bytes` of pixels, without changing the picture: a pool's pictures are made
+    // once and drawn into again.
+    void Reserve(std::size_t bytes) { pixels_.reserve(bytes); }
+    std::size_t capacity() const { return pixels_.capacity(); }
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }

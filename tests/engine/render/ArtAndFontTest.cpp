@@ -189,6 +189,47 @@ TEST_F(ArtAndFontTest, NoWordLosesItsLastLetter) {
                     }
 }
 
+// Texts laid out into a picture drawn into before (a damage number of a new value in a kept
+// picture) look exactly as in a new one, whatever the picture held and however big it was; and
+// the laying out leaves no trace for the next text, rich or plain.
+TEST_F(ArtAndFontTest, ATextDrawnIntoAPictureUsedBeforeLooksAsInANewOne) {
+    struct OnePicture final : TextPictures {
+        std::shared_ptr<Texture> picture = Texture::Create(300, 120);
+        int taken = 0;
+        std::shared_ptr<Texture> Take(int, int) override {
+            ++taken;
+            return picture;
+        }
+    } pictures;
+    pictures.picture->Fill(Color::red);
+    struct Case {
+        const char* text;
+        float size;
+        bool rich;
+    };
+    const Case cases[] = {{"1234", 40, false}, {"7", 12, false}, {"<b>CRIT</b> <color=#33ff33>88</color>", 30, true},
+                          {"玩家 12", 24, false}, {"two\nlines", 20, false}, {"9", 80, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextSettings s;
+        s.fontSize = c.size;
+        s.richText = c.rich;
+        s.color = Color::yellow;
+        auto fresh = TextLayout::Render(c.text, s);
+        ASSERT_NE(fresh, nullptr);
+        const std::uint64_t before = pictures.picture->version();
+        auto again = TextLayout::Render(c.text, s, pictures);
+        EXPECT_EQ(again, pictures.picture) << "drawn into the picture handed out";
+        EXPECT_GT(again->version(), before) << "marked as changed, so a device uploads it again";
+        EXPECT_TRUE(SamePixels(*fresh, *again));
+    }
+    EXPECT_EQ(pictures.taken, static_cast<int>(std::size(cases)));
+    const std::uint64_t version = pictures.picture->version();
+    TextSettings s;
+    EXPECT_EQ(TextLayout::Render("", s, pictures), nullptr) << "nothing to draw takes no picture";
+    EXPECT_EQ(pictures.picture->version(), version);
+}
+
 TEST_F(ArtAndFontTest, AMissingFontLogsOnceAndStillDraws) {
     hellas::test::LogCapture log;
     auto f = Resources::Load<Font>("Fonts/NoSuchFont");

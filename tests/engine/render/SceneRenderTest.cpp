@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/RenderFixture.h"
 
@@ -311,6 +313,53 @@ TEST_F(SceneRenderTest, WorldTextsShowingTheSameNumberShareItsPicture) {
     green->color = Color::green;
     Draw();
     EXPECT_NE(green->texture(), picture) << "another colour is another picture";
+}
+
+// A battle lays out damage numbers of new values all along: their pictures are drawn into the
+// pictures of numbers no text shows any more, never into one still on screen, and each shows
+// exactly its own number.
+TEST_F(SceneRenderTest, NewNumbersTakeThePicturesOfNumbersGoneAndLeaveTheShownOnesAlone) {
+    MakeCamera();
+    auto make = [](const std::string& text) {
+        auto* t = GameObject::Create("Floating")->AddComponent<TextMesh>();
+        t->text = text;
+        t->fontSize = 16;
+        return t;
+    };
+    // the picture a world text lays out, at whichever of its sizes it took
+    auto showsExactly = [](const Texture& picture, const std::string& text) {
+        for (int size : {4, 5, 6, 7, 8, 10, 12, 14, 17, 20, 24, 29, 35, 42, 50, 60, 72, 86, 104, 124, 149, 179, 215, 256}) {
+            TextSettings s;
+            s.fontSize = static_cast<float>(size);
+            s.alignment = TextAnchor::MiddleCenter;
+            s.wrap = false;
+            auto fresh = TextLayout::Render(text, s);
+            if (fresh && fresh->width() == picture.width() && fresh->height() == picture.height() &&
+                std::equal(fresh->data(), fresh->data() + fresh->pitch() * fresh->height(), picture.data()))
+                return true;
+        }
+        return false;
+    };
+    TextMesh* shown = make("111");
+    Draw();
+    ASSERT_NE(shown->texture(), nullptr);
+    const auto held = shown->texture();
+    const std::vector<std::uint8_t> heldPixels(held->data(), held->data() + held->pitch() * held->height());
+    std::set<const Texture*> pictures;
+    TextMesh* passing = make("");
+    constexpr int kNumbers = 1500;
+    for (int i = 0; i < kNumbers; ++i) {
+        passing->text = std::to_string(10000 + i);
+        Draw();
+        ASSERT_NE(passing->texture(), nullptr);
+        pictures.insert(passing->texture().get());
+        if (i % 500 == 0 || i == kNumbers - 1) EXPECT_TRUE(showsExactly(*passing->texture(), passing->text)) << passing->text;
+    }
+    EXPECT_LT(pictures.size(), static_cast<std::size_t>(kNumbers)) << "pictures of numbers gone are drawn into again";
+    EXPECT_EQ(shown->texture(), held);
+    EXPECT_TRUE(std::equal(heldPixels.begin(), heldPixels.end(), held->data())) << "a shown text's picture stays as it was";
+    GameObject::DestroyImmediate(passing->gameObject());
+    GameObject::DestroyImmediate(shown->gameObject());
 }
 
 // The registry moves renderers around as they come and go; what is drawn, and on top, must not
