@@ -460,6 +460,17 @@ std::string EndReason(const RunOptions& o, const RunResult& r) {
     return {};
 }
 
+// The share of its hit points the player's fortress has left, 1 while there is none to look at.
+double FortressShare() {
+    const BattlefieldController* battle = BattlefieldController::Instance();
+    const TeamManager* own = battle ? battle->PlayerTeamManager.Get() : nullptr;
+    const Castle* castle = own ? own->MainCastle() : nullptr;
+    if (!castle) return 1.0;
+    const float most = castle->BaseBattleStats().hitPoint;
+    if (most <= 0.0f) return 1.0;
+    return std::clamp(static_cast<double>(castle->RuntimeBattleStats().hitPoint / most), 0.0, 1.0);
+}
+
 // One battle on the record as it stands: the game opened on its data folder already.
 void PlayBattle(const RunOptions& options, RunResult& result) {
     if (const std::string missing = MissingStage(options); !missing.empty()) {
@@ -545,6 +556,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
             ScriptedPlayer player(options.player == PlayerKind::Scripted);
             std::vector<double> steps;
             std::vector<double> banked;
+            double fortressLowest = 1.0;  // of the fortress's hit points, looked at each frame
             std::vector<Unit*> units;
             std::uint64_t hash = 1469598103934665603ull;
             double gameTime = 0.0, nextThink = 0.0;
@@ -565,6 +577,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 player.Steer(units);
                 const auto t0 = Clock::now();
                 world.Step(kStep);
+                fortressLowest = std::min(fortressLowest, FortressShare());
                 if (device && options.drawAll) device->Present();
                 steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 const double minutesBefore = std::floor(gameTime / 60.0);
@@ -593,6 +606,7 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 result.nights = battle->CurNight();
             }
             result.reason = EndReason(options, result);
+            result.fortressLost = result.reason == "fortress fallen" ? 1.0 : 1.0 - fortressLowest;
             if (left) {
                 result.outcome = "error";
                 result.error = "the battle went back to the menu";
@@ -886,9 +900,9 @@ std::string FormatJson(const RunOptions& o, const RunResult& r) {
     out += "}";
     char food[256];
     std::snprintf(food, sizeof food,
-                  ", \"foodBankedMedian\": %d, \"foodBankedWorst\": %d, \"tenDearest\": %d, \"totalTimePlayed\": %.3f, \"unlockAll\": %s, \"talentsAtCap\": %s, "
+                  ", \"foodBankedMedian\": %d, \"foodBankedWorst\": %d, \"tenDearest\": %d, \"fortressLost\": %.3f, \"totalTimePlayed\": %.3f, \"unlockAll\": %s, \"talentsAtCap\": %s, "
                   "\"spends\": %s",
-                  r.foodBankedMedian, r.foodBankedWorst, r.tenDearest, r.totalTimePlayed,
+                  r.foodBankedMedian, r.foodBankedWorst, r.tenDearest, r.fortressLost, r.totalTimePlayed,
                   o.unlockAll ? "true" : "false", o.talentsAtCap ? "true" : "false", o.spend ? "true" : "false");
     out += food;
     if (o.inOrder) out += ", \"campaignSeed\": " + std::to_string(o.campaignSeed);

@@ -66,6 +66,9 @@ struct RunResult {
     int foodBankedMedian = 0;
     int foodBankedWorst = 0;
     int tenDearest = 0;
+    // The most of its fortress's hit points the player had lost at any moment, 0 to 1: how hard
+    // pressed it was, whatever the battle's length.
+    double fortressLost = 0.0;
     double totalTimePlayed = 0.0;  // the record's, after the battle
 };
 

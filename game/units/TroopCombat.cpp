@@ -63,13 +63,15 @@ bool Troop::DoAttackNearestEnemy(float dt) {
         return false;
     }
     // A castle is struck at its walls: distances to it are measured from its edge, or no melee
-    // reach would ever get past its footprint.
-    const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr;
+    // reach would ever get past its footprint. So is a body too broad for the troop's reach (a
+    // hydra before a swordsman): the two bodies keep their centres farther apart than the reach.
+    const float R = runtimeBattleStats.attackRange;
+    const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr ||
+                       ColliderRadius() + enemy->ColliderRadius() >= R;
     const float edge = walls ? enemy->ColliderRadius() : 0.0f;
     const engine::Vector3 pos = Position();
     const float d = engine::Vector3::Distance(pos, enemy->Position()) - edge;
     const float r = walls ? ColliderRadius() * 0.5f : (ColliderRadius() + enemy->ColliderRadius()) * 0.5f;
-    const float R = runtimeBattleStats.attackRange;
     if ((r < d && d < R) || (IsRanged() && d < R)) approachPosition = pos;
     const float d2 = engine::Vector3::Distance(approachPosition, enemy->Position()) - edge;
     // A point beside an enemy at the edge of the field may lie off the walkable ground: the agent

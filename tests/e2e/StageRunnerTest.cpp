@@ -106,6 +106,29 @@ TEST(StageRunnerTest, TheScriptedPlayerWinsTheFirstStagesAndTheIdlePlayerLoses) 
     EXPECT_EQ(Field(again.output, "stateHash"), Field(once.output, "stateHash"));
 }
 
+// How near the fortress came to falling: none of it lost when nothing reached it, part of it while
+// the idle player's fortress stands under attack, all of it once it fell, whatever the battle's
+// length.
+TEST(StageRunnerTest, FortressLostIsTheMostOfItsHitPointsThePlayerLost) {
+    struct Case {
+        const char* args;
+        const char* outcome;
+        double least, most;
+    } cases[] = {
+        {"--stage 1 --difficulty easy --seed 1", "won", 0.0, 0.0},
+        {"--stage 3 --difficulty hard --seed 1 --player idle --max-seconds 60", "timeout", 0.05, 0.95},
+        {"--stage 3 --difficulty hard --seed 1 --player idle", "lost", 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        const std::string line = Played(std::string(c.args) + " --json");
+        EXPECT_EQ(Field(line, "outcome"), c.outcome) << c.args << "\n" << line;
+        const std::string lost = Field(line, "fortressLost");
+        ASSERT_FALSE(lost.empty()) << c.args << "\n" << line;
+        EXPECT_GE(std::stod(lost), c.least) << c.args << "\n" << line;
+        EXPECT_LE(std::stod(lost), c.most) << c.args << "\n" << line;
+    }
+}
+
 // The other two battles: an endless run counts the nights its fortress holds (a run started at
 // night 3 has two behind it), and an Olympus stage the coins its troops pick up.
 TEST(StageRunnerTest, EndlessRunsCountNightsAndOlympusStagesCountCoins) {

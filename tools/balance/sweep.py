@@ -143,17 +143,21 @@ def chapters():
 
 def chapters_table(camp):
     """Per difficulty and chapter: whether the median time of the won stages grows along it, and
-    whether its boss stages are its hardest (the lowest win rates, the longest wins)."""
+    whether its boss stages are its hardest (the lowest win rates; at the same rate, the wins that
+    cost the fortress the most)."""
     out = ["## Chapters", "",
            "Per chapter, from the tables above: the stages whose median time of wins is shorter than that of a "
            "won stage before it in the chapter (none: the time grows along it), the boss stages, and the other "
            "stages harder than the chapter's easiest boss stage (none: its boss stages are its hardest). A lower "
-           "win rate is harder; at the same win rate, a longer median win.", "",
-           "| difficulty | stages | time falls at | boss stages | win rate of the boss stages | stages harder than a boss stage |",
-           "|---|---|---|---|---|---|"]
+           "win rate is harder; at the same win rate, the stage whose wins cost the fortress more of its hit points "
+           "(the median of the most each won battle lost at any moment). That share does not grow with the battle's "
+           "length, so a long stage after a boss stage is not the harder for being long.", "",
+           "| difficulty | stages | time falls at | boss stages | win rate of the boss stages | fortress lost in their wins "
+           "| stages harder than a boss stage |",
+           "|---|---|---|---|---|---|---|"]
     for d in DIFFICULTIES:
         for first, last, bosses in chapters():
-            rate, time = {}, {}
+            rate, time, lost = {}, {}, {}
             for stage in range(first, last + 1):
                 mine = [r for r in camp if r["difficulty"] == d and r["stage"] == stage and who(r) == "scripted"]
                 if not mine:
@@ -161,6 +165,7 @@ def chapters_table(camp):
                 wins = [r for r in mine if r["outcome"] == "won"]
                 rate[stage] = len(wins) / len(mine)
                 time[stage] = median([r["battleSeconds"] for r in wins])
+                lost[stage] = fortress_lost(wins)
             if not rate:
                 continue
             falls, longest = [], None
@@ -172,19 +177,26 @@ def chapters_table(camp):
                 longest = max(longest or 0.0, time[stage])
 
             def hardness(stage):
-                return (-rate[stage], time[stage] or 0.0)
+                return (-rate[stage], lost[stage] if lost[stage] is not None else 1.0)
             played = [b for b in bosses if b in rate]
             easiest_boss = min((hardness(b) for b in played), default=None)
             harder = [s for s in sorted(rate) if s not in bosses and easiest_boss is not None
                       and hardness(s) > easiest_boss]
-            out.append("| %s | %d-%d | %s | %s | %s | %s |" % (
+            out.append("| %s | %d-%d | %s | %s | %s | %s | %s |" % (
                 d, first, last, ", ".join(map(str, falls)) or "none", ", ".join(map(str, played)) or "-",
-                ", ".join("%.0f %%" % (100 * rate[b]) for b in played) or "-", ", ".join(map(str, harder)) or "none"))
+                ", ".join("%.0f %%" % (100 * rate[b]) for b in played) or "-",
+                ", ".join("%.0f %%" % (100 * lost[b]) if lost[b] is not None else "-" for b in played) or "-",
+                ", ".join(map(str, harder)) or "none"))
     return out + [""]
 
 
 def median(values):
     return statistics.median(values) if values else None
+
+
+def fortress_lost(wins):
+    """The median share of its fortress's hit points the player lost in its won battles."""
+    return median([r.get("fortressLost", 0.0) for r in wins])
 
 
 def table(results):
@@ -193,14 +205,15 @@ def table(results):
            "Written by `tools/balance/sweep.py` from `docs/balance.jsonl` (%d battles). Win rate is the scripted "
            "player's from a fresh profile; time is the median battle time of its wins; idle counts the idle "
            "player's wins; capped counts the wins of the scripted player with every troop kind unlocked and every "
-           "talent at its cap. Food is what the fresh scripted player had banked, looked at twice a second: the "
+           "talent at its cap. Fortress lost is the median, over the wins, of the most of its fortress's hit points "
+           "the player had lost at any moment. Food is what the fresh scripted player had banked, looked at twice a second: the "
            "median of its battles' medians, the most it ever held, and the battles whose median stayed under the "
            "price of ten of its dearest troops (that price in brackets)." % len(results), ""]
     for d in DIFFICULTIES:
         out += ["## %s" % d.capitalize(), "",
-                "| stage | wins | win rate | median time of wins (s) | idle wins | capped wins | food banked median | "
-                "worst | under ten dearest | ends |",
-                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+                "| stage | wins | win rate | median time of wins (s) | fortress lost in wins | idle wins | capped wins | "
+                "food banked median | worst | under ten dearest | ends |",
+                "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
         for stage in sorted({r["stage"] for r in camp if r["difficulty"] == d}):
             mine = [r for r in camp if r["difficulty"] == d and r["stage"] == stage]
             scripted = [r for r in mine if who(r) == "scripted"]
@@ -208,6 +221,7 @@ def table(results):
             capped = [r for r in mine if who(r) == "capped"]
             wins = [r for r in scripted if r["outcome"] == "won"]
             t = median([r["battleSeconds"] for r in wins])
+            lost = fortress_lost(wins)
             ends = {}
             for r in scripted:
                 reason = r.get("reason") or r["outcome"]
@@ -216,9 +230,9 @@ def table(results):
             worst = max([r.get("foodBankedWorst", 0) for r in scripted], default=0)
             under = sum(r.get("foodBankedMedian", 0) < r.get("tenDearest", 0) for r in scripted)
             price = max([r.get("tenDearest", 0) for r in scripted], default=0)
-            out.append("| %d | %d/%d | %.0f %% | %s | %d | %s | %s | %d | %d/%d (%d) | %s |" % (
+            out.append("| %d | %d/%d | %.0f %% | %s | %s | %d | %s | %s | %d | %d/%d (%d) | %s |" % (
                 stage, len(wins), len(scripted), 100.0 * len(wins) / max(1, len(scripted)),
-                "%.0f" % t if t is not None else "-", sum(r["outcome"] == "won" for r in idle),
+                "%.0f" % t if t is not None else "-", "%.0f %%" % (100 * lost) if lost is not None else "-", sum(r["outcome"] == "won" for r in idle),
                 "%d/%d" % (sum(r["outcome"] == "won" for r in capped), len(capped)) if capped else "-",
                 "%.0f" % food if food is not None else "-", worst, under, len(scripted), price,
                 ", ".join("%s %d" % kv for kv in sorted(ends.items()))))

@@ -208,6 +208,39 @@ TEST_F(TroopCombatTest, ApproachPointsSitOnTheLineForRangedAndInTheRingForMelee)
     EXPECT_FALSE(lone->DoAttackNearestEnemy(0)) << "nobody in sight";
 }
 
+// A swordsman's reach (1.4) is shorter than its body's and a hydra's together (0.4 + 1.1): side
+// by side with a hydra it strikes it, as it strikes another swordsman, and from afar it walks to a
+// point within its reach of the hydra's edge. Measured centre to centre, it walked round the
+// hydra for good and a late hydra outlasted a field of swordsmen.
+TEST_F(TroopCombatTest, AMeleeTroopStrikesABodyBroaderThanItsReach) {
+    struct Case {
+        const char* enemy;
+        float gap;  // between the two bodies
+    } cases[] = {{"Hydra", 0.05f}, {"SwordMan", 0.05f}, {"Hydra", 4.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.enemy) + " at a gap of " + std::to_string(c.gap));
+        UnitBattleStats s = Stats(1000, 12);
+        s.attackRange = 1.4f;
+        Troop* a = SpawnKind("SwordMan", 1, {0, 0, 0}, TroopClothSets::None, s);
+        Troop* probe = SpawnKind(c.enemy, 2, {0, 0, 50});
+        const float reach = a->ColliderRadius() + probe->ColliderRadius() + c.gap;
+        probe->SetActive(false);
+        Troop* e = SpawnKind(c.enemy, 2, {0, 0, reach});
+        Aim(a, e);
+        a->approachPosition = {0, 0, 0};
+        ASSERT_TRUE(a->DoAttackNearestEnemy(0));
+        if (c.gap < 1.0f) {
+            EXPECT_EQ(a->CurrentState, TroopState::Attack) << "strikes from where it stands";
+        } else {
+            const float d = engine::Vector3::Distance(a->approachPosition, e->Position()) - e->ColliderRadius();
+            EXPECT_LE(d, 1.4f + 1e-3f) << "walks to within its reach of the edge";
+        }
+        a->SetActive(false);
+        e->SetActive(false);
+        Step(1);
+    }
+}
+
 TEST_F(TroopCombatTest, AHitShowsHurtOnlyWhenTheTroopIsFreeAndAbsorbedHitsShowNothing) {
     struct Case {
         TroopState state;
