@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +54,10 @@
 #include "game/units/UnitManager.h"
 #include "game/ui/PanelCharView.h"
 
+// jemalloc's control call, where the build allocates through it (a weak reference: none otherwise)
+extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
+    __attribute__((weak));
+
 namespace hellas::sim {
 namespace {
 
@@ -68,6 +73,25 @@ double ResidentMb() {
     std::fclose(f);
     return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
 }
+
+// What the program holds on the heap in megabytes, 0 where the allocator does not say. Set
+// beside the resident memory it tells what the game keeps from what the allocator keeps round
+// it (pages it has not handed back, huge pages filled out by the kernel).
+double HeapInUseMb() {
+    constexpr double kMb = 1024.0 * 1024.0;
+    if (mallctl) {
+        std::uint64_t epoch = 1;
+        std::size_t size = sizeof epoch;
+        mallctl("epoch", &epoch, &size, &epoch, size);  // the figures are refreshed by a new epoch
+        std::size_t allocated = 0;
+        size = sizeof allocated;
+        if (mallctl("stats.allocated", &allocated, &size, nullptr, 0) == 0) return static_cast<double>(allocated) / kMb;
+        return 0.0;
+    }
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / kMb;
+}
+
 // How often the scripted player looks at the battle, in seconds of game time.
 constexpr float kThinkEvery = 0.5f;
 // Seconds a player leaves the result popup open before the record is read (the end has paid at once).
@@ -582,8 +606,10 @@ void PlayBattle(const RunOptions& options, RunResult& result) {
                 steps.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 const double minutesBefore = std::floor(gameTime / 60.0);
                 gameTime += static_cast<double>(kStep) * engine::Time::timeScale();
-                if (options.drawMemory && std::floor(gameTime / 60.0) > minutesBefore)
+                if (options.drawMemory && std::floor(gameTime / 60.0) > minutesBefore) {
                     result.residentMb.push_back(ResidentMb());
+                    result.heapMb.push_back(HeapInUseMb());
+                }
                 FoldFrame(hash, units);
                 ++result.frames;
                 if (device) LookAtTheFront(units);

@@ -54,6 +54,7 @@ struct RunResult {
     bool screenshotWritten = false;
     std::string screenshotError;  // why the picture was not written
     std::vector<double> residentMb;  // with drawMemory: after each whole minute of game time
+    std::vector<double> heapMb;      // with drawMemory: what the heap held then (0: not known)
     // "castle fallen", "fortress fallen", "time up", "budget collected" or "" (none came)
     std::string reason;
     int coinsPaid = 0;  // into the player's record by the battle

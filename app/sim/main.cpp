@@ -126,10 +126,14 @@ int main(int argc, char** argv) {
     print(o, r);
     if (o.drawMemory) {
         for (std::size_t i = 0; i < r.residentMb.size(); ++i)
-            std::fprintf(stderr, "hellas-sim: after minute %zu of game time, %.1f MB resident\n", i + 1, r.residentMb[i]);
+            std::fprintf(stderr, "hellas-sim: after minute %zu of game time, %.1f MB resident, %.1f MB held on the heap\n",
+                         i + 1, r.residentMb[i], i < r.heapMb.size() ? r.heapMb[i] : 0.0);
         if (r.residentMb.size() >= 2 && r.residentMb.front() > 0.0)
             std::fprintf(stderr, "hellas-sim: the last minute's memory is %+.1f %% of the first's\n",
                          (r.residentMb.back() / r.residentMb.front() - 1.0) * 100.0);
+        if (r.heapMb.size() >= 2 && r.heapMb.front() > 0.0)
+            std::fprintf(stderr, "hellas-sim: the last minute's heap is %+.1f %% of the first's\n",
+                         (r.heapMb.back() / r.heapMb.front() - 1.0) * 100.0);
     }
     if (!o.screenshot.empty() && !r.screenshotWritten) {
         std::fprintf(stderr, "hellas-sim: the picture %s could not be written%s%s\n", o.screenshot.c_str(),

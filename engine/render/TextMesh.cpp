@@ -48,10 +48,11 @@ public:
     static constexpr std::size_t kSize = 256;
     // Pictures made when the first world text is drawn, and at most this many in all; past it,
     // a text gets a picture of its own. Most have room for a number of four figures 40 pixels
-    // high on screen, some for a close-up's; memory not drawn into is not resident.
+    // high on screen, a few for a close-up's: 4 MB in all, which a heap on huge pages holds
+    // resident whether drawn into or not.
     static constexpr struct {
         std::size_t count, bytes;
-    } kWarm[] = {{320, 16 * 1024}, {48, 64 * 1024}, {16, 256 * 1024}};
+    } kWarm[] = {{128, 16 * 1024}, {16, 64 * 1024}, {4, 256 * 1024}};
     static constexpr std::size_t kMost = 1024;
     SharedPictures() {
         entries_.reserve(kSize);
