@@ -353,7 +353,9 @@ TEST_F(SceneRenderTest, NewNumbersTakeThePicturesOfNumbersGoneAndLeaveTheShownOn
         Draw();
         ASSERT_NE(passing->texture(), nullptr);
         pictures.insert(passing->texture().get());
-        if (i % 500 == 0 || i == kNumbers - 1) EXPECT_TRUE(showsExactly(*passing->texture(), passing->text)) << passing->text;
+        if (i % 500 == 0 || i == kNumbers - 1) {
+            EXPECT_TRUE(showsExactly(*passing->texture(), passing->text)) << passing->text;
+        }
     }
     EXPECT_LT(pictures.size(), static_cast<std::size_t>(kNumbers)) << "pictures of numbers gone are drawn into again";
     EXPECT_EQ(shown->texture(), held);
