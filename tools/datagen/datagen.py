@@ -89,8 +89,18 @@ def round_half_even(x):
 
 
 def load_table(name):
+    # A key given twice would silently keep only its last value (two merged edits of one table
+    # can do that): refuse it, naming the key.
+    def once(pairs):
+        seen = set()
+        for key, _ in pairs:
+            if key in seen:
+                raise SystemExit("%s: the key \"%s\" is given twice in one object" % (name, key))
+            seen.add(key)
+        return dict(pairs)
+
     with open(os.path.join(TABLES, name), encoding="utf-8") as f:
-        return json.load(f)
+        return json.load(f, object_pairs_hook=once)
 
 
 def write_json(rel_path, data):
