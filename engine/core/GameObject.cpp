@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         raw->SetSceneRecursive(parent->scene_);
         raw->template_ = parent->template_;
         parent->children_.push_back(std::move(g));
+        HierarchyChanged();
     } else {
         Scene* scene = w.ActiveScene();
         if (!scene) scene = w.CreateScene("Untitled");
@@ -72,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.MarkChanged();
         SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(self);
+        HierarchyChanged();
     } else {
         Scene* scene = scene_ ? scene_ : w.ActiveScene();
         if (!scene) scene = w.CreateScene("Untitled");
@@ -155,6 +157,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    HierarchyChanged();
     if (activeInHierarchy_) {
         World& w = World::Current();
         w.WakeComponent(raw);
@@ -243,6 +246,7 @@ GameObject* GameObject::InstantiateImpl(const GameObject* original, GameObject* 
         raw->SetSceneRecursive(parent->scene_);
         raw->SetTemplateRecursive(parent->template_, {});
         parent->children_.push_back(std::move(copy));
+        HierarchyChanged();
     } else {
         Scene* scene = w.ActiveScene();
         if (!scene) scene = w.CreateScene("Untitled");
@@ -257,6 +261,7 @@ GameObject* GameObject::InstantiateImpl(const GameObject* original, GameObject* 
 void GameObject::AttachDormant(std::shared_ptr<Component> c) {
     c->gameObject_ = this;
     components_.push_back(std::move(c));
+    HierarchyChanged();
 }
 
 void GameObject::AdoptDormant(std::shared_ptr<GameObject> child) {
@@ -264,6 +269,7 @@ void GameObject::AdoptDormant(std::shared_ptr<GameObject> child) {
     child->transform_.MarkChanged();
     child->scene_ = scene_;
     children_.push_back(std::move(child));
+    HierarchyChanged();
 }
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,20 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// A final component class with its own registered type is matched by its type record, which
+// is far cheaper than a failed dynamic_cast on every other component of the object.
+template <class T>
+concept ExactComponentType = std::is_final_v<T> && requires { typename T::HellasComponentSelf; } &&
+                             std::is_same_v<typename T::HellasComponentSelf, std::remove_cv_t<T>>;
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (ExactComponentType<T>) return c->GetTypeInfo() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 // A node of a scene: a name, its own active flag, a parent and ordered children, a transform,
 // a layer, a static flag and components in order.
@@ -76,14 +92,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (c->IsDestroyed()) continue;
-            else if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            else if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -131,6 +147,11 @@ public:
     // Path of this object below `ancestor` ("A/B"), or from its root when none is given.
     std::string PathFrom(const GameObject* ancestor) const;
 
+    // Moves on whenever any object gains or loses a parent or a component, so a kept lookup
+    // along the hierarchy (a UI element's parent rectangle, its canvas) knows to look again.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
+    static void HierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     friend class World;
     friend class Scene;
@@ -149,7 +170,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_ && !template_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         for (const auto& ch : children_) ch->CollectInChildren(out, includeInactive);
     }
     void RefreshActive();
@@ -166,6 +187,7 @@ private:
     Transform transform_{this};
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    static inline std::atomic<std::uint64_t> hierarchyVersion_{1};
 };
 
 template <class T>
@@ -200,6 +222,7 @@ constexpr bool IsComponentsOwn(void (C::*)()) {
 // overrides.
 #define HELLAS_COMPONENT(Type)                                                                          \
 public:                                                                                                 \
+    using HellasComponentSelf = Type;                                                                   \
     static const ::engine::TypeInfo& StaticType();                                                      \
     const ::engine::TypeInfo* GetTypeInfo() const override { return &StaticType(); }                    \
     /* a subclass declared without the macro may override anything */                                 \

@@ -424,6 +424,7 @@ void World::DestroyObjectTree(GameObject* g) {
     } else {
         RemoveFromRoots(g);
     }
+    GameObject::HierarchyChanged();
 }
 
 void World::DestroyComponent(Component* c) {
@@ -438,6 +439,7 @@ void World::DestroyComponent(Component* c) {
     RemoveFromUpdate(c);
     if (GameObject* g = c->gameObject_)
         std::erase_if(g->components_, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
+    GameObject::HierarchyChanged();
 }
 
 // ---------------------------------------------------------------- timed calls
@@ -593,6 +595,7 @@ void World::UnloadSceneNow(Scene* scene) {
 void World::RemoveFromRoots(GameObject* g) {
     if (!g->scene_) return;
     std::erase_if(g->scene_->roots_, [g](const std::shared_ptr<GameObject>& p) { return p.get() == g; });
+    GameObject::HierarchyChanged();
 }
 
 void World::AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t index) {
@@ -602,6 +605,7 @@ void World::AddRoot(Scene* scene, std::shared_ptr<GameObject> g, std::size_t ind
     raw->parent_ = nullptr;
     raw->transform_.MarkChanged();
     raw->SetSceneRecursive(scene);
+    GameObject::HierarchyChanged();
 }
 
 GameObject* World::FindObjectByName(std::string_view name) const {

@@ -168,7 +168,10 @@ void SceneRenderer::Remove(Light* l) { Erase(lights_, l); }
 
 void SceneRenderer::Render() {
     RenderDevice& device = RenderDevice::Current();
-    for (Renderer* r : renderers_) r->visible_ = false;
+    if (marksSet_) {
+        for (Renderer* r : renderers_) r->visible_ = false;
+        marksSet_ = false;
+    }
     drawnLastFrame = 0;
     if (device.isNull()) return;
     ordered_.assign(cameras_.begin(), cameras_.end());
@@ -187,6 +190,7 @@ void SceneRenderer::Render() {
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, RenderDevice& device) {
+    marksSet_ = true;
     device.SetTarget(camera.targetTexture.get());
     device.SetClip(nullptr);
     const Vector3 eye = camera.transform().position();

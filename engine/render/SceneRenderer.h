@@ -97,6 +97,9 @@ private:
     std::vector<Camera*> ordered_;   // reused every frame
     WorldPlaces places_;             // forgotten at each camera's pass
     std::uint64_t nextSequence_ = 1;
+    // A camera pass ran since the visible marks were last cleared: without one (headless) there
+    // is nothing to clear, and the walk over every renderer is saved.
+    bool marksSet_ = false;
     // Clears the screen for `camera` and draws its first `count` items, or puts back the copy
     // of what they drew when they draw the same again.
     void DrawBackground(Camera& camera, RenderDevice& device, std::size_t count);

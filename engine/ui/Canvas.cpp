@@ -34,20 +34,24 @@ void Canvas::OnDisable() {
         if (auto* pass = w->FindModule<UIRenderPass>()) pass->Remove(this);
 }
 
-bool Canvas::isRootCanvas() const {
-    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
-        if (p->GetComponent<Canvas>()) return false;
-    return true;
+const Canvas::Links& Canvas::links() const {
+    const std::uint64_t version = GameObject::hierarchyVersion();
+    if (links_.version != version) {
+        Canvas* root = const_cast<Canvas*>(this);
+        for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+            if (auto* c = p->GetComponent<Canvas>()) root = c;
+        links_.root = root;
+        links_.rootScaler = root->GetComponent<CanvasScaler>();
+        links_.version = version;
+    }
+    return links_;
 }
+
+bool Canvas::isRootCanvas() const { return links().root == this; }
 
 bool Canvas::isSortingRoot() const { return overrideSorting || isRootCanvas(); }
 
-Canvas* Canvas::rootCanvas() const {
-    Canvas* root = const_cast<Canvas*>(this);
-    for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
-        if (auto* c = p->GetComponent<Canvas>()) root = c;
-    return root;
-}
+Canvas* Canvas::rootCanvas() const { return links().root; }
 
 const Canvas* Canvas::sortingCanvas() const {
     for (const GameObject* g = gameObject(); g; g = g->parent())
@@ -56,8 +60,7 @@ const Canvas* Canvas::sortingCanvas() const {
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = rootCanvas();
-    if (auto* s = root->GetComponent<CanvasScaler>()) return s->ScaleFor(ScreenSize());
+    if (const CanvasScaler* s = links().rootScaler) return s->ScaleFor(ScreenSize());
     return 1.0f;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/MathCodec.h"
-#include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
+
+class CanvasScaler;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -13,7 +16,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // parent's order unless it overrides the sorting, in which case it is drawn, and hit, by its own
 // sorting order among all sorted canvases (higher on top; equal orders keep scene order).
 // Every screen-space mode draws as an overlay.
-class Canvas : public Component {
+class Canvas final : public Component {
     HELLAS_COMPONENT(Canvas)
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -42,6 +45,16 @@ protected:
 
 private:
     friend class UIRenderPass;
+    // The canvases above it, looked up again only once the hierarchy changed: each rectangle
+    // query of the tree asks for the scale.
+    struct Links {
+        std::uint64_t version = 0;
+        Canvas* root = nullptr;
+        const CanvasScaler* rootScaler = nullptr;
+    };
+    const Links& links() const;
+    mutable Links links_;
+
     // its place in the UI pass's list of canvases, so the UI finds its layers without a walk
     std::size_t slot_ = static_cast<std::size_t>(-1);
 };

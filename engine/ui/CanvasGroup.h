@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/MathCodec.h"
 
@@ -7,7 +10,7 @@ namespace engine {
 // Alpha, interactivity and raycast blocking for a whole branch of the UI. Groups multiply down
 // the tree (alpha) and any group that says no wins (interactable, blocksRaycasts), up to a group
 // that ignores its parents.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
     HELLAS_COMPONENT(CanvasGroup)
 public:
     float alpha = 1.0f;
@@ -22,6 +25,22 @@ public:
         bool blocksRaycasts = true;
     };
     static State Effective(const GameObject* g);
+
+    // The same answer for what asks every frame: the groups on the object and above it are
+    // found again only once the hierarchy changed; their fields are read at each call.
+    class Chain {
+    public:
+        State Effective(const GameObject* g);
+
+    private:
+        struct Entry {
+            const CanvasGroup* group;
+            std::uint32_t level;
+        };
+        std::uint64_t version_ = 0;
+        const GameObject* of_ = nullptr;
+        std::vector<Entry> groups_;
+    };
 
     static void Reflect(TypeBuilder<CanvasGroup>& t);
 };

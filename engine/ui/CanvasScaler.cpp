@@ -19,6 +19,17 @@ void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
 }
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {
+    Memo& m = memo_;
+    // compared as values: a field that becomes NaN never matches and is worked out each time
+    if (!(m.valid && m.mode == uiScaleMode && m.match == screenMatchMode && m.reference == referenceResolution &&
+          m.screen == screen && m.matchWidthOrHeight == matchWidthOrHeight && m.scaleFactor == scaleFactor)) {
+        m = {true, uiScaleMode, screenMatchMode, referenceResolution, screen, matchWidthOrHeight, scaleFactor,
+             Compute(screen)};
+    }
+    return m.result;
+}
+
+float CanvasScaler::Compute(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;

@@ -10,7 +10,7 @@ namespace engine {
 // blend of both on a log scale, or with Expand the smaller of the two, so the whole reference
 // area stays on screen at any window shape; with ConstantPixelSize one unit is `scaleFactor`
 // pixels.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
     HELLAS_COMPONENT(CanvasScaler)
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -25,6 +25,19 @@ public:
     float ScaleFor(Vector2 screen) const;
 
     static void Reflect(TypeBuilder<CanvasScaler>& t);
+
+private:
+    float Compute(Vector2 screen) const;
+
+    // The last answer and what it was worked out from: every rectangle query of the tree asks.
+    struct Memo {
+        bool valid = false;
+        ScaleMode mode{};
+        ScreenMatchMode match{};
+        Vector2 reference, screen;
+        float matchWidthOrHeight = 0.0f, scaleFactor = 0.0f, result = 1.0f;
+    };
+    mutable Memo memo_;
 };
 
 }  // namespace engine

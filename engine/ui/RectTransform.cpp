@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
@@ -17,26 +18,57 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
         .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-RectTransform* RectTransform::parentRect() const {
-    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+namespace {
+// Bit for bit, so a write is skipped only when it would store the very same value.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(const Vector3& a, const Vector3& b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+
+// A write marks the whole branch below as moved, so one that changes nothing is left out.
+void SetLocalPosition(Transform& tr, const Vector3& v) {
+    if (!Same(tr.localPosition(), v)) tr.SetLocalPosition(v);
+}
+}  // namespace
+
+const RectTransform::Links& RectTransform::links() const {
+    const std::uint64_t version = GameObject::hierarchyVersion();
+    if (links_.version != version) {
+        links_ = {};
+        if (GameObject* g = gameObject()) {
+            if (GameObject* p = g->parent()) links_.parent = p->GetComponent<RectTransform>();
+            if (Canvas* c = g->GetComponent<Canvas>(); c && c->isRootCanvas()) links_.screenCanvas = c;
+        }
+        links_.version = version;
+    }
+    return links_;
+}
+
+RectTransform* RectTransform::parentRect() const { return links().parent; }
+
+namespace {
+Rect Around(Vector2 pivot, Vector2 size) { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+}  // namespace
+
+Rect RectTransform::RectIn(const Rect* parent) const {
+    Vector2 parentSize = parent ? parent->size() : Vector2{};
+    return Around(pivot, Vector2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta);
 }
 
 Rect RectTransform::rect() const {
-    if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        Vector2 size = Canvas::ScreenSize() / c->scaleFactor();
-        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Links& l = links();
+    if (const Canvas* c = l.screenCanvas) return Around(pivot, Canvas::ScreenSize() / c->scaleFactor());
+    if (const RectTransform* p = l.parent) {
+        const Rect pr = p->rect();
+        return RectIn(&pr);
     }
-    Vector2 parentSize{};
-    if (const RectTransform* p = parentRect()) parentSize = p->rect().size();
-    Vector2 size = Vector2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return RectIn(nullptr);
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const RectTransform* p = parentRect();
-    if (!p) return {};
-    Rect pr = p->rect();
+Vector2 RectTransform::ReferenceIn(const Rect* parent) const {
+    if (!parent) return {};
+    const Rect& pr = *parent;
     Vector2 boxMin = pr.min() + Vector2::Scale(anchorMin, pr.size());
     Vector2 boxMax = pr.min() + Vector2::Scale(anchorMax, pr.size());
     return boxMin + Vector2::Scale(boxMax - boxMin, pivot);
@@ -44,14 +76,17 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::WriteTransform(Vector2 reference) {
     Transform& tr = transform();
-    tr.SetLocalPosition({reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, tr.localPosition().z});
+    SetLocalPosition(tr, {reference.x + anchoredPosition_.x, reference.y + anchoredPosition_.y, tr.localPosition().z});
     lastLocal_ = {tr.localPosition().x, tr.localPosition().y};
     synced_ = true;
 }
 
-void RectTransform::Sync() {
-    if (!gameObject()) return;
-    if (Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+void RectTransform::Sync() { SyncChain(); }
+
+// Each level's rectangle is handed down rather than asked for again from the root.
+Rect RectTransform::SyncChain() {
+    if (!gameObject()) return rect();
+    if (Canvas* c = links().screenCanvas) {
         // a screen canvas covers the screen whatever its fields say
         Vector2 screen = Canvas::ScreenSize();
         float s = c->scaleFactor();
@@ -59,23 +94,29 @@ void RectTransform::Sync() {
         Vector2 at = Vector2::Scale(pivot, screen);
         if (gameObject()->parent()) {
             Vector3 local = tr.parent()->InverseTransformPoint(Vector3(at.x, at.y, 0.0f));
-            tr.SetLocalPosition(local);
+            SetLocalPosition(tr, local);
         } else {
-            tr.SetLocalPosition(Vector3(at.x, at.y, 0.0f));
+            SetLocalPosition(tr, Vector3(at.x, at.y, 0.0f));
         }
-        tr.SetLocalScale(Vector3(s, s, 1.0f));
-        tr.SetLocalRotation(Quaternion::identity);
+        if (const Vector3 scale(s, s, 1.0f); !Same(tr.localScale(), scale)) tr.SetLocalScale(scale);
+        if (!Same(tr.localRotation(), Quaternion::identity)) tr.SetLocalRotation(Quaternion::identity);
         anchoredPosition_ = {};
         lastLocal_ = {tr.localPosition().x, tr.localPosition().y};
         synced_ = true;
-        return;
+        return Around(pivot, screen / s);
     }
-    if (RectTransform* p = parentRect()) p->Sync();
-    Vector2 reference = AnchorReference();
+    Rect above;
+    const Rect* pr = nullptr;
+    if (RectTransform* p = links().parent) {
+        above = p->SyncChain();
+        pr = &above;
+    }
+    Vector2 reference = ReferenceIn(pr);
     const Vector3& lp = transform().localPosition();
     if (synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y))
         anchoredPosition_ = Vector2{lp.x, lp.y} - reference;
     WriteTransform(reference);
+    return RectIn(pr);
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -84,9 +125,14 @@ Vector2 RectTransform::anchoredPosition() {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    if (RectTransform* p = parentRect()) p->Sync();
+    Rect above;
+    const Rect* pr = nullptr;
+    if (RectTransform* p = links().parent) {
+        above = p->SyncChain();
+        pr = &above;
+    }
     anchoredPosition_ = value;
-    WriteTransform(AnchorReference());
+    WriteTransform(ReferenceIn(pr));
 }
 
 Vector2 RectTransform::offsetMin() { return anchoredPosition() - Vector2::Scale(sizeDelta, pivot); }

@@ -1,14 +1,16 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/MathCodec.h"
-#include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
+
+class Canvas;
 
 // The rectangle of a UI element, placed in its parent's rectangle: anchors (fractions of the
 // parent's size), a pivot (fraction of its own size), an anchored position (the pivot's offset
@@ -16,7 +18,7 @@ namespace engine {
 // object's Transform and keeps the Transform's local position in step, so world positions of UI
 // elements are screen pixels (origin bottom-left) and moving the Transform moves the element.
 // Local scale and rotation (about the axis facing the viewer) are the Transform's.
-class RectTransform : public Component {
+class RectTransform final : public Component {
     HELLAS_COMPONENT(RectTransform)
 public:
     enum class Axis { Horizontal, Vertical };
@@ -64,12 +66,27 @@ public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
-    Vector2 AnchorReference() const;
+    // What the layout reads from the hierarchy around it, looked up again only once the
+    // hierarchy changed: every rectangle query climbs to the root, and asking each level for
+    // its components was most of the UI's time.
+    struct Links {
+        std::uint64_t version = 0;
+        RectTransform* parent = nullptr;
+        Canvas* screenCanvas = nullptr;  // its own canvas, when that one covers the screen
+    };
+    const Links& links() const;
+
+    // Its rectangle and its anchors' reference point within a parent's rectangle (none: no parent).
+    Rect RectIn(const Rect* parent) const;
+    Vector2 ReferenceIn(const Rect* parent) const;
+    // Syncs it and what is above it, and gives its rectangle.
+    Rect SyncChain();
     void WriteTransform(Vector2 reference);
 
     Vector2 anchoredPosition_{};
     Vector2 lastLocal_{};
     bool synced_ = false;
+    mutable Links links_;
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::Effective(gameObject()).interactable;
+    return interactable_ && groups_.Effective(gameObject()).interactable;
 }
 
 Selectable::State Selectable::currentState() const {

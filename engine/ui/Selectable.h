@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "engine/reflect/MathCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 
@@ -56,6 +57,9 @@ protected:
     bool interactable_ = true;
     bool pressed_ = false;
     bool selected_ = false;
+
+private:
+    mutable CanvasGroup::Chain groups_;
 };
 
 }  // namespace engine

@@ -116,19 +116,23 @@ public:
     // Every busy instance, in the order in which they became busy.
     std::vector<engine::Handle<T>> AllActiveObjects;
 
-    const std::vector<engine::Handle<T>>& Templates() const { return templates; }
+    // Every template, the resource folder's first (those not read yet are read now), then the
+    // pool's own children.
+    const std::vector<engine::Handle<T>>& Templates() const {
+        ReadAllTemplates();
+        return templates;
+    }
 
 protected:
     void Awake() override {
         templates.clear();
-        if (!resourcesPath.empty()) {
-            for (engine::GameObject* go : engine::Resources::LoadAllTemplates(resourcesPath)) {
-                T* t = go ? go->GetComponent<T>() : nullptr;
-                if (!t) continue;
-                if (t->Instance() != go) t->SetInstance(go);
-                templates.emplace_back(t);
-            }
-        }
+        unread.clear();
+        resourceTemplates = 0;
+        // The folder's templates are read when first asked for: a battle takes a few of them, and
+        // reading them all was most of its loading.
+        if (!resourcesPath.empty())
+            for (std::string& path : engine::Resources::ListPaths(resourcesPath, {".prefab"}))
+                unread.push_back({std::move(path), true});
         engine::GameObject* self = gameObject();
         for (std::size_t i = 0; i < self->childCount(); ++i) {
             engine::GameObject* child = self->GetChild(i);
@@ -192,8 +196,47 @@ private:
         return nullptr;
     }
 
+    // A template file is named after its template; one whose object is named otherwise is still
+    // found, once every file has been read.
+    void ReadTemplatesNamed(const std::string& templateName) const {
+        for (std::size_t i = 0; i < unread.size(); ++i)
+            if (unread[i].pending && StemOf(unread[i].path) == templateName) ReadTemplate(i);
+        for (std::size_t i = 0; i < resourceTemplates; ++i) {
+            T* t = templates[i].Get();
+            engine::GameObject* go = t ? t->Instance() : nullptr;
+            if (go && go->name() == templateName) return;
+        }
+        ReadAllTemplates();
+    }
+
+    void ReadAllTemplates() const {
+        for (std::size_t i = 0; i < unread.size(); ++i)
+            if (unread[i].pending) ReadTemplate(i);
+    }
+
+    // Kept in the folder's order ahead of the children, as if all had been read at the start.
+    void ReadTemplate(std::size_t index) const {
+        unread[index].pending = false;
+        engine::GameObject* go = engine::Resources::LoadTemplate(unread[index].path);
+        T* t = go ? go->GetComponent<T>() : nullptr;
+        if (!t) return;
+        if (t->Instance() != go) t->SetInstance(go);
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            if (!unread[i].pending && unread[i].read) ++at;
+        unread[index].read = true;
+        templates.insert(templates.begin() + static_cast<std::ptrdiff_t>(at), engine::Handle<T>(t));
+        ++resourceTemplates;
+    }
+
+    static std::string_view StemOf(std::string_view path) {
+        const std::size_t slash = path.find_last_of('/');
+        return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
+
     T* Create(PoolSet& set, const std::string& templateName, const engine::Vector3& position,
               const engine::Quaternion& rotation, const Present& cbOnPresent) {
+        ReadTemplatesNamed(templateName);
         T* source = nullptr;
         for (const auto& h : templates) {
             T* t = h.Get();
@@ -283,7 +326,15 @@ private:
         list.pop_back();
     }
 
-    std::vector<engine::Handle<T>> templates;
+    // The folder's template files in order, and which of them are read and hold a template.
+    struct TemplateFile {
+        std::string path;
+        bool pending = true;
+        bool read = false;
+    };
+    mutable std::vector<TemplateFile> unread;
+    mutable std::vector<engine::Handle<T>> templates;
+    mutable std::size_t resourceTemplates = 0;  // the folder's, at the front of `templates`
     bool pause = false;
     std::vector<std::unique_ptr<PoolSet>> poolSets;
     std::vector<std::string> setNames;

@@ -36,6 +36,14 @@ private:
 };
 HELLAS_REGISTER_COMPONENT(Recorder, Component)
 
+// A final type with its own registration is found by its type record, not by a cast.
+class FinalProbe final : public Component {
+    HELLAS_COMPONENT(FinalProbe)
+};
+HELLAS_REGISTER_COMPONENT(FinalProbe, Component)
+// Final but registered only through its base: it shares the base's record, so only a cast tells.
+class UnregisteredRecorder final : public Recorder {};
+
 class LifecycleTest : public hellas::test::EngineFixture {
 protected:
     void SetUp() override {
@@ -208,6 +216,18 @@ TEST_F(LifecycleTest, ComponentsFoundByBaseAndInterfaceInOrder) {
     EXPECT_EQ(g->Find("Quantity/Text - Quantity"), text);
     EXPECT_EQ(g->Find("Quantity/None"), nullptr);
     EXPECT_TRUE(text->IsChildOf(g));
+
+    GameObject* h = GameObject::Create("H");
+    h->AddComponent<Recorder>();
+    auto* gone = h->AddComponent<FinalProbe>();
+    GameObject::DestroyImmediate(gone);
+    auto* probe = h->AddComponent<FinalProbe>();
+    EXPECT_EQ(h->GetComponent<FinalProbe>(), probe);
+    EXPECT_EQ(h->GetComponents<FinalProbe>(), std::vector<FinalProbe*>{probe});
+    EXPECT_EQ(g->GetComponent<FinalProbe>(), nullptr);
+    EXPECT_EQ(h->GetComponent<UnregisteredRecorder>(), nullptr);
+    auto* sub = h->AddComponent<UnregisteredRecorder>();
+    EXPECT_EQ(h->GetComponent<UnregisteredRecorder>(), sub);
 }
 
 }  // namespace

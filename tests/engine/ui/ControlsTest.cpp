@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,38 @@ TEST_F(ControlsTest, DisabledColourTintsTheTargetGraphic) {
     panel->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
     Step();
     EXPECT_EQ(target->tint, b->colors.disabledColor);
+}
+
+// A button keeps the canvas groups it found above it until the hierarchy changes; their fields
+// are read each time. Each step is asked once before the next change, so a kept list that is not
+// dropped shows.
+TEST_F(ControlsTest, KeptCanvasGroupsFollowTheHierarchy) {
+    Button* b = MakeButton("B", {0, 0});
+    CanvasGroup* panelGroup = nullptr;
+    CanvasGroup* own = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"no group", [] {}, true},
+        {"a closed group on the panel", [&] { (panelGroup = panel->gameObject()->AddComponent<CanvasGroup>())->interactable = false; }, false},
+        {"the group opened", [&] { panelGroup->interactable = true; }, true},
+        {"closed and switched off", [&] { panelGroup->interactable = false; panelGroup->SetEnabled(false); }, true},
+        {"switched on again", [&] { panelGroup->SetEnabled(true); }, false},
+        {"its own group ignores the panel's", [&] { (own = b->gameObject()->AddComponent<CanvasGroup>())->ignoreParentGroups = true; }, true},
+        {"its own group destroyed", [&] { GameObject::DestroyImmediate(own); }, false},
+        {"moved out of the panel", [&] { b->gameObject()->SetParent(canvas->gameObject()); }, true},
+        {"moved back", [&] { b->gameObject()->SetParent(panel->gameObject()); }, false},
+        {"the panel's group destroyed", [&] { GameObject::DestroyImmediate(panelGroup); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(b->IsInteractable(), c.usable);
+        EXPECT_EQ(CanvasGroup::Effective(b->gameObject()).interactable, c.usable);
+    }
 }
 
 TEST_F(ControlsTest, AnOverlayCatchesTheTapButTheSyntheticClickReachesTheButton) {

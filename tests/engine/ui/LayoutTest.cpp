@@ -3,6 +3,7 @@
 #include "engine/render/Screen.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/math/Quaternion.h"
 #include "UiFixture.h"
@@ -137,6 +138,61 @@ TEST_F(LayoutTest, SizeHelpersKeepTheOtherAxis) {
     bar->SetOffsetMax({100, 20});
     EXPECT_VEC2_NEAR(bar->rect().size(), Vector2(200, 40));
     EXPECT_VEC2_NEAR(bar->ScreenRect().center(), Vector2(960, 540));
+}
+
+// A rectangle keeps what it found above it (its parent rectangle, its canvas, the canvas's
+// scaler) until the hierarchy changes; each step warms the kept lookups before the next change.
+TEST_F(LayoutTest, KeptLookupsFollowTheHierarchy) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* wide = MakeRect(canvas->gameObject(), "Wide", {0, 0}, {800, 400});
+    RectTransform* narrow = MakeRect(canvas->gameObject(), "Narrow", {0, 0}, {400, 200});
+    RectTransform* fill = MakeRect(wide->gameObject(), "Fill", {0, 0}, {0, 0});
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {1, 1};
+    GameObject* nested = GameObject::Create("Nested", wide->gameObject());
+    auto* inner = nested->AddComponent<Canvas>();
+    auto* innerRect = nested->GetComponent<RectTransform>();
+    innerRect->sizeDelta = {100, 50};
+    GameObject* bare = GameObject::Create("Bare", canvas->gameObject());
+    RectTransform* onBare = MakeRect(bare, "OnBare", {0, 0}, {0, 0});
+    onBare->anchorMin = {0, 0};
+    onBare->anchorMax = {1, 1};
+    CanvasScaler* doubling = nullptr;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float fillWidth, innerWidth, innerScale, onBareWidth;
+        bool innerIsRoot;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, 800, 100, 1, 0, false},
+        {"the fill moved to the narrow panel", [&] { fill->gameObject()->SetParent(narrow->gameObject(), false); }, 400,
+         100, 1, 0, false},
+        {"the nested canvas taken out to the root", [&] { nested->SetParent(nullptr, false); }, 400, 1920, 1, 0, true},
+        {"a scaler given to it",
+         [&] {
+             doubling = nested->AddComponent<CanvasScaler>();
+             doubling->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+             doubling->scaleFactor = 2.0f;
+         },
+         400, 960, 2, 0, true},
+        {"the scaler destroyed", [&] { GameObject::DestroyImmediate(doubling); }, 400, 1920, 1, 0, true},
+        {"put back under the wide panel", [&] { nested->SetParent(wide->gameObject(), false); }, 400, 100, 1, 0, false},
+        {"the bare parent given a rectangle",
+         [&] { bare->AddComponent<RectTransform>()->sizeDelta = {300, 100}; }, 400, 100, 1, 300, false},
+        {"the narrow panel's rectangle destroyed", [&] { GameObject::DestroyImmediate(narrow); }, 0, 100, 1, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NEAR(fill->rect().width, c.fillWidth, 1e-3f);
+        EXPECT_NEAR(innerRect->rect().width, c.innerWidth, 1e-3f);
+        EXPECT_NEAR(inner->scaleFactor(), c.innerScale, 1e-4f);
+        EXPECT_EQ(inner->isRootCanvas(), c.innerIsRoot);
+        EXPECT_EQ(inner->rootCanvas(), c.innerIsRoot ? inner : canvas);
+        EXPECT_NEAR(onBare->rect().width, c.onBareWidth, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -367,4 +367,35 @@ TEST_F(ObjectPoolTest, ResourceTemplatesKeepTheirActiveState) {
     EXPECT_TRUE(tmpl->activeSelf());
 }
 
+// The folder's templates are read when first asked for, but a take finds what it would have
+// found with all of them read at the start: the folder's template before a child of the same
+// name, and one whose object is named otherwise than its file.
+TEST_F(ObjectPoolTest, FolderTemplatesReadOnDemandAreFoundAsIfReadAtTheStart) {
+    hellas::test::TempDir res;
+    res.Write("Probes/Archer.prefab", R"({"name": "Archer", "components": [{"$type": "PoolProbe"}]})");
+    res.Write("Probes/Hunter.prefab", R"({"name": "Hunter", "components": [{"$type": "PoolProbe"}]})");
+    res.Write("Probes/Renamed.prefab", R"({"name": "Scout", "components": [{"$type": "PoolProbe"}]})");
+    res.Write("Probes/Zealot.prefab", R"({"name": "Zealot", "components": [{"$type": "PoolProbe"}]})");
+    UseResources(res.path());
+    engine::GameObject* root = engine::GameObject::Create("ResPool");
+    root->SetActive(false);
+    auto* resPool = root->AddComponent<ProbePool>();
+    resPool->resourcesPath = "Probes";
+    engine::GameObject* child = engine::GameObject::Create("Hunter", root);
+    child->AddComponent<PoolProbe>();
+    engine::GameObject::Create("Mark", child);  // tells a copy of the child from one of the file
+    root->SetActive(true);
+
+    PoolProbe* hunter = resPool->Pool("Hunter", engine::Vector3(), kNoTurn);
+    ASSERT_NE(hunter, nullptr);
+    EXPECT_EQ(hunter->gameObject()->childCount(), 0u);
+    EXPECT_NE(resPool->Pool("Scout", engine::Vector3(), kNoTurn), nullptr);
+    EXPECT_NE(resPool->Pool("Zealot", engine::Vector3(), kNoTurn), nullptr);
+
+    std::vector<std::string> names;
+    for (const auto& t : resPool->Templates()) names.push_back(t->Instance()->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Archer", "Hunter", "Scout", "Zealot", "Hunter"}));
+    EXPECT_EQ(resPool->Templates().back()->Instance(), child);
+}
+
 }  // namespace
