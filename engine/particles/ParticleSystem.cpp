@@ -101,9 +101,18 @@ const std::shared_ptr<Texture>& Dot() {
 
 int ParticleSystem::capacity() const { return std::clamp(main.maxParticles, 0, kMaxParticles); }
 
-void ParticleSystem::Reserve() {
-    // made once at the largest size a system can hold, so no later frame allocates
-    if (particles_.size() < static_cast<std::size_t>(kMaxParticles)) particles_.resize(kMaxParticles);
+int ParticleSystem::SteadyCount() const {
+    if (!emission.enabled || emission.rateOverTime <= 0.0f) return 0;
+    const float life = std::max(main.startLifetime.constantMin, main.startLifetime.constantMax);
+    const float alive = std::ceil(emission.rateOverTime * std::max(life, 0.0f)) + 1.0f;
+    return alive >= static_cast<float>(kMaxParticles) ? kMaxParticles : static_cast<int>(alive);
+}
+
+void ParticleSystem::Reserve(int needed) {
+    const int cap = capacity();
+    const int have = reserved();
+    if (have >= std::min(needed, cap)) return;
+    particles_.resize(static_cast<std::size_t>(std::min(cap, std::max({needed, SteadyCount(), 2 * have, 16}))));
 }
 
 float ParticleSystem::NextFloat() {
@@ -170,7 +179,7 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::Spawn(const EmitParams* params) {
     if (count_ >= capacity()) return;
-    Reserve();
+    Reserve(count_ + 1);
     Particle& p = particles_[count_++];
     Vector3 dir = Vector3::forward;
     Vector3 pos = Vector3::zero;
@@ -207,7 +216,7 @@ void ParticleSystem::SetParticles(const Particle* in, int size) {
         count_ = 0;
         return;
     }
-    Reserve();
+    Reserve(std::min(size, capacity()));
     count_ = std::min(size, capacity());
     std::copy_n(in, count_, particles_.begin());
 }

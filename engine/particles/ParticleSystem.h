@@ -84,7 +84,9 @@ struct Particle {
 //   Pause keeps every particle where it is and still counts as playing;
 //   Stop makes isPlaying false at once and stops emitting; with StopEmittingAndClear (the
 //   default) its particles go too, with StopEmitting they live out their lifetimes.
-// At most 1,000 particles live at once; their storage is made once, so a frame allocates nothing.
+// At most 1,000 particles live at once. Their storage holds what the emission keeps alive (its
+// rate over the longest life) and grows by doubling when bursts ask for more, so a warm system
+// allocates nothing and a dust puff keeps room for a handful, not a thousand.
 // Emit(n) adds particles at once whether or not the system plays. With a window each particle
 // is drawn as a soft dot (or the first material's main texture), `startSize` world units wide.
 class ParticleSystem : public Renderer {
@@ -132,6 +134,8 @@ public:
     float time() const { return time_; }
     // The most particles that can live at once (the main module's, within 0..1,000).
     int capacity() const;
+    // Particles there is room for now, without allocating.
+    int reserved() const { return static_cast<int>(particles_.size()); }
 
     // Copies up to `size` live particles into `out`; returns how many.
     int GetParticles(Particle* out, int size) const;
@@ -151,11 +155,12 @@ private:
     void Step(float dt);
     void Spawn(const EmitParams* params);
     float NextFloat();
-    void Reserve();
+    void Reserve(int needed);
+    int SteadyCount() const;
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& f);
 
-    std::vector<Particle> particles_;  // capacity fixed at kMaxParticles
+    std::vector<Particle> particles_;  // grown by Reserve, never past capacity()
     int count_ = 0;
     bool playing_ = false;
     bool paused_ = false;

@@ -144,6 +144,34 @@ TEST_F(ParticleSystemTest, AtMostAThousandLiveParticles) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+// Every effect copy in a pool keeps its storage: a dust puff must not hold room for a thousand.
+TEST_F(ParticleSystemTest, RoomFollowsWhatTheEmissionKeepsAliveAndGrowsForBursts) {
+    auto* ps = Make(true, 1.0f, 1.0f, 10.0f);
+    ps->Play();
+    StepSeconds(3.0);
+    EXPECT_GT(ps->particleCount(), 5);
+    EXPECT_LE(ps->particleCount(), ps->reserved());
+    EXPECT_LE(ps->reserved(), 32);
+    const int steady = ps->reserved();
+    StepSeconds(3.0);
+    EXPECT_EQ(ps->reserved(), steady) << "a warm system grows no more";
+
+    const int before = ps->particleCount();
+    ps->Emit(300);
+    EXPECT_EQ(ps->particleCount(), before + 300);
+    EXPECT_GE(ps->reserved(), before + 300);
+    EXPECT_LE(ps->reserved(), ParticleSystem::kMaxParticles);
+    StepSeconds(2.0);  // the burst lives out its second and the steady stream goes on
+    EXPECT_GT(ps->particleCount(), 5);
+    EXPECT_LE(ps->particleCount(), 12);
+
+    auto* capped = Make(true, 1.0f, 10.0f, 100.0f);
+    capped->main.maxParticles = 20;
+    capped->Emit(50);
+    EXPECT_EQ(capped->particleCount(), 20);
+    EXPECT_EQ(capped->reserved(), 20);
+}
+
 TEST_F(ParticleSystemTest, LiveParticlesCanBeRewritten) {
     auto* ps = Make(true, 1.0f, 5.0f, 0.0f);
     ParticleSystem::EmitParams glow;
