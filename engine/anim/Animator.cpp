@@ -15,7 +15,6 @@ namespace {
 constexpr float kEmptyStateLength = 1.0f;
 // More passes than this in one step are not worth an event each (a clip of a millisecond).
 constexpr double kMaxPassesPerStep = 100.0;
-const std::shared_ptr<AnimationClip> kNone;
 
 // Where the root of `clip` stands between normalized times a and b: the change, passes counted.
 void RootChange(const AnimationClip& clip, double a, double b, Vector3& move, float& turn) {
@@ -80,6 +79,7 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<RuntimeAnimatorController> runtime) {
     runtime_ = std::move(runtime);
+    clipsSeen_ = 0;
     ctrl_ = runtime_ ? &runtime_->controller() : nullptr;
     if (ctrl_ && ctrl_->states.empty()) ctrl_ = nullptr;
     Rebind();
@@ -110,16 +110,23 @@ bool Animator::HasState(std::string_view stateName) const {
     return ctrl_ && ctrl_->FindState(StringToHash(stateName)) >= 0;
 }
 
-float Animator::StateLength(const AnimatorState& s) const {
-    if (s.slot >= 0) {
-        const auto& clip = runtime_->Clip(s.slot);
-        return clip ? clip->length : kEmptyStateLength;
+void Animator::ResolveClips() const {
+    clips_.clear();
+    if (ctrl_) {
+        const std::size_t n = ctrl_->slots.size();
+        clips_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) clips_.push_back(runtime_->Clip(static_cast<int>(i)).get());
     }
-    if (s.blend.empty()) return kEmptyStateLength;
+    clipsSeen_ = RuntimeAnimatorController::ClipsRevision();
+}
+
+float Animator::StateLength(const AnimatorState& s) const {
     auto len = [&](int slot) {
-        const auto& clip = runtime_->Clip(slot);
+        const AnimationClip* clip = SlotClip(slot);
         return clip ? clip->length : kEmptyStateLength;
     };
+    if (s.slot >= 0) return len(s.slot);
+    if (s.blend.empty()) return kEmptyStateLength;
     const float v = params_[s.blendParameter];
     if (v <= s.blend.front().threshold) return len(s.blend.front().slot);
     if (v >= s.blend.back().threshold) return len(s.blend.back().slot);
@@ -134,23 +141,25 @@ float Animator::StateLength(const AnimatorState& s) const {
     return len(s.blend.back().slot);
 }
 
-const std::shared_ptr<AnimationClip>& Animator::LeadClip(const AnimatorState& s) const {
-    if (s.slot >= 0) return runtime_->Clip(s.slot);
-    if (s.blend.empty()) return kNone;
+int Animator::LeadSlot(const AnimatorState& s) const {
+    if (s.slot >= 0) return s.slot;
+    if (s.blend.empty()) return -1;
     const float v = params_[s.blendParameter];
     std::size_t best = 0;
     for (std::size_t i = 1; i < s.blend.size(); ++i)
         if (std::fabs(v - s.blend[i].threshold) < std::fabs(v - s.blend[best].threshold)) best = i;
-    return runtime_->Clip(s.blend[best].slot);
+    return s.blend[best].slot;
 }
 
-void Animator::Collect(const std::shared_ptr<AnimationClip>& clip, double nt0, double nt1, bool fresh) {
-    const double len = clip->length;
-    const auto& events = clip->events;
+void Animator::Collect(int slot, const AnimationClip& clip, double nt0, double nt1, bool fresh) {
+    const double len = clip.length;
+    const auto& events = clip.events;
     auto reached = [&](double at) { return (fresh ? at >= nt0 : at > nt0) && at <= nt1; };
-    if (!clip->loop) {
+    // The pending event keeps its clip alive: a handler may swap the slot's clip.
+    auto add = [&](std::size_t i) { pending_.push_back({runtime_->Clip(slot), static_cast<int>(i)}); };
+    if (!clip.loop) {
         for (std::size_t i = 0; i < events.size(); ++i)
-            if (reached(events[i].time / len)) pending_.push_back({clip, static_cast<int>(i)});
+            if (reached(events[i].time / len)) add(i);
         return;
     }
     // Pass by pass, so the events of several passes stepped over come in time order.
@@ -158,16 +167,17 @@ void Animator::Collect(const std::shared_ptr<AnimationClip>& clip, double nt0, d
     const double first = std::max({0.0, std::floor(nt0), last - kMaxPassesPerStep});
     for (double pass = first; pass <= last; pass += 1.0)
         for (std::size_t i = 0; i < events.size(); ++i)
-            if (reached(pass + events[i].time / len)) pending_.push_back({clip, static_cast<int>(i)});
+            if (reached(pass + events[i].time / len)) add(i);
 }
 
 void Animator::Advance(Playing& p, double seconds, float weight, Vector3& move, float& turn) {
     const AnimatorState& s = ctrl_->states[p.state];
     const double nt0 = p.normalizedTime;
     const double nt1 = nt0 + seconds * std::max(0.0f, s.speed) / StateLength(s);
-    const auto& lead = LeadClip(s);
+    const int leadSlot = LeadSlot(s);
+    const AnimationClip* lead = SlotClip(leadSlot);
     if (lead && nt1 > nt0) {
-        if (!lead->events.empty()) Collect(lead, nt0, nt1, p.fresh);
+        if (!lead->events.empty()) Collect(leadSlot, *lead, nt0, nt1, p.fresh);
         if (lead->hasRootMotion() && weight > 0.0f) {
             Vector3 m;
             float t;
@@ -294,13 +304,13 @@ void Animator::Deliver() {
         if (receiversSeenFor_ != g->components().size()) {
             moveReceivers_.clear();
             for (const auto& c : g->components())
-                if (dynamic_cast<AnimatorMoveReceiver*>(c.get())) moveReceivers_.emplace_back(c.get());
+                if (auto* r = dynamic_cast<AnimatorMoveReceiver*>(c.get())) moveReceivers_.push_back({c.get(), r});
             receiversSeenFor_ = g->components().size();
         }
         for (std::size_t i = 0; i < moveReceivers_.size(); ++i) {
-            Component* c = moveReceivers_[i].Get();
+            Component* c = moveReceivers_[i].component.Get();
             if (!c || !c->isActiveAndEnabled()) continue;
-            auto* r = dynamic_cast<AnimatorMoveReceiver*>(c);
+            AnimatorMoveReceiver* r = moveReceivers_[i].receiver;
             const Vector3 dp = deltaPosition_;
             const Quaternion dq = deltaRotation_;
             World::Guard("OnAnimatorMove", c, [&] { r->OnAnimatorMove(dp, dq); });
@@ -376,7 +386,7 @@ AnimatorStateInfo Animator::Info(const Playing& p) const {
     info.normalizedTime = static_cast<float>(p.normalizedTime);
     info.length = StateLength(s);
     info.speed = s.speed;
-    const auto& lead = LeadClip(s);
+    const AnimationClip* lead = SlotClip(LeadSlot(s));
     info.loop = lead && lead->loop;
     return info;
 }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class AnimatorMoveReceiver;
+
 struct AnimatorStateInfo {
     int shortNameHash = 0;
     int fullPathHash = 0;
@@ -109,13 +111,19 @@ private:
     void Step(float deltaTime);
     void Rebind();
     void Advance(Playing& p, double seconds, float weight, Vector3& move, float& turn);
-    void Collect(const std::shared_ptr<AnimationClip>& clip, double nt0, double nt1, bool fresh);
+    void Collect(int slot, const AnimationClip& clip, double nt0, double nt1, bool fresh);
     void EvaluateTransitions();
     bool ConditionsHold(const AnimatorTransition& t);
     void Begin(int state, float duration, float offsetSeconds, bool fromAnyState);
     float StateLength(const AnimatorState& s) const;
-    // The clip that speaks for a state: its own, or the heaviest of its blend.
-    const std::shared_ptr<AnimationClip>& LeadClip(const AnimatorState& s) const;
+    // The slot whose clip speaks for a state: its own, or the heaviest of its blend; -1 for none.
+    int LeadSlot(const AnimatorState& s) const;
+    // The clip the runtime plays in a slot, or null.
+    const AnimationClip* SlotClip(int slot) const {
+        if (clipsSeen_ != RuntimeAnimatorController::ClipsRevision()) ResolveClips();
+        return slot >= 0 && static_cast<std::size_t>(slot) < clips_.size() ? clips_[static_cast<std::size_t>(slot)] : nullptr;
+    }
+    void ResolveClips() const;
     AnimatorStateInfo Info(const Playing& p) const;
     int Parameter(std::string_view name) const;
     bool CheckLayer(int layer) const;
@@ -133,7 +141,16 @@ private:
     Quaternion deltaRotation_ = Quaternion::identity;
     bool moved_ = false;
     std::vector<Pending> pending_;
-    std::vector<Handle<Component>> moveReceivers_;
+    // The runtime's clip of each slot, read once per change of any controller's clips rather
+    // than through the runtime at every look: each state's length and lead clip are asked for
+    // several times a frame.
+    mutable std::vector<const AnimationClip*> clips_;
+    mutable std::uint64_t clipsSeen_ = 0;
+    struct MoveReceiver {
+        Handle<Component> component;
+        AnimatorMoveReceiver* receiver = nullptr;  // the same object, read while the handle holds
+    };
+    std::vector<MoveReceiver> moveReceivers_;
     std::size_t receiversSeenFor_ = SIZE_MAX;  // component count the receiver list was made for
     Handle<GameObject> bones_[kHumanBoneCount];
     int systemSlot_ = -1;

@@ -274,6 +274,7 @@ bool AnimatorOverrideController::SetClip(std::string_view slot, std::shared_ptr<
         return false;
     }
     overrides_[i] = std::move(clip);
+    ClipsChanged();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +67,16 @@ public:
     // The clip of a slot by name, none for an unknown slot or an empty one.
     std::shared_ptr<AnimationClip> GetClip(std::string_view slot) const;
     float GetClipLength(std::string_view slot) const;
+
+    // Goes up whenever any runtime controller plays another clip in a slot: an animator keeps
+    // the clips it resolved for as long as this stays.
+    static std::uint64_t ClipsRevision() { return clipsRevision_; }
+
+protected:
+    static void ClipsChanged() { ++clipsRevision_; }
+
+private:
+    static inline std::uint64_t clipsRevision_ = 1;
 };
 
 // A state machine asset with one layer, loaded from "<path>.controller" (JSON):
@@ -96,6 +107,7 @@ public:
     std::string path;
     std::vector<AnimatorParameter> parameters;
     std::vector<std::string> slots;
+    // Filled as the file is read and fixed from then on: animators keep the clips they found here.
     std::vector<std::shared_ptr<AnimationClip>> slotClips;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;

@@ -1,8 +1,18 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+// Bit for bit, so that a set which changes nothing is told apart from one to -0 or to another NaN.
+template <class V>
+bool Same(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+}  // namespace
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -10,16 +20,20 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& value) {
+    // Units standing still are set every frame to where they stand: that marks nothing below.
+    if (Same(localPosition_, value)) return;
     localPosition_ = value;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
+    if (Same(localRotation_, value)) return;
     localRotation_ = value;
     MarkChanged();
 }
 
 void Transform::SetLocalScale(const Vector3& value) {
+    if (Same(localScale_, value)) return;
     localScale_ = value;
     MarkChanged();
 }

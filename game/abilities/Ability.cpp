@@ -69,6 +69,16 @@ void Ability::Awake() {
     if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
 }
 
+void Ability::MoveCooldownTo(std::shared_ptr<CooldownCell> to) {
+    if (!to || to == cell) return;
+    *to = *cell;
+    // Registered already (it woke before its troop gathered it): the registry follows.
+    auto& registry = CommonCooldownBufferList();
+    if (auto it = registry.find(Name()); it != registry.end())
+        std::replace(it->second.begin(), it->second.end(), cell, to);
+    cell = std::move(to);
+}
+
 void Ability::KeepTemplateValues() {
     if (templateKept) return;
     templateKept = true;

@@ -27,11 +27,7 @@ public:
 
     // One ability's running cooldown and side, shared with the process-wide registry so that
     // the registry can still read and write it once the ability and its troop are gone.
-    struct CooldownCell {
-        float counter = 0.0f;
-        std::uint8_t team = 0;
-        bool alive = true;  // false once the ability is destroyed
-    };
+    using CooldownCell = SkillCooldown;
     using Registry = std::map<std::string, std::vector<std::shared_ptr<CooldownCell>>, std::less<>>;
     // Keyed by skill class name; lives for the whole process and is never pruned.
     static Registry& CommonCooldownBufferList();
@@ -69,9 +65,11 @@ public:
         cell->team = 0;
         cell->counter = 0.0f;
     }
+    void MoveCooldownTo(std::shared_ptr<CooldownCell> to) override;
 
-    float CooldownCounterdown() const override { return cell->counter; }
-    void SetCooldownCounterdown(float v) override { cell->counter = v; }
+    // Final: the troop's frame reads and counts down the cell itself.
+    float CooldownCounterdown() const final { return cell->counter; }
+    void SetCooldownCounterdown(float v) final { cell->counter = v; }
     float TimeCastSkill() const { return timeCastSkill; }
     // The template's icon, else the one drawn for the skill's class ("Icons/skills/<class>").
     const std::shared_ptr<engine::Sprite>& IconHUD() const;

@@ -26,6 +26,7 @@ class Castle : public DynamicUnit {
     HELLAS_COMPONENT(Castle)
 public:
     static void Reflect(engine::TypeBuilder<Castle>& t);
+    Castle() { isCastle = true; }
     using SpawnCallback = std::function<void(Troop*)>;
     using OrderChanged = std::function<void(AllTroopName, std::int32_t)>;
 

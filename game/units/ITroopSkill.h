@@ -11,6 +11,14 @@ class Ability;
 class Troop;
 class Unit;
 
+// One skill's running cooldown and side. Skills of one class and side share a running cooldown
+// through a registry that may outlive them, which holds the cell too.
+struct SkillCooldown {
+    float counter = 0.0f;
+    std::uint8_t team = 0;
+    bool alive = true;  // false once the skill is destroyed
+};
+
 // What a troop asks of its skills (components beside it, in component order: the skill index);
 // the skill base above implements it.
 class ITroopSkill {
@@ -22,6 +30,9 @@ public:
     virtual void StartCooldownCounter() = 0;
     virtual void RestoreTemplateValues() = 0;
     virtual void ReleaseSide() = 0;
+    // From now on the running cooldown lives in this cell, its value carried over: a troop keeps
+    // its skills' cells side by side, where its frame counts them down.
+    virtual void MoveCooldownTo(std::shared_ptr<SkillCooldown> cell) = 0;
     virtual void SetCooldownCounterReady() = 0;
     virtual float CooldownCounterdown() const = 0;
     virtual void SetCooldownCounterdown(float v) = 0;

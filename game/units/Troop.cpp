@@ -159,6 +159,11 @@ void Troop::GatherAbilities() {
     skills = GetComponents<ITroopSkill>();
     abilities.clear();
     for (ITroopSkill* s : skills) abilities.push_back(s->AsAbility());
+    if (!skills.empty()) {
+        cooldowns = std::make_shared<SkillCooldown[]>(skills.size());
+        for (std::size_t i = 0; i < skills.size(); ++i)
+            skills[i]->MoveCooldownTo(std::shared_ptr<SkillCooldown>(cooldowns, &cooldowns[i]));
+    }
     for (std::size_t i = 0; i < skills.size() && i < 3; ++i) skills[i]->SetOwner(this);
 }
 
@@ -402,12 +407,13 @@ void Troop::ApplyAnimation(float dt) {
 
 void Troop::StepAbilities(float dt) {
     for (std::size_t i = 0; i < skills.size(); ++i) {
+        float& counter = cooldowns[i].counter;
+        counter = std::max(0.0f, counter - dt);
+        if (counter > 0.0f) continue;
         ITroopSkill* ab = skills[i];
-        ab->SetCooldownCounterdown(std::max(0.0f, ab->CooldownCounterdown() - dt));
-        if (ab->CooldownCounterdown() > 0.0f) continue;
         if (ab->IsPassive()) {
             if (SpellCastChance > -1.0f) CastSpell(static_cast<int>(i));
-        } else if (DynamicUnit* e = NearestEnemyInSightRange(); e && !dynamic_cast<Castle*>(e)) {
+        } else if (DynamicUnit* e = NearestEnemyInSightRange(); e && !e->IsCastle()) {
             // Castles are moving units the scans see, but no skill is spent on walls.
             if (engine::Vector3::Distance(Position(), e->Position()) <= ab->CastRange() &&
                 engine::Random::value() < SpellCastChance / 100.0f)

@@ -168,6 +168,9 @@ private:
     engine::PooledHandle<VisualFXBehaviour> selectionFxInstance;
     std::vector<ITroopSkill*> skills;
     std::vector<Ability*> abilities;  // the same skills, for the callers above that know the class
+    // The skills' running cooldowns, in skill order, in one block: the frame counts each of them
+    // down without reaching into the skill objects, which lie apart from each other.
+    std::shared_ptr<SkillCooldown[]> cooldowns;
     bool abilitiesGathered = false;
     AnimationChoice choice;
     std::string_view offsetSlot;  // the slot whose clip a fade may start into

@@ -66,8 +66,7 @@ bool Troop::DoAttackNearestEnemy(float dt) {
     // reach would ever get past its footprint. So is a body too broad for the troop's reach (a
     // hydra before a swordsman): the two bodies keep their centres farther apart than the reach.
     const float R = runtimeBattleStats.attackRange;
-    const bool walls = dynamic_cast<Castle*>(static_cast<Unit*>(enemy)) != nullptr ||
-                       ColliderRadius() + enemy->ColliderRadius() >= R;
+    const bool walls = enemy->IsCastle() || ColliderRadius() + enemy->ColliderRadius() >= R;
     const float edge = walls ? enemy->ColliderRadius() : 0.0f;
     const engine::Vector3 pos = Position();
     const float d = engine::Vector3::Distance(pos, enemy->Position()) - edge;
@@ -118,7 +117,7 @@ void Troop::OnActionEventTrigging() {
         ITroopSkill* ab = skills[static_cast<std::size_t>(choosenSpellToCast)];
         DynamicUnit* inRange = NearestEnemyInAtkRange();
         // A skill is not spent on a castle in reach: the swing becomes a plain attack.
-        if (ab->CanCastSkill(now) && (ab->IsPassive() || !inRange || !dynamic_cast<Castle*>(static_cast<Unit*>(inRange)))) {
+        if (ab->CanCastSkill(now) && (ab->IsPassive() || !inRange || !inRange->IsCastle())) {
             ab->OnEventEmit(std::string());
             ab->SetTimeCastSkill(now);
         } else {
@@ -166,7 +165,7 @@ void Troop::DealDamage(Unit* victim, float critical) {
             u->TakeDamage(this, UnitSearches::CalculateAOEVal(damage, engine::Vector3::Distance(centre, u->Position()), R, P),
                           critical);
         }
-    } else if (engine::Random::value() < runtimeBattleStats.attackKillPercent && !dynamic_cast<Castle*>(victim)) {
+    } else if (engine::Random::value() < runtimeBattleStats.attackKillPercent && !victim->IsCastle()) {
         victim->TakeDamage(this, ConfigConstants::DamgeKill, 0.0f);
         // An absorbed blow leaves the victim standing.
         if (victim->RuntimeBattleStats().hitPoint <= 0.0f) {

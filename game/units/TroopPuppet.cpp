@@ -43,14 +43,14 @@ void TroopPuppet::OnEnable() {
 
 // A joint keeps the angle it was last given: most of a pose repeats the last frame's (a
 // walker's head and shield, everyone's root), and an unchanged joint is neither turned again
-// nor touched. The angle is compared bit for bit, so a skipped turn would have set the very
-// same rotation.
-void TroopPuppet::Turn(Joint joint, engine::GameObject* object, float degrees) {
+// nor even looked up (each joint is an object of its own, far from the others in memory). The
+// angle is compared bit for bit, so a skipped turn would have set the very same rotation.
+void TroopPuppet::Turn(Joint joint, const engine::Handle<engine::GameObject>& object, float degrees) {
     std::uint32_t& last = turned[static_cast<std::size_t>(joint)];
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(degrees);
     if (last == bits) return;
     last = bits;
-    if (object) object->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, degrees));
+    if (engine::GameObject* o = object.Get()) o->transform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, degrees));
 }
 
 void TroopPuppet::LateUpdate() {
@@ -90,12 +90,12 @@ void TroopPuppet::Pose(std::string_view state, float nt, bool loop) {
     }
     bodyAngle = lean + lie;
     weaponAngle = weapon;
-    Turn(Joint::Body, body.Get(), lean);
-    Turn(Joint::Head, head.Get(), nod);
-    Turn(Joint::LegL, legL.Get(), legs);
-    Turn(Joint::LegR, legR.Get(), -legs);
-    Turn(Joint::ArmWeapon, armWeapon.Get(), weapon);
-    Turn(Joint::ArmShield, armShield.Get(), shield);
+    Turn(Joint::Body, body, lean);
+    Turn(Joint::Head, head, nod);
+    Turn(Joint::LegL, legL, legs);
+    Turn(Joint::LegR, legR, -legs);
+    Turn(Joint::ArmWeapon, armWeapon, weapon);
+    Turn(Joint::ArmShield, armShield, shield);
     // Lying down turns the whole model about its feet, backwards.
     std::uint32_t& lastLie = turned[static_cast<std::size_t>(Joint::Root)];
     if (const std::uint32_t bits = std::bit_cast<std::uint32_t>(lie); bits != lastLie) {

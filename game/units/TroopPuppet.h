@@ -33,7 +33,7 @@ protected:
 
 private:
     enum class Joint { Body, Head, LegL, LegR, ArmWeapon, ArmShield, Root, kCount };
-    void Turn(Joint joint, engine::GameObject* object, float degrees);
+    void Turn(Joint joint, const engine::Handle<engine::GameObject>& object, float degrees);
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::GameObject> body, head, legL, legR, armWeapon, armShield, root;
     float bodyAngle = 0.0f, weaponAngle = 0.0f;

@@ -72,6 +72,8 @@ public:
     // The last hit taken brought the hit points from above zero to zero or below: kill counts
     // read this, so a second blow on the dead counts no second kill.
     bool LastHitWasFatal() const { return lastHitFatal; }
+    // Asked of every enemy a troop looks at, so kept as a flag rather than found by a cast.
+    bool IsCastle() const { return isCastle; }
     engine::Vector3 Position() const;
     engine::Vector3 EffectPosition() const { return Position() + engine::Vector3(0, 0.1f, 0); }
     float ColliderRadius() const;
@@ -149,6 +151,7 @@ protected:
     float speedMultiplier = 1.0f;
     bool hitPointZeroTrigger = false;
     bool lastHitFatal = false;
+    bool isCastle = false;  // set by the castle's constructor
     std::int32_t estimatedStrength = 0;
 
 private:

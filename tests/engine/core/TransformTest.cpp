@@ -131,6 +131,14 @@ TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeAboveThem) {
     };
     const Row rows[] = {
         {"nothing", [] {}, false},
+        {"the parent is set where it stands", [&] { parent->transform().SetPosition(parent->transform().position()); }, false},
+        {"the parent is set to its own turn and size",
+         [&] {
+             parent->transform().SetLocalRotation(parent->transform().localRotation());
+             parent->transform().SetLocalScale(parent->transform().localScale());
+         },
+         false},
+        {"the leaf's zero becomes minus zero", [&] { leaf->transform().SetLocalPosition({-0.0f, 1, 1}); }},
         {"the parent moves", [&] { parent->transform().SetPosition({-4, 2, 1}); }},
         {"the parent turns", [&] { parent->transform().Rotate({0, 0, 30}); }},
         {"the parent grows", [&] { parent->transform().SetLocalScale({1, 3, 1}); }},

@@ -272,6 +272,27 @@ TEST_F(TroopFrameTest, CooldownsAreSharedPerSkillClassAndSide) {
     EXPECT_FLOAT_EQ(b2->Abilities()[0]->CooldownCounterdown(), 0.0f);
 }
 
+// A troop keeps its skills' cooldowns in a block of its own; a skill that joined the registry
+// before its troop gathered it (woken first, as a troop built in the scene wakes) must still be
+// reached by its side's casts there, and counted down there by its troop's frame.
+TEST_F(TroopFrameTest, ASkillThatWokeBeforeItsTroopStillSharesItsSidesCooldown) {
+    StepSeconds(2.5);
+    Troop* a1 = Skilled(1);
+    engine::GameObject* go = engine::GameObject::Create("BuiltInTheScene");
+    go->SetActive(false);
+    auto* skill = go->AddComponent<TestSkill>();  // before the troop: it wakes first
+    skill->SetCooldown(20);
+    auto* built = go->AddComponent<Troop>();
+    built->SetTeamIndex(1);
+    go->SetActive(true);
+    ASSERT_EQ(built->Abilities().size(), 1u);
+
+    ASSERT_TRUE(a1->CastSpell(0));
+    EXPECT_FLOAT_EQ(skill->CooldownCounterdown(), 20.0f) << "the side's cast reaches it";
+    built->DoUpdate(0.5f);
+    EXPECT_FLOAT_EQ(skill->CooldownCounterdown(), 19.5f) << "its troop counts down the cell the skill reads";
+}
+
 // Troops back in their pool are off their side: a cast does not reach them, and what they held
 // is handed to no later troop, which comes out ready unless its side runs a cooldown.
 TEST_F(TroopFrameTest, PooledTroopsNeitherTakeNorGiveTheirSidesCooldown) {
