@@ -71,6 +71,16 @@ protected:
         root->SetActive(true);
         return made;
     }
+    // A pool reading its templates from the folder "Probes" of `res`, its object still inactive
+    // so a test can give it children first.
+    ProbePool* MakeFolderPool(const hellas::test::TempDir& res) {
+        UseResources(res.path());
+        engine::GameObject* root = engine::GameObject::Create("ResPool");
+        root->SetActive(false);
+        auto* made = root->AddComponent<ProbePool>();
+        made->resourcesPath = "Probes";
+        return made;
+    }
     void TearDown() override {
         PoolProbe::trace = nullptr;
         PoolProbe::onStep = nullptr;
@@ -352,12 +362,8 @@ TEST_F(ObjectPoolTest, ALargeSetStepsEachLiveInstanceOnce) {
 TEST_F(ObjectPoolTest, ResourceTemplatesKeepTheirActiveState) {
     hellas::test::TempDir res;
     res.Write("Probes/Hunter.prefab", R"({"name": "Hunter", "components": [{"$type": "PoolProbe"}]})");
-    UseResources(res.path());
-    engine::GameObject* root = engine::GameObject::Create("ResPool");
-    root->SetActive(false);
-    auto* resPool = root->AddComponent<ProbePool>();
-    resPool->resourcesPath = "Probes";
-    root->SetActive(true);
+    auto* resPool = MakeFolderPool(res);
+    resPool->gameObject()->SetActive(true);
     ASSERT_EQ(resPool->Templates().size(), 1u);
     engine::GameObject* tmpl = resPool->Templates()[0]->Instance();
     EXPECT_TRUE(tmpl->activeSelf());
@@ -376,11 +382,8 @@ TEST_F(ObjectPoolTest, FolderTemplatesReadOnDemandAreFoundAsIfReadAtTheStart) {
     res.Write("Probes/Hunter.prefab", R"({"name": "Hunter", "components": [{"$type": "PoolProbe"}]})");
     res.Write("Probes/Renamed.prefab", R"({"name": "Scout", "components": [{"$type": "PoolProbe"}]})");
     res.Write("Probes/Zealot.prefab", R"({"name": "Zealot", "components": [{"$type": "PoolProbe"}]})");
-    UseResources(res.path());
-    engine::GameObject* root = engine::GameObject::Create("ResPool");
-    root->SetActive(false);
-    auto* resPool = root->AddComponent<ProbePool>();
-    resPool->resourcesPath = "Probes";
+    auto* resPool = MakeFolderPool(res);
+    engine::GameObject* root = resPool->gameObject();
     engine::GameObject* child = engine::GameObject::Create("Hunter", root);
     child->AddComponent<PoolProbe>();
     engine::GameObject::Create("Mark", child);  // tells a copy of the child from one of the file
